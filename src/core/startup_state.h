@@ -1,0 +1,26 @@
+// Process-wide start-up state: the run flags, the start mode and the engine frame size.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+namespace tv {
+
+// 1 while the show's frame loop or the setup loop runs; the log animates the title while it is 0.
+extern std::atomic<uint8_t> ENGINE_RUNNING;
+extern int32_t START_WINDOWED;  // 1: show in a window ("0")
+extern int32_t START_SECONDARY; // 0: primary display ("1"), 1: secondary display ("2")
+// Engine frame size: fixed once at start-up, before anything is allocated.
+extern int32_t FRAME_WIDTH;
+extern int32_t FRAME_HEIGHT;
+extern std::string CONFIG_NAME; // shown by the banner and the setup window's title
+
+constexpr int32_t FRAME_WIDTH_MIN = 160, FRAME_WIDTH_MAX = 4096;
+constexpr int32_t FRAME_HEIGHT_MIN = 120, FRAME_HEIGHT_MAX = 2048;
+
+// True when width and height can serve as the engine frame size: the width a multiple of 16
+// from 160 to 4096, the height from 120 to 2048.
+bool frame_size_valid(int64_t width, int64_t height);
+
+} // namespace tv
