@@ -1,0 +1,37 @@
+// File access: a name is looked up in the data pack first, then under the "dat/" folder.
+// New files are always written under "dat/".
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "gfx/picture.h"
+
+namespace tv {
+
+extern const char* const DAT_DIR; // "dat/"
+
+// Whole file into a block from mem_alloc (released with std::free); its length, or -1.
+// Loose files get one spare zero byte after the length.
+int32_t file_read_all(const char* name, uint8_t** out, uint8_t absolute);
+// 0 when loaded, 1 on failure.
+int file_load_picture(const char* name, Picture* picture);
+// Read handle (file descriptor) positioned at the file's first byte, or -1.
+int file_open(const char* name);
+int file_exists(const char* name);
+// Read/write handle under dat/, or -1; without overwrite an existing name gets a free number.
+int file_create(const char* name, uint8_t overwrite);
+void file_delete(const char* name);
+int file_chmod(const char* name, int mode);
+int file_match_exists(const char* pattern, uint8_t dat);
+int32_t file_count_matches(const char* pattern, uint8_t absolute);
+// The index-th matching file's name (without folder), or null; valid until the next search.
+const char* file_match_name(const char* pattern, int32_t index, uint8_t absolute);
+// Copies name into dest (capacity bytes) with the ending written over its last extension;
+// returns the dot's position, or 0 when the name has no dot after its first character.
+int32_t file_replace_ext(char* dest, size_t capacity, const char* name, const char* ending);
+int32_t file_current_dir(char* buffer, int32_t capacity);
+int file_read_line(int handle, char* dest, int32_t capacity, uint8_t trim);
+int file_read_line_mem(const char* block, int32_t* length, int32_t* pos, char* dest, int32_t capacity, uint8_t trim);
+
+} // namespace tv
