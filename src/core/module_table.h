@@ -1,0 +1,114 @@
+// The module table and the module protocol: every picture source and tool is a state record and one
+// dispatch function that takes a command byte and a call record. The rows (layers) are where the
+// modules run; a module's index in MODULE_TABLE is its number everywhere else.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "core/frames.h"
+
+namespace tv {
+
+struct Panel; // a GUI panel, built by the GUI
+
+// Bits of ModuleEntry::kind.
+enum ModuleKind : uint8_t {
+    MODKIND_SOURCE = 1,    // a picture source, switched on by "source_%s"
+    MODKIND_TOOL = 2,      // a tool, switched on by "tool_%s"
+    MODKIND_HAS_PANEL = 8, // set by the loader for a tool that reported a GUI panel
+};
+
+// Values of ModuleEntry::load_state.
+enum ModuleLoadState : uint8_t {
+    MODSTATE_OFF = 0,
+    MODSTATE_LOADED = 1, // initialised; gets the after-load and release commands
+    MODSTATE_ALWAYS = 4, // initialised even when not configured; the loader sets it back to 0
+};
+
+// The command byte of every module dispatch (and of the posteffects dispatch, 0 to 10).
+enum ModuleCommand : uint8_t {
+    MODCMD_INIT = 0,
+    MODCMD_RESET = 1,
+    MODCMD_TICK = 2,
+    MODCMD_INPUT = 3,
+    MODCMD_RENDER = 4,
+    MODCMD_SAVE = 5,
+    MODCMD_PARSE = 6,
+    MODCMD_DETACH = 7,
+    MODCMD_REATTACH = 8,
+    MODCMD_RELEASE = 9,
+    MODCMD_SWAP_AB = 10,
+    MODCMD_BUILD_PANEL = 11,
+    MODCMD_AFTER_FX = 12,
+    MODCMD_COLLECT_PICTURES = 13,
+};
+constexpr int MODULE_COMMAND_COUNT = 14;
+
+// The call record. The sender owns it for the length of one or a few commands; a module never keeps
+// a pointer to it. Every dispatch writes `state` and `state_size` before it returns.
+struct ModuleCall {
+    uint8_t time_ms;    // command 2: tick time (low 8 bits)
+    void* arg;          // commands 2, 3: the input record; 4, 12: an int holding the channel number
+    uint8_t selected;   // commands 4, 12: the rendered row takes the keyboard input
+    uint8_t layer;      // the row of every command sent to a row
+    uint8_t pfx_status; // answer of the posteffects
+    uint8_t unload;     // answer: take the module off its row
+    uint8_t flag;       // answer: exclusive-view request for the row
+    uint8_t init_error; // answer to 0: initialisation failed
+    uint8_t realtime;   // answer to 1: tick in whole 20 ms steps
+    uint8_t has_panel;  // answer to 0 from a tool: it has a GUI panel
+    int32_t speed;      // commands 4, 12: the row's speed in percent
+    int32_t next_layer; // posteffects: a further channel whose posteffects run over the same frame
+    const char* name;   // commands 0, 13: the module's name
+    void (*write_line)(const char* line); // command 5: output for saved parameter lines
+    const char* line;                     // command 6: the parameter line to parse
+    int32_t state_size;                   // answer to every command
+    Panel* panel;                         // command 11: the panel to build into
+    void* state;                          // answer to every command: the module's own state record
+    void* layer_state;                    // the row's state copy
+    FrameSlot* frame;                     // commands 4, 12: the slot to draw into
+};
+
+using ModuleDispatch = void (*)(uint8_t command, ModuleCall* call);
+
+// One row of the module table. A row with no dispatch ends the table.
+struct ModuleEntry {
+    ModuleDispatch dispatch;
+    const char* name;       // lower case, may hold a hyphen
+    const char* short_name; // at most 7 characters, for the GUI's lists
+    uint8_t kind;           // ModuleKind bits
+    uint8_t load_state;     // ModuleLoadState
+    Panel* panel;           // null; nothing writes it
+    void* state;            // the module's own state record, as reported at initialisation
+    int32_t state_size;
+};
+
+constexpr int MODULE_COUNT = 48;
+extern std::array<ModuleEntry, MODULE_COUNT + 1> MODULE_TABLE; // 48 modules and the end row
+
+// One row (layer) on which a module runs. Rows 0 to 3 are the mixer channels; row 4 carries no channel.
+struct LayerSlot {
+    char name[16];        // "down", "up", "right", "master", "tool"
+    char short_name[16];  // "s1", "s2", "s3", "mst", "tl"
+    int32_t module;       // index in MODULE_TABLE, -1 when the row is empty
+    char module_text[32]; // names the row's module for display and saving
+    uint8_t* state_buf;   // the row's state copy, MAX_STATE_SIZE bytes
+    uint8_t pfx_status;   // status the channel's posteffects returned last
+    uint8_t flag;         // exclusive-view request
+    uint8_t speed;        // percent of real time
+    uint8_t realtime;     // ticked in whole 20 ms steps
+};
+
+constexpr int LAYER_COUNT = 5;
+constexpr int LAYER_TOOL = 4;
+extern std::array<LayerSlot, LAYER_COUNT> LAYER_SLOTS;
+
+// The row selected for input: 0 to 3 one row, 4 rows 0 and 1 together.
+extern int32_t CURRENT_ROW;
+
+// Puts the module table, the rows and CURRENT_ROW back to their start-up contents. The rows' state
+// copies are not released here (the host owns them).
+void module_table_reset();
+
+} // namespace tv

@@ -1,0 +1,26 @@
+#include "posteffects/pfx_placeholder.h"
+
+#include <atomic>
+
+#include "core/log.h"
+
+namespace tv {
+
+namespace {
+uint8_t EMPTY_EDIT[1];
+std::atomic<bool> DISPATCH_LOGGED{false};
+std::atomic<bool> COMBOS_LOGGED{false};
+} // namespace
+
+void pfx_dispatch(uint8_t, ModuleCall* call) {
+    if (!DISPATCH_LOGGED.exchange(true)) log("> posteffects < not built yet");
+    call->state = EMPTY_EDIT;
+    call->state_size = 0;
+    call->pfx_status = 0;
+}
+
+void combo_load_all() {
+    if (!COMBOS_LOGGED.exchange(true)) log("> combos < not built yet");
+}
+
+} // namespace tv
