@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@ struct LoadCase {
     int32_t overcontrol;
     uint8_t tools;
 };
+
+void PrintTo(const LoadCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class ModuleLoad : public ModuleHostTest, public testing::WithParamInterface<LoadCase> {};
 
