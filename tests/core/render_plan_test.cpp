@@ -38,15 +38,21 @@ TEST(RenderPlan, EveryNeededChannelRenderedOnceByOneThread) {
                                                  << "w" << workers << " f" << int(f1) << "," << int(f2) << ","
                                                  << int(f3) << " want" << wanted << " lay" << int(layout)
                                                  << " all" << int(all) << " ch" << k);
-                                    if (needed & (1 << k)) EXPECT_GE(p.thread[k], 0);
+                                    if (needed & (1 << k)) {
+                                        EXPECT_GE(p.thread[k], 0);
+                                    }
                                     if (p.thread[k] == 0) ++engine_count;
                                     if (p.thread[k] > 0) {
                                         EXPECT_NE(k, 0); // channel 0 lives in MIX_FRAME: engine thread only
                                         EXPECT_LE(p.thread[k], workers);
-                                        if (workers == 3) EXPECT_EQ(p.thread[k], k);
+                                        if (workers == 3) {
+                                            EXPECT_EQ(p.thread[k], k);
+                                        }
                                     }
                                     EXPECT_EQ(p.thread[k] < 0, p.target[k] == RT_NONE);
-                                    if (k > 0 && p.thread[k] >= 0) EXPECT_EQ(p.target[k], RT_CHANNEL);
+                                    if (k > 0 && p.thread[k] >= 0) {
+                                        EXPECT_EQ(p.target[k], RT_CHANNEL);
+                                    }
                                 }
                                 int listed = 0;
                                 while (listed < CHANNEL_COUNT && p.engine_order[listed] >= 0) {
