@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "core/engine_settings.h"
+#include "mixer/mixer_state.h"
 
 namespace tv {
 
@@ -10,7 +11,6 @@ std::atomic<int32_t> SHOW_TIME_MS{0};
 int32_t SHOW_TIME_OFFSET = 0;
 int32_t CLOCK_BASE = -1;
 int32_t PREV_STEP_TIME = 0;
-int32_t FRAME_DELTA_MS = 0;
 float FPS_NOW = 0.0f;
 float FPS_SUM = 0.0f;
 int32_t FRAME_COUNT = 0;

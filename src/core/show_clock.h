@@ -4,13 +4,14 @@
 #include <atomic>
 #include <cstdint>
 
+#include "mixer/mixer_state.h" // FRAME_DELTA_MS
+
 namespace tv {
 
 extern std::atomic<int32_t> SHOW_TIME_MS;
 extern int32_t SHOW_TIME_OFFSET;
 extern int32_t CLOCK_BASE; // -1: the next reading takes the timer as its base
 extern int32_t PREV_STEP_TIME;
-extern int32_t FRAME_DELTA_MS;
 extern float FPS_NOW;
 extern float FPS_SUM;
 extern int32_t FRAME_COUNT;
