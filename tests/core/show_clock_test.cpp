@@ -81,7 +81,7 @@ TEST_F(ShowClockTest, FixedStepOnAndOffWithoutAJump) {
 std::vector<uint8_t> track_file(int32_t count, const std::vector<int32_t>& times, int32_t frames_written) {
     std::vector<uint8_t> f(4 + 4 * times.size() + 1024 * size_t(frames_written));
     std::memcpy(f.data(), &count, 4);
-    std::memcpy(f.data() + 4, times.data(), 4 * times.size());
+    if (!times.empty()) std::memcpy(f.data() + 4, times.data(), 4 * times.size());
     for (int32_t i = 0; i < frames_written; ++i) {
         float v = float(i + 1);
         std::memcpy(f.data() + 4 + 4 * times.size() + 1024 * size_t(i), &v, 4);
