@@ -19,7 +19,7 @@ constexpr int FONT_FACE_KEY_LEN = 256;
 
 // Text pictures of more pixels than this are refused like a failed allocation.
 #ifdef TV_FUZZING
-constexpr int64_t TEXT_MAX_PIXELS = int64_t{1} << 22;
+constexpr int64_t TEXT_MAX_PIXELS = int64_t{1} << 18;
 #else
 constexpr int64_t TEXT_MAX_PIXELS = int64_t{1} << 28;
 #endif
