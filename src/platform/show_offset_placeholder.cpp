@@ -1,0 +1,7 @@
+#include "platform/show_offset_placeholder.h"
+
+namespace tv {
+
+int32_t SHOW_TIME_OFFSET = 0;
+
+} // namespace tv
