@@ -2,7 +2,7 @@
 
 #include "core/config.h"
 #include "core/log.h"
-#include "platform/show_offset_placeholder.h"
+#include "core/show_clock.h"
 
 namespace tv {
 

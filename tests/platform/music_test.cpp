@@ -3,10 +3,10 @@
 #include <string>
 
 #include "core/config.h"
+#include "core/show_clock.h"
 #include "os/audio.h"
 #include "os/media_fixtures.h"
 #include "platform/music.h"
-#include "platform/show_offset_placeholder.h"
 
 namespace tv {
 namespace {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/config.h"
+#include "core/file_fixture.h"
 #include "os/audio.h"
 #include "platform/sound_record.h"
 
@@ -26,6 +27,25 @@ TEST_F(SoundRecordTest, WithoutTheRawFileEveryBufferOnlyFeedsTheSpectrum) {
     std::vector<int16_t> samples(256, 1000);
     EXPECT_EQ(sound_record_callback(1, samples.data(), 512, nullptr), 1);
     EXPECT_EQ(SOUND_RECORD_HANDLE, -1);
+}
+
+TEST_F(SoundRecordTest, RawSamplesGoToANumberedFileWhenTheNameExists) {
+    test::TempFolder folder;
+    test::write_file("dat/take.raw", "old");
+    config_add_line("sound_record=take.raw");
+    SOUND_RECORD_FILE_ON = 1;
+    const int16_t first[] = {1, -2, 300, -32768};
+    const int16_t second[] = {32767, 5};
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(sound_record_callback(1, first, sizeof first, nullptr), 1);
+    EXPECT_EQ(sound_record_callback(1, second, sizeof second, nullptr), 1);
+    EXPECT_TRUE(test::contains(testing::internal::GetCapturedStderr(), "sound recording into take.raw file"));
+    sound_record_shutdown();
+    EXPECT_EQ(SOUND_RECORD_HANDLE, -1);
+    std::string expected(reinterpret_cast<const char*>(first), sizeof first);
+    expected.append(reinterpret_cast<const char*>(second), sizeof second);
+    EXPECT_EQ(test::read_file("dat/take001.raw"), expected);
+    EXPECT_EQ(test::read_file("dat/take.raw"), "old");
 }
 
 TEST_F(SoundRecordTest, AFileThatCannotBeCreatedStopsTheRecording) {
