@@ -124,6 +124,15 @@ template <class Put> int32_t font_layout(const BitmapFont& f, int32_t font, cons
     return pen > widest ? pen : widest;
 }
 
+// Lays the text out from (x, y), taken as 16-bit unsigned coordinates, and calls draw(x, y, glyph).
+template <class Draw> void font_print_text(int32_t x, int32_t y, int32_t font, const char* text, Draw draw) {
+    const BitmapFont* f = font_get(font);
+    if (!f) return;
+    int32_t ux = uint16_t(x), uy = uint16_t(y);
+    font_layout(*f, font, text,
+                [&](int32_t dx, int32_t dy, int32_t glyph) { draw(ux + dx, uy + dy, glyph); });
+}
+
 // Formats into the fixed text buffer; longer output is cut.
 int32_t font_format(char (&text)[FONT_TEXT_MAX], const char* format, va_list args) {
     int n = std::vsnprintf(text, sizeof text, format, args);
@@ -158,12 +167,8 @@ int32_t font_printf(uint32_t* frame, int32_t x, int32_t y, int32_t font, const c
     va_start(args, format);
     int32_t length = font_format(text, format, args);
     va_end(args);
-    const BitmapFont* f = font_get(font);
-    if (!f) return length;
-    int32_t ux = uint16_t(x), uy = uint16_t(y);
-    font_layout(*f, font, text, [&](int32_t dx, int32_t dy, int32_t glyph) {
-        font_glyph(frame, ux + dx, uy + dy, font, glyph);
-    });
+    font_print_text(x, y, font, text,
+                    [&](int32_t px, int32_t py, int32_t glyph) { font_glyph(frame, px, py, font, glyph); });
     return length;
 }
 
@@ -188,11 +193,8 @@ int32_t font_printf_pic(Picture* picture, uint32_t colour, int32_t x, int32_t y,
     va_start(args, format);
     int32_t length = font_format(text, format, args);
     va_end(args);
-    const BitmapFont* f = font_get(font);
-    if (!f) return length;
-    int32_t ux = uint16_t(x), uy = uint16_t(y);
-    font_layout(*f, font, text, [&](int32_t dx, int32_t dy, int32_t glyph) {
-        font_glyph_pic(picture, colour, ux + dx, uy + dy, glyph, font);
+    font_print_text(x, y, font, text, [&](int32_t px, int32_t py, int32_t glyph) {
+        font_glyph_pic(picture, colour, px, py, glyph, font);
     });
     return length;
 }
