@@ -281,7 +281,23 @@ void mmx_saturation(uint32_t* dst, int32_t factor) {
 }
 
 void mmx_threshold(uint32_t* dst, int32_t level, uint32_t colour_a, uint32_t colour_b) {
-    mmx_ref_threshold(dst, level, colour_a, colour_b);
+    int32_t t = level == 255 ? 0 : 3 * (255 - level) - 1;
+    __m128i limit = _mm_set1_epi32(t), a = _mm_set1_epi32(int32_t(colour_a)),
+            b = _mm_set1_epi32(int32_t(colour_b)), z = _mm_setzero_si128(),
+            ones = _mm_setr_epi16(1, 1, 1, 0, 1, 1, 1, 0);
+    int64_t n = pk_frame_pixels() & ~int64_t{3};
+    for (int64_t i = 0; i < n; i += 4) {
+        __m128i p = load(dst + i);
+        // blue + green + red of each pixel in its own 32-bit lane
+        __m128i lo = _mm_madd_epi16(_mm_unpacklo_epi8(p, z), ones),
+                hi = _mm_madd_epi16(_mm_unpackhi_epi8(p, z), ones);
+        lo = _mm_add_epi32(lo, _mm_srli_epi64(lo, 32));
+        hi = _mm_add_epi32(hi, _mm_srli_epi64(hi, 32));
+        __m128i sum = _mm_unpacklo_epi64(_mm_shuffle_epi32(lo, _MM_SHUFFLE(3, 3, 2, 0)),
+                                         _mm_shuffle_epi32(hi, _MM_SHUFFLE(3, 3, 2, 0)));
+        __m128i above = _mm_cmpgt_epi32(sum, limit);
+        store(dst + i, _mm_or_si128(_mm_and_si128(above, b), _mm_andnot_si128(above, a)));
+    }
 }
 
 void mmx_threshold_band(uint32_t* dst, int32_t level, uint32_t colour_a, uint32_t colour_b) {

@@ -75,6 +75,9 @@ TEST_F(PackedOps, FadesMatchTheModelOverAllBytePairs) {
             "multiply_fade", [&](uint32_t* a, uint32_t* b) { mmx_multiply_fade(a, b, l); },
             [&](uint32_t* a, uint32_t* b) { mmx_ref_multiply_fade(a, b, l); });
         same(
+            "threshold", [&](uint32_t* a, uint32_t*) { mmx_threshold(a, l, 0x11223344u, 0xAABBCCDDu); },
+            [&](uint32_t* a, uint32_t*) { mmx_ref_threshold(a, l, 0x11223344u, 0xAABBCCDDu); });
+        same(
             "threshold_band",
             [&](uint32_t* a, uint32_t*) { mmx_threshold_band(a, l, 0x11223344u, 0xAABBCCDDu); },
             [&](uint32_t* a, uint32_t*) { mmx_ref_threshold_band(a, l, 0x11223344u, 0xAABBCCDDu); });
