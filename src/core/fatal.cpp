@@ -3,11 +3,12 @@
 #include <cstdio>
 
 #include "core/log.h"
-#include "os/message_box.h"
 
 namespace tv {
 
 const char* const FATAL_PACK_TEXT = "FATAL: DONT MESS WITH MORVAX DATAPACK - LEET THE RITES";
+
+std::atomic<FatalBoxHook> FATAL_BOX_HOOK{nullptr};
 
 std::string fatal_caption() {
     return std::string("Morvax Tarvelin ") + ENGINE_VERSION;
@@ -16,7 +17,8 @@ std::string fatal_caption() {
 bool fatal_box(const char* text) {
     std::fprintf(stderr, "%s\n", text);
     std::fflush(stderr);
-    return message_box_show(fatal_caption().c_str(), text);
+    FatalBoxHook box = FATAL_BOX_HOOK.load();
+    return box && box(text, fatal_caption().c_str());
 }
 
 } // namespace tv

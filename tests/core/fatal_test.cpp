@@ -1,28 +1,38 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "core/fatal.h"
-#include "os/message_box.h"
 
 namespace tv {
 namespace {
 
-TEST(Fatal, TextGoesToStandardErrorAndNoBoxWithoutADisplay) {
+std::string BOX_TEXT, BOX_CAPTION;
+bool box_with_display(const char* text, const char* caption) {
+    BOX_TEXT = text;
+    BOX_CAPTION = caption;
+    return true;
+}
+bool box_without_display(const char*, const char*) {
+    return false;
+}
+
+TEST(Fatal, TextAlwaysGoesToStandardErrorAndToTheBoxWhenThereIsOne) {
     EXPECT_STREQ(FATAL_PACK_TEXT, "FATAL: DONT MESS WITH MORVAX DATAPACK - LEET THE RITES");
     EXPECT_EQ(fatal_caption(), "Morvax Tarvelin 0.77.0.0 beta");
-    for (const char* driver : {"dummy", "offscreen"}) {
-        ::setenv("SDL_VIDEODRIVER", driver, 1);
-        EXPECT_FALSE(message_box_show("caption", "text")) << driver;
+    struct Case {
+        FatalBoxHook hook;
+        bool shown;
+    } cases[] = {{nullptr, false}, {box_without_display, false}, {box_with_display, true}};
+    for (const Case& c : cases) {
+        FATAL_BOX_HOOK = c.hook;
         testing::internal::CaptureStderr();
-        EXPECT_FALSE(fatal_box(FATAL_PACK_TEXT));
+        EXPECT_EQ(fatal_box(FATAL_PACK_TEXT), c.shown);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string(FATAL_PACK_TEXT) + "\n");
     }
-    ::unsetenv("SDL_VIDEODRIVER");
-    ::unsetenv("DISPLAY");
-    ::unsetenv("WAYLAND_DISPLAY");
-    EXPECT_FALSE(message_box_show("caption", "text"));
+    EXPECT_EQ(BOX_TEXT, FATAL_PACK_TEXT);
+    EXPECT_EQ(BOX_CAPTION, "Morvax Tarvelin 0.77.0.0 beta");
+    FATAL_BOX_HOOK = nullptr;
 }
 
 } // namespace
