@@ -2,8 +2,10 @@
 #include <string>
 
 #include "core/config.h"
+#include "core/fatal.h"
 #include "core/fields.h"
 #include "core/log.h"
+#include "core/pack.h"
 #include "core/startup_state.h"
 
 int main(int argc, char** argv) {
@@ -24,6 +26,11 @@ int main(int argc, char** argv) {
         setup = false;
     }
     tv::config_add_line("log");
+    // The data pack appended to the program, else "tarvelin.dat" in the current folder.
+    if (tv::pack_open("/proc/self/exe") != 0) {
+        tv::fatal_box(tv::FATAL_PACK_TEXT);
+        return 1;
+    }
     tv::config_load();
     tv::log("> core < %s mode", setup ? "setup" : "show");
     tv::log_banner();
