@@ -109,11 +109,20 @@ TEST_F(EventFireTest, AHandlerMayDeleteTheEventItVisits) {
 }
 
 TEST_F(EventFireTest, AHandlerMayDeleteTheFixedOldestEvent) {
-    event_post(100, "cut", "0", 0);
-    event_post(200, "x", nullptr, 0);
-    fire(100);
-    EXPECT_EQ(FIRED, (Dump{"100 cut=0", "still cut", "100 after"}));
-    EXPECT_EQ(event_dump(), (Dump{"100 after d"}));
+    // The visited event is the fixed record itself, or moves into it when the record's own event goes.
+    const Dump before[] = {{}, {"a"}};
+    for (const Dump& older : before) {
+        event_list_clear();
+        FIRED.clear();
+        for (const std::string& key : older) event_post(100, key.c_str(), nullptr, 0);
+        event_post(100, "cut", "0", 0);
+        event_post(200, "x", nullptr, 0);
+        fire(100);
+        Dump fired = {"100 cut=0", "still cut", "100 after"};
+        if (!older.empty()) fired.insert(fired.begin(), "100 a");
+        EXPECT_EQ(FIRED, fired);
+        EXPECT_EQ(event_dump(), (Dump{"100 after d"}));
+    }
 }
 
 TEST_F(EventFireTest, AnEventPostedOlderThanAllStillFiresInTheSameWalk) {
