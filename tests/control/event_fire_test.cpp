@@ -72,6 +72,17 @@ TEST_F(EventFireTest, FiresDueEventsInOrderThroughTheFilter) {
     EXPECT_EQ(FIRED, (Dump{"300 c"}));
 }
 
+TEST_F(EventFireTest, TheHandlerGetsTheExpandedValueAndRampStepsFireLater) {
+    event_post(0, "mixer", "blur,{for,0,20,10,100}", 0);
+    event_post(0, "set", "{rnd,1,1}", 0); // taken by the filter before any expansion
+    fire(0);
+    EXPECT_EQ(FIRED, (Dump{"0 mixer=blur,0", "filtered set"}));
+    EXPECT_EQ(event_dump(),
+              (Dump{"0 mixer=blur,0 d", "0 set={rnd,1,1} d", "50 mixer=blur,10", "100 mixer=blur,20"}));
+    fire(100);
+    EXPECT_EQ(FIRED, (Dump{"0 mixer=blur,0", "filtered set", "50 mixer=blur,10", "100 mixer=blur,20"}));
+}
+
 TEST_F(EventFireTest, VisitsTheWholeUnsortedList) {
     event_append(500, "late", nullptr, 0);
     event_append(100, "early", nullptr, 0);
