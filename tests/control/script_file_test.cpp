@@ -10,6 +10,7 @@
 #include "control/script_load.h"
 #include "control/script_save.h"
 #include "core/file_fixture.h"
+#include "core/pack.h"
 
 namespace tv {
 namespace {
@@ -69,6 +70,14 @@ TEST_F(ScriptFileTest, LoadReadsEveryLineForm) {
     EXPECT_EQ(script_load("Show.ctl"), 1);
     EXPECT_EQ(event_dump(), LOADED);
     EXPECT_EQ(script_define_value("$beat"), 500);
+}
+
+TEST_F(ScriptFileTest, LoadTakesThePackBeforeDat) {
+    write_file("tarvelin.dat", test::pack_image({{"show.ctl", "00:00:01.000,Packed\r\nEOF", false}}));
+    ASSERT_EQ(pack_open("none"), 0);
+    write_file("dat/show.ctl", "loose\n");
+    ASSERT_EQ(script_load("SHOW.CTL"), 1);
+    EXPECT_EQ(event_dump(), (Dump{"1000 packed", "1000 eof"}));
 }
 
 TEST_F(ScriptFileTest, SaveAndLoadRoundTrip) {
