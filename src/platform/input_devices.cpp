@@ -152,7 +152,11 @@ void process_key(KeyQueueEntry entry) {
         int32_t ch = vk;
         if (vk >= 'A' && vk <= 'Z') {
             if (!ev.shift) ch = vk + ('a' - 'A');
-        } else if (vk < 'a' || vk > 'z') {
+        } else {
+            // Only keys whose code is their character keep it (space, backspace, Enter, Esc); arrows,
+            // function and keypad keys have codes that read as letters or signs and type nothing.
+            bool own_char = vk == ' ' || vk == 8 || vk == 13 || vk == 27;
+            ch = own_char ? vk : 0;
             for (int32_t i = 0; i < KEY_TABLE_SIZE; ++i) {
                 if (KEY_SCAN_TABLE[i] == entry.scan) {
                     ch = static_cast<uint8_t>(ev.shift ? KEY_CHARS_SHIFT[i] : KEY_CHARS[i]);
