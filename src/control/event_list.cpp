@@ -62,6 +62,15 @@ void drop_node(Event* e) {
     std::free(e);
 }
 
+// The visited event moved from one node to another.
+void retarget(const Event* from, Event* to) {
+    for (Visit& v : VISITS)
+        if (v.node == from) {
+            v.node = to;
+            v.hit = true;
+        }
+}
+
 void unlink(Event* e) {
     e->next->prev = e->prev;
     e->prev->next = e->next;
@@ -110,6 +119,7 @@ bool insert(int32_t time_ms, const char* key, const char* value, uint8_t done, b
         node->next = EVENT_FIRST;
         node->prev->next = node;
         EVENT_FIRST->prev = node;
+        retarget(EVENT_FIRST, node);
         fill(EVENT_FIRST, time_ms, key_copy, value_copy, done);
     } else {
         fill(node, time_ms, key_copy, value_copy, done);
@@ -145,10 +155,10 @@ void delete_event(Event* e) {
     drop_node(newer);
 }
 
-void end_visit(Event* e) {
+void end_visit() {
     Visit v = VISITS.back();
     VISITS.pop_back();
-    if (v.detached) std::free(e);
+    if (v.detached) std::free(v.node);
     if (VISITS.empty()) {
         for (char* text : DEFERRED_TEXTS) std::free(text);
         DEFERRED_TEXTS.clear();
@@ -185,13 +195,22 @@ void event_fire_due(int32_t now, EventFilter filter, EventHandler handler) {
             continue;
         }
         e->done = 1;
+        // The fixed record may take over another event while the callbacks run, so they are handed
+        // a copy of it; the heap nodes keep their event for as long as they live.
+        Event first_view{};
+        Event* view = e;
+        if (e == EVENT_FIRST) {
+            first_view = *e;
+            view = &first_view;
+        }
         VISITS.push_back({e, false, false});
-        if (!(filter && filter(e)) && !visit_hit()) {
+        if (!(filter && filter(view)) && !visit_hit()) {
             event_expand_macros(e);
-            if (handler) handler(e);
+            first_view.value = e->value;
+            if (handler) handler(view);
         }
         bool restart = visit_hit();
-        end_visit(e);
+        end_visit();
         // A deleted or refilled node no longer leads on through the list: every event already
         // fired is done, so starting again from the oldest reaches the rest.
         e = restart ? EVENT_FIRST : e->prev;

@@ -11,7 +11,7 @@
 #include "core/fields.h"
 #include "core/log.h"
 #include "core/mem.h"
-#include "gfx/row_table_placeholder.h"
+#include "gfx/row_table.h"
 #include "mixer/mixer_input.h"
 #include "posteffects/pfx_placeholder.h"
 

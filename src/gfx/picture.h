@@ -28,6 +28,8 @@ struct Rgb {
     uint8_t r, g, b;
 };
 
-inline uint32_t rgb_pixel(Rgb c) { return (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b; }
+inline uint32_t rgb_pixel(Rgb c) {
+    return (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
+}
 
 } // namespace tv

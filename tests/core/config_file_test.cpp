@@ -49,7 +49,9 @@ TEST(ConfigFile, ConfiguredNameThenDefaultWithTheirLogLines) {
         testing::internal::CaptureStderr();
         ASSERT_EQ(config_file_open(&r), c.result) << c.config;
         std::string err = testing::internal::GetCapturedStderr();
-        if (c.log) EXPECT_TRUE(contains(err, c.log)) << err;
+        if (c.log) {
+            EXPECT_TRUE(contains(err, c.log)) << err;
+        }
         EXPECT_EQ(r.line_count, 0);
         char line[64];
         ASSERT_EQ(file_reader_getc_line(&r.reader, line, sizeof line), 1);

@@ -8,6 +8,9 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
+
+#include "core/pack_write.h"
 
 namespace tv::test {
 
@@ -44,6 +47,13 @@ inline void write_file(const std::string& path, const std::string& bytes) {
 inline std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A pack image of the entries (must succeed).
+inline std::string pack_image(const std::vector<PackWriteEntry>& entries) {
+    std::string image, error;
+    EXPECT_TRUE(pack_build_image(entries, &image, &error)) << error;
+    return image;
 }
 
 inline bool contains(const std::string& text, const std::string& part) {

@@ -13,11 +13,13 @@
 #include "core/files.h"
 #include "core/line_reader.h"
 #include "core/mem.h"
+#include "core/pack.h"
 
 namespace tv {
 namespace {
 
 using test::contains;
+using test::pack_image;
 using test::read_file;
 using test::TempFolder;
 using test::write_file;
@@ -267,6 +269,65 @@ TEST(Files, LineReadersOnOneTable) {
     pos = 0;
     EXPECT_EQ(file_read_line_mem("abc", &length, &pos, dest, 1, 0), 0);
     EXPECT_EQ(file_read_line(-1, dest, sizeof dest, 0), 0);
+}
+
+TEST(Files, PackComesBeforeDatAndNamesAreLowerCased) {
+    TempFolder tmp;
+    write_file("tarvelin.dat", pack_image({{"tarvelin\\both.txt", "from the pack", false},
+                                           {"tarvelin\\combos\\one.cmb", "init\r\nblur,on\r\n", true},
+                                           {"tarvelin\\after.txt", "NEXT ENTRY BYTES", true}}));
+    ASSERT_EQ(pack_open("none"), 0);
+    write_file("dat/tarvelin/both.txt", "from dat/");
+    write_file("dat/tarvelin/only.txt", "loose");
+    struct Case {
+        const char* name;
+        const char* want;
+    } cases[] = {
+        {"tarvelin\\both.txt", "from the pack"},
+        {"TARVELIN\\Both.TXT", "from the pack"},
+        {"tarvelin/both.txt", "from the pack"},
+        {"tarvelin\\only.txt", "loose"},
+    };
+    for (const Case& c : cases) {
+        uint8_t* block = nullptr;
+        int32_t len = file_read_all(c.name, &block, 0);
+        ASSERT_EQ(len, static_cast<int32_t>(std::strlen(c.want))) << c.name;
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(block), static_cast<size_t>(len)), c.want);
+        std::free(block);
+    }
+    // A name with ':' is a path as it stands, never a pack entry.
+    EXPECT_EQ(file_open("tarvelin\\both.txt:x"), -1);
+    // A pack-only name counts as existing when new files are numbered.
+    EXPECT_EQ(file_exists("TARVELIN\\COMBOS\\ONE.CMB"), 1);
+    std::filesystem::create_directories("dat/tarvelin/combos");
+    int fd = file_create("tarvelin\\combos\\one.cmb", 0);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    EXPECT_TRUE(std::filesystem::exists("dat/tarvelin/combos/one001.cmb"));
+}
+
+TEST(Files, PlainPackEntryOpensAsItsOwnBytesOnly) {
+    TempFolder tmp;
+    write_file("tarvelin.dat", pack_image({{"c\\one.cmb", "init\r\nblur,on", true},
+                                           {"c\\next.txt", "NEXT ENTRY BYTES", true}}));
+    ASSERT_EQ(pack_open("none"), 0);
+    int fd = file_open("c\\one.cmb");
+    ASSERT_GE(fd, 0);
+    char line[128];
+    EXPECT_EQ(file_read_line(fd, line, sizeof line, 0), 1);
+    EXPECT_STREQ(line, "init");
+    EXPECT_EQ(file_read_line(fd, line, sizeof line, 0), 1);
+    EXPECT_STREQ(line, "blur,on");
+    EXPECT_EQ(file_read_line(fd, line, sizeof line, 0), 0);
+    EXPECT_EQ(::lseek(fd, 0, SEEK_END), 13);
+    ::close(fd);
+    // The pack file gone: opening its entry fails and raises the flag.
+    std::filesystem::remove("tarvelin.dat");
+    EXPECT_EQ(file_open("c\\one.cmb"), -1);
+    EXPECT_EQ(RESOURCE_ERROR, 1);
+    uint8_t* block = nullptr;
+    EXPECT_EQ(file_read_all("c\\one.cmb", &block, 0), -1);
+    EXPECT_EQ(RESOURCE_ERROR, 0);
 }
 
 TEST(Files, PictureDispatchRefusesWhileTheReadersRefuse) {
