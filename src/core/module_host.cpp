@@ -12,7 +12,7 @@
 #include "core/log.h"
 #include "core/mem.h"
 #include "gfx/row_table.h"
-#include "mixer/context_placeholder.h"
+#include "mixer/mixer_input.h"
 #include "posteffects/pfx_placeholder.h"
 
 namespace tv {

@@ -4,7 +4,7 @@
 
 #include "core/module_host.h"
 #include "core/startup_state.h"
-#include "mixer/context_placeholder.h"
+#include "mixer/mixer_input.h"
 #include "mixer/mixer_flags.h"
 
 namespace tv {

@@ -1,0 +1,111 @@
+#include "control/script_load.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "control/event.h"
+#include "control/script_defines.h"
+#include "control/script_time.h"
+#include "core/fields.h"
+#include "core/files.h"
+#include "core/log.h"
+
+namespace tv {
+
+namespace {
+
+int32_t time_plus(int32_t time_ms, int32_t delta) {
+    int64_t t = static_cast<int64_t>(time_ms) + delta;
+    return t > INT32_MAX ? INT32_MAX : t < INT32_MIN ? INT32_MIN : static_cast<int32_t>(t);
+}
+
+bool has_absolute_time(const char* line) {
+    return script_is_clock_time(line) && line[12] == ',';
+}
+
+// One line of a script file, trimmed and lower-cased: its time sets or moves the running time,
+// and the event is appended pending at the newest end.
+void load_line(int32_t* time_ms, const char* line) {
+    if (std::strcmp(line, "EOF") == 0 || !line[0] || line[0] == '#' || line[0] == ';') return;
+    std::string_view rest(line);
+    if (has_absolute_time(line)) {
+        *time_ms = script_parse_clock_time(line);
+        rest.remove_prefix(13);
+    } else if (line[0] == '+') {
+        size_t comma = rest.find(',');
+        if (comma == std::string_view::npos) {
+            log("script > no event after the time: %s", line);
+            return;
+        }
+        *time_ms = time_plus(*time_ms, script_define_value(std::string(rest.substr(0, comma)).c_str()));
+        rest.remove_prefix(comma + 1);
+    }
+    size_t comma = rest.find(',');
+    std::string key(rest.substr(0, comma));
+    bool has_value = comma != std::string_view::npos;
+    std::string value = has_value ? std::string(rest.substr(comma + 1)) : std::string();
+    bool define = key == "$define";
+    if (define) script_define_line(value.c_str());
+    event_append(*time_ms, key.c_str(), has_value ? value.c_str() : nullptr, define ? 1 : 0);
+}
+
+} // namespace
+
+void script_load_text(const char* text, int32_t size) {
+    int32_t time_ms = 0;
+    int32_t pos = 0;
+    char line[SCRIPT_LINE_MAX + 1];
+    while (file_read_line_mem(text, &size, &pos, line, sizeof line, 1)) load_line(&time_ms, line);
+}
+
+int script_load(const char* name) {
+    event_list_clear();
+    uint8_t* block = nullptr;
+    int32_t size = file_read_all(name, &block, 0);
+    if (size < 0) return 0;
+    script_load_text(reinterpret_cast<const char*>(block), size);
+    std::free(block);
+    return 1;
+}
+
+int script_parse_line(int32_t* time_ms, const char* line) {
+    if (std::strcmp(line, "EOF") == 0) return 0;
+    std::string_view text(line);
+    int key_field = 0;
+    if (has_absolute_time(line)) {
+        *time_ms = script_parse_clock_time(line);
+        key_field = 1;
+    } else if (line[0] == '+') {
+        if (text.find(',') == std::string_view::npos) {
+            log("script > no event after the time: %s", line);
+            return 1;
+        }
+        *time_ms = time_plus(*time_ms, script_define_value(field_first(text.substr(1)).c_str()));
+        key_field = 1;
+    }
+    std::string key = field_nth(text, key_field, ',', 1);
+    // The value is the raw text after the comma that ends the key, or none.
+    size_t start = 0;
+    for (int i = 0; i <= key_field && start != std::string_view::npos; ++i) {
+        size_t comma = text.find(',', start);
+        start = comma == std::string_view::npos ? comma : comma + 1;
+    }
+    std::string value = start == std::string_view::npos ? std::string() : std::string(text.substr(start));
+    event_post(*time_ms, key.c_str(), start == std::string_view::npos ? nullptr : value.c_str(), 0);
+    return 1;
+}
+
+int script_run_line(int32_t* time_ms, char* line, uint8_t split) {
+    field_trim_lower(line);
+    if (!line[0] || line[0] == '#' || line[0] == ';') return 1;
+    if (!split) return script_parse_line(time_ms, line);
+    for (int n = 0;; ++n) {
+        std::string piece = field_nth(line, n, ';', 1);
+        if (piece.empty()) return 1;
+        if (!script_parse_line(time_ms, piece.c_str())) return 0;
+    }
+}
+
+} // namespace tv

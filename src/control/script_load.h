@@ -1,0 +1,20 @@
+// Reading control scripts into the event list, and running single script lines.
+#pragma once
+
+#include <cstdint>
+
+namespace tv {
+
+// Clears the list and reads the script (data pack first, else dat/); 1, or 0 when it cannot be read.
+int script_load(const char* name);
+// Reads script text from memory into the list (appended in file order, without clearing).
+void script_load_text(const char* text, int32_t size);
+
+// One script line (time, key, value) posted pending at the running time, which it updates;
+// 0 for the line "EOF", else 1.
+int script_parse_line(int32_t* time_ms, const char* line);
+// Trims and lower-cases the line in place; comments and empty lines give 1. With split the line
+// is cut at ';' and each piece parsed with the same running time.
+int script_run_line(int32_t* time_ms, char* line, uint8_t split);
+
+} // namespace tv

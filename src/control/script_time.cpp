@@ -1,0 +1,27 @@
+#include "control/script_time.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace tv {
+
+std::string script_format_time(int32_t ms) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d", ms / 3600000, ms / 60000 % 60, ms / 1000 % 60,
+                  ms % 1000);
+    return text;
+}
+
+bool script_is_clock_time(const char* text) {
+    return std::strlen(text) > 11 && text[2] == ':' && text[5] == ':' && text[8] == '.';
+}
+
+int32_t script_parse_clock_time(const char* text) {
+    static const int positions[9] = {0, 1, 3, 4, 6, 7, 9, 10, 11};
+    static const int32_t weights[9] = {36000000, 3600000, 600000, 60000, 10000, 1000, 100, 10, 1};
+    int64_t ms = 0;
+    for (int i = 0; i < 9; ++i) ms += static_cast<int64_t>(text[positions[i]] - '0') * weights[i];
+    return static_cast<int32_t>(ms);
+}
+
+} // namespace tv

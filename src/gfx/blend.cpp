@@ -1,0 +1,98 @@
+#include "gfx/blend.h"
+
+#include <cstring>
+
+#include "gfx/blit_rows.h"
+
+namespace tv {
+
+uint8_t* ColtabTable = nullptr;
+
+void gfx_coltab_mirror(uint8_t* table) {
+    for (int k = 0; k < 128; ++k) std::memcpy(table + (256 + k) * 256, table + (127 - k) * 256, 256);
+}
+
+void gfx_blit_gray8(uint32_t* frame, int32_t x, int32_t y, int32_t w, int32_t h, const Picture* picture,
+                    int32_t sx, int32_t sy, int32_t level) {
+    BlitRect r{x, y, w, h, sx, sy};
+    if (!ColtabTable || !gfx_blit_setup(&r, picture, PIC_8)) return;
+    if (level == 255) {
+        gfx_blit_rows<uint8_t>(frame, r, picture, [](uint32_t* d, const uint8_t* s, int32_t n) {
+            for (int32_t i = 0; i < n; ++i) d[i] = s[i] * 0x010101u;
+        });
+        return;
+    }
+    const uint8_t* ts = ColtabTable + ((level & 255) >> 1) * 256;
+    const uint8_t* td = ColtabTable + (127 - ((level & 255) >> 1)) * 256;
+    gfx_blit_rows<uint8_t>(frame, r, picture, [&](uint32_t* d, const uint8_t* s, int32_t n) {
+        for (int32_t i = 0; i < n; ++i) {
+            uint32_t p = d[i], v = ts[s[i]];
+            uint32_t b = uint8_t(v + td[p & 255]), g = uint8_t(v + td[(p >> 8) & 255]),
+                     rr = uint8_t(v + td[(p >> 16) & 255]);
+            d[i] = (p & 0xFF000000u) | (rr << 16) | (g << 8) | b;
+        }
+    });
+}
+
+namespace {
+
+// Blends the three colour bytes of s (already tinted when asked) over d at half level h; d's fourth byte
+// stays.
+inline uint32_t blend_rgb(int32_t h, uint32_t sb, uint32_t sg, uint32_t sr, uint32_t d) {
+    const uint8_t* ts = ColtabTable + h * 256;
+    const uint8_t* td = ColtabTable + (127 - h) * 256;
+    uint32_t b = uint8_t(ts[sb] + td[d & 255]), g = uint8_t(ts[sg] + td[(d >> 8) & 255]),
+             r = uint8_t(ts[sr] + td[(d >> 16) & 255]);
+    return (d & 0xFF000000u) | (r << 16) | (g << 8) | b;
+}
+
+void blit_alpha(uint32_t* frame, int32_t x, int32_t y, int32_t w, int32_t h, const Picture* picture,
+                int32_t sx, int32_t sy, uint8_t mode, uint32_t tint, uint8_t level, bool acc) {
+    BlitRect r{x, y, w, h, sx, sy};
+    if (!gfx_blit_setup(&r, picture, PIC_32)) return;
+    if (mode == 0) {
+        gfx_blit_rows<uint32_t>(frame, r, picture, [](uint32_t* d, const uint32_t* s, int32_t n) {
+            std::memcpy(d, s, size_t(n) * 4);
+        });
+        return;
+    }
+    if (!ColtabTable) return;
+    if (tint != 0) {
+        uint32_t tb = tint & 255, tg = (tint >> 8) & 255, tr = (tint >> 16) & 255;
+        gfx_blit_rows<uint32_t>(frame, r, picture, [&](uint32_t* d, const uint32_t* s, int32_t n) {
+            for (int32_t i = 0; i < n; ++i) {
+                uint32_t p = s[i];
+                d[i] = blend_rgb(int32_t(p >> 25), ((p & 255) * tb) >> 8, (((p >> 8) & 255) * tg) >> 8,
+                                 (((p >> 16) & 255) * tr) >> 8, d[i]);
+            }
+        });
+        return;
+    }
+    uint32_t lv = level;
+    gfx_blit_rows<uint32_t>(frame, r, picture, [&](uint32_t* d, const uint32_t* s, int32_t n) {
+        for (int32_t i = 0; i < n; ++i) {
+            uint32_t p = s[i], a = p >> 24;
+            int32_t hh = lv == 255 ? int32_t(a >> 1) : int32_t((a * lv) >> 9);
+            uint32_t out = blend_rgb(hh, p & 255, (p >> 8) & 255, (p >> 16) & 255, d[i]);
+            if (acc) {
+                uint32_t da = (d[i] >> 24) + ((a * lv) >> 8);
+                out = (out & 0x00FFFFFFu) | ((da >= 255 ? 255u : da) << 24);
+            }
+            d[i] = out;
+        }
+    });
+}
+
+} // namespace
+
+void gfx_blit_alpha(uint32_t* frame, int32_t x, int32_t y, int32_t w, int32_t h, const Picture* picture,
+                    int32_t sx, int32_t sy, uint8_t mode, uint32_t tint, uint8_t level) {
+    blit_alpha(frame, x, y, w, h, picture, sx, sy, mode, tint, level, false);
+}
+
+void gfx_blit_alpha_acc(uint32_t* frame, int32_t x, int32_t y, int32_t w, int32_t h, const Picture* picture,
+                        int32_t sx, int32_t sy, uint8_t mode, uint32_t tint, uint8_t level) {
+    blit_alpha(frame, x, y, w, h, picture, sx, sy, mode, tint, level, true);
+}
+
+} // namespace tv

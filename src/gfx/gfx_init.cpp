@@ -1,0 +1,59 @@
+#include "gfx/gfx_init.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "core/files.h"
+#include "core/log.h"
+#include "gfx/blend.h"
+#include "gfx/dots.h"
+#include "gfx/scale.h"
+
+namespace tv {
+
+namespace {
+
+// Checks the properties every blend relies on; a table that breaks them is kept but reported.
+void coltab_check(const uint8_t* t) {
+    for (int v = 0; v < 256; ++v)
+        if (t[v] != 0 || t[127 * 256 + v] != v) {
+            log("> gfxlib < coltab.dat: rows 0 and 127 are not the zero and identity weights");
+            return;
+        }
+    for (int h = 0; h < 128; ++h)
+        if (t[h * 256 + 255] + t[(127 - h) * 256 + 255] > 255) {
+            log("> gfxlib < coltab.dat: weight rows %d and %d sum past 255", h, 127 - h);
+            return;
+        }
+}
+
+} // namespace
+
+void gfx_init() {
+    log("> gfxlib < init");
+    uint8_t* block = nullptr;
+    int32_t got = file_read_all("tarvelin\\coltab.dat", &block, 0);
+    if (got < 0) block = nullptr;
+    auto* table = static_cast<uint8_t*>(std::realloc(block, COLTAB_BYTES));
+    if (!table) {
+        std::free(block);
+        log("> gfxlib < blend table could not be allocated");
+        return;
+    }
+    // Rows the file did not supply are cleared.
+    int32_t have = got < 0 ? 0 : (got > COLTAB_FILE_BYTES ? COLTAB_FILE_BYTES : got);
+    std::memset(table + have, 0, size_t(COLTAB_BYTES - have));
+    if (have == COLTAB_FILE_BYTES) coltab_check(table);
+    gfx_coltab_mirror(table);
+    std::free(ColtabTable);
+    ColtabTable = table;
+
+    gfx_build_preview_map();
+    gfx_build_bilinear(BILINEAR_WEIGHTS);
+    gfx_build_factorials();
+    file_load_picture("tarvelin\\dotcol.tga", &DOTCOL_PICTURE);
+    gfx_build_dot_bank();
+    gfx_build_bilinear(BILINEAR_WEIGHTS2);
+}
+
+} // namespace tv

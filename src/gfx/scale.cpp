@@ -1,0 +1,208 @@
+#include "gfx/scale.h"
+
+#include "core/mem.h"
+#include "core/startup_state.h"
+#include "gfx/picture_ops.h"
+
+namespace tv {
+
+uint8_t BILINEAR_WEIGHTS[BILINEAR_BYTES];
+uint8_t BILINEAR_WEIGHTS2[BILINEAR_BYTES];
+int32_t* PREVIEW_MAP80 = nullptr;
+
+void gfx_build_bilinear(uint8_t* table) {
+    // floor(255 x (1 - fx) x (1 - fy)) etc. with fx = j / 16, fy = i / 16, in exact integers.
+    for (int i = 0; i < 16; ++i)
+        for (int j = 0; j < 16; ++j) {
+            uint8_t* e = table + i * 64 + j * 4;
+            e[0] = uint8_t(255 * (16 - j) * (16 - i) / 256);
+            e[1] = uint8_t(255 * j * (16 - i) / 256);
+            e[2] = uint8_t(255 * (16 - j) * i / 256);
+            e[3] = uint8_t(255 * j * i / 256);
+        }
+}
+
+void gfx_build_preview_map() {
+    if (PREVIEW_MAP80) return;
+    mem_alloc(&PREVIEW_MAP80, PREVIEW_MAP80_COUNT * 4);
+    if (!PREVIEW_MAP80) return;
+    for (int r = 0; r < PREVIEW_H; ++r)
+        for (int c = 0; c < PREVIEW_W; ++c)
+            PREVIEW_MAP80[r * PREVIEW_W + c] = (59 * r / 26) * 80 + 79 * c / 35;
+}
+
+namespace {
+
+// Walks the bilinear sample grid: op(target index, top-left source index, weight entry) for every target
+// pixel.
+template <class Op>
+void bilinear_walk(int32_t dw, int32_t dh, int32_t sw, int32_t sh, int32_t src_pitch, int32_t dst_pitch,
+                   const uint8_t* weights, Op op) {
+    if (dw <= 0 || dh <= 0 || sw < 2 || sh < 2) return;
+    if (src_pitch == 0) src_pitch = sw;
+    if (dst_pitch == 0) dst_pitch = dw;
+    int64_t stx = (int64_t{sw - 1} << 16) / dw, sty = (int64_t{sh - 1} << 16) / dh;
+    for (int32_t r = 0; r < dh; ++r) {
+        int64_t Y = r * sty;
+        int64_t row = (Y >> 16) * src_pitch;
+        const uint8_t* wrow = weights + ((Y >> 12) & 15) * 64;
+        int64_t out = int64_t{r} * dst_pitch;
+        for (int32_t c = 0; c < dw; ++c) {
+            int64_t X = c * stx;
+            op(out + c, row + (X >> 16), src_pitch, wrow + ((X >> 12) & 15) * 4);
+        }
+    }
+}
+
+inline uint32_t mix4(const uint8_t* w, uint32_t a, uint32_t b, uint32_t c, uint32_t d, int shift) {
+    return ((w[0] * ((a >> shift) & 255) + w[1] * ((b >> shift) & 255) + w[2] * ((c >> shift) & 255) +
+             w[3] * ((d >> shift) & 255)) >>
+            8) &
+           255;
+}
+
+inline uint32_t mix4_rgb(const uint8_t* w, const uint32_t* s, int64_t i, int64_t pitch) {
+    uint32_t a = s[i], b = s[i + 1], c = s[i + pitch], d = s[i + pitch + 1];
+    return (mix4(w, a, b, c, d, 16) << 16) | (mix4(w, a, b, c, d, 8) << 8) | mix4(w, a, b, c, d, 0);
+}
+
+// Walks the box sample grid: op(target index, x0, x1, row y0, row y1) with rows as source indices.
+template <class Op> void box_walk(int32_t dw, int32_t dh, int32_t sw, int32_t sh, int32_t src_pitch, Op op) {
+    if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
+    if (src_pitch == 0) src_pitch = sw;
+    int64_t hx = (int64_t{sw - 1} << 16) / (2 * int64_t{dw}),
+            hy = (int64_t{sh - 1} << 16) / (2 * int64_t{dh});
+    for (int32_t r = 0; r < dh; ++r) {
+        int64_t y0 = ((2 * r * hy) >> 16) * src_pitch, y1 = (((2 * r + 1) * hy) >> 16) * src_pitch;
+        for (int32_t c = 0; c < dw; ++c)
+            op(int64_t{r} * dw + c, (2 * c * hx) >> 16, ((2 * c + 1) * hx) >> 16, y0, y1);
+    }
+}
+
+inline uint32_t avg4(uint32_t a, uint32_t b, uint32_t c, uint32_t d, int shift) {
+    return ((((a >> shift) & 255) + ((b >> shift) & 255) + ((c >> shift) & 255) + ((d >> shift) & 255)) >>
+            2) &
+           255;
+}
+
+void box32(uint32_t* dst, int32_t dw, int32_t dh, const uint32_t* src, int32_t sw, int32_t sh,
+           int32_t src_pitch) {
+    box_walk(dw, dh, sw, sh, src_pitch, [&](int64_t o, int64_t x0, int64_t x1, int64_t y0, int64_t y1) {
+        uint32_t a = src[y0 + x0], b = src[y0 + x1], c = src[y1 + x0], d = src[y1 + x1];
+        dst[o] = (dst[o] & 0xFF000000u) | (avg4(a, b, c, d, 16) << 16) | (avg4(a, b, c, d, 8) << 8) |
+                 avg4(a, b, c, d, 0);
+    });
+}
+
+} // namespace
+
+void gfx_scale(uint32_t* dst, int32_t dw, int32_t dh, const uint32_t* src, int32_t sw, int32_t sh,
+               int32_t src_pitch, int32_t dst_pitch) {
+    bilinear_walk(dw, dh, sw, sh, src_pitch, dst_pitch, BILINEAR_WEIGHTS,
+                  [&](int64_t o, int64_t i, int64_t pitch, const uint8_t* w) {
+                      dst[o] = (dst[o] & 0xFF000000u) | mix4_rgb(w, src, i, pitch);
+                  });
+}
+
+void gfx_scale_bilinear(uint32_t* dst, int32_t dw, int32_t dh, const uint32_t* src, int32_t sw, int32_t sh,
+                        int32_t src_pitch) {
+    bilinear_walk(dw, dh, sw, sh, src_pitch, 0, BILINEAR_WEIGHTS2,
+                  [&](int64_t o, int64_t i, int64_t pitch, const uint8_t* w) {
+                      dst[o] = 0xFF000000u | mix4_rgb(w, src, i, pitch);
+                  });
+}
+
+void gfx_scale_gray8(uint8_t* dst, int32_t dw, int32_t dh, const uint8_t* src, int32_t sw, int32_t sh,
+                     int32_t src_pitch, int32_t dst_pitch) {
+    bilinear_walk(dw, dh, sw, sh, src_pitch, dst_pitch, BILINEAR_WEIGHTS,
+                  [&](int64_t o, int64_t i, int64_t pitch, const uint8_t* w) {
+                      dst[o] = uint8_t(mix4(w, src[i], src[i + 1], src[i + pitch], src[i + pitch + 1], 0));
+                  });
+}
+
+void gfx_scale_box(uint32_t* dst, int32_t dw, int32_t dh, const uint32_t* src, int32_t sw, int32_t sh) {
+    box32(dst, dw, dh, src, sw, sh, 0);
+}
+
+void gfx_scale_box2(uint32_t* dst, int32_t dw, int32_t dh, const uint32_t* src, int32_t sw, int32_t sh,
+                    int32_t src_pitch) {
+    box32(dst, dw, dh, src, sw, sh, src_pitch);
+}
+
+void gfx_scale_box_gray8(uint32_t* dst, int32_t dw, int32_t dh, const uint8_t* src, int32_t sw, int32_t sh) {
+    box_walk(dw, dh, sw, sh, 0, [&](int64_t o, int64_t x0, int64_t x1, int64_t y0, int64_t y1) {
+        uint32_t v = avg4(src[y0 + x0], src[y0 + x1], src[y1 + x0], src[y1 + x1], 0);
+        dst[o] = (dst[o] & 0xFF000000u) | (v * 0x010101u);
+    });
+}
+
+void gfx_scale_box2_gray8(uint8_t* dst, int32_t dw, int32_t dh, const uint8_t* src, int32_t sw, int32_t sh,
+                          int32_t src_pitch) {
+    box_walk(dw, dh, sw, sh, src_pitch, [&](int64_t o, int64_t x0, int64_t x1, int64_t y0, int64_t y1) {
+        dst[o] = uint8_t(avg4(src[y0 + x0], src[y0 + x1], src[y1 + x0], src[y1 + x1], 0));
+    });
+}
+
+void gfx_preview(const uint32_t* src, int32_t width, int32_t height, Picture* picture, uint8_t flip) {
+    if (!gfx_pic_alloc(picture, PREVIEW_W, PREVIEW_H)) return;
+    uint32_t* p = picture->pixels32();
+    gfx_scale_box2(p, PREVIEW_W, PREVIEW_H, src, width, height, width);
+    if (!flip) return;
+    for (int i = 0; i < PREVIEW_H / 2; ++i)
+        for (int c = 0; c < PREVIEW_W; ++c) {
+            uint32_t t = p[i * PREVIEW_W + c];
+            p[i * PREVIEW_W + c] = p[(PREVIEW_H - 1 - i) * PREVIEW_W + c];
+            p[(PREVIEW_H - 1 - i) * PREVIEW_W + c] = t;
+        }
+}
+
+void gfx_thumb_80x60(uint32_t* dst, const uint32_t* frame) {
+    int32_t stx = FRAME_WIDTH / 80, sty = FRAME_HEIGHT / 60;
+    for (int k = 0; k < 60; ++k)
+        for (int j = 0; j < 80; ++j) dst[k * 80 + j] = frame[int64_t{k} * sty * FRAME_WIDTH + j * stx];
+}
+
+void gfx_preview_fast(Picture* dst, const Picture* src) {
+    if (!PREVIEW_MAP80 || !dst->pixels || !src->pixels || dst->kind != PIC_32 || src->kind != PIC_32 ||
+        gfx_pic_bytes(dst) < PREVIEW_MAP80_COUNT * 4 || gfx_pic_bytes(src) < 80 * 60 * 4)
+        return;
+    uint32_t* d = dst->pixels32();
+    const uint32_t* s = src->pixels32();
+    for (int i = 0; i < PREVIEW_MAP80_COUNT; ++i) d[i] = s[PREVIEW_MAP80[i]];
+}
+
+void gfx_thumb_32x24(const uint8_t* map, uint8_t* dst) {
+    int32_t stx = FRAME_WIDTH >> 5, sty = FRAME_HEIGHT / 24;
+    for (int k = 0; k < 24; ++k)
+        for (int j = 0; j < 32; ++j) dst[k * 32 + j] = map[int64_t{k} * sty * FRAME_WIDTH + j * stx];
+}
+
+namespace {
+
+// Per colour byte (a >> 1) + (b >> 1); the fourth byte of keep stays.
+inline uint32_t half_sum(uint32_t a, uint32_t b, uint32_t keep) {
+    return (keep & 0xFF000000u) | (((a >> 1) & 0x007F7F7Fu) + ((b >> 1) & 0x007F7F7Fu));
+}
+
+} // namespace
+
+void gfx_upscale_320(uint32_t* dst, const uint32_t* src) {
+    constexpr int SW = 320, SH = 240, DW = 640;
+    for (int i = 0; i < SH; ++i) {
+        const uint32_t* s = src + (SH - 1 - i) * SW;
+        uint32_t* d = dst + (2 * i) * DW;
+        for (int j = 0; j < SW - 1; ++j) {
+            d[2 * j] = s[j];
+            d[2 * j + 1] = half_sum(s[j], s[j + 1], d[2 * j + 1]);
+        }
+        d[638] = s[319];
+        d[639] = s[319];
+    }
+    for (int r = 1; r <= 477; r += 2) {
+        uint32_t* d = dst + r * DW;
+        for (int c = 0; c < DW; ++c) d[c] = half_sum(d[c - DW], d[c + DW], d[c]);
+    }
+    for (int c = 0; c < DW; ++c) dst[479 * DW + c] = dst[478 * DW + c];
+}
+
+} // namespace tv

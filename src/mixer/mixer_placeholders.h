@@ -1,0 +1,27 @@
+// Stages and services of the mixer that later work brings: each does nothing visible and logs once
+// that it is not built yet.
+#pragma once
+
+#include <cstdint>
+
+namespace tv {
+
+void mixer_cut_mesh_init();
+void mixer_fx_alloc();
+// Routes the current input event to the current row's module and posteffects.
+void keys_route();
+// The logo module's tick and render into MIX_FRAME.
+void mixer_logo_tick(uint8_t time_ms);
+void mixer_logo_render(uint8_t time_ms);
+// The stages between the faders and after fader 3.
+void mixer_stage_cut_snapshot();
+void mixer_stage_overlay_snapshots();
+void mixer_stage_blur(int32_t t20);
+void mixer_stage_color();
+void mixer_stage_tdistort();
+void mixer_stage_scene_cut();
+void mixer_stage_overlays();
+// The posteffects' part of exchanging channels 0 and 1.
+void mixer_pfx_swap_channels();
+
+} // namespace tv

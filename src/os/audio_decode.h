@@ -1,0 +1,21 @@
+// Decoding a sound file (MP3, WAV and whatever else libavformat reads) into the output format of the
+// sound layer: 16-bit signed stereo at 44100 Hz, interleaved.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tv {
+
+constexpr int AUDIO_RATE = 44100;
+constexpr int AUDIO_FRAME_BYTES = 4; // one stereo frame of two 16-bit samples
+// Decoding stops at this many output bytes (about 100 minutes), so a damaged or huge file cannot
+// take all memory.
+constexpr uint64_t AUDIO_DECODE_MAX_BYTES = uint64_t{1} << 30;
+
+// Decodes the first audio stream of the file at path. False with a reason in error when the file
+// does not open or holds no decodable sound.
+bool audio_decode_file(const char* path, std::vector<int16_t>* out, std::string* error);
+
+} // namespace tv

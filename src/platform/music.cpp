@@ -1,0 +1,46 @@
+#include "platform/music.h"
+
+#include "core/config.h"
+#include "core/log.h"
+#include "core/show_clock.h"
+
+namespace tv {
+
+int32_t MUSIC_KIND = MUSIC_NONE;
+AudioHandle MUSIC_STREAM = 0;
+int32_t MODULE_ORDER = -1;
+int32_t MODULE_ROW = -1;
+
+int64_t sound_music_start_byte(int32_t ms) {
+    // Single-precision constants, the product taken in double: 90 000 ms gives byte 15 876 000.
+    double bytes = double(ms) * double(0.001f) * double(44100.0f) * double(4.0f);
+    return static_cast<int64_t>(bytes);
+}
+
+void sound_music_play(const char* path) {
+    sound_music_stop();
+    MUSIC_STREAM = audio_stream_create_file(path, 0);
+    if (!MUSIC_STREAM) return;
+    int64_t start = sound_music_start_byte(SHOW_TIME_OFFSET);
+    MUSIC_KIND = MUSIC_FILE_STREAM;
+    audio_channel_play(MUSIC_STREAM, true);
+    if (start > 0) audio_channel_set_position(MUSIC_STREAM, uint64_t(start));
+    if (config_has("music_loop")) audio_channel_flags(MUSIC_STREAM, AUDIO_SAMPLE_LOOP, AUDIO_SAMPLE_LOOP);
+    logf("> MUSIC < playing stream %s", path);
+}
+
+void sound_music_stop() {
+    if (MUSIC_KIND == MUSIC_NONE) return;
+    audio_channel_stop(MUSIC_STREAM);
+    if (MUSIC_KIND == MUSIC_FILE_STREAM) audio_stream_free(MUSIC_STREAM);
+    MUSIC_STREAM = 0;
+    MUSIC_KIND = MUSIC_NONE;
+}
+
+void sound_music_rewind() {
+    if (MUSIC_STREAM) audio_channel_set_position(MUSIC_STREAM, 0);
+}
+
+void sound_module_position() {}
+
+} // namespace tv

@@ -1,0 +1,25 @@
+// Sound recording: every recorded buffer feeds the live spectrum and, when wanted, the raw sound file
+// under dat/ (16-bit mono PCM at 44100 Hz, no header).
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "os/audio.h"
+
+namespace tv {
+
+extern std::atomic<AudioHandle> RECORD_CHANNEL;   // the running recording, 0 when none
+extern std::atomic<uint8_t> SOUND_RECORD_FILE_ON; // the raw sound file is wanted ("sound_record")
+extern std::atomic<int32_t> SOUND_RECORD_HANDLE;  // the raw sound file once opened, else -1
+
+// The recording callback: 1 to go on recording, 0 to stop.
+int sound_record_callback(AudioHandle handle, const void* buffer, uint32_t length, void* user);
+
+// Opens the capture device and records 44100 Hz mono 16-bit into sound_record_callback; sets
+// RECORD_CHANNEL. False when the device does not open or the recording does not start.
+bool sound_record_start(int32_t device);
+// Stops the recording (its callback has ended when this returns), then closes the raw sound file.
+void sound_record_shutdown();
+
+} // namespace tv

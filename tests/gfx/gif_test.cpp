@@ -1,0 +1,449 @@
+// GIF reading, LZW decoding and frame composition, on files the tests assemble themselves.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "gfx/gif.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// LZW encoder of the GIF variant, mirroring the decoder's code-width steps. clear_every > 0 emits a
+// clear code after that many data codes; deferred keeps a full table instead of clearing it.
+struct LzwOptions {
+    int clear_every = 0;
+    bool deferred = false;
+};
+
+Bytes lzw_encode(const Bytes& indices, int m, LzwOptions opt = {}) {
+    Bytes out;
+    uint32_t acc = 0;
+    int nbits = 0;
+    int clear = 1 << m, end = clear + 1;
+    int width = m + 1, limit = 1 << width, running = clear + 2;
+    std::map<std::pair<int, int>, int> dict;
+    int next_entry = clear + 2;
+    auto put = [&](int code) {
+        acc |= uint32_t(code) << nbits;
+        nbits += width;
+        while (nbits >= 8) {
+            out.push_back(uint8_t(acc));
+            acc >>= 8;
+            nbits -= 8;
+        }
+    };
+    auto emit = [&](int code) {
+        put(code);
+        if (running < 4098) running++;
+        if (running > limit && width < 12) {
+            limit <<= 1;
+            width++;
+        }
+    };
+    auto emit_clear = [&]() {
+        put(clear);
+        width = m + 1;
+        limit = 1 << width;
+        running = clear + 2;
+        dict.clear();
+        next_entry = clear + 2;
+    };
+    emit_clear();
+    int data_codes = 0;
+    int current = -1;
+    for (uint8_t c : indices) {
+        if (current < 0) {
+            current = c;
+            continue;
+        }
+        auto it = dict.find({current, c});
+        if (it != dict.end()) {
+            current = it->second;
+            continue;
+        }
+        emit(current);
+        data_codes++;
+        if (opt.clear_every > 0 && data_codes % opt.clear_every == 0) {
+            emit_clear();
+        } else if (next_entry < 4096) {
+            dict[{current, c}] = next_entry++;
+        } else if (!opt.deferred) {
+            emit_clear();
+        }
+        current = c;
+    }
+    if (current >= 0) emit(current);
+    put(end);
+    if (nbits > 0) out.push_back(uint8_t(acc));
+    return out;
+}
+
+Bytes sub_blocks(const Bytes& data) {
+    Bytes out;
+    for (size_t pos = 0; pos < data.size(); pos += 255) {
+        size_t n = std::min<size_t>(255, data.size() - pos);
+        out.push_back(uint8_t(n));
+        out.insert(out.end(), data.begin() + pos, data.begin() + pos + n);
+    }
+    out.push_back(0);
+    return out;
+}
+
+void put16(Bytes& b, int v) {
+    b.push_back(uint8_t(v));
+    b.push_back(uint8_t(v >> 8));
+}
+
+// A palette of 1 << bits entries; entry i is (i, 2i, 3i) mod 256.
+void put_palette(Bytes& b, int bits) {
+    for (int i = 0; i < (1 << bits); i++) {
+        b.push_back(uint8_t(i));
+        b.push_back(uint8_t(2 * i));
+        b.push_back(uint8_t(3 * i));
+    }
+}
+
+Bytes gif_header(int w, int h, int table_bits, const char* version = "GIF89a") {
+    Bytes b(version, version + 6);
+    put16(b, w);
+    put16(b, h);
+    b.push_back(table_bits > 0 ? uint8_t(0x80 | 0x70 | (table_bits - 1)) : 0x70);
+    b.push_back(0);
+    b.push_back(0);
+    if (table_bits > 0) put_palette(b, table_bits);
+    return b;
+}
+
+struct ImageSpec {
+    int left = 0, top = 0, w = 0, h = 0;
+    Bytes indices; // rows in display order
+    int m = 8;
+    bool interlaced = false;
+    int local_bits = 0;
+    LzwOptions lzw;
+};
+
+ImageSpec image_of(int w, int h, Bytes indices, int m = 2, int left = 0, int top = 0) {
+    ImageSpec s;
+    s.w = w;
+    s.h = h;
+    s.indices = std::move(indices);
+    s.m = m;
+    s.left = left;
+    s.top = top;
+    return s;
+}
+
+void put_descriptor(Bytes& b, int left, int top, int w, int h, uint8_t packed) {
+    b.push_back(',');
+    put16(b, left);
+    put16(b, top);
+    put16(b, w);
+    put16(b, h);
+    b.push_back(packed);
+}
+
+void put_image(Bytes& b, const ImageSpec& s) {
+    uint8_t packed = s.interlaced ? 0x40 : 0;
+    if (s.local_bits > 0) packed |= uint8_t(0x80 | (s.local_bits - 1));
+    put_descriptor(b, s.left, s.top, s.w, s.h, packed);
+    if (s.local_bits > 0) put_palette(b, s.local_bits);
+    Bytes order;
+    if (s.interlaced) {
+        const int start[4] = {0, 4, 2, 1}, step[4] = {8, 8, 4, 2};
+        for (int p = 0; p < 4; p++)
+            for (int y = start[p]; y < s.h; y += step[p])
+                order.insert(order.end(), s.indices.begin() + y * s.w, s.indices.begin() + (y + 1) * s.w);
+    } else {
+        order = s.indices;
+    }
+    b.push_back(uint8_t(s.m));
+    Bytes blocks = sub_blocks(lzw_encode(order, s.m, s.lzw));
+    b.insert(b.end(), blocks.begin(), blocks.end());
+}
+
+void put_gce(Bytes& b, bool transparent, int index) {
+    const uint8_t ext[] = {'!', 249, 4, uint8_t(transparent ? 1 : 0), 0, 0, uint8_t(index), 0};
+    b.insert(b.end(), ext, ext + sizeof ext);
+}
+
+void put_comment(Bytes& b) {
+    const uint8_t ext[] = {'!', 254, 3, 'h', 'i', '!', 0};
+    b.insert(b.end(), ext, ext + sizeof ext);
+}
+
+class GifTest : public ::testing::Test {
+  protected:
+    std::filesystem::path dir;
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("tv_gif_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    std::string write(const Bytes& b, const char* name = "t.gif") {
+        std::string path = (dir / name).string();
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), b.size());
+        return path;
+    }
+    tv::GifFile* load(const Bytes& b) { return tv::gif_load(write(b).c_str()); }
+};
+
+Bytes pattern(int w, int h, int modulo, int seed = 0) {
+    Bytes v(size_t(w) * h);
+    uint32_t s = 12345 + seed;
+    for (auto& x : v) {
+        s = s * 1103515245u + 12345u;
+        x = uint8_t((s >> 16) % modulo);
+    }
+    return v;
+}
+
+Bytes rows_of(const tv::GifImage* image) {
+    Bytes v;
+    for (int y = 0; y < image->height; y++) v.insert(v.end(), image->rows[y], image->rows[y] + image->width);
+    return v;
+}
+
+// A loaded file with its composed frames, released together.
+struct Composed {
+    tv::GifFile* gif = nullptr;
+    tv::Picture** pictures = nullptr;
+    int count = 0;
+    Composed(tv::GifFile* g) : gif(g) { pictures = tv::gif_to_pictures(&count, gif); }
+    ~Composed() {
+        for (int i = 0; i < count; i++) {
+            std::free(pictures[i]->pixels);
+            std::free(pictures[i]);
+        }
+        std::free(pictures);
+        tv::gif_free(gif);
+    }
+    std::vector<uint32_t> frame(int i) const {
+        const tv::Picture* p = pictures[i];
+        return std::vector<uint32_t>(p->pixels32(), p->pixels32() + p->width * p->height);
+    }
+};
+
+TEST_F(GifTest, DecodesTheEncodersIndices) {
+    struct Case {
+        const char* what;
+        int w, h, modulo, m;
+        LzwOptions lzw;
+    } cases[] = {
+        {"static, two colours", 7, 5, 2, 2, {}},
+        {"width growth past 9 bits", 64, 64, 256, 8, {}},
+        {"full table and clear", 200, 150, 16, 4, {}},
+        {"clear codes every 50 codes", 40, 30, 8, 3, {50, false}},
+        {"deferred clear", 200, 150, 16, 4, {0, true}},
+        {"long runs (KwKwK strings)", 300, 40, 1, 2, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ImageSpec s = image_of(c.w, c.h, pattern(c.w, c.h, c.modulo), c.m);
+        s.lzw = c.lzw;
+        Bytes b = gif_header(c.w, c.h, 8);
+        put_image(b, s);
+        b.push_back(';');
+        tv::GifFile* gif = load(b);
+        ASSERT_NE(gif, nullptr);
+        ASSERT_EQ(gif->block_count, 1);
+        EXPECT_EQ(rows_of(gif->blocks[0]->image), s.indices);
+        tv::gif_free(gif);
+    }
+}
+
+TEST_F(GifTest, InterlacedRowsGoToTheirPlaces) {
+    // Row y holds the value y, so the decoded rows show where each pass put its rows.
+    Bytes indices;
+    for (int y = 0; y < 8; y++) indices.insert(indices.end(), 3, uint8_t(y));
+    ImageSpec s = image_of(3, 8, indices, 3);
+    s.interlaced = true;
+    Bytes b = gif_header(3, 8, 3);
+    put_image(b, s);
+    b.push_back(';');
+    tv::GifFile* gif = load(b);
+    ASSERT_NE(gif, nullptr);
+    EXPECT_EQ(gif->blocks[0]->image->interlaced, 1);
+    EXPECT_EQ(rows_of(gif->blocks[0]->image), s.indices);
+    tv::gif_free(gif);
+}
+
+TEST_F(GifTest, ReadsScreenTablesAndBlocks) {
+    Bytes b = gif_header(5, 4, 2, "GIF87a");
+    put_comment(b);
+    ImageSpec s = image_of(2, 2, {0, 1, 1, 0}, 2, 1, 1);
+    s.local_bits = 1;
+    put_image(b, s);
+    b.push_back(';');
+    tv::GifFile* gif = load(b);
+    ASSERT_NE(gif, nullptr);
+    EXPECT_STREQ(gif->header, "GIF87a");
+    EXPECT_EQ(gif->screen->width, 5);
+    EXPECT_EQ(gif->screen->height, 4);
+    EXPECT_EQ(gif->screen->has_table, 1);
+    EXPECT_EQ(gif->screen->colour_resolution, 8);
+    EXPECT_EQ(gif->screen->table->length, 4);
+    const uint8_t* e = gif->screen->table->entries + 4 * 3;
+    EXPECT_EQ(Bytes(e, e + 4), (Bytes{255, 3, 6, 9}));
+    ASSERT_EQ(gif->block_count, 2);
+    EXPECT_EQ(gif->blocks[0]->introducer, '!');
+    EXPECT_EQ(gif->blocks[0]->extension->code, 254);
+    ASSERT_EQ(gif->blocks[0]->extension->data_count, 1);
+    EXPECT_EQ(gif->blocks[0]->extension->data[0]->size, 3);
+    const tv::GifImage* image = gif->blocks[1]->image;
+    EXPECT_EQ(image->left, 1);
+    EXPECT_EQ(image->top, 1);
+    EXPECT_EQ(image->table->length, 2);
+    EXPECT_EQ(image->table_bits, 1);
+    tv::gif_free(gif);
+}
+
+TEST_F(GifTest, SignatureMustBeGif) {
+    for (int i = 0; i < 3; i++) {
+        Bytes b = gif_header(2, 2, 1);
+        b[i] ^= 0x20;
+        b.push_back(';');
+        EXPECT_EQ(load(b), nullptr) << i;
+    }
+    EXPECT_EQ(tv::gif_load((dir / "missing.gif").c_str()), nullptr);
+    int count = 5;
+    EXPECT_EQ(tv::gif_to_pictures(&count, nullptr), nullptr);
+    EXPECT_EQ(count, 0);
+}
+
+uint32_t colour(int i) {
+    return 0xFF000000u | (uint32_t(i) << 16) | (uint32_t(2 * i) << 8) | uint32_t(3 * i);
+}
+
+// Two images on a 4 x 3 screen: the first covers the left half, the second the right half, both with
+// index 2 transparent through the first image's extension.
+TEST_F(GifTest, ComposesFramesOverThePreviousOne) {
+    Bytes b = gif_header(4, 3, 2);
+    put_gce(b, true, 2);
+    put_image(b, image_of(2, 3, {1, 2, 3, 1, 2, 3}));
+    put_image(b, image_of(2, 3, {2, 1, 2, 3, 2, 1}, 2, 2));
+    b.push_back(';');
+    Composed c(load(b));
+    ASSERT_NE(c.gif, nullptr);
+    ASSERT_EQ(c.count, 2);
+    const uint32_t T = 0; // never drawn: black with alpha 0
+    std::vector<uint32_t> first = {colour(1), T, T, T, colour(3), colour(1), T, T, T, colour(3), T, T};
+    std::vector<uint32_t> second = first;
+    second[3] = colour(1);
+    second[7] = colour(3);
+    second[11] = colour(1);
+    for (int f = 0; f < 2; f++) {
+        EXPECT_EQ(c.pictures[f]->kind, tv::PIC_32);
+        EXPECT_EQ(c.pictures[f]->width, 4);
+        EXPECT_EQ(c.pictures[f]->height, 3);
+        EXPECT_EQ(c.frame(f), f == 0 ? first : second) << "frame " << f;
+    }
+}
+
+TEST_F(GifTest, TransparencyFollowsTheLatestExtension) {
+    // Frame 1 fills the screen with 1; frame 2 draws index 2 everywhere, transparent or not.
+    for (bool comment : {false, true}) {
+        Bytes b = gif_header(2, 2, 2);
+        put_gce(b, true, 2);
+        put_image(b, image_of(2, 2, {1, 1, 1, 1}));
+        if (comment) put_comment(b);
+        put_image(b, image_of(2, 2, {2, 2, 2, 2}));
+        b.push_back(';');
+        Composed c(load(b));
+        ASSERT_EQ(c.count, 2);
+        EXPECT_EQ(c.frame(1), std::vector<uint32_t>(4, colour(comment ? 2 : 1))) << comment;
+    }
+}
+
+TEST_F(GifTest, OutsideRectanglesAndIndicesAreClippedOrSkipped) {
+    // A 4 x 4 image at (3, 3) on a 5 x 5 screen, local table of 2 entries, indices 0..3.
+    Bytes b = gif_header(5, 5, 0);
+    ImageSpec s = image_of(4, 4, {0, 1, 2, 3, 1, 0, 3, 2, 0, 0, 0, 0, 1, 1, 1, 1}, 2, 3, 3);
+    s.local_bits = 1;
+    put_image(b, s);
+    b.push_back(';');
+    Composed c(load(b));
+    ASSERT_EQ(c.count, 1);
+    std::vector<uint32_t> want(25, 0);
+    for (int y = 3; y < 5; y++)
+        for (int x = 3; x < 5; x++) {
+            uint8_t index = s.indices[(y - 3) * 4 + (x - 3)];
+            if (index < 2) want[y * 5 + x] = colour(index);
+        }
+    EXPECT_EQ(c.frame(0), want);
+}
+
+TEST_F(GifTest, NoColourTableGivesNoPicture) {
+    Bytes b = gif_header(2, 2, 0);
+    put_image(b, image_of(2, 2, {0, 1, 1, 0}));
+    put_image(b, image_of(2, 2, {0, 1, 1, 0}));
+    b.push_back(';');
+    Composed c(load(b));
+    ASSERT_NE(c.gif, nullptr);
+    EXPECT_EQ(c.count, 0);
+}
+
+TEST_F(GifTest, TruncatedDataDecodesAsZeros) {
+    Bytes indices = pattern(64, 64, 200, 7);
+    for (auto& v : indices) v = uint8_t(v | 1); // never 0, so the zero fill shows
+    Bytes b = gif_header(64, 64, 8);
+    put_image(b, image_of(64, 64, indices, 8));
+    put_image(b, image_of(64, 64, indices, 8));
+    b.push_back(';');
+    Bytes cut(b.begin(), b.end() - 2000); // about a third of the second image's data
+    ::testing::internal::CaptureStderr();
+    Composed c(load(cut));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    ASSERT_NE(c.gif, nullptr);
+    ASSERT_EQ(c.gif->block_count, 2);
+    EXPECT_EQ(c.count, 2);
+    EXPECT_EQ(rows_of(c.gif->blocks[0]->image), indices);
+    Bytes second = rows_of(c.gif->blocks[1]->image);
+    EXPECT_EQ(Bytes(second.begin(), second.begin() + 1024), Bytes(indices.begin(), indices.begin() + 1024));
+    EXPECT_EQ(Bytes(second.end() - 1024, second.end()), Bytes(1024, 0));
+}
+
+TEST_F(GifTest, GarbageCodesNeverLeaveTheTables) {
+    // Random bytes as LZW data for several code sizes, including sizes no encoder writes.
+    for (int m : {0, 1, 2, 5, 8, 11, 12, 200}) {
+        Bytes b = gif_header(40, 40, 8);
+        put_descriptor(b, 0, 0, 40, 40, 0);
+        b.push_back(uint8_t(m));
+        Bytes blocks = sub_blocks(pattern(1, 3000, 256, m));
+        b.insert(b.end(), blocks.begin(), blocks.end());
+        b.push_back(';');
+        Composed c(load(b));
+        ASSERT_NE(c.gif, nullptr) << m;
+        EXPECT_EQ(c.count, 1) << m;
+    }
+}
+
+TEST_F(GifTest, AbsurdSizesAreRefused) {
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(load(gif_header(65535, 65535, 1)), nullptr);
+    Bytes b = gif_header(16, 16, 1);
+    put_descriptor(b, 0, 0, 65535, 65535, 0);
+    b.insert(b.end(), {2, 1, 0x44, 0}); // minimum code size and one sub-block
+    put_image(b, image_of(2, 2, {1, 0, 0, 1}));
+    b.push_back(';');
+    tv::GifFile* gif = load(b);
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("gif: screen 65535 x 65535 refused"), std::string::npos);
+    EXPECT_NE(err.find("gif: image 65535 x 65535 refused"), std::string::npos);
+    ASSERT_NE(gif, nullptr);
+    ASSERT_EQ(gif->block_count, 1); // the refused image is skipped, the next one read
+    EXPECT_EQ(rows_of(gif->blocks[0]->image), (Bytes{1, 0, 0, 1}));
+    tv::gif_free(gif);
+}
+
+} // namespace

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/config.h"
+#include "core/show_clock.h"
+#include "os/audio.h"
+#include "os/media_fixtures.h"
+#include "platform/music.h"
+
+namespace tv {
+namespace {
+
+struct MusicTest : ::testing::Test {
+    test::TempDir dir;
+    std::string path;
+    void SetUp() override {
+        config_clear();
+        SHOW_TIME_OFFSET = 0;
+        ASSERT_TRUE(audio_init(0));
+        path = dir.file("music.wav");
+        ASSERT_TRUE(test::write_tone_file(path, "pcm_s16le", 2.0, 44100, 2, 441.0, 0.5));
+    }
+    void TearDown() override {
+        sound_music_stop();
+        audio_free();
+        config_clear();
+    }
+};
+
+TEST(MusicStartByte, IsTheShowTimeAt176Point4BytesAMillisecond) {
+    const struct {
+        int32_t ms;
+        int64_t byte;
+    } cases[] = {{0, 0},         {1, 176},          {5, 882},
+                 {1000, 176400}, {90000, 15876000}, {600000, 105840005}}; // 0.001f is a little above 0.001
+    for (const auto& c : cases) EXPECT_EQ(sound_music_start_byte(c.ms), c.byte) << c.ms;
+}
+
+TEST_F(MusicTest, PlaysFromTheClockOffsetAndLogs) {
+    SHOW_TIME_OFFSET = 1000;
+    testing::internal::CaptureStderr();
+    sound_music_play(path.c_str());
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("> MUSIC < playing stream " + path), std::string::npos);
+    EXPECT_EQ(MUSIC_KIND, MUSIC_FILE_STREAM);
+    ASSERT_NE(MUSIC_STREAM, 0u);
+    EXPECT_TRUE(audio_channel_is_playing(MUSIC_STREAM));
+    EXPECT_EQ(audio_channel_get_position(MUSIC_STREAM), 176400);
+    EXPECT_EQ(audio_channel_flags(MUSIC_STREAM, 0, 0), 0); // plays once
+    sound_music_rewind();
+    EXPECT_EQ(audio_channel_get_position(MUSIC_STREAM), 0);
+}
+
+TEST_F(MusicTest, MusicLoopSetsTheLoopFlag) {
+    config_add_line("music_loop");
+    sound_music_play(path.c_str());
+    EXPECT_EQ(audio_channel_flags(MUSIC_STREAM, 0, 0), int64_t(AUDIO_SAMPLE_LOOP));
+}
+
+TEST_F(MusicTest, SecondPlayFreesTheFirstStream) {
+    sound_music_play(path.c_str());
+    AudioHandle first = MUSIC_STREAM;
+    sound_music_play(path.c_str());
+    EXPECT_NE(MUSIC_STREAM, first);
+    EXPECT_EQ(audio_channel_get_length(first), -1);
+    EXPECT_GT(audio_channel_get_length(MUSIC_STREAM), 0);
+    sound_music_stop();
+    EXPECT_EQ(MUSIC_KIND, MUSIC_NONE);
+    EXPECT_EQ(MUSIC_STREAM, 0u);
+    sound_music_stop(); // nothing to stop
+    sound_music_rewind();
+}
+
+TEST_F(MusicTest, MissingFileLeavesTheShowSilentWithoutALogLine) {
+    testing::internal::CaptureStderr();
+    sound_music_play(dir.file("none.mp3").c_str());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(MUSIC_KIND, MUSIC_NONE);
+    EXPECT_EQ(MUSIC_STREAM, 0u);
+    sound_module_position();
+    EXPECT_EQ(MODULE_ORDER, -1);
+}
+
+TEST_F(MusicTest, OffsetPastTheEndStartsFromTheBeginning) {
+    SHOW_TIME_OFFSET = 90000;
+    sound_music_play(path.c_str());
+    EXPECT_EQ(audio_channel_get_position(MUSIC_STREAM), 0);
+}
+
+} // namespace
+} // namespace tv
