@@ -5,6 +5,7 @@
 
 #include "core/numeric.h"
 #include "core/startup_state.h"
+#include "gfx/blend.h"
 #include "gfx/row_table.h"
 
 namespace tv {
@@ -74,6 +75,22 @@ void aa_walk(uint32_t* frame, int32_t x0, int32_t y0, int32_t x1, int32_t y1, in
             blend_aa(p + 1, c, 65535 - f, alpha);
         }
     }
+}
+
+// Both ends and every point between of a clipped line: plot(pixel index); returns the 16.16 step.
+template <class Plot> int32_t line_walk(int32_t x0, int32_t y0, int32_t x1, int32_t y1, Plot plot) {
+    if (std::abs(y1 - y0) < std::abs(x1 - x0)) {
+        gfx_order_x(&x0, &y0, &x1, &y1);
+        int32_t step = ((y1 - y0) << 16) / (x1 - x0);
+        int32_t y = y0 << 16;
+        for (int32_t x = x0; x <= x1; ++x, y += step) plot(ROW_TABLE[y >> 16] + x);
+        return step;
+    }
+    gfx_order_y(&x0, &y0, &x1, &y1);
+    int32_t step = y1 == y0 ? 0 : ((x1 - x0) << 16) / (y1 - y0);
+    int32_t x = x0 << 16;
+    for (int32_t y = y0; y <= y1; ++y, x += step) plot(y * FRAME_WIDTH + (x >> 16));
+    return step;
 }
 
 } // namespace
@@ -147,18 +164,7 @@ int32_t gfx_order_x(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1) {
 int32_t gfx_line(uint32_t* frame, int32_t x0, int32_t y0, int32_t x1, int32_t y1, const Rgb* colour) {
     if (gfx_clip_line(&x0, &y0, &x1, &y1) != 0) return -1;
     uint32_t c = rgb_pixel(*colour);
-    if (std::abs(y1 - y0) < std::abs(x1 - x0)) {
-        gfx_order_x(&x0, &y0, &x1, &y1);
-        int32_t step = ((y1 - y0) << 16) / (x1 - x0);
-        int32_t y = y0 << 16;
-        for (int32_t x = x0; x <= x1; ++x, y += step) frame[ROW_TABLE[y >> 16] + x] = c;
-        return step;
-    }
-    gfx_order_y(&x0, &y0, &x1, &y1);
-    int32_t step = y1 == y0 ? 0 : ((x1 - x0) << 16) / (y1 - y0);
-    int32_t x = x0 << 16;
-    for (int32_t y = y0; y <= y1; ++y, x += step) frame[y * FRAME_WIDTH + (x >> 16)] = c;
-    return step;
+    return line_walk(x0, y0, x1, y1, [frame, c](int32_t i) { frame[i] = c; });
 }
 
 void gfx_line_dotted(uint32_t* frame, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t n,
@@ -191,6 +197,21 @@ void gfx_line_aa_dotted(uint32_t* frame, int32_t x0, int32_t y0, int32_t x1, int
                         const Rgb* colour, uint8_t alpha, uint8_t skip_first) {
     if (!aa_prepare(&x0, &y0, &x1, &y1)) return;
     aa_walk(frame, x0, y0, x1, y1, std::max(n, 1), colour, alpha, skip_first);
+}
+
+void gfx_line_add(uint32_t* frame, int32_t x0, int32_t y0, int32_t x1, int32_t y1, const Rgb* colour,
+                  int32_t level) {
+    if (ColtabTable == nullptr || gfx_clip_line(&x0, &y0, &x1, &y1) != 0) return;
+    // Levels past 127 would read before the blend table's first row.
+    const int32_t h = std::clamp(level, 0, 127);
+    const uint8_t* t = ColtabTable;
+    const Rgb c = *colour;
+    line_walk(x0, y0, x1, y1, [frame, t, h, c](int32_t i) {
+        uint32_t old = frame[i];
+        frame[i] = (old & 0xFF000000u) | uint32_t{gfx_blend(t, h, c.r, uint8_t(old >> 16))} << 16 |
+                   uint32_t{gfx_blend(t, h, c.g, uint8_t(old >> 8))} << 8 |
+                   gfx_blend(t, h, c.b, uint8_t(old));
+    });
 }
 
 } // namespace tv

@@ -5,6 +5,7 @@
 
 #include "core/frames.h"
 #include "core/startup_state.h"
+#include "gfx/blend.h"
 #include "gfx/line2d.h"
 
 namespace tv {
@@ -84,6 +85,22 @@ void gfx_tri_fill(uint32_t* frame, int32_t slot, const Face3D* face, const Rgb* 
     uint32_t c = rgb_pixel(*colour);
     spans_fill(frame, t,
                [c](uint32_t* row, int32_t lo, int32_t hi) { std::fill(row + lo, row + hi + 1, c); });
+}
+
+void gfx_tri_fill_add(uint32_t* frame, int32_t slot, const Face3D* face, const Rgb* colour) {
+    if (ColtabTable == nullptr) return;
+    const SpanTable* t = spans_build(slot, face);
+    if (t == nullptr) return;
+    // Each channel scaled by the colour: the blend-table row of half the colour channel.
+    const uint8_t* tr = ColtabTable + (colour->r >> 1) * 256;
+    const uint8_t* tg = ColtabTable + (colour->g >> 1) * 256;
+    const uint8_t* tb = ColtabTable + (colour->b >> 1) * 256;
+    spans_fill(frame, t, [tr, tg, tb](uint32_t* row, int32_t lo, int32_t hi) {
+        for (int32_t x = lo; x <= hi; ++x) {
+            uint32_t p = row[x];
+            row[x] = uint32_t{tr[(p >> 16) & 0xFF]} << 16 | uint32_t{tg[(p >> 8) & 0xFF]} << 8 | tb[p & 0xFF];
+        }
+    });
 }
 
 void sys3d_tri_wire(const Face3D* face, const Rgb* colour) {

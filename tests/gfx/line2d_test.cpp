@@ -146,3 +146,33 @@ TEST(Line2d, AntialiasedDottedAndEdges) {
 
 } // namespace
 } // namespace tv
+
+namespace tv {
+namespace {
+
+TEST(Line2d, BlendedLineLevels) {
+    install_coltab();
+    const Rgb c{254, 127, 0};
+    struct Case {
+        int32_t level;
+        uint32_t expected; // over 0x33646464
+    } cases[] = {
+        {127, 0x33FE7F00},
+        {0, 0x33646464},
+        {-5, 0x33646464},
+        {128, 0x33FE7F00},
+        {1000, 0x33FE7F00},
+        {64, 0x33 << 24 | (254 * 64 / 127 + 100 * 63 / 127) << 16 | (127 * 64 / 127 + 100 * 63 / 127) << 8 |
+                 (100 * 63 / 127)},
+    };
+    for (const Case& k : cases) {
+        TestFrame f(160, 120, 0x33646464);
+        gfx_line_add(f.pixels, 10, 20, 40, 35, &c, k.level);
+        EXPECT_EQ(f.at(10, 20), k.expected) << k.level;
+        EXPECT_EQ(f.at(40, 35), k.expected) << k.level;
+        EXPECT_EQ(f.count_not(0x33646464), k.expected == 0x33646464 ? 0 : 31) << k.level;
+    }
+}
+
+} // namespace
+} // namespace tv

@@ -77,3 +77,24 @@ TEST(Triangle, WiresDrawIntoTheGivenFrame) {
 
 } // namespace
 } // namespace tv
+
+namespace tv {
+namespace {
+
+TEST(Triangle, FillAddScalesThePixels) {
+    install_coltab();
+    ScreenTri t(10, 10, 30, 10, 10, 30);
+    const Rgb white{255, 255, 255}, black{0, 0, 0}, half{128, 255, 0};
+    TestFrame f(160, 120, 0x77C86432);
+    gfx_tri_fill_add(f.pixels, 1, &t.face, &white);
+    EXPECT_EQ(f.at(12, 12), 0x00C86432u); // identity; the fourth byte is cleared
+    EXPECT_EQ(f.at(50, 50), 0x77C86432u);
+    EXPECT_EQ(f.count_not(0x77C86432), 231);
+    gfx_tri_fill_add(f.pixels, 1, &t.face, &half);
+    EXPECT_EQ(f.at(12, 12), uint32_t(200 * 64 / 127) << 16 | 0x6400u);
+    gfx_tri_fill_add(f.pixels, 1, &t.face, &black);
+    EXPECT_EQ(f.at(12, 12), 0u);
+}
+
+} // namespace
+} // namespace tv
