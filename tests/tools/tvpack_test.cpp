@@ -40,6 +40,8 @@ Result run(const std::string& program, const std::vector<std::string>& args) {
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // Each test's own runtime folder, so the single-instance lock of one run never ends another.
+    ::setenv("XDG_RUNTIME_DIR", std::filesystem::current_path().c_str(), 1);
     pid_t pid = -1;
     int status = -1;
     if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0)
