@@ -9,6 +9,7 @@
 #include "core/files.h"
 #include "core/log.h"
 #include "core/mem.h"
+#include "gfx/picture_ops.h"
 
 namespace tv {
 
@@ -56,13 +57,6 @@ struct ReflectTable {
 };
 const ReflectTable REFLECT;
 
-void splash_free_picture(Picture* p) {
-    std::free(p->pixels);
-    std::free(p->palette_planes);
-    std::free(p->palette_rgb);
-    *p = Picture{};
-}
-
 } // namespace
 
 SplashSleep SPLASH_SLEEP = splash_sleep_default;
@@ -78,14 +72,14 @@ bool splash_pictures_fit(const Picture& pic, const Picture& mask) {
 
 void splash_start() {
     if (SPLASH_RUNNING) return;
-    splash_free_picture(&SPLASH_PIC);
-    splash_free_picture(&SPLASH_MASK);
+    gfx_pic_free(&SPLASH_PIC);
+    gfx_pic_free(&SPLASH_MASK);
     bool loaded = file_load_picture("tarvelin\\splash.tga", &SPLASH_PIC) == 0 &&
                   file_load_picture("tarvelin\\splash_mask.tga", &SPLASH_MASK) == 0;
     if (!loaded || !splash_pictures_fit(SPLASH_PIC, SPLASH_MASK)) {
         log("splash: pictures missing or not %d x %d, no splash", SPLASH_WIDTH, SPLASH_HEIGHT);
-        splash_free_picture(&SPLASH_PIC);
-        splash_free_picture(&SPLASH_MASK);
+        gfx_pic_free(&SPLASH_PIC);
+        gfx_pic_free(&SPLASH_MASK);
         return;
     }
     splash_launch();
