@@ -14,6 +14,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "core/pack.h"
+#include "core/pack_write.h"
 #include "gfx/text_ttf.h"
 
 namespace {
@@ -193,6 +195,39 @@ TEST_F(TextTtfTest, FaceCacheHoldsThirtyTwoFaces) {
     EXPECT_EQ(tv::FONT_FACE_COUNT, 32);
     EXPECT_EQ(render("ab", 20, 1.0f, 1.0f, 0, 0, 0, -1, "fonts\\f31.ttf").height, 41);
     EXPECT_EQ(render("ab", 20, 1.0f, 1.0f, 0, 0, 0, -1, "fonts\\f0.ttf").height, 41);
+}
+
+std::string file_bytes(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(TextTtfTest, FontsFromThePackAreOpenedFromTheirByteRange) {
+    tv::text_init();
+    std::vector<tv::PackWriteEntry> entries = {
+        {"readme.txt", "some text before the fonts", false},
+        {"fonts\\packed_sans.ttf", file_bytes(SANS), true},
+        {"fonts\\packed_serif.ttf", file_bytes(SERIF), true},
+        {"coda.txt", "and some after them", false},
+    };
+    std::string image, error;
+    ASSERT_TRUE(tv::pack_build_image(entries, &image, &error)) << error;
+    std::ofstream("tarvelin.dat", std::ios::binary) << image;
+    ASSERT_EQ(tv::pack_open_file("tarvelin.dat"), 0);
+
+    tv::FontFace sans = tv::text_face_open("fonts\\packed_sans.ttf");
+    tv::FontFace serif = tv::text_face_open("fonts\\packed_serif.ttf");
+    ASSERT_NE(sans, nullptr);
+    ASSERT_NE(serif, nullptr);
+    EXPECT_NE(sans, serif);
+    EXPECT_EQ(tv::FONT_FACE_COUNT, 2);
+    EXPECT_NE(tv::FONT_FACES[0].data, nullptr);
+    // The packed fonts render as the same fonts read from dat/.
+    EXPECT_EQ(pixels(render("Pack", 20, 1.0f, 1.0f, 0, 0, 0, -2, "fonts\\packed_sans.ttf")),
+              pixels(render("Pack")));
+    EXPECT_EQ(pixels(render("Pack", 20, 1.0f, 1.0f, 0, 0, 0, -2, "fonts\\packed_serif.ttf")),
+              pixels(render("Pack", 20, 1.0f, 1.0f, 0, 0, 0, -2, "fonts\\serif.ttf")));
+    tv::pack_clear();
 }
 
 TEST_F(TextTtfTest, RendersFromSeveralThreadsAlike) {
