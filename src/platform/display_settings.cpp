@@ -5,7 +5,6 @@ namespace tv {
 int32_t DESKTOP_WIDTH = 1024;
 int32_t DESKTOP_HEIGHT = 768;
 
-std::atomic<int32_t> QUIT_STATE{0};
 std::atomic<uint8_t> FOREGROUND_LOST{0};
 
 } // namespace tv

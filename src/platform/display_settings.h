@@ -1,5 +1,5 @@
 // Run state that the displays, windows and input read and that no other unit holds yet: the desktop
-// size, the quit state and the focus flags. The engine settings live in core/engine_settings.h.
+// size and the focus flag. The engine settings live in core/engine_settings.h.
 #pragma once
 
 #include <atomic>
@@ -8,6 +8,7 @@
 #include "core/engine_settings.h"
 #include "core/show_clock.h"
 #include "core/startup.h"
+#include "core/startup_state.h"
 
 namespace tv {
 
@@ -18,8 +19,6 @@ constexpr int32_t GUI_SURFACE_HEIGHT = 768;
 extern int32_t DESKTOP_WIDTH;
 extern int32_t DESKTOP_HEIGHT;
 
-// 0 running, 1 quit asked, 2 quit.
-extern std::atomic<int32_t> QUIT_STATE;
 // Set while another program has the foreground; keys are then not queued.
 extern std::atomic<uint8_t> FOREGROUND_LOST;
 
