@@ -21,7 +21,7 @@ struct VideoThread {
     std::condition_variable ready;
     std::deque<std::function<void()>> tasks;
     std::thread thread;
-    std::thread::id id;
+    std::atomic<std::thread::id> id{};
     int state = 0; // 0 not started, 1 running, -1 SDL failed, 2 stopping
     bool stop = false;
 
@@ -54,7 +54,10 @@ void video_main() {
         v.state = ok ? 1 : -1;
     }
     v.ready.notify_all();
-    if (!ok) return;
+    if (!ok) {
+        SDL_TLSCleanup();
+        return;
+    }
     for (;;) {
         std::deque<std::function<void()>> batch;
         {
@@ -69,6 +72,7 @@ void video_main() {
     pump_events();
     SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_TLSCleanup(); // this thread's SDL error buffer and the like
 }
 
 } // namespace
@@ -87,7 +91,7 @@ bool os_video_start() {
 }
 
 bool os_on_video_thread() {
-    return video().state != 0 && std::this_thread::get_id() == video().id;
+    return std::this_thread::get_id() == video().id.load();
 }
 
 bool os_video_call(const std::function<void()>& fn) {
@@ -134,9 +138,10 @@ void os_video_stop() {
         v.stop = true;
     }
     v.wake.notify_one();
-    if (std::this_thread::get_id() != v.id) v.thread.join();
+    if (std::this_thread::get_id() != v.id.load()) v.thread.join();
     std::lock_guard<std::mutex> guard(v.lock);
     v.state = 0;
+    v.id = std::thread::id{};
     v.tasks.clear();
 }
 

@@ -15,16 +15,6 @@
 
 namespace tv {
 
-struct OsWindow {
-    SDL_Window* sdl = nullptr;
-    uint32_t id = 0;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
-    int32_t tex_w = 0, tex_h = 0;
-    std::mutex lock;
-    std::deque<OsMessage> queue;
-};
-
 namespace {
 
 // Past this many waiting messages only keys are still queued; motion is merged anyway.

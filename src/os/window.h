@@ -82,6 +82,10 @@ int os_window_blit(OsWindow* window, const uint32_t* pixels, int32_t w, int32_t 
 // Reads back what the window shows (w x h, packed 32-bit); false when it cannot.
 bool os_window_read_pixels(OsWindow* window, uint32_t* out, int32_t w, int32_t h);
 
+// Reads what the display server shows of the window's client area (an X11 screenshot), w x h packed
+// 0x00RRGGBB; false without an X11 window or when the server refuses.
+bool os_window_screenshot(OsWindow* window, uint32_t* out, int32_t w, int32_t h);
+
 void os_cursor_show(bool shown);
 void os_window_capture_mouse(OsWindow* window, bool captured);
 // Puts the keyboard focus on the window.

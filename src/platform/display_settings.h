@@ -1,5 +1,5 @@
 // Run state that the displays, windows and input read and that no other unit holds yet: the desktop
-// size, the quit state and the focus flags. The engine settings live in core/engine_settings.h.
+// size and the focus flag. The engine settings live in core/engine_settings.h.
 #pragma once
 
 #include <atomic>
@@ -8,7 +8,7 @@
 #include "core/engine_settings.h"
 #include "core/show_clock.h"
 #include "core/startup.h"
-#include "core/startup_state.h" // QUIT_STATE
+#include "core/startup_state.h"
 
 namespace tv {
 

@@ -1,6 +1,7 @@
 #include "platform/windows.h"
 
 #include <cstring>
+#include <mutex>
 #include <new>
 
 #include "core/config.h"
@@ -167,6 +168,10 @@ void window_hide_render() {
 void window_destroy_all(uint8_t flag) {
     if (!GUI_WINDOW) return;
     LOG_TITLE_SINK = nullptr;
+    {
+        // The log calls its title sink under its lock: once we hold it, no call can still use the window.
+        std::lock_guard<std::mutex> guard(LOG_LOCK);
+    }
     if (!GUI_DIB_READY || flag) {
         os_window_show(GUI_WINDOW, false);
     } else {
