@@ -1,5 +1,7 @@
 #include "core/frames.h"
 
+#include <cstdlib>
+
 #include "core/mem.h"
 #include "core/startup_state.h"
 
@@ -36,6 +38,24 @@ void engine_alloc_frames() {
     CUT_SNAPSHOT_FRAME = frame_alloc();
     LAYOUT_COPY_FRAME = frame_alloc();
     for (FrameSlot& slot : RENDER_HISTORY) slot = frame_alloc();
+}
+
+void engine_free_frames() {
+    FrameSlot* slots[] = {&MIX_FRAME, &OUTPUT_FRAME, &CUT_WORK_FRAME, &CUT_SNAPSHOT_FRAME,
+                          &LAYOUT_COPY_FRAME};
+    for (FrameSlot* s : slots) {
+        std::free(*s);
+        *s = nullptr;
+    }
+    for (int c = 0; c < CHANNEL_COUNT; ++c) {
+        std::free(CHANNEL_SCRATCH[c]);
+        std::free(CHANNEL_SCRATCH2[c]);
+        CHANNEL_SCRATCH[c] = CHANNEL_SCRATCH2[c] = nullptr;
+    }
+    for (FrameSlot& slot : RENDER_HISTORY) {
+        std::free(slot);
+        slot = nullptr;
+    }
 }
 
 } // namespace tv

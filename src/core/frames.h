@@ -27,5 +27,7 @@ uint32_t frame_bytes();
 FrameSlot frame_alloc();
 // Allocates the 21 work frames in their fixed order.
 void engine_alloc_frames();
+// Releases the work frames (at the end, and between tests).
+void engine_free_frames();
 
 } // namespace tv

@@ -3,6 +3,7 @@
 namespace tv {
 
 std::atomic<uint8_t> ENGINE_RUNNING{0};
+std::atomic<int32_t> QUIT_STATE{0};
 int32_t START_WINDOWED = 0;
 int32_t START_SECONDARY = 1;
 int32_t FRAME_WIDTH = 640;

@@ -9,6 +9,8 @@ namespace tv {
 
 // 1 while the show's frame loop or the setup loop runs; the log animates the title while it is 0.
 extern std::atomic<uint8_t> ENGINE_RUNNING;
+// 0 running, 1 asked to quit (waiting for a confirmation), 2 quitting: the loops end.
+extern std::atomic<int32_t> QUIT_STATE;
 extern int32_t START_WINDOWED;  // 1: show in a window ("0")
 extern int32_t START_SECONDARY; // 0: primary display ("1"), 1: secondary display ("2")
 // Engine frame size: fixed once at start-up, before anything is allocated.

@@ -10,6 +10,7 @@
 #include "../control/event_fixture.h"
 #include "core/config.h"
 #include "core/fft_track.h"
+#include "core/frames.h"
 #include "core/show_clock.h"
 #include "core/startup_state.h"
 #include "file_fixture.h"
@@ -29,6 +30,7 @@ class ReplayTest : public EventTest {
     }
     void TearDown() override {
         fft_track_free();
+        engine_free_frames();
         EventTest::TearDown();
     }
     void configure(std::initializer_list<const char*> lines) {
@@ -64,6 +66,7 @@ TEST_F(ReplayTest, WithoutStartOrScriptTheClockStartsAtZero) {
         config_clear();
         event_list_clear();
         clock_reset();
+        engine_free_frames();
         configure({line});
         engine_init_replay();
         EXPECT_EQ(SHOW_TIME_OFFSET, 0) << line;
