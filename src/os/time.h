@@ -1,0 +1,15 @@
+// Time for the engine: a monotonic millisecond clock (the multimedia timer's stand-in) and sleeps.
+#pragma once
+
+#include <cstdint>
+
+namespace tv {
+
+// Milliseconds since an arbitrary start, wrapping like a 32-bit timer.
+uint32_t os_time_ms();
+// Microseconds since the same start.
+uint64_t os_time_us();
+// Sleeps at least `ms` milliseconds; 0 only yields.
+void os_sleep_ms(uint32_t ms);
+
+} // namespace tv

@@ -1,0 +1,64 @@
+#include "platform/input_hooks.h"
+
+#include <atomic>
+
+#include "core/log.h"
+
+namespace tv {
+
+namespace {
+
+// One log line per missing service.
+void not_built(std::atomic<bool>& logged, const char* what) {
+    if (!logged.exchange(true)) log("> input < %s is not built yet", what);
+}
+
+std::atomic<bool> LOG_KEYS{false}, LOG_TRIGGER{false}, LOG_OVER{false}, LOG_ROW{false}, LOG_FADER{false},
+    LOG_GUI{false}, LOG_ABORT{false};
+
+} // namespace
+
+void input_hook_keys_post_down() {
+    not_built(LOG_KEYS, "keys_post_down");
+}
+void input_hook_keys_post_up() {
+    not_built(LOG_KEYS, "keys_post_up");
+}
+void input_hook_trigger_fire(uint8_t) {
+    not_built(LOG_TRIGGER, "trigger_fire");
+}
+void input_hook_overcontrol_input() {
+    not_built(LOG_OVER, "the overcontrol module's input");
+}
+void input_hook_keys_send_row_input(int32_t) {
+    not_built(LOG_ROW, "keys_send_row_input");
+}
+void input_hook_mixer_fader_key(int32_t) {
+    not_built(LOG_FADER, "mixer_fader_key");
+}
+void input_hook_gui_char(uint8_t) {
+    not_built(LOG_GUI, "gui_input");
+}
+void input_hook_gui_key(uint8_t, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t) {
+    not_built(LOG_GUI, "gui_input");
+}
+void input_hook_gui_pointer(int32_t, int32_t, uint8_t, uint8_t, uint8_t, uint8_t, int32_t, uint8_t) {
+    not_built(LOG_GUI, "gui_input");
+}
+void input_hook_gui_app_command(int32_t) {
+    not_built(LOG_GUI, "gui_input");
+}
+uint8_t input_hook_gui_widget_holds_input() {
+    return 0;
+}
+uint8_t input_hook_gui_text_entry() {
+    return 0;
+}
+int32_t input_hook_gui_preview_offset() {
+    return 0;
+}
+void input_hook_loading_abort() {
+    not_built(LOG_ABORT, "the splash stop and the instance lock release");
+}
+
+} // namespace tv

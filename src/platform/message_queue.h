@@ -1,0 +1,42 @@
+// The window-message queue: focus, pointer and wheel messages collected by the pumps and replayed
+// by the loop that owns them (the engine thread in show mode, the setup loop in setup mode).
+#pragma once
+
+#include <cstdint>
+
+#include "os/window.h"
+
+namespace tv {
+
+struct QueuedMessage {
+    OsWindow* window;
+    uint32_t message;
+    uint32_t wparam;
+    uint32_t lparam;
+};
+
+constexpr int32_t MSG_QUEUE_CAPACITY = 1024;
+extern QueuedMessage MSG_QUEUE[MSG_QUEUE_CAPACITY];
+extern int32_t MSG_QUEUE_COUNT;
+
+// Window mouse state (client pixels, signed), read by the pointer poll.
+extern int32_t WINDOW_MOUSE_X;
+extern int32_t WINDOW_MOUSE_Y;
+extern int32_t WINDOW_MOUSE_LEFT;
+extern int32_t WINDOW_MOUSE_RIGHT;
+extern int32_t WINDOW_MOUSE_MIDDLE;
+extern int32_t WINDOW_MOUSE_WHEEL;
+extern int32_t FOCUS_TIME;
+
+// Whether window_handle_message reacts to the message (only those are queued).
+bool window_message_wanted(uint32_t message);
+// Appends a message. Pointer motion replaces a motion at the end of the queue; a full queue drops
+// the message (returns false). Keys never come here: the pump hands them to the hook directly.
+bool window_queue_message(OsWindow* window, uint32_t message, uint32_t wparam, uint32_t lparam);
+void window_replay_messages();
+void window_handle_message(OsWindow* window, uint32_t message, uint32_t wparam, uint32_t lparam);
+
+// Empties the queue and the mouse state (tests).
+void message_queue_reset();
+
+} // namespace tv
