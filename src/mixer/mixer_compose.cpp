@@ -288,6 +288,8 @@ void mixer_fader_swap_prev() {
 }
 
 void mixer_compose(int32_t elapsed) {
+    // The pointer as it is on entry comes back before fader 3.
+    const int32_t kept_x = ENGINE_POINTER.x, kept_y = ENGINE_POINTER.y;
     mixer_stage_cut_snapshot();
     mixer_stage_overlay_snapshots();
     const int32_t total = TICK_REMAINDER + elapsed;
@@ -295,7 +297,6 @@ void mixer_compose(int32_t elapsed) {
     TICK_REMAINDER = total % 20;
     tick_modules(elapsed, t20);
     if (short_cuts(t20)) return;
-    const int32_t kept_x = ENGINE_POINTER.x, kept_y = ENGINE_POINTER.y;
     rotate_faders(t20);
     pointer_generator(t20);
     invert_maps();

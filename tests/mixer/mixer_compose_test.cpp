@@ -198,3 +198,50 @@ TEST_F(MixerTest, MonoscopeStaysInsideTheFrame) {
 
 } // namespace
 } // namespace tv::test
+
+namespace tv::test {
+namespace {
+
+TEST_F(MixerTest, PointerGeneratorMovesThePointerForOneFrame) {
+    ENGINE_POINTER.x = FRAME_WIDTH - 2;
+    ENGINE_POINTER.y = 7;
+    // The ticks select each row's set; channel 3's is the last one current.
+    INPUT_SETS.x[6] = FRAME_WIDTH - 2;
+    INPUT_SETS.y[6] = 7;
+    MIXER.mouse_gen.centre = 5; // constant outputs (+5, +5)
+    mixer_compose(20);
+    EXPECT_EQ(posted(), (std::vector<std::string>{"mouse_position,159,12"}));
+    // Written back before fader 3: the next frame starts from the unmoved position again.
+    EXPECT_EQ(ENGINE_POINTER.x, FRAME_WIDTH - 2);
+    EXPECT_EQ(ENGINE_POINTER.y, 7);
+}
+
+TEST_F(MixerTest, RowAskingForTheWholeViewIsShownAlone) {
+    LAYER_SLOTS[2].flag = 1;
+    MIXER.master_levels = 0;
+    fill(OUTPUT_FRAME, 0x00FFFFFF);
+    run_frame(0);
+    EXPECT_EQ(renders(2), 1);
+    EXPECT_EQ(renders(0), 0);
+    EXPECT_TRUE(all(OUTPUT_FRAME, 0)); // the output stage ran over it
+    MIXER.master_levels = 255;
+    run_frame(0);
+    EXPECT_TRUE(all(OUTPUT_FRAME, colour(2)));
+}
+
+TEST_F(MixerTest, EffectRowScrollMovesTheMix) {
+    LAYER_SLOTS[0].speed = 0; // the test module's colour stays
+    MIXER.effect_row_start_add = 1;
+    run_frame(0);
+    EXPECT_TRUE(all(OUTPUT_FRAME, colour(0)));
+    // Twenty ms move the start row by one; the solid mix stays solid.
+    mixer_compose(20);
+    EXPECT_EQ(MIXER.effect_row_start, 1);
+    EXPECT_TRUE(all(OUTPUT_FRAME, colour(0)));
+    MIXER.effect_row_start_add = 0;
+    mixer_compose(20);
+    EXPECT_EQ(MIXER.effect_row_start, 0);
+}
+
+} // namespace
+} // namespace tv::test

@@ -113,3 +113,23 @@ TEST_F(MixerTest, SwapAndCopySlotsMoveTheChannels) {
 
 } // namespace
 } // namespace tv::test
+
+namespace tv::test {
+namespace {
+
+// The monoscope on frames larger than its picture (scaled) and of the picture's width but taller.
+TEST(Monoscope, DrawsInsideFramesOfOtherSizes) {
+    for (auto [w, h] : {std::pair{656, 496}, std::pair{640, 720}, std::pair{160, 480}}) {
+        FRAME_WIDTH = w;
+        FRAME_HEIGHT = h;
+        engine_alloc_frames();
+        for (int64_t i = 0; i < int64_t{w} * h; ++i) MIX_FRAME[i] = 0x00FFFFFF;
+        mixer_draw_monoscope();
+        EXPECT_EQ(MIX_FRAME[int64_t{w} * h - 1], 0u) << w << "x" << h;
+        EXPECT_EQ(MIX_FRAME[int64_t{h - 1} * w], 0u) << w << "x" << h;
+        engine_free_frames();
+    }
+}
+
+} // namespace
+} // namespace tv::test
