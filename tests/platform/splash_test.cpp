@@ -11,6 +11,7 @@
 #include "core/config.h"
 #include "core/file_fixture.h"
 #include "core/mem.h"
+#include "os/video_thread.h"
 #include "platform/splash.h"
 
 namespace tv {
@@ -109,6 +110,50 @@ TEST_F(SplashTest, PicturesOfAnotherSizeOrKindDoNotFit) {
     free_picture(&small);
     free_picture(&grey);
     free_picture(&colour);
+}
+
+// An uncompressed TGA: type 2 with 24 bits a pixel, or type 3 with 8.
+std::string tga_bytes(uint8_t type, int32_t w, int32_t h, uint8_t value) {
+    uint8_t depth = type == 3 ? 8 : 24;
+    std::string b(18, '\0');
+    b[2] = char(type);
+    b[12] = char(w & 255);
+    b[13] = char(w >> 8);
+    b[14] = char(h & 255);
+    b[15] = char(h >> 8);
+    b[16] = char(depth);
+    b.append(size_t(w) * size_t(h) * (depth / 8), char(value));
+    return b;
+}
+
+TEST_F(SplashTest, StartsWithPicturesOfTheRightSizeAndSkipsOthers) {
+    test::TempFolder folder;
+    const struct {
+        int32_t pic_w, mask_w;
+        uint8_t mask_type;
+        bool runs;
+    } cases[] = {{384, 384, 3, true}, {100, 384, 3, false}, {384, 383, 3, false}, {384, 384, 2, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pic_w * 1000 + c.mask_w);
+        test::write_file("dat/tarvelin/splash.tga", tga_bytes(2, c.pic_w, 256, 90));
+        test::write_file("dat/tarvelin/splash_mask.tga", tga_bytes(c.mask_type, c.mask_w, 256, 128));
+        splash_start();
+        EXPECT_EQ(SPLASH_RUNNING, c.runs ? 1 : 0);
+        if (c.runs) EXPECT_EQ(SPLASH_PIC.pixels[4 * (SPLASH_PIXELS - 1)], 90);
+        splash_stop();
+        EXPECT_EQ(SPLASH_RUNNING, 0);
+    }
+}
+
+TEST_F(SplashTest, DrawsInItsOwnWindowOfTheWindowLayer) {
+    splash_set_window(nullptr);
+    ASSERT_TRUE(splash_launch());
+    for (int i = 0; i < 1000 && SLEEPS.empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    splash_stop();
+    EXPECT_FALSE(SLEEPS.empty()); // the window opened under the dummy video driver and was drawn
+    EXPECT_EQ(SPLASH_RUNNING, 0);
+    os_video_stop();
 }
 
 TEST_F(SplashTest, MissingPicturesMeanNoSplash) {
