@@ -33,7 +33,7 @@ void free_picture(Picture* p) {
     *p = Picture{};
 }
 
-std::atomic<int> PRESENTS{0}, OPENS{0}, CLOSES{0};
+std::atomic<int> PRESENTS{0}, OPENS{0}, CLOSES{0}, SLEEP_COUNT{0};
 std::mutex SLEEPS_LOCK;
 std::vector<int32_t> SLEEPS;
 
@@ -50,13 +50,14 @@ void fake_close() {
 void fake_sleep(int32_t ms) {
     std::lock_guard<std::mutex> hold(SLEEPS_LOCK);
     SLEEPS.push_back(ms);
+    ++SLEEP_COUNT;
 }
 const SplashWindow FAKE_WINDOW{fake_open, fake_present, fake_close};
 
 struct SplashTest : ::testing::Test {
     void SetUp() override {
         config_clear();
-        PRESENTS = OPENS = CLOSES = 0;
+        PRESENTS = OPENS = CLOSES = SLEEP_COUNT = 0;
         SLEEPS.clear();
         splash_set_window(&FAKE_WINDOW);
         SPLASH_SLEEP = fake_sleep;
@@ -148,10 +149,10 @@ TEST_F(SplashTest, StartsWithPicturesOfTheRightSizeAndSkipsOthers) {
 TEST_F(SplashTest, DrawsInItsOwnWindowOfTheWindowLayer) {
     splash_set_window(nullptr);
     ASSERT_TRUE(splash_launch());
-    for (int i = 0; i < 1000 && SLEEPS.empty(); ++i)
+    for (int i = 0; i < 1000 && SLEEP_COUNT == 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     splash_stop();
-    EXPECT_FALSE(SLEEPS.empty()); // the window opened under the dummy video driver and was drawn
+    EXPECT_GT(SLEEP_COUNT, 0); // the window opened under the dummy video driver and was drawn
     EXPECT_EQ(SPLASH_RUNNING, 0);
     os_video_stop();
 }
