@@ -72,6 +72,8 @@ void video_main() {
     pump_events();
     SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // With no other SDL subsystem left, SDL's own globals (its bus connection and the like) go too.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
     SDL_TLSCleanup(); // this thread's SDL error buffer and the like
 }
 

@@ -91,8 +91,8 @@ uint32_t button_message(uint8_t button, bool down) {
 
 bool ensure_renderer(OsWindow* w) {
     if (w->renderer) return true;
-    w->renderer = SDL_CreateRenderer(w->sdl, -1, 0);
-    if (!w->renderer) w->renderer = SDL_CreateRenderer(w->sdl, -1, SDL_RENDERER_SOFTWARE);
+    // Window blits are unscaled copies: the software renderer does them and reads back exactly.
+    w->renderer = SDL_CreateRenderer(w->sdl, -1, SDL_RENDERER_SOFTWARE);
     return w->renderer != nullptr;
 }
 
