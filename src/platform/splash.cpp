@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <thread>
 
 #include "core/config.h"
@@ -158,6 +159,9 @@ void splash_show() {
 
 void splash_stop() {
     SPLASH_STOP = 1;
+    // The engine thread and the Esc path may both stop the splash; one of them joins.
+    static std::mutex stopping;
+    std::lock_guard<std::mutex> hold(stopping);
     if (!SPLASH_RUNNING) return;
     while (!SPLASH_ACK) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     if (SPLASH_THREAD.joinable()) SPLASH_THREAD.join();

@@ -194,6 +194,15 @@ TEST_F(SplashTest, AnAcknowledgementSetBeforeTheStopStillJoinsTheThread) {
     EXPECT_EQ(CLOSES, OPENS.load());
 }
 
+TEST_F(SplashTest, TwoThreadsStoppingAtOnceJoinItOnce) {
+    ASSERT_TRUE(splash_launch());
+    std::thread other(splash_stop);
+    splash_stop();
+    other.join();
+    EXPECT_EQ(SPLASH_RUNNING, 0);
+    EXPECT_EQ(CLOSES, 1);
+}
+
 TEST(SplashDelay, FirstDelayFromLoaderPriority) {
     const struct {
         const char* line;
