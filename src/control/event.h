@@ -54,4 +54,10 @@ void event_mark_pending_from(int32_t t);
 // Number of events in the list.
 int32_t event_count();
 
+// time_ms + delta, kept within the 32-bit range.
+inline int32_t event_time_add(int32_t time_ms, int64_t delta) {
+    int64_t t = time_ms + delta;
+    return t > INT32_MAX ? INT32_MAX : t < INT32_MIN ? INT32_MIN : static_cast<int32_t>(t);
+}
+
 } // namespace tv

@@ -15,32 +15,29 @@ namespace {
 
 Event FIRST_RECORD{};
 
-// A node whose filter or handler is running. Deleting it meanwhile only unlinks it; it is freed
-// when its visit ends, and the walk then starts again from the oldest event.
+// An event whose filter or handler is running. Deleting it meanwhile only unlinks it: its texts and
+// the node handed to the callbacks stay valid until the visit ends, and the walk then starts again
+// from the oldest event.
 struct Visit {
-    Event* node;
-    bool hit;      // the node was deleted or refilled during the visit
-    bool detached; // the node was unlinked; free it when the visit ends
+    Event* holder; // the node that holds the event's texts now
+    Event* held;   // the heap node handed to the callbacks (null when they got a copy)
+    bool hit;      // the event was deleted or moved during the visit
+    bool doomed;   // held was unlinked: free it when the visit ends
 };
 std::vector<Visit> VISITS;
-// Texts of visited nodes, released once the outermost walk is done.
+// Texts of visited events, released once the outermost walk is done.
 std::vector<char*> DEFERRED_TEXTS;
 
-bool visited(const Event* e) {
+bool holds_visited(const Event* e) {
     for (const Visit& v : VISITS)
-        if (v.node == e) return true;
+        if (v.holder == e) return true;
     return false;
 }
 
-void mark_hit(const Event* e) {
-    for (Visit& v : VISITS)
-        if (v.node == e) v.hit = true;
-}
-
-// The texts of a visited node stay readable until the walk is done.
+// The texts of a visited event stay readable until the walk is done.
 void release_texts(Event* e) {
-    if (visited(e)) {
-        mark_hit(e);
+    if (holds_visited(e)) {
+        for (Visit& v : VISITS) v.hit = v.hit || v.holder == e;
         DEFERRED_TEXTS.push_back(e->key);
         DEFERRED_TEXTS.push_back(e->value);
         return;
@@ -52,21 +49,22 @@ void release_texts(Event* e) {
 
 // Frees an unlinked heap node whose texts were released or handed on.
 void drop_node(Event* e) {
-    for (Visit& v : VISITS)
-        if (v.node == e) {
-            // Only the outermost visit of the node frees it.
-            v.hit = v.detached = true;
-            mark_hit(e);
-            return;
-        }
-    std::free(e);
+    bool kept = false;
+    for (Visit& v : VISITS) {
+        if (v.held != e) continue;
+        v.hit = true;
+        // Only the outermost visit of the node frees it.
+        if (!kept) v.doomed = true;
+        kept = true;
+    }
+    if (!kept) std::free(e);
 }
 
-// The visited event moved from one node to another.
-void retarget(const Event* from, Event* to) {
+// A visited event's texts moved from one node to another.
+void move_holder(const Event* from, Event* to) {
     for (Visit& v : VISITS)
-        if (v.node == from) {
-            v.node = to;
+        if (v.holder == from) {
+            v.holder = to;
             v.hit = true;
         }
 }
@@ -119,7 +117,7 @@ bool insert(int32_t time_ms, const char* key, const char* value, uint8_t done, b
         node->next = EVENT_FIRST;
         node->prev->next = node;
         EVENT_FIRST->prev = node;
-        retarget(EVENT_FIRST, node);
+        move_holder(EVENT_FIRST, node);
         fill(EVENT_FIRST, time_ms, key_copy, value_copy, done);
     } else {
         fill(node, time_ms, key_copy, value_copy, done);
@@ -149,8 +147,8 @@ void delete_event(Event* e) {
         EVENT_HEAD = EVENT_FIRST;
         return;
     }
-    if (visited(EVENT_FIRST)) mark_hit(EVENT_FIRST);
     fill(EVENT_FIRST, newer->time_ms, newer->key, newer->value, newer->done);
+    move_holder(newer, EVENT_FIRST);
     unlink(newer);
     drop_node(newer);
 }
@@ -158,7 +156,7 @@ void delete_event(Event* e) {
 void end_visit() {
     Visit v = VISITS.back();
     VISITS.pop_back();
-    if (v.detached) std::free(v.node);
+    if (v.doomed) std::free(v.held);
     if (VISITS.empty()) {
         for (char* text : DEFERRED_TEXTS) std::free(text);
         DEFERRED_TEXTS.clear();
@@ -203,7 +201,7 @@ void event_fire_due(int32_t now, EventFilter filter, EventHandler handler) {
             first_view = *e;
             view = &first_view;
         }
-        VISITS.push_back({e, false, false});
+        VISITS.push_back({e, view == e ? e : nullptr, false, false});
         if (!(filter && filter(view)) && !visit_hit()) {
             event_expand_macros(e);
             first_view.value = e->value;

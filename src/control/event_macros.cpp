@@ -69,11 +69,6 @@ void set_value(Event* event, const std::string& value) {
     event->value = copy;
 }
 
-int32_t time_after(int32_t time_ms, int64_t delta) {
-    int64_t t = time_ms + delta;
-    return t > INT32_MAX ? INT32_MAX : static_cast<int32_t>(t);
-}
-
 // {for,from,to,step,duration}: the event runs with from; the later steps are posted pending,
 // spread evenly over the duration, and the final value to comes at the end of it.
 void macro_for(Event* event, const Macro& macro) {
@@ -95,10 +90,10 @@ void macro_for(Event* event, const Macro& macro) {
         for (int32_t counter = from + dir * step; dir > 0 ? counter < to : counter > to;
              counter += dir * step) {
             int64_t offset = static_cast<int64_t>(counter - from) * duration / (to - from);
-            event_post(time_after(start, offset), key.c_str(), macro_value(macro, counter).c_str(), 0);
+            event_post(event_time_add(start, offset), key.c_str(), macro_value(macro, counter).c_str(), 0);
         }
     }
-    event_post(time_after(start, duration), key.c_str(), macro_value(macro, to).c_str(), 0);
+    event_post(event_time_add(start, duration), key.c_str(), macro_value(macro, to).c_str(), 0);
 }
 
 // {rnd,min,max}: a number drawn from min..max.

@@ -16,11 +16,6 @@ namespace tv {
 
 namespace {
 
-int32_t time_plus(int32_t time_ms, int32_t delta) {
-    int64_t t = static_cast<int64_t>(time_ms) + delta;
-    return t > INT32_MAX ? INT32_MAX : t < INT32_MIN ? INT32_MIN : static_cast<int32_t>(t);
-}
-
 bool has_absolute_time(const char* line) {
     return script_is_clock_time(line) && line[12] == ',';
 }
@@ -39,7 +34,7 @@ void load_line(int32_t* time_ms, const char* line) {
             log("script > no event after the time: %s", line);
             return;
         }
-        *time_ms = time_plus(*time_ms, script_define_value(std::string(rest.substr(0, comma)).c_str()));
+        *time_ms = event_time_add(*time_ms, script_define_value(std::string(rest.substr(0, comma)).c_str()));
         rest.remove_prefix(comma + 1);
     }
     size_t comma = rest.find(',');
@@ -82,7 +77,7 @@ int script_parse_line(int32_t* time_ms, const char* line) {
             log("script > no event after the time: %s", line);
             return 1;
         }
-        *time_ms = time_plus(*time_ms, script_define_value(field_first(text.substr(1)).c_str()));
+        *time_ms = event_time_add(*time_ms, script_define_value(field_first(text.substr(1)).c_str()));
         key_field = 1;
     }
     std::string key = field_nth(text, key_field, ',', 1);

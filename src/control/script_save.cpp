@@ -7,6 +7,7 @@
 
 #include "control/event.h"
 #include "control/script_time.h"
+#include "core/fd_io.h"
 #include "core/files.h"
 #include "core/log.h"
 
@@ -15,13 +16,7 @@ namespace tv {
 namespace {
 
 bool write_all(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
+    return fd_write_full(fd, text.data(), text.size());
 }
 
 // "time,key,value" or "time,key", cut so that with its CR LF it reads back as one line.

@@ -24,15 +24,20 @@ bool file_name_absolute(const char* name) {
     return name[0] == '/' || std::strchr(name, ':') != nullptr;
 }
 
-bool file_name_inside_dat(const char* caller, const char* name) {
-    bool inside = !file_name_absolute(name) && name[0] != '\\';
-    // Every component between separators must not be "..".
-    for (const char* p = name; inside && *p;) {
+bool file_name_stays_inside(const char* name) {
+    if (file_name_absolute(name) || name[0] == '\\') return false;
+    // No component between separators may be "..".
+    for (const char* p = name; *p;) {
         size_t len = std::strcspn(p, "/\\");
-        if (len == 2 && p[0] == '.' && p[1] == '.') inside = false;
+        if (len == 2 && p[0] == '.' && p[1] == '.') return false;
         p += len;
         if (*p) ++p;
     }
+    return true;
+}
+
+bool file_name_inside_dat(const char* caller, const char* name) {
+    bool inside = file_name_stays_inside(name);
     if (!inside) log("> files < %s refused, the name leaves dat/: %s", caller, name);
     return inside;
 }

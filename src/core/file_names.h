@@ -12,6 +12,8 @@ std::string file_pack_name(const char* name);
 std::string file_dat_path(const char* name);
 // A name used as a path unchanged: it holds ':' or begins with '/'.
 bool file_name_absolute(const char* name);
+// True when the relative name stays below its folder: not absolute, no ".." component.
+bool file_name_stays_inside(const char* name);
 // True when the name stays inside dat/: not absolute, no ".." component. Otherwise logs the refusal
 // with the caller's name and returns false.
 bool file_name_inside_dat(const char* caller, const char* name);

@@ -24,9 +24,20 @@ namespace {
 
 constexpr int FILE_NUMBER_LIMIT = 1000000;
 
+// A read handle on a file (not a folder), or -1.
+int open_file(const char* path) {
+    int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    struct stat st;
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 // A loose file into a block of its length + 1 zeroed bytes; its length, or -1.
 int32_t read_loose(const char* path, uint8_t** out) {
-    int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    int fd = open_file(path);
     if (fd < 0) {
         RESOURCE_ERROR = 1;
         return -1;
@@ -74,7 +85,7 @@ int open_pack_entry(uint32_t offset, int32_t size) {
 // The name as a read handle: unchanged when absolute, else the pack entry, else the file under dat/.
 // Without bounded the pack entry's handle is the pack file itself (enough to test for existence).
 int open_resolved(const char* name, bool bounded) {
-    if (file_name_absolute(name)) return ::open(name, O_RDONLY | O_CLOEXEC);
+    if (file_name_absolute(name)) return open_file(name);
     RESOURCE_ERROR = 0;
     std::string key = file_pack_name(name);
     if (uint32_t offset = pack_entry_offset(key.c_str())) {
@@ -83,7 +94,7 @@ int open_resolved(const char* name, bool bounded) {
         if (fd < 0) RESOURCE_ERROR = 1;
         return fd;
     }
-    return ::open(file_dat_path(name).c_str(), O_RDONLY | O_CLOEXEC);
+    return open_file(file_dat_path(name).c_str());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
+#include <vector>
 #include <zlib.h>
 
 #include "core/fd_io.h"
@@ -70,21 +71,17 @@ Attempt read_directory(int fd, int64_t size, const Tail& tail) {
         return Attempt::refused;
     }
     int32_t count = static_cast<int32_t>(tail.count);
-    uint8_t* dir = nullptr;
-    mem_alloc(&dir, static_cast<uint32_t>(dir_bytes));
-    bool read =
-        dir && fd_pread_full(fd, dir, static_cast<size_t>(dir_bytes), size - dir_bytes - PACK_TRAILER_SIZE);
-    for (int32_t j = 0; read && j < count; ++j) {
-        uint8_t* e = dir + int64_t{PACK_ENTRY_SIZE} * j;
+    std::vector<uint8_t> dir(static_cast<size_t>(dir_bytes));
+    if (!fd_pread_full(fd, dir.data(), dir.size(), size - dir_bytes - PACK_TRAILER_SIZE)) {
+        log("datapack directory");
+        return Attempt::refused;
+    }
+    for (int32_t j = 0; j < count; ++j) {
+        uint8_t* e = dir.data() + int64_t{PACK_ENTRY_SIZE} * j;
         pack_mask_name(e, PACK_NAME_LEN);
         std::memcpy(t.names[j], e, PACK_NAME_LEN);
         t.sizes[j] = pack_mask_size(le32(e + PACK_NAME_LEN), j);
         t.flags[j] = pack_mask_flag(e[PACK_NAME_LEN + 4]);
-    }
-    std::free(dir);
-    if (!read) {
-        log("datapack directory");
-        return Attempt::refused;
     }
     t.checksum = tail.checksum;
     if (pack_checksum(t.sizes, t.flags, count) != tail.checksum) {

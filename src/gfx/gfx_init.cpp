@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/engine_settings.h"
 #include "core/files.h"
 #include "core/log.h"
 #include "gfx/blend.h"
@@ -48,7 +49,7 @@ void gfx_init() {
     std::free(ColtabTable);
     ColtabTable = table;
 
-    gfx_build_preview_map();
+    if (GUI_SHOWN) gfx_build_preview_map();
     gfx_build_bilinear(BILINEAR_WEIGHTS);
     gfx_build_factorials();
     file_load_picture("tarvelin\\dotcol.tga", &DOTCOL_PICTURE);

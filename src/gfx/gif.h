@@ -13,9 +13,9 @@ namespace tv {
 // pixels, more than GIF_MAX_INDEX_TOTAL colour-index bytes in one file, and composed frames of more
 // than GIF_MAX_FRAME_TOTAL pixels in all.
 #ifdef TV_FUZZING
-constexpr int64_t GIF_MAX_AREA = int64_t{1} << 20;
-constexpr int64_t GIF_MAX_INDEX_TOTAL = int64_t{1} << 22;
-constexpr int64_t GIF_MAX_FRAME_TOTAL = int64_t{1} << 22;
+constexpr int64_t GIF_MAX_AREA = int64_t{1} << 16;
+constexpr int64_t GIF_MAX_INDEX_TOTAL = int64_t{1} << 18;
+constexpr int64_t GIF_MAX_FRAME_TOTAL = int64_t{1} << 18;
 #else
 constexpr int64_t GIF_MAX_AREA = int64_t{1} << 24;
 constexpr int64_t GIF_MAX_INDEX_TOTAL = int64_t{1} << 27;

@@ -10,7 +10,7 @@ namespace tv {
 
 // Pictures of more pixels than this are refused with a log line before anything is decoded.
 #ifdef TV_FUZZING
-constexpr int64_t JPEG_MAX_PIXELS = int64_t{1} << 22;
+constexpr int64_t JPEG_MAX_PIXELS = int64_t{1} << 16;
 #else
 constexpr int64_t JPEG_MAX_PIXELS = int64_t{1} << 26;
 #endif

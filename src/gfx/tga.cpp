@@ -1,20 +1,197 @@
 #include "gfx/tga.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/file_names.h"
 #include "core/log.h"
+#include "core/pack.h"
 
 namespace tv {
 
-int tga_load(const char* path, Picture*) {
-    log("> gfxlib < tga reader not built yet: %s", path);
-    return -1;
+namespace {
+
+constexpr size_t TGA_HEADER = 18;
+constexpr size_t TGA_MAP_BYTES = 768;
+
+uint32_t u16(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8;
 }
-int tga_load_pack(const char* path, uint32_t, int32_t, Picture*) {
-    log("> gfxlib < tga reader not built yet: %s", path);
-    return -1;
+
+// Decodes an uncompressed TGA image held in memory; the picture is changed only on success.
+int tga_decode(const uint8_t* data, size_t length, Picture* picture, bool mapped_allowed, const char* what) {
+    if (length < TGA_HEADER) {
+        log("> gfxlib < tga %s: shorter than its header", what);
+        return -1;
+    }
+    uint32_t type = data[2], depth = data[16], w = u16(data + 12), h = u16(data + 14);
+    // An ID field, and a colour map in a grey or true-colour image, are skipped.
+    size_t start = TGA_HEADER + data[0];
+    if (type != 1 && data[1] == 1) start += size_t(u16(data + 5)) * ((data[7] + 7u) / 8u);
+    uint32_t bpp;
+    if (type == 3 && depth == 8)
+        bpp = 1;
+    else if (type == 2 && (depth == 24 || depth == 32))
+        bpp = depth / 8;
+    else if (type == 1 && mapped_allowed && depth == 8)
+        bpp = 1;
+    else {
+        log("> gfxlib < tga %s: image type %u with %u bits is not read", what, type, depth);
+        return -1;
+    }
+    if (w == 0 || h == 0) {
+        log("> gfxlib < tga %s: empty image", what);
+        return -1;
+    }
+    size_t pixels_at = start + (type == 1 ? TGA_MAP_BYTES : 0);
+    size_t count = size_t(w) * h; // at most 65535 x 65535, well inside size_t
+    if (pixels_at > length || (length - pixels_at) / bpp < count) {
+        log("> gfxlib < tga %s: %u x %u image truncated", what, w, h);
+        return -1;
+    }
+    const uint8_t* in = data + pixels_at;
+    if (type == 2) {
+        auto* out = static_cast<uint32_t*>(std::malloc(count * 4));
+        if (!out) return -1;
+        for (uint32_t n = 0; n < h; ++n) {
+            const uint8_t* s = in + size_t(n) * w * bpp;
+            uint32_t* d = out + size_t(h - 1 - n) * w;
+            for (uint32_t x = 0; x < w; ++x, s += bpp)
+                d[x] = uint32_t(s[0]) | uint32_t(s[1]) << 8 | uint32_t(s[2]) << 16 |
+                       (bpp == 4 ? uint32_t(s[3]) << 24 : 0xFF000000u);
+        }
+        picture->pixels = reinterpret_cast<uint8_t*>(out);
+        picture->kind = PIC_32;
+    } else {
+        auto* out = static_cast<uint8_t*>(std::malloc(count));
+        uint8_t *planes = nullptr, *rgb = nullptr;
+        if (type == 1) {
+            planes = static_cast<uint8_t*>(std::malloc(TGA_MAP_BYTES));
+            rgb = static_cast<uint8_t*>(std::malloc(TGA_MAP_BYTES));
+        }
+        if (!out || (type == 1 && (!planes || !rgb))) {
+            std::free(out);
+            std::free(planes);
+            std::free(rgb);
+            return -1;
+        }
+        for (uint32_t n = 0; n < h; ++n) std::memcpy(out + size_t(h - 1 - n) * w, in + size_t(n) * w, w);
+        if (type == 1) {
+            // Index i becomes 255 - i; both palettes are indexed by the new value.
+            const uint8_t* map = data + start;
+            for (int i = 0; i < 256; ++i) {
+                int v = 255 - i;
+                planes[v] = map[3 * i];
+                planes[256 + v] = map[3 * i + 1];
+                planes[512 + v] = map[3 * i + 2];
+                rgb[3 * v] = map[3 * i + 2];
+                rgb[3 * v + 1] = map[3 * i + 1];
+                rgb[3 * v + 2] = map[3 * i];
+            }
+            for (size_t i = 0; i < count; ++i) out[i] = uint8_t(255 - out[i]);
+            picture->palette_planes = planes;
+            picture->palette_rgb = rgb;
+        }
+        picture->pixels = out;
+        picture->kind = PIC_8;
+    }
+    picture->width = int32_t(w);
+    picture->height = int32_t(h);
+    return 0;
 }
-int tga_save(const char* name, const uint32_t*, int32_t, int32_t, uint8_t) {
-    log("> gfxlib < tga writer not built yet: %s", name);
-    return -1;
+
+// Reads the whole file; false when it cannot be opened or read.
+bool read_file(const char* path, std::string* out) {
+    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (ok) {
+        out->resize(size_t(st.st_size));
+        size_t got = 0;
+        while (got < out->size()) {
+            ssize_t n = read(fd, out->data() + got, out->size() - got);
+            if (n <= 0) break;
+            got += size_t(n);
+        }
+        out->resize(got);
+    }
+    close(fd);
+    return ok;
+}
+
+} // namespace
+
+int tga_load(const char* path, Picture* picture) {
+    std::string data;
+    if (!read_file(path, &data)) return -1;
+    return tga_decode(reinterpret_cast<const uint8_t*>(data.data()), data.size(), picture, true, path);
+}
+
+int tga_load_pack(const char* path, uint32_t offset, int32_t stored_size, Picture* picture) {
+    uint8_t* block = nullptr;
+    int32_t length = pack_read_entry(path, offset, stored_size, &block);
+    if (length < 0) return -1;
+    int result = tga_decode(block, size_t(length), picture, false, "pack entry");
+    std::free(block);
+    return result;
+}
+
+int tga_save(const char* name, const uint32_t* pixels, int32_t width, int32_t height, uint8_t dat) {
+    if (!file_name_inside_dat("tga_save", name)) return -1;
+    if (width <= 0 || height <= 0 || width > 65535 || height > 65535) {
+        log("> gfxlib < tga_save %s: size %d x %d cannot be written", name, width, height);
+        return -1;
+    }
+    std::string path = dat ? file_dat_path(name) : std::string(name);
+    if (!dat)
+        for (char& c : path)
+            if (c == '\\') c = '/';
+    size_t body = size_t(width) * size_t(height) * 3;
+    auto* buffer = static_cast<uint8_t*>(std::malloc(TGA_HEADER + body));
+    if (!buffer) return -1;
+    uint8_t* h = buffer;
+    std::memset(h, 0, TGA_HEADER);
+    h[2] = 2;
+    h[12] = uint8_t(width);
+    h[13] = uint8_t(width >> 8);
+    h[14] = uint8_t(height);
+    h[15] = uint8_t(height >> 8);
+    h[16] = 24;
+    uint8_t* o = buffer + TGA_HEADER;
+    for (int32_t r = height - 1; r >= 0; --r) {
+        const uint32_t* row = pixels + size_t(r) * width;
+        for (int32_t x = 0; x < width; ++x) {
+            *o++ = uint8_t(row[x]);
+            *o++ = uint8_t(row[x] >> 8);
+            *o++ = uint8_t(row[x] >> 16);
+        }
+    }
+    // Opened without truncation: the new content overwrites an existing file from its start.
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        log("> gfxlib < tga_save: cannot open %s", path.c_str());
+        std::free(buffer);
+        return -1;
+    }
+    size_t total = TGA_HEADER + body, done = 0;
+    while (done < total) {
+        ssize_t n = write(fd, buffer + done, total - done);
+        if (n <= 0) break;
+        done += size_t(n);
+    }
+    close(fd);
+    std::free(buffer);
+    if (done < total) {
+        log("> gfxlib < tga_save: writing %s failed", path.c_str());
+        return -1;
+    }
+    return 0;
 }
 
 } // namespace tv

@@ -43,11 +43,12 @@ struct AudioOutput {
 };
 
 struct AudioRecord {
-    std::mutex lock; // guards the fields below except running
+    // Opening and closing state, under REC_SETUP.
     bool init = false;
     bool sdl = false;
     int32_t device_index = -1; // -1 default, -2 no device
     SDL_AudioDeviceID device = 0;
+    std::mutex lock; // guards the callback's fields below
     std::atomic<AudioHandle> handle{0};
     uint32_t next_gen = 1;
     AudioRecordProc proc = nullptr;
@@ -61,6 +62,9 @@ struct AudioRecord {
 
 AudioOutput OUT;
 AudioRecord REC;
+// Serialise opening and closing; never taken by the SDL callbacks, so SDL may be called under them.
+std::mutex OUT_SETUP;
+std::mutex REC_SETUP;
 
 AudioStream* audio_find(AudioHandle h) {
     if (h == 0 || (h & AUDIO_RECORD_BIT)) return nullptr;
@@ -120,24 +124,24 @@ const char* audio_device_name(int32_t index, int capture) {
 } // namespace
 
 bool audio_init(int32_t device) {
-    std::lock_guard<std::mutex> hold(OUT.lock);
-    if (OUT.init) return false;
+    std::lock_guard<std::mutex> setup(OUT_SETUP);
+    if (audio_is_init()) return false;
     if (device == 0) {
+        std::lock_guard<std::mutex> hold(OUT.lock);
         OUT.init = true;
         return true;
     }
+    // SDL is called without OUT.lock held: SDL holds its device lock while the mix takes OUT.lock.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log("sound output: %s", SDL_GetError());
         return false;
     }
-    OUT.sdl = true;
     const char* name = nullptr;
     if (device > 1) {
         name = audio_device_name(device - 2, 0);
         if (!name) {
             log("sound output: no device %d", device);
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            OUT.sdl = false;
             return false;
         }
     }
@@ -147,31 +151,38 @@ bool audio_init(int32_t device) {
     want.channels = 2;
     want.samples = 1024;
     want.callback = audio_output_callback;
-    OUT.device = SDL_OpenAudioDevice(name, 0, &want, &have, 0);
-    if (!OUT.device) {
+    SDL_AudioDeviceID opened = SDL_OpenAudioDevice(name, 0, &want, &have, 0);
+    if (!opened) {
         log("sound output: %s", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        OUT.sdl = false;
         return false;
     }
-    OUT.init = true;
-    SDL_PauseAudioDevice(OUT.device, 0);
+    {
+        std::lock_guard<std::mutex> hold(OUT.lock);
+        OUT.device = opened;
+        OUT.sdl = true;
+        OUT.init = true;
+    }
+    SDL_PauseAudioDevice(opened, 0);
     return true;
 }
 
 void audio_free() {
+    std::lock_guard<std::mutex> setup(OUT_SETUP);
     SDL_AudioDeviceID device;
+    bool sdl;
     {
         std::lock_guard<std::mutex> hold(OUT.lock);
         device = OUT.device;
+        sdl = OUT.sdl;
         OUT.device = 0;
+        OUT.sdl = false;
     }
     // Closing waits for a running mix, so it happens outside the lock the mix takes.
     if (device) SDL_CloseAudioDevice(device);
+    if (sdl) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     std::lock_guard<std::mutex> hold(OUT.lock);
     for (AudioStream& s : OUT.streams) s = AudioStream{};
-    if (OUT.sdl) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    OUT.sdl = false;
     OUT.init = false;
     OUT.master = 100;
 }
@@ -304,8 +315,8 @@ bool audio_channel_get_attributes(AudioHandle stream, int32_t* volume, int32_t* 
 }
 
 bool audio_record_init(int32_t device) {
-    std::lock_guard<std::mutex> hold(REC.lock);
-    if (REC.sdl || REC.init) return false;
+    std::lock_guard<std::mutex> setup(REC_SETUP);
+    if (REC.init) return false;
     if (device < 0) {
         REC.init = true;
         REC.device_index = -2;
@@ -327,54 +338,58 @@ bool audio_record_init(int32_t device) {
 }
 
 AudioHandle audio_record_start(int32_t freq, int32_t channels, AudioRecordProc proc, void* user) {
-    std::lock_guard<std::mutex> hold(REC.lock);
+    std::lock_guard<std::mutex> setup(REC_SETUP);
     if (!REC.init || REC.device || REC.running || !proc || freq <= 0 || channels < 1 || channels > 2)
         return 0;
-    REC.proc = proc;
-    REC.user = user;
-    REC.channels = channels;
-    std::memset(REC.ring, 0, sizeof REC.ring);
-    REC.ring_pos = 0;
-    REC.handle = AUDIO_RECORD_BIT | REC.next_gen;
-    AudioHandle handle = REC.handle;
-    REC.next_gen = REC.next_gen % AUDIO_GEN_MASK + 1;
+    AudioHandle handle;
+    {
+        std::lock_guard<std::mutex> hold(REC.lock);
+        REC.proc = proc;
+        REC.user = user;
+        REC.channels = channels;
+        std::memset(REC.ring, 0, sizeof REC.ring);
+        REC.ring_pos = 0;
+        handle = AUDIO_RECORD_BIT | REC.next_gen;
+        REC.next_gen = REC.next_gen % AUDIO_GEN_MASK + 1;
+        REC.handle = handle;
+    }
     if (REC.device_index == -2) {
         REC.running = true;
         return handle;
     }
+    // SDL is called without REC.lock held: SDL holds its device lock while the callback takes it.
     SDL_AudioSpec want{}, have{};
     want.freq = freq;
     want.format = AUDIO_S16SYS;
     want.channels = static_cast<Uint8>(channels);
     want.samples = 1024;
     want.callback = audio_capture_callback;
-    REC.device = SDL_OpenAudioDevice(audio_device_name(REC.device_index, 1), 1, &want, &have, 0);
-    if (!REC.device) {
+    SDL_AudioDeviceID opened =
+        SDL_OpenAudioDevice(audio_device_name(REC.device_index, 1), 1, &want, &have, 0);
+    if (!opened) {
         log("sound recording: %s", SDL_GetError());
         REC.handle = 0;
         return 0;
     }
+    REC.device = opened;
     REC.running = true;
-    SDL_PauseAudioDevice(REC.device, 0);
+    SDL_PauseAudioDevice(opened, 0);
     return handle;
 }
 
 void audio_record_free() {
-    SDL_AudioDeviceID device;
-    {
-        std::lock_guard<std::mutex> hold(REC.lock);
-        REC.running = false;
-        device = REC.device;
-        REC.device = 0;
-    }
-    // Closing waits for a running callback; the callback takes the lock.
+    std::lock_guard<std::mutex> setup(REC_SETUP);
+    REC.running = false;
+    SDL_AudioDeviceID device = REC.device;
+    REC.device = 0;
+    // Closing waits for a running callback.
     if (device) SDL_CloseAudioDevice(device);
-    std::lock_guard<std::mutex> hold(REC.lock);
-    REC.handle = 0;
-    REC.proc = nullptr;
     if (REC.sdl) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     REC.sdl = false;
     REC.init = false;
+    std::lock_guard<std::mutex> hold(REC.lock);
+    REC.handle = 0;
+    REC.proc = nullptr;
 }
 
 void audio_record_feed(AudioHandle record, const void* buffer, uint32_t length) {

@@ -72,6 +72,17 @@ TEST_F(EventFireTest, FiresDueEventsInOrderThroughTheFilter) {
     EXPECT_EQ(FIRED, (Dump{"300 c"}));
 }
 
+TEST_F(EventFireTest, TheHandlerGetsTheExpandedValueAndRampStepsFireLater) {
+    event_post(0, "mixer", "blur,{for,0,20,10,100}", 0);
+    event_post(0, "set", "{rnd,1,1}", 0); // taken by the filter before any expansion
+    fire(0);
+    EXPECT_EQ(FIRED, (Dump{"0 mixer=blur,0", "filtered set"}));
+    EXPECT_EQ(event_dump(),
+              (Dump{"0 mixer=blur,0 d", "0 set={rnd,1,1} d", "50 mixer=blur,10", "100 mixer=blur,20"}));
+    fire(100);
+    EXPECT_EQ(FIRED, (Dump{"0 mixer=blur,0", "filtered set", "50 mixer=blur,10", "100 mixer=blur,20"}));
+}
+
 TEST_F(EventFireTest, VisitsTheWholeUnsortedList) {
     event_append(500, "late", nullptr, 0);
     event_append(100, "early", nullptr, 0);
@@ -109,11 +120,20 @@ TEST_F(EventFireTest, AHandlerMayDeleteTheEventItVisits) {
 }
 
 TEST_F(EventFireTest, AHandlerMayDeleteTheFixedOldestEvent) {
-    event_post(100, "cut", "0", 0);
-    event_post(200, "x", nullptr, 0);
-    fire(100);
-    EXPECT_EQ(FIRED, (Dump{"100 cut=0", "still cut", "100 after"}));
-    EXPECT_EQ(event_dump(), (Dump{"100 after d"}));
+    // The visited event is the fixed record itself, or moves into it when the record's own event goes.
+    const Dump before[] = {{}, {"a"}};
+    for (const Dump& older : before) {
+        event_list_clear();
+        FIRED.clear();
+        for (const std::string& key : older) event_post(100, key.c_str(), nullptr, 0);
+        event_post(100, "cut", "0", 0);
+        event_post(200, "x", nullptr, 0);
+        fire(100);
+        Dump fired = {"100 cut=0", "still cut", "100 after"};
+        if (!older.empty()) fired.insert(fired.begin(), "100 a");
+        EXPECT_EQ(FIRED, fired);
+        EXPECT_EQ(event_dump(), (Dump{"100 after d"}));
+    }
 }
 
 TEST_F(EventFireTest, AnEventPostedOlderThanAllStillFiresInTheSameWalk) {

@@ -69,6 +69,11 @@ TEST(Files, OpenExistsAndCurrentDir) {
     EXPECT_EQ(file_exists("list.txt"), 1);
     EXPECT_EQ(file_exists("other.txt"), 0);
     EXPECT_EQ(file_open("other.txt"), -1);
+    // A folder is not a file.
+    std::filesystem::create_directories("dat/folder");
+    EXPECT_EQ(file_open("folder"), -1);
+    EXPECT_EQ(file_exists("folder"), 0);
+    EXPECT_EQ(file_exists(""), 0);
     std::string absolute = tmp.path() + "/dat/list.txt";
     EXPECT_EQ(file_exists(absolute.c_str()), 1);
     char dir[512];

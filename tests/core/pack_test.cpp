@@ -248,6 +248,12 @@ TEST(Pack, DamagedAppendedPackFallsBackOnlyWhenItsMarkersAreWrong) {
     write_file("tarvelin", "no pack");
     EXPECT_EQ(pack_open("tarvelin"), -1);
     EXPECT_STREQ(PACK_PATH, "");
+    // A program path longer than the path buffer holds is not opened; the separate pack still is.
+    write_file("tarvelin.dat", pack_image({{"which.txt", "separate", false}}));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(pack_open(std::string(300, 'p').c_str()), 0);
+    EXPECT_TRUE(contains(testing::internal::GetCapturedStderr(), "datapack path too long"));
+    EXPECT_STREQ(PACK_PATH, "tarvelin.dat");
 }
 
 TEST(Pack, DamagedEntriesFailTheirReadOnly) {

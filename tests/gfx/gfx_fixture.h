@@ -2,7 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "core/startup_state.h"
@@ -31,6 +36,33 @@ struct GuardedFrame {
         return true;
     }
 };
+
+// A fresh temporary folder that is the current folder while the object lives.
+struct TempFolder {
+    std::filesystem::path path, old;
+    TempFolder() {
+        char name[] = "/tmp/tv_gfx_XXXXXX";
+        path = mkdtemp(name);
+        old = std::filesystem::current_path();
+        std::filesystem::current_path(path);
+    }
+    ~TempFolder() {
+        std::filesystem::current_path(old);
+        std::filesystem::remove_all(path);
+    }
+};
+
+inline void write_bytes(const std::string& name, const std::vector<uint8_t>& bytes) {
+    std::filesystem::path p(name);
+    if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
+    std::ofstream(name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+inline std::vector<uint8_t> read_bytes(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 inline void set_frame_size(int w, int h) {
     FRAME_WIDTH = w;

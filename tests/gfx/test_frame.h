@@ -1,4 +1,5 @@
-// A small engine frame with guard bands before and after it, for the raster tests.
+// An engine frame with its spare row and guard bands around it, and the row table built for its
+// width, for the raster tests.
 #pragma once
 
 #include <cstdint>
@@ -6,11 +7,9 @@
 
 #include "core/startup_state.h"
 #include "gfx/row_table.h"
+#include "gfx_fixture.h"
 
 namespace tv {
-
-constexpr uint32_t GUARD_VALUE = 0xA5A5A5A5u;
-constexpr int32_t GUARD_PIXELS = 4096;
 
 struct TestFrame {
     std::vector<uint32_t> store;
@@ -21,15 +20,17 @@ struct TestFrame {
         FRAME_WIDTH = w;
         FRAME_HEIGHT = h;
         gfx_build_row_table();
-        store.assign(size_t(w) * (h + 1) + 2 * GUARD_PIXELS, GUARD_VALUE);
+        store.assign(size_t(w) * (h + 1) + 2 * GUARD_PIXELS, GUARD);
         pixels = store.data() + GUARD_PIXELS;
         for (size_t i = 0; i < size_t(w) * (h + 1); ++i) pixels[i] = fill;
     }
+    TestFrame(const TestFrame&) = delete;
+    TestFrame& operator=(const TestFrame&) = delete;
     uint32_t& at(int32_t x, int32_t y) { return pixels[size_t(y) * width + x]; }
     // True while nothing was written outside the frame and its spare row.
     bool guards_intact() const {
         for (int32_t i = 0; i < GUARD_PIXELS; ++i)
-            if (store[i] != GUARD_VALUE || store[store.size() - 1 - i] != GUARD_VALUE) return false;
+            if (store[i] != GUARD || store[store.size() - 1 - i] != GUARD) return false;
         return true;
     }
     // Pixels that differ from value, counted.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -175,7 +176,7 @@ TEST_F(AudioTest, MusicPlaysThroughTheDummyDriverFromAnOffset) {
 }
 
 // Records a sine of a given frequency through the recording path and reads its spectrum.
-int record_count = 0;
+std::atomic<int> record_count{0};
 int count_buffers(AudioHandle, const void*, uint32_t, void*) {
     ++record_count;
     return 1;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "core/config.h"
 #include "core/show_clock.h"
@@ -80,6 +82,28 @@ TEST_F(MusicTest, MissingFileLeavesTheShowSilentWithoutALogLine) {
     EXPECT_EQ(MUSIC_STREAM, 0u);
     sound_module_position();
     EXPECT_EQ(MODULE_ORDER, -1);
+}
+
+TEST(MusicOnDevice, PlaysThroughTheDummyDriverFromTheOffset) {
+    test::TempDir dir;
+    std::string path = dir.file("music.mp3");
+    ASSERT_TRUE(test::write_tone_file(path, "libmp3lame", 3.0, 44100, 2, 441.0, 0.5));
+    config_clear();
+    SHOW_TIME_OFFSET = 1500;
+    ASSERT_TRUE(audio_init(1));
+    sound_music_play(path.c_str());
+    ASSERT_EQ(MUSIC_KIND, MUSIC_FILE_STREAM);
+    EXPECT_GE(audio_channel_get_position(MUSIC_STREAM), 264600);
+    // The device's callback moves the music on from the offset.
+    bool moved = false;
+    for (int i = 0; i < 1000 && !moved; ++i) {
+        moved = audio_channel_get_position(MUSIC_STREAM) > 264600 + 8192;
+        if (!moved) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(moved);
+    sound_music_stop();
+    audio_free();
+    SHOW_TIME_OFFSET = 0;
 }
 
 TEST_F(MusicTest, OffsetPastTheEndStartsFromTheBeginning) {

@@ -1,0 +1,106 @@
+// The font engine, its cache of opened faces and the entry point of text rendering.
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include "core/fd_io.h"
+#include "core/file_names.h"
+#include "core/log.h"
+#include "core/pack.h"
+#include "gfx/text_ttf.h"
+
+namespace tv {
+
+std::atomic<uint8_t> TEXT_READY{0};
+FontFaceEntry FONT_FACES[FONT_FACE_SLOTS];
+int32_t FONT_FACE_COUNT = 0;
+std::mutex TEXT_LOCK;
+
+namespace {
+
+FT_Library TEXT_ENGINE = nullptr;
+
+// The stored bytes of a pack entry: the font file as it was packed.
+uint8_t* text_pack_bytes(uint32_t offset, int32_t size) {
+    if (size <= 0 || static_cast<int64_t>(offset) > PACK_FILE_SIZE || static_cast<uint32_t>(size) > offset)
+        return nullptr;
+    int fd = ::open(PACK_PATH, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    uint8_t* data = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(size)));
+    bool ok = data && fd_pread_full(fd, data, static_cast<size_t>(size), int64_t{PACK_FILE_SIZE} - offset);
+    ::close(fd);
+    if (ok) return data;
+    std::free(data);
+    return nullptr;
+}
+
+FontFace text_face_open_locked(const char* name) {
+    std::string key = std::string("dat\\") + name;
+    if (key.size() >= FONT_FACE_KEY_LEN) return nullptr;
+    for (int32_t i = 0; i < FONT_FACE_COUNT; i++)
+        if (key == FONT_FACES[i].path) return FONT_FACES[i].face;
+    if (FONT_FACE_COUNT >= FONT_FACE_SLOTS || !TEXT_ENGINE) return nullptr;
+
+    FT_Face face = nullptr;
+    uint8_t* data = nullptr;
+    std::string pack_name = file_pack_name(name);
+    if (uint32_t offset = pack_entry_offset(pack_name.c_str())) {
+        int32_t size = pack_entry_size(pack_name.c_str());
+        data = text_pack_bytes(offset, size);
+        if (!data || FT_New_Memory_Face(TEXT_ENGINE, data, size, 0, &face) != 0) face = nullptr;
+    } else if (FT_New_Face(TEXT_ENGINE, file_dat_path(name).c_str(), 0, &face) != 0) {
+        face = nullptr;
+    }
+    if (!face) {
+        std::free(data);
+        return nullptr;
+    }
+    FontFaceEntry& slot = FONT_FACES[FONT_FACE_COUNT++];
+    std::memcpy(slot.path, key.c_str(), key.size() + 1);
+    slot.face = face;
+    slot.data = data;
+    return face;
+}
+
+} // namespace
+
+void text_init() {
+    std::lock_guard<std::mutex> guard(TEXT_LOCK);
+    if (TEXT_ENGINE) return;
+    if (FT_Init_FreeType(&TEXT_ENGINE) != 0) {
+        TEXT_ENGINE = nullptr;
+        TEXT_READY.store(0);
+        log("!! error freetype init !!");
+        return;
+    }
+    TEXT_READY.store(1);
+}
+
+FontFace text_face_open(const char* name) {
+    std::lock_guard<std::mutex> guard(TEXT_LOCK);
+    return text_face_open_locked(name);
+}
+
+int text_render(const char* text, uint8_t wide, int32_t length, const char* font, uint8_t size,
+                float advance_factor, float line_factor, Picture* picture, int32_t margin_x, int32_t margin_y,
+                uint8_t reuse) {
+    std::lock_guard<std::mutex> guard(TEXT_LOCK);
+    if (!TEXT_READY.load()) {
+        log("!! freetype uninitialised !!");
+        return 1;
+    }
+    FontFace face = text_face_open_locked(font);
+    if (!face) {
+        log("!! freetype: can't load %s font !!", font);
+        return 1;
+    }
+    return text_render_face(face, text, wide, length, size, advance_factor, line_factor, picture, margin_x,
+                            margin_y, reuse);
+}
+
+} // namespace tv

@@ -1,0 +1,64 @@
+// libFuzzer harness for TrueType text. The first byte chooses what the rest is:
+// even: 8 setting bytes and a text, rendered with a real font;
+// odd: a font file, which renders a fixed text when FreeType opens it.
+// One thread only, so TEXT_LOCK (and the face cache that holds it) is left out.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include "core/log.h"
+#include "gfx/text_ttf.h"
+
+namespace {
+
+FT_Library LIB = nullptr;
+FT_Face REAL_FACE = nullptr;
+
+void render(FT_Face face, const uint8_t* text, int32_t length, const uint8_t* s) {
+    uint8_t size = s[0];
+    uint8_t wide = s[1] & 1, reuse = s[1] & 2;
+    float advance_factor = static_cast<int8_t>(s[2]) / 16.0f;
+    float line_factor = static_cast<int8_t>(s[3]) / 16.0f;
+    int32_t mx = static_cast<int8_t>(s[4]), my = static_cast<int8_t>(s[5]);
+    size_t held = size_t{s[6]} * s[7];
+    std::vector<uint8_t> block(held + 1);
+    tv::Picture picture{};
+    if (reuse) picture = tv::Picture{tv::PIC_8, s[6], s[7], block.data(), nullptr, nullptr, 0};
+    int r = tv::text_render_face(face, reinterpret_cast<const char*>(text), wide, length, size,
+                                 advance_factor, line_factor, &picture, mx, my, reuse);
+    if (r == 0 && !reuse) std::free(picture.pixels);
+}
+
+} // namespace
+
+// The log keeps no list here: its cells would look like a leak of every input that logs.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    tv::LOG_STOPPED.store(1);
+    FT_Init_FreeType(&LIB);
+    FT_New_Face(LIB, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0, &REAL_FACE);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 9 || !REAL_FACE) return 0;
+    const uint8_t* settings = data + 1;
+    if ((data[0] & 1) == 0) {
+        // The text is copied so that it ends with a 0 byte (length -1 reads up to it).
+        std::vector<uint8_t> text(data + 9, data + size);
+        text.push_back(0);
+        int32_t length = (data[0] & 2) ? -1 : static_cast<int32_t>(size - 9);
+        render(REAL_FACE, text.data(), length, settings);
+        return 0;
+    }
+    FT_Face face = nullptr;
+    if (FT_New_Memory_Face(LIB, data + 9, static_cast<FT_Long>(size - 9), 0, &face) == 0) {
+        static const uint8_t TEXT[] = "Ab\n\xe9g\r0";
+        render(face, TEXT, -1, settings);
+        FT_Done_Face(face);
+    }
+    return 0;
+}

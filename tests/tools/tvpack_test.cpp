@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <random>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "core/fd_io.h"
+#include "core/file_fixture.h"
+#include "core/files.h"
+#include "core/pack.h"
+
+extern char** environ;
+
+namespace tv {
+namespace {
+
+using test::contains;
+using test::read_file;
+using test::TempFolder;
+using test::write_file;
+
+struct Result {
+    int code;
+    std::string out; // standard output and standard error together
+};
+
+// Runs the program with the arguments, in the current folder, with no display.
+Result run(const std::string& program, const std::vector<std::string>& args) {
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "run-output.txt", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // Each test's own runtime folder, so the single-instance lock of one run never ends another.
+    ::setenv("XDG_RUNTIME_DIR", std::filesystem::current_path().c_str(), 1);
+    pid_t pid = -1;
+    int status = -1;
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0)
+        ::waitpid(pid, &status, 0);
+    posix_spawn_file_actions_destroy(&actions);
+    Result r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file("run-output.txt")};
+    std::filesystem::remove("run-output.txt");
+    return r;
+}
+
+const std::string TVPACK = std::string(TV_BUILD_DIR) + "/tvpack";
+const std::string TARVELIN = std::string(TV_BUILD_DIR) + "/tarvelin";
+
+std::string noise(size_t n, unsigned seed) {
+    std::mt19937 gen(seed);
+    std::string s(n, '\0');
+    for (char& c : s) c = static_cast<char>(gen() & 0xFF);
+    return s;
+}
+
+// Source files and the pack names they get.
+struct SourceFile {
+    const char* path;
+    const char* name;
+    std::string bytes;
+    bool plain;
+};
+
+std::vector<SourceFile> show_folder() {
+    return {
+        {"src/Tarvelin/Coltab.DAT", "tarvelin\\coltab.dat", noise(65536, 5), false},
+        {"src/tarvelin/splash.tga", "tarvelin\\splash.tga", noise(4000, 6), false},
+        {"src/dalmor.ctl", "dalmor.ctl", "00:00:00.000,start,0\r\n", false},
+        {"src/pics/Photo.JPG", "pics\\photo.jpg", noise(2500, 7), true},
+        {"src/pics/b.jpeg", "pics\\b.jpeg", noise(10, 8), true},
+        {"src/fonts/sans.ttf", "fonts\\sans.ttf", noise(3000, 9), true},
+        {"src/tarvelin/combos/one.cmb", "tarvelin\\combos\\one.cmb", "init\r\n", true},
+        {"src/tarvelin/gui/guidev4.fnt", "tarvelin\\gui\\guidev4.fnt", noise(2048, 10), false},
+        {"src/deep/a/b/empty.txt", "deep\\a\\b\\empty.txt", "", false},
+    };
+}
+
+TEST(Tvpack, BuildListExtractRoundTrip) {
+    TempFolder tmp;
+    std::vector<SourceFile> files = show_folder();
+    for (const SourceFile& f : files) write_file(f.path, f.bytes);
+    Result built = run(TVPACK, {"build", "src", "src/tarvelin.dat"});
+    ASSERT_EQ(built.code, 0) << built.out;
+    EXPECT_TRUE(contains(built.out, "9 entries"));
+    // Built again into the same folder, the earlier pack is not packed with it.
+    built = run(TVPACK, {"build", "src", "src/tarvelin.dat"});
+    ASSERT_EQ(built.code, 0) << built.out;
+    EXPECT_TRUE(contains(built.out, "9 entries"));
+
+    Result listed = run(TVPACK, {"list", "src/tarvelin.dat"});
+    ASSERT_EQ(listed.code, 0) << listed.out;
+    for (const SourceFile& f : files)
+        EXPECT_TRUE(contains(listed.out, std::string(f.plain ? "plain " : "packed") + " " + f.name))
+            << f.name;
+
+    Result extracted = run(TVPACK, {"extract", "src/tarvelin.dat", "out"});
+    ASSERT_EQ(extracted.code, 0) << extracted.out;
+    for (const SourceFile& f : files) {
+        std::string path = "out/" + std::string(f.name);
+        for (char& c : path) c = c == '\\' ? '/' : c;
+        EXPECT_EQ(read_file(path), f.bytes) << f.name;
+    }
+
+    // The program reads the same bytes: decoded entries whole, plain ones in place.
+    std::filesystem::rename("src/tarvelin.dat", "tarvelin.dat");
+    ASSERT_EQ(pack_open("no-program"), 0);
+    for (const SourceFile& f : files) {
+        if (f.plain) {
+            int fd = file_open(f.name);
+            ASSERT_GE(fd, 0) << f.name;
+            std::string bytes(f.bytes.size() + 10, '\0');
+            ssize_t n = ::read(fd, bytes.data(), bytes.size());
+            ::close(fd);
+            EXPECT_EQ(bytes.substr(0, static_cast<size_t>(n)), f.bytes) << f.name;
+            continue;
+        }
+        uint8_t* block = nullptr;
+        int32_t len = file_read_all(f.name, &block, 0);
+        ASSERT_EQ(len, static_cast<int32_t>(f.bytes.size())) << f.name;
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(block), static_cast<size_t>(len)), f.bytes);
+        std::free(block);
+    }
+}
+
+// A copy of the program without any pack at its end.
+void copy_program(const std::string& to) {
+    std::string bytes = read_file(TARVELIN);
+    int fd = ::open(TARVELIN.c_str(), O_RDONLY);
+    int64_t tail = pack_tail_length(fd);
+    ::close(fd);
+    bytes.resize(bytes.size() - static_cast<size_t>(tail));
+    write_file(to, bytes);
+    std::filesystem::permissions(to, std::filesystem::perms::owner_all);
+}
+
+TEST(Tvpack, AppendedPackOpensAndIsReplacedWhenAppendedAgain) {
+    TempFolder tmp;
+    write_file("src/first.txt", "first pack");
+    ASSERT_EQ(run(TVPACK, {"build", "src", "one.dat"}).code, 0);
+    write_file("src/second.txt", "second pack");
+    ASSERT_EQ(run(TVPACK, {"build", "src", "two.dat"}).code, 0);
+    copy_program("tarvelin");
+    auto size = std::filesystem::file_size("tarvelin");
+    Result appended = run(TVPACK, {"append", "tarvelin", "one.dat"});
+    ASSERT_EQ(appended.code, 0) << appended.out;
+    EXPECT_EQ(std::filesystem::file_size("tarvelin"), size + std::filesystem::file_size("one.dat"));
+    ASSERT_EQ(run(TVPACK, {"append", "tarvelin", "two.dat"}).code, 0);
+    EXPECT_EQ(std::filesystem::file_size("tarvelin"), size + std::filesystem::file_size("two.dat"));
+    ASSERT_EQ(pack_open("tarvelin"), 0);
+    EXPECT_STREQ(PACK_PATH, "tarvelin");
+    EXPECT_EQ(PACK_TABLES.count, 2);
+    // A program file with a pack serves as a pack for the tool as well.
+    Result listed = run(TVPACK, {"list", "tarvelin"});
+    EXPECT_TRUE(contains(listed.out, "second.txt")) << listed.out;
+}
+
+TEST(Tvpack, ProgramRefusesAMissingOrDamagedPack) {
+    TempFolder tmp;
+    copy_program("tarvelin");
+    write_file("src/a.txt", "a");
+    ASSERT_EQ(run(TVPACK, {"build", "src", "good.dat"}).code, 0);
+    std::string damaged = read_file("good.dat");
+    damaged[damaged.size() - 77] ^= 1; // the checksum
+    struct Case {
+        const char* what;
+        std::string separate; // "tarvelin.dat", or none when empty
+        const char* log;
+    } cases[] = {
+        {"no pack", "", nullptr},
+        {"bad checksum", damaged, "datapack crc"},
+        {"truncated", damaged.substr(0, 100), "datapack version"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove("tarvelin.dat");
+        if (!c.separate.empty()) write_file("tarvelin.dat", c.separate);
+        Result r = run("./tarvelin", {"0"});
+        EXPECT_NE(r.code, 0) << c.what;
+        EXPECT_TRUE(contains(r.out, "FATAL: DONT MESS WITH MORVAX DATAPACK - LEET THE RITES"))
+            << c.what << r.out;
+        if (c.log) {
+            EXPECT_TRUE(contains(r.out, c.log)) << c.what << r.out;
+        }
+    }
+}
+
+TEST(Tvpack, RefusesWhatCannotBePackedOrUnpacked) {
+    TempFolder tmp;
+    write_file("dup/Name.txt", "a");
+    write_file("dup/name.TXT", "b");
+    Result r = run(TVPACK, {"build", "dup", "dup.dat"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(contains(r.out, "two files share the name name.txt")) << r.out;
+    for (int i = 0; i < 1025; ++i) write_file("many/f" + std::to_string(i), "");
+    r = run(TVPACK, {"build", "many", "many.dat"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(contains(r.out, "too many entries: 1025")) << r.out;
+    write_file("long/" + std::string(250, 'd') + "/" + "file.txt", "");
+    EXPECT_EQ(run(TVPACK, {"build", "long", "long.dat"}).code, 1);
+    EXPECT_EQ(run(TVPACK, {"build", "missing", "x.dat"}).code, 1);
+    EXPECT_EQ(run(TVPACK, {"list", "dup/Name.txt"}).code, 1);
+    EXPECT_EQ(run(TVPACK, {"frobnicate"}).code, 2);
+
+    write_file("evil.dat", test::pack_image({{"ok.txt", "fine", false}, {"..\\escaped.txt", "bad", false}}));
+    r = run(TVPACK, {"extract", "evil.dat", "out"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(contains(r.out, "entry name leaves the folder")) << r.out;
+    EXPECT_FALSE(std::filesystem::exists("escaped.txt"));
+}
+
+} // namespace
+} // namespace tv
