@@ -73,6 +73,28 @@ TEST(PresentHeadless, DisplaysOpenAndPresentUnderTheDummyDriver) {
     os_video_stop();
 }
 
+TEST(PresentHeadless, WindowedGuiCopiesTheFrameUnderTheDummyDriver) {
+    FRAME_WIDTH = 160;
+    FRAME_HEIGHT = 120;
+    std::vector<uint32_t> frame = test_frame(160, 120);
+    OUTPUT_FRAME = frame.data();
+    GUI_WINDOWED = 1;
+    if (window_create_gui_windowed(0) != 0) GTEST_SKIP() << "no SDL video driver";
+    ASSERT_EQ(GUI_DIB_READY, 1);
+    window_place_gui(0); // the client area takes the frame size
+    PRIMARY_MODE = DISPLAY_GUI;
+    SECONDARY_MODE = DISPLAY_OFF;
+    display_present_all(); // the windowed GUI gets the frame through its bitmap
+    for (size_t i = 0; i < 160 * 120; ++i) ASSERT_EQ(GUI_DIB.bits[i], frame[i]);
+    std::vector<uint32_t> back(160 * 120, 0);
+    ASSERT_TRUE(os_window_read_pixels(GUI_WINDOW, back.data(), 160, 120));
+    for (size_t i = 0; i < back.size(); i += 7) ASSERT_EQ(back[i] & 0xFFFFFFu, frame[i]);
+    window_destroy_all(0);
+    EXPECT_EQ(GUI_DIB_READY, 0);
+    GUI_WINDOWED = 0;
+    os_video_stop();
+}
+
 // An Xvfb server of our own for the length of one test.
 struct Xvfb {
     pid_t pid = -1;
