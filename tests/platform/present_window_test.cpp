@@ -165,6 +165,24 @@ int xvfb_present_child(int number) {
     for (size_t i = 0; i < back.size(); ++i)
         if ((back[i] & 0xFFFFFFu) != want[i]) return 5;
     window_destroy_all(0);
+    // The output full-screen on the X server's screen, through a vsync renderer.
+    GUI_WINDOWED = 0;
+    gfx_build_bilinear(BILINEAR_WEIGHTS);
+    if (window_create_render() != 0 || !RENDER_WINDOW) return 6;
+    display_list_reset_for_tests();
+    PRIMARY_MODE = DISPLAY_OUTPUT;
+    SECONDARY_MODE = DISPLAY_OFF;
+    OUTPUT_WIDTH = 320;
+    OUTPUT_HEIGHT = 240;
+    OUTPUT_SCANLINE_START = 0;
+    OUTPUT_SCANLINE_END = 119;
+    if (display_init_all() != 0 || PRIMARY_MODE != DISPLAY_OUTPUT) return 7;
+    for (int i = 0; i < 3; ++i) display_present_all();
+    if (LAST_PRESENT_FAIL != -1) return 8;
+    display_list_reset_for_tests();
+    window_pump(RENDER_WINDOW);
+    os_window_destroy(RENDER_WINDOW);
+    RENDER_WINDOW = nullptr;
     os_video_stop();
     return 0;
 }
