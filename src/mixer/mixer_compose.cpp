@@ -21,6 +21,7 @@
 #include "mixer/mixer_post.h"
 #include "mixer/mixer_state.h"
 #include "mixer/trans_table.h"
+#include "platform/input_devices.h"
 
 namespace tv {
 
@@ -45,7 +46,7 @@ struct FrameNames {
 
 void tick_modules(int32_t elapsed, int32_t t20) {
     ModuleCall call{};
-    call.arg = &MIXER_INPUT;
+    call.arg = &INPUT_EVENT;
     for (int32_t row = 0; row < 4; ++row) {
         const int32_t scaled = LAYER_SLOTS[row].speed * elapsed / 100;
         const int32_t total = ROW_TICK_REMAINDER[row] + scaled;
@@ -59,7 +60,7 @@ void tick_modules(int32_t elapsed, int32_t t20) {
             ModuleEntry& m = MODULE_TABLE[i];
             if (m.load_state != MODSTATE_LOADED || !(m.kind & MODKIND_HAS_PANEL)) continue;
             ModuleCall tool{};
-            tool.arg = &MIXER_INPUT;
+            tool.arg = &INPUT_EVENT;
             tool.time_ms = static_cast<uint8_t>(elapsed);
             tool.layer_state = m.state;
             m.dispatch(MODCMD_TICK, &tool);
@@ -68,14 +69,14 @@ void tick_modules(int32_t elapsed, int32_t t20) {
     if (OVERCONTROL_MODULE > 0 && OVERCONTROL_MODULE < MODULE_COUNT &&
         MODULE_TABLE[OVERCONTROL_MODULE].dispatch) {
         ModuleCall over{};
-        over.arg = &MIXER_INPUT;
+        over.arg = &INPUT_EVENT;
         over.time_ms = static_cast<uint8_t>(t20);
         over.layer_state = MODULE_TABLE[OVERCONTROL_MODULE].state;
         MODULE_TABLE[OVERCONTROL_MODULE].dispatch(MODCMD_TICK, &over);
     }
     for (int32_t c = 0; c < 4; ++c) {
         ModuleCall pfx{};
-        pfx.arg = &MIXER_INPUT;
+        pfx.arg = &INPUT_EVENT;
         pfx.time_ms = static_cast<uint8_t>(t20);
         pfx.layer = static_cast<uint8_t>(c);
         module_send_pfx(c, MODCMD_TICK, &pfx);
@@ -125,6 +126,7 @@ void pointer_generator(int32_t t20) {
     InputPointer& p = ENGINE_POINTER;
     p.x = util_clamp(p.x + g.out_y, 0, FRAME_WIDTH - 1);
     p.y = util_clamp(p.y + g.out_x, 0, FRAME_HEIGHT - 1);
+    INPUT_EVENT.type = INPUT_POINTER;
     MIXER_INPUT.type = INPUT_POINTER;
     char text[32];
     std::snprintf(text, sizeof text, "%d,%d", p.x, p.y);
@@ -286,6 +288,8 @@ void mixer_fader_swap_prev() {
 }
 
 void mixer_compose(int32_t elapsed) {
+    // The pointer as it is on entry comes back before fader 3.
+    const int32_t kept_x = ENGINE_POINTER.x, kept_y = ENGINE_POINTER.y;
     mixer_stage_cut_snapshot();
     mixer_stage_overlay_snapshots();
     const int32_t total = TICK_REMAINDER + elapsed;
@@ -293,7 +297,6 @@ void mixer_compose(int32_t elapsed) {
     TICK_REMAINDER = total % 20;
     tick_modules(elapsed, t20);
     if (short_cuts(t20)) return;
-    const int32_t kept_x = ENGINE_POINTER.x, kept_y = ENGINE_POINTER.y;
     rotate_faders(t20);
     pointer_generator(t20);
     invert_maps();

@@ -28,6 +28,15 @@ void render_channel(int32_t channel, FrameSlot* slot) {
     else
         module_render_layer(channel, slot);
 }
+// A channel frame that is rendered already: as it stands, or at 255 copied into the frame that holds
+// the fader's result.
+uint32_t* rendered(int32_t channel, int fader, uint32_t* result) {
+    if (!at_255(fader)) return CHANNEL_FRAME[channel];
+    copy_frame(result, CHANNEL_FRAME[channel]);
+    return result;
+}
+
+uint32_t* into_own_frame(int32_t channel);
 } // namespace
 
 void mixer_render_into_channel(int32_t channel) {
@@ -36,6 +45,13 @@ void mixer_render_into_channel(int32_t channel) {
     mem_swap(&MIX_FRAME, &CHANNEL_FRAME[channel]);
     CHANNEL_DONE[channel] = 1;
 }
+
+namespace {
+uint32_t* into_own_frame(int32_t channel) {
+    mixer_render_into_channel(channel);
+    return CHANNEL_FRAME[channel];
+}
+} // namespace
 
 uint32_t* mixer_src_ch0() {
     if (RENDER_THREADS == 0) {
@@ -48,15 +64,8 @@ uint32_t* mixer_src_ch0() {
 }
 
 uint32_t* mixer_src_ch1() {
-    if (RENDER_THREADS != 0) {
-        if (!at_255(0)) return CHANNEL_FRAME[1];
-        copy_frame(MIX_FRAME, CHANNEL_FRAME[1]);
-        return MIX_FRAME;
-    }
-    if (!at_255(0)) {
-        mixer_render_into_channel(1);
-        return CHANNEL_FRAME[1];
-    }
+    if (RENDER_THREADS != 0) return rendered(1, 0, MIX_FRAME);
+    if (!at_255(0)) return into_own_frame(1);
     render_channel(1, nullptr);
     if (MIXER_LAYOUT == LAYOUT_CH1 || MIXER_LAYOUT == LAYOUT_QUAD) {
         copy_frame(CHANNEL_FRAME[1], MIX_FRAME);
@@ -71,21 +80,9 @@ uint32_t* mixer_src_fader1_result() {
 }
 
 uint32_t* mixer_src_ch2() {
-    if (RENDER_THREADS != 0) {
-        if (!at_255(1)) return CHANNEL_FRAME[2];
-        copy_frame(MIX_FRAME, CHANNEL_FRAME[2]);
-        return MIX_FRAME;
-    }
-    if (CHANNEL_DONE[2]) {
-        // Rendered already in this frame: at 255 the result still belongs in MIX_FRAME.
-        if (!at_255(1)) return CHANNEL_FRAME[2];
-        copy_frame(MIX_FRAME, CHANNEL_FRAME[2]);
-        return MIX_FRAME;
-    }
-    if (!at_255(1)) {
-        mixer_render_into_channel(2);
-        return CHANNEL_FRAME[2];
-    }
+    // Rendered in this frame already: at 255 the result still belongs in MIX_FRAME.
+    if (RENDER_THREADS != 0 || CHANNEL_DONE[2]) return rendered(2, 1, MIX_FRAME);
+    if (!at_255(1)) return into_own_frame(2);
     CHANNEL_DONE[2] = 1;
     render_channel(2, nullptr);
     if (MIXER_LAYOUT == LAYOUT_CH2 || MIXER_LAYOUT == LAYOUT_QUAD) copy_frame(CHANNEL_FRAME[2], MIX_FRAME);
@@ -97,21 +94,9 @@ uint32_t* mixer_src_fader2_result() {
 }
 
 uint32_t* mixer_src_ch3() {
-    if (RENDER_THREADS != 0) {
-        if (!at_255(2)) return CHANNEL_FRAME[3];
-        copy_frame(OUTPUT_FRAME, CHANNEL_FRAME[3]);
-        return OUTPUT_FRAME;
-    }
-    if (CHANNEL_DONE[3]) {
-        // Rendered already in this frame: at 255 the result still belongs in OUTPUT_FRAME.
-        if (!at_255(2)) return CHANNEL_FRAME[3];
-        copy_frame(OUTPUT_FRAME, CHANNEL_FRAME[3]);
-        return OUTPUT_FRAME;
-    }
-    if (!at_255(2)) {
-        mixer_render_into_channel(3);
-        return CHANNEL_FRAME[3];
-    }
+    // Rendered in this frame already: at 255 the result still belongs in OUTPUT_FRAME.
+    if (RENDER_THREADS != 0 || CHANNEL_DONE[3]) return rendered(3, 2, OUTPUT_FRAME);
+    if (!at_255(2)) return into_own_frame(3);
     CHANNEL_DONE[3] = 1;
     render_channel(3, nullptr);
     copy_frame(OUTPUT_FRAME, MIX_FRAME);

@@ -2,6 +2,7 @@
 #include "core/startup_state.h"
 #include "gfx/blend.h"
 #include "gfx/packed_ops.h"
+#include "mixer/trans_pixels.h"
 #include "mixer/trans_table.h"
 
 namespace tv {
@@ -17,17 +18,9 @@ void blend_transition(uint8_t command, TransCtx* ctx, PackedBlend blend) {
 }
 
 void alfa_blend(uint32_t* a, const uint32_t* b, int32_t v) {
-    const int64_t n = int64_t{FRAME_WIDTH} * FRAME_HEIGHT;
-    for (int64_t i = 0; i < n; ++i) {
-        const uint32_t s = b[i], d = a[i];
-        const int32_t k = static_cast<int32_t>(s >> 24) * v / 512;
-        uint32_t out = d & 0xFF000000u;
-        for (int shift = 0; shift < 24; shift += 8)
-            out |= uint32_t{gfx_blend(ColtabTable, k, static_cast<uint8_t>(s >> shift),
-                                      static_cast<uint8_t>(d >> shift))}
-                   << shift;
-        a[i] = out;
-    }
+    trans_each_channel(a, b, [=](int64_t i, int, uint8_t d, uint8_t s) {
+        return gfx_blend(ColtabTable, static_cast<int32_t>(b[i] >> 24) * v / 512, s, d);
+    });
 }
 } // namespace
 

@@ -9,19 +9,20 @@
 #include "gfx/ramp_store.h"
 #include "mixer/fader_block.h"
 #include "mixer/mixer_input.h"
+#include "mixer/trans_pixels.h"
 #include "mixer/trans_table.h"
 
 namespace tv {
 
 namespace {
 int64_t frame_pixels() {
-    return int64_t{FRAME_WIDTH} * FRAME_HEIGHT;
+    return trans_frame_pixels();
 }
 int32_t sum3(uint32_t p) {
-    return static_cast<int32_t>((p & 0xFF) + ((p >> 8) & 0xFF) + ((p >> 16) & 0xFF));
+    return trans_sum3(p);
 }
 uint8_t channel(uint32_t p, int c) {
-    return static_cast<uint8_t>(p >> (8 * c));
+    return trans_channel(p, c);
 }
 
 uint32_t border_colour() {
@@ -155,14 +156,9 @@ void trans_lumakey_border(uint32_t* dst, const uint32_t* src, int32_t level, uin
 
 void trans_ramp_blend(int32_t slot, uint32_t* dst, const uint32_t* src, int32_t level) {
     if (slot < 0 || slot >= RAMP_SLOT_COUNT || level < 0 || level > 255) return;
-    const int64_t n = frame_pixels();
-    for (int64_t i = 0; i < n; ++i) {
-        const int32_t k = RAMP_ROW3[slot][6 * level + sum3(src[i])] / 256;
-        uint32_t out = dst[i] & 0xFF000000u;
-        for (int c = 0; c < 3; ++c)
-            out |= uint32_t{gfx_blend(ColtabTable, k, channel(src[i], c), channel(dst[i], c))} << (8 * c);
-        dst[i] = out;
-    }
+    trans_each_channel(dst, src, [=](int64_t i, int, uint8_t d, uint8_t s) {
+        return gfx_blend(ColtabTable, RAMP_ROW3[slot][6 * level + sum3(src[i])] / 256, s, d);
+    });
 }
 
 void trans_lumakey(uint8_t command, TransCtx* ctx) {
@@ -175,16 +171,9 @@ void trans_lumakey(uint8_t command, TransCtx* ctx) {
         mmx_crossfade_keyed(slot, a, b, v, -1);
         return;
     }
-    const int64_t n = frame_pixels();
-    for (int64_t i = 0; i < n; ++i) {
-        uint32_t out = a[i] & 0xFF000000u;
-        for (int c = 0; c < 3; ++c) {
-            const uint8_t s = channel(b[i], c);
-            const int32_t l = ramp_level(slot, 2 * v - 256 + s);
-            out |= uint32_t{gfx_blend(ColtabTable, l, s, channel(a[i], c))} << (8 * c);
-        }
-        a[i] = out;
-    }
+    trans_each_channel(a, b, [=](int64_t, int, uint8_t d, uint8_t s) {
+        return gfx_blend(ColtabTable, ramp_level(slot, 2 * v - 256 + s), s, d);
+    });
 }
 
 void trans_lumashade(uint8_t command, TransCtx* ctx) {
@@ -193,16 +182,11 @@ void trans_lumashade(uint8_t command, TransCtx* ctx) {
     const int32_t slot = soft_key_begin(command, ctx, &mode, &a, &b);
     if (slot < 0) return;
     const int32_t v = ctx->value;
-    const int64_t n = frame_pixels();
-    for (int64_t i = 0; i < n; ++i) {
-        const int32_t luma = RAMP_ROW3[slot][6 * v + sum3(b[i])] / 256;
-        uint32_t out = a[i] & 0xFF000000u;
-        for (int c = 0; c < 3; ++c) {
-            const int32_t l = mode == KEY_LUMA ? luma : ramp_level(slot, 2 * v - 256 + channel(b[i], c));
-            out |= uint32_t{ColtabTable[((127 - l) << 8) + channel(a[i], c)]} << (8 * c);
-        }
-        a[i] = out;
-    }
+    trans_each_channel(a, b, [=](int64_t i, int, uint8_t d, uint8_t s) {
+        const int32_t l =
+            mode == KEY_LUMA ? RAMP_ROW3[slot][6 * v + sum3(b[i])] / 256 : ramp_level(slot, 2 * v - 256 + s);
+        return ColtabTable[((127 - l) << 8) + d];
+    });
 }
 
 void trans_lumacut(uint8_t command, TransCtx* ctx) {
