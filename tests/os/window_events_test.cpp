@@ -126,5 +126,21 @@ TEST_F(WindowEvents, PointerMotionMergesAndWheelAndFocusArrive) {
     EXPECT_EQ(got.back().message, OSMSG_KILLFOCUS);
 }
 
+TEST(WindowLife, WindowsOfAStoppedVideoThreadAreLeftAlone) {
+    OsWindow* w = os_window_create("old", 0, 0, 32, 32, OSWIN_HIDDEN);
+    if (!w) GTEST_SKIP() << "no SDL video driver";
+    os_video_stop(); // SDL takes the window down with it
+    uint32_t pixels[32 * 32] = {};
+    EXPECT_EQ(os_window_blit(w, pixels, 32, 32, 32 * 4), -1);
+    os_window_show(w, true);
+    os_window_set_title(w, "nothing");
+    os_window_destroy(w); // frees our record only
+    OsWindow* fresh = os_window_create("new", 0, 0, 32, 32, OSWIN_HIDDEN);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(os_window_blit(fresh, pixels, 32, 32, 32 * 4), 0);
+    os_window_destroy(fresh);
+    os_video_stop();
+}
+
 } // namespace
 } // namespace tv
