@@ -69,6 +69,7 @@ bool open_encoder(EncodeState& s, const char* path, const AudioEncodeSpec& spec,
     s.codec->bit_rate = spec.bit_rate;
     s.codec->time_base = AVRational{1, spec.rate};
     s.codec->flags |= AV_CODEC_FLAG_BITEXACT;
+    if (spec.effort >= 0) s.codec->compression_level = spec.effort;
     if (s.format->oformat->flags & AVFMT_GLOBALHEADER) s.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (avcodec_open2(s.codec, encoder, nullptr) < 0) return *error = "the encoder does not open", false;
     avcodec_parameters_from_context(s.stream->codecpar, s.codec);

@@ -11,6 +11,7 @@ struct AudioEncodeSpec {
     int32_t rate;        // samples per second
     int32_t channels;    // 1 or 2
     int32_t bit_rate;    // bits per second, for the compressing encoders
+    int32_t effort;      // compression level (LAME: 0 slowest and best .. 9 fastest); -1 the default
 };
 
 // Writes frames x channels interleaved samples to path, in the container its extension names. The

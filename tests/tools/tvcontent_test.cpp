@@ -135,8 +135,9 @@ TEST_F(ShowContent, TablesAndPicturesLoadWithTheirSizesAndKinds) {
         EXPECT_EQ(pic.kind, c.kind) << c.name;
         EXPECT_EQ(pic.width, c.width) << c.name;
         EXPECT_EQ(pic.height, c.height) << c.name;
-        if (std::string(c.name) == "tarvelin\\dotcol.tga")
+        if (std::string(c.name) == "tarvelin\\dotcol.tga") {
             for (int i = 0; i < 32; ++i) EXPECT_EQ(pic.pixels32()[i] & 0xFFFFFF, dots[i]) << i;
+        }
         if (c.kind == PIC_8 && c.width == 1280 &&
             std::string(c.name).find("fadermaps") != std::string::npos) {
             // A map sweeps the whole range, so every fader position shows a part of it.

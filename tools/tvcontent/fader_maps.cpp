@@ -54,13 +54,15 @@ template <class F> void fill(uint8_t* out, int32_t w, int32_t h, F f) {
         }
 }
 
-// Spreads the values over 0..255 by their rank, so a fader sweeps the map at an even pace.
+// Spreads the values (0..1) over 0..255 by their rank, so a fader sweeps the map at an even pace. The
+// ranks come from a fine histogram, which keeps this linear in the picture size.
 void equalise(uint8_t* out, size_t count, const std::vector<float>& values) {
-    std::vector<uint32_t> order(count);
-    for (size_t i = 0; i < count; ++i) order[i] = uint32_t(i);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](uint32_t a, uint32_t b) { return values[a] < values[b]; });
-    for (size_t r = 0; r < count; ++r) out[order[r]] = uint8_t(r * 256 / count);
+    constexpr int32_t BUCKETS = 1 << 16;
+    auto bucket = [](float v) { return int32_t(std::clamp(v, 0.0f, 1.0f) * (BUCKETS - 1)); };
+    std::vector<uint64_t> below(BUCKETS + 1, 0);
+    for (size_t i = 0; i < count; ++i) ++below[size_t(bucket(values[i])) + 1];
+    for (int32_t k = 1; k <= BUCKETS; ++k) below[size_t(k)] += below[size_t(k) - 1];
+    for (size_t i = 0; i < count; ++i) out[i] = uint8_t(below[size_t(bucket(values[i]))] * 256 / count);
 }
 
 void ramp_h(uint8_t* out, int32_t w, int32_t h) {
@@ -139,7 +141,7 @@ void noise(uint8_t* out, int32_t w, int32_t h) {
             double sum = 0, amp = 1, scale = 4.0 / h;
             for (int o = 0; o < 4; ++o, amp *= 0.5, scale *= 2)
                 sum += amp * smooth(x * scale + 7 * o, y * scale);
-            values[size_t(y) * w + x] = float(sum);
+            values[size_t(y) * w + x] = float(sum / 1.875); // the four octaves' largest sum
         }
     equalise(out, values.size(), values);
 }

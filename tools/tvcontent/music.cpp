@@ -36,16 +36,29 @@ double note_hz(int note) {
     return 440.0 * std::pow(2.0, (note - 69) / 12.0);
 }
 
+// The one-pole low-pass filter's coefficient for a cut-off frequency (a cheap form of 1 - e^-w).
 double lowpass_coef(double hz) {
-    return 1.0 - std::exp(-2 * PI * hz / MUSIC_RATE);
+    double w = 2 * PI * hz / MUSIC_RATE;
+    return w / (1 + w);
 }
+
+// An exponential decay e^(-rate t), stepped sample by sample with one multiplication.
+struct Decay {
+    double value = 1, factor;
+    explicit Decay(double rate) : factor(std::exp(-rate / MUSIC_RATE)) {}
+    double next() {
+        double v = value;
+        value *= factor;
+        return v;
+    }
+};
 
 void kick(Mix& m, int64_t at, float gain) {
     double phase = 0;
+    Decay sweep(30), body(9), click(300);
     for (int64_t i = 0; i < int64_t(0.35 * MUSIC_RATE); ++i) {
-        double t = double(i) / MUSIC_RATE;
-        phase += 2 * PI * (45 + 105 * std::exp(-t * 30)) / MUSIC_RATE;
-        double v = std::sin(phase) * std::exp(-t * 9) + 0.15 * m.noise() * std::exp(-t * 300);
+        phase += 2 * PI * (45 + 105 * sweep.next()) / MUSIC_RATE;
+        double v = std::sin(phase) * body.next() + 0.15 * m.noise() * click.next();
         m.add(at + i, float(v) * gain, 0);
     }
 }
@@ -53,12 +66,13 @@ void kick(Mix& m, int64_t at, float gain) {
 // A burst of bright (high-passed) noise with a decay rate, and for the snare a low tone under it.
 void noise_hit(Mix& m, int64_t at, double seconds, double decay, double tone_hz, float gain, float pan) {
     float prev = 0;
+    Decay noise_env(decay), tone_env(25);
     for (int64_t i = 0; i < int64_t(seconds * MUSIC_RATE); ++i) {
         double t = double(i) / MUSIC_RATE;
         float n = m.noise(), bright = n - prev;
         prev = n;
-        double v = bright * std::exp(-t * decay);
-        if (tone_hz > 0) v = 0.45 * v + 0.5 * std::sin(2 * PI * tone_hz * t) * std::exp(-t * 25);
+        double v = bright * noise_env.next();
+        if (tone_hz > 0) v = 0.45 * v + 0.5 * std::sin(2 * PI * tone_hz * t) * tone_env.next();
         m.add(at + i, float(v) * gain, pan);
     }
 }
@@ -75,13 +89,14 @@ void hat(Mix& m, int64_t at, float gain) {
 void saw(Mix& m, int64_t at, int64_t length, double hz, float gain, float pan, double open_hz,
          double closed_hz, double decay, double attack) {
     double y = 0, phase = 0;
+    Decay closing(1.0 / decay);
     int64_t release = std::min<int64_t>(length, int64_t(0.02 * MUSIC_RATE));
     for (int64_t i = 0; i < length + release; ++i) {
         double t = double(i) / MUSIC_RATE;
         phase = phase + hz / MUSIC_RATE;
         phase -= std::floor(phase);
         double x = 2 * phase - 1;
-        double cutoff = closed_hz + (open_hz - closed_hz) * std::exp(-t / decay);
+        double cutoff = closed_hz + (open_hz - closed_hz) * closing.next();
         y += lowpass_coef(cutoff) * (x - y);
         double env = std::min(1.0, t / attack);
         if (i >= length) env *= 1.0 - double(i - length) / release;
@@ -91,11 +106,12 @@ void saw(Mix& m, int64_t at, int64_t length, double hz, float gain, float pan, d
 
 void pluck(Mix& m, int64_t at, double hz, float gain, float pan) {
     double phase = 0;
+    Decay env(18);
     for (int64_t i = 0; i < int64_t(0.18 * MUSIC_RATE); ++i) {
         double t = double(i) / MUSIC_RATE;
         phase += hz / MUSIC_RATE;
         phase -= std::floor(phase);
-        double v = (phase < 0.3 ? 1.0 : -1.0) * std::exp(-t * 18) * std::min(1.0, t / 0.002);
+        double v = (phase < 0.3 ? 1.0 : -1.0) * env.next() * std::min(1.0, t / 0.002);
         m.add(at + i, float(v) * gain, pan);
     }
 }
@@ -173,7 +189,7 @@ void music_render(std::vector<int16_t>* stereo) {
         // A soft limiter keeps the peaks inside the 16-bit range without hard clipping.
         for (int c = 0; c < 2; ++c) {
             float v = c == 0 ? m.left[size_t(i)] : m.right[size_t(i)];
-            (*stereo)[size_t(i) * 2 + c] = int16_t(std::lround(std::tanh(v * 1.2) * 30000.0));
+            (*stereo)[size_t(i) * 2 + c] = int16_t(std::lround(std::tanh(v) * 30000.0));
         }
     }
 }
