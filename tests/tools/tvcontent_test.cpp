@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "control/event.h"
+#include "control/event_dispatch.h"
 #include "control/script_load.h"
 #include "core/fft_track.h"
 #include "core/file_fixture.h"
 #include "core/files.h"
 #include "core/pack.h"
+#include "core/startup_state.h"
 #include "gfx/content_tables.h"
 #include "gfx/picture_ops.h"
 #include "os/audio_decode.h"
@@ -168,6 +170,19 @@ TEST_F(ShowContent, ScriptStartsAtStartEndsWithEndAndUsesKnownKeys) {
         EXPECT_LE(e->time_ms, end) << e->key;
     }
     EXPECT_GT(count, 40);
+}
+
+TEST_F(ShowContent, ReplayedScriptEndsTheShowAtItsEnd) {
+    // The script played frame by frame (20 ms) through the interpreter: the show ends at "end", not before.
+    ASSERT_EQ(script_load("dalmor.ctl"), 1);
+    QUIT_STATE = 0;
+    int32_t now = 0;
+    for (; now <= SHOW_MS + 5000 && QUIT_STATE == 0; now += 20)
+        event_fire_due(now, event_filter, event_dispatch);
+    EXPECT_EQ(QUIT_STATE, 2);
+    EXPECT_GE(now, SHOW_MS - 2000);
+    EXPECT_LE(now, SHOW_MS + 2000);
+    QUIT_STATE = 0;
 }
 
 TEST_F(ShowContent, AnalysisTrackCoversTheMusicAndFollowsTheBeat) {

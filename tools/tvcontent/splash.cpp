@@ -10,7 +10,7 @@ namespace tv {
 
 namespace {
 
-constexpr int32_t TITLE_SCALE = 8;
+constexpr int32_t TITLE_SCALE = 6;
 
 // The title's letters, 5 x 7 pixels each, one row a string.
 struct Letter {
