@@ -1,5 +1,7 @@
 #include "os/media_fixtures.h"
 
+#include "os/audio_encode.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -129,13 +131,17 @@ bool finish(Writer& w, const std::string& path) {
 
 bool write_tone_file(const std::string& path, const char* encoder, double seconds, int32_t rate,
                      int32_t channels, double tone_hz, double amplitude) {
-    av_log_set_level(AV_LOG_ERROR);
-    Writer w;
-    if (!open_output(w, path, nullptr)) return false;
-    w.audio = open_audio(w, encoder, rate, channels);
-    if (!w.audio || !finish(w, path)) return false;
-    if (!encode_tone(w, seconds, tone_hz, amplitude)) return false;
-    return av_write_trailer(w.format) >= 0;
+    // Through the engine's own encoder, which the default show's music is written with.
+    int64_t frames = std::llround(seconds * rate);
+    std::vector<int16_t> samples(size_t(frames) * size_t(channels));
+    for (int64_t i = 0; i < frames; ++i) {
+        double t = double(i) / rate;
+        int16_t v = int16_t(std::lround(amplitude * 32767.0 * std::sin(2 * M_PI * tone_hz * t)));
+        for (int32_t k = 0; k < channels; ++k) samples[size_t(i) * size_t(channels) + size_t(k)] = v;
+    }
+    AudioEncodeSpec spec{encoder, rate, channels, 128000, -1};
+    std::string error;
+    return audio_encode_file(path.c_str(), spec, samples.data(), frames, &error);
 }
 
 uint32_t avi_fixture_pixel(const AviFixture& f, int32_t frame, int32_t x, int32_t y) {

@@ -1,0 +1,98 @@
+# The default show: 44 bars at 120 beats a minute (2000 ms a bar), then the last chord rings out.
+# Fader maps by index: 0 ramp_h, 1 ramp_v, 2 ramp_d, 3 radial, 4 angular, 5 diamond, 6 spiral,
+# 7 blinds, 8 blocks, 9 noise.
+$define,beat,500
+$define,bar,2000
+00:00:00.000,start
+log,show: intro
+fader,cross
+fader2,cross
+fader3,cross
+mixer,cross_fade,0
+mixer,cross_fade2,0
+mixer,cross_fade3,0
+mixer,brightness,0
+mixer,contrast,0
+mixer,blur,0
+
+# Intro, bars 0-3: the first fader opens slowly.
+00:00:02.000,mixer,cross_fade,{for,0,128,4,6000}
+
+# Groove, bars 4-11: map wipes on the first fader, two bars each.
+00:00:08.000,log,show: groove
+fader,map
+mixer,fader_map,3
+mixer,cross_fade,{for,0,255,5,4000}
++$bar,nop
++$bar,mixer,fader_map,4
+mixer,cross_fade,{for,255,0,5,4000}
++$bar,nop
++$bar,mixer,fader_map,6
+mixer,cross_fade,{for,0,255,5,4000}
++$bar,nop
++$bar,fader,mapalfa
+mixer,fader_map,9
+mixer,cross_fade,{for,255,0,5,4000}
+
+# Full, bars 12-19: the second fader joins on the beat.
+00:00:24.000,log,show: full
+fader2,map
+mixer,fader2_map,7
+mixer,cross_fade2,{for,0,255,15,1000}
++$bar,mixer,cross_fade2,{for,255,0,15,1000}
++$bar,mixer,fader2_map,8
+mixer,cross_fade2,{for,0,255,15,1000}
++$bar,mixer,cross_fade2,{for,255,0,15,1000}
++$bar,fader,lumakey
+fader_param,luma
+mixer,cross_fade,{for,0,255,5,4000}
++$bar,nop
++$bar,mixer,fader2_map,5
+mixer,cross_fade2,{for,0,255,5,2000}
++$bar,mixer,cross_fade2,{for,255,0,5,2000}
+
+# Break, bars 20-23: everything calms down, a long blur.
+00:00:40.000,log,show: break
+fader,cross
+mixer,cross_fade,{for,255,64,3,2000}
+mixer,blur,{for,0,96,4,4000}
++$bar,nop
++$bar,nop
+mixer,blur,{for,96,0,4,4000}
+
+# Peak, bars 24-39: fast wipes on every second beat.
+00:00:48.000,log,show: peak
+fader,map
+mixer,fader_map,0
+mixer,cross_fade,{for,0,255,15,1000}
++$bar,mixer,fader_map,1
+mixer,cross_fade,{for,255,0,15,1000}
++$bar,mixer,fader_map,2
+mixer,cross_fade,{for,0,255,15,1000}
++$bar,mixer,fader_map,3
+mixer,cross_fade,{for,255,0,15,1000}
++$bar,fader3,mapalfa
+mixer,fader3_map,6
+mixer,cross_fade3,{for,0,200,5,4000}
++$bar,nop
++$bar,mixer,fader_map,4
+mixer,cross_fade,{for,0,255,15,1000}
++$bar,mixer,fader_map,5
+mixer,cross_fade,{for,255,0,15,1000}
++$bar,mixer,cross_fade3,{for,200,0,5,4000}
++$bar,nop
++$bar,fader2,mapalfa
+mixer,fader2_map,9
+mixer,cross_fade2,{for,0,255,5,4000}
++$bar,nop
++$bar,mixer,cross_fade2,{for,255,0,5,4000}
++$bar,nop
++$bar,mixer,brightness,{for,0,64,4,2000}
++$bar,mixer,brightness,{for,64,0,4,2000}
+
+# Outro, bars 40-43 and the tail: the picture fades out.
+00:01:20.000,log,show: outro
+fader,cross
+mixer,cross_fade,{for,0,255,5,8000}
+00:01:30.000,log,show: end
+end

@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include "control/event.h"
+#include "control/event_dispatch.h"
+#include "control/script_load.h"
+#include "core/fft_track.h"
+#include "core/file_fixture.h"
+#include "core/files.h"
+#include "core/pack.h"
+#include "core/startup_state.h"
+#include "gfx/content_tables.h"
+#include "gfx/picture_ops.h"
+#include "os/audio_decode.h"
+
+extern char** environ;
+
+namespace tv {
+namespace {
+
+using test::read_file;
+using test::TempFolder;
+
+const std::string TVCONTENT = std::string(TV_BUILD_DIR) + "/tvcontent";
+const std::string TVPACK = std::string(TV_BUILD_DIR) + "/tvpack";
+
+constexpr int32_t SHOW_MS = 90000;
+
+int run(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    int status = -1;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0) ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Every file below the folder, by its relative path.
+std::map<std::string, std::string> tree(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+        if (e.is_regular_file())
+            files[std::filesystem::relative(e.path(), folder).generic_string()] =
+                read_file(e.path().string());
+    return files;
+}
+
+// The generated content in the current folder, packed into tarvelin.dat and opened as the program does.
+class ShowContent : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_EQ(run({TVCONTENT, "out"}), 0);
+        ASSERT_EQ(run({TVPACK, "build", "out/pack", "tarvelin.dat"}), 0);
+        ASSERT_EQ(pack_open_file("tarvelin.dat"), 0);
+    }
+    void TearDown() override {
+        pack_clear();
+        event_list_clear();
+        fft_track_free();
+    }
+    std::string read(const char* name) {
+        uint8_t* data = nullptr;
+        int32_t n = file_read_all(name, &data, 0);
+        std::string bytes = n >= 0 ? std::string(reinterpret_cast<char*>(data), size_t(n)) : "";
+        std::free(data);
+        return bytes;
+    }
+    TempFolder folder;
+};
+
+TEST(TvContent, TwoRunsGiveTheSameBytes) {
+    TempFolder folder;
+    ASSERT_EQ(run({TVCONTENT, "a"}), 0);
+    ASSERT_EQ(run({TVCONTENT, "b"}), 0);
+    auto a = tree("a"), b = tree("b");
+    EXPECT_EQ(a.size(), b.size());
+    for (const auto& [name, bytes] : a) {
+        ASSERT_TRUE(b.count(name)) << name;
+        EXPECT_TRUE(bytes == b[name]) << name << " differs";
+    }
+    for (const char* f : {"quelb.mp3", "pack/dalmor.ctl", "pack/fft_25.data", "pack/tarvelin/coltab.dat"})
+        EXPECT_TRUE(a.count(f)) << f;
+    EXPECT_TRUE(std::filesystem::is_directory("a/dat"));
+}
+
+TEST(TvContent, WithoutAnOutputFolderItFails) {
+    TempFolder folder;
+    EXPECT_EQ(run({TVCONTENT}), 2);
+    test::write_file("blocked", "x");
+    EXPECT_NE(run({TVCONTENT, "blocked/out"}), 0);
+}
+
+TEST_F(ShowContent, TablesAndPicturesLoadWithTheirSizesAndKinds) {
+    std::string coltab = read("tarvelin\\coltab.dat"), expected(65536, '\0');
+    gfx_make_coltab(reinterpret_cast<uint8_t*>(expected.data()));
+    EXPECT_TRUE(coltab == expected);
+
+    struct Case {
+        const char* name;
+        uint8_t kind;
+        int32_t width, height;
+    };
+    std::vector<Case> cases = {{"tarvelin\\dotcol.tga", PIC_32, 32, 1},
+                               {"tarvelin\\splash.tga", PIC_32, 384, 256},
+                               {"tarvelin\\splash_mask.tga", PIC_8, 384, 256},
+                               {"tarvelin\\motionblur\\mask.tga", PIC_8, 1280, 720}};
+    // Every map of the list, in its own line form.
+    std::string list = read("tarvelin\\fadermaps\\list.txt");
+    std::set<char> keys;
+    std::vector<std::string> maps;
+    for (size_t pos = 0; pos < list.size();) {
+        size_t end = list.find('\n', pos);
+        std::string line = list.substr(pos, end - pos);
+        pos = end == std::string::npos ? list.size() : end + 1;
+        if (line.empty() || line[0] == '#') continue;
+        ASSERT_EQ(line[1], ' ') << line;
+        EXPECT_TRUE(keys.insert(line[0]).second) << "key used twice: " << line;
+        maps.push_back("tarvelin\\fadermaps\\" + line.substr(2));
+    }
+    EXPECT_GE(maps.size(), 8u);
+    for (const std::string& m : maps) cases.push_back({m.c_str(), PIC_8, 1280, 720});
+    uint32_t dots[32];
+    gfx_make_dot_colours(dots);
+    for (const Case& c : cases) {
+        Picture pic{};
+        ASSERT_EQ(file_load_picture(c.name, &pic), 0) << c.name;
+        EXPECT_EQ(pic.kind, c.kind) << c.name;
+        EXPECT_EQ(pic.width, c.width) << c.name;
+        EXPECT_EQ(pic.height, c.height) << c.name;
+        if (std::string(c.name) == "tarvelin\\dotcol.tga") {
+            for (int i = 0; i < 32; ++i) EXPECT_EQ(pic.pixels32()[i] & 0xFFFFFF, dots[i]) << i;
+        }
+        if (c.kind == PIC_8 && c.width == 1280 &&
+            std::string(c.name).find("fadermaps") != std::string::npos) {
+            // A map sweeps the whole range, so every fader position shows a part of it.
+            int lo = 255, hi = 0;
+            for (int32_t i = 0; i < pic.width * pic.height; ++i) {
+                lo = std::min<int>(lo, pic.pixels[i]);
+                hi = std::max<int>(hi, pic.pixels[i]);
+            }
+            EXPECT_LE(lo, 2) << c.name;
+            EXPECT_GE(hi, 250) << c.name;
+        }
+        gfx_pic_free(&pic);
+    }
+}
+
+TEST_F(ShowContent, ScriptStartsAtStartEndsWithEndAndUsesKnownKeys) {
+    ASSERT_EQ(script_load("dalmor.ctl"), 1);
+    EXPECT_EQ(event_find_time("start"), 0);
+    int32_t end = event_find_time("end");
+    EXPECT_GE(end, SHOW_MS - 2000);
+    EXPECT_LE(end, SHOW_MS + 2000);
+    const std::set<std::string> known = {"start", "end",    "log",    "nop",     "eof",        "mixer",
+                                         "fader", "fader2", "fader3", "$define", "fader_param"};
+    int count = 0;
+    for (Event* e = EVENT_FIRST; e != EVENT_HEAD; e = e->prev, ++count) {
+        EXPECT_TRUE(known.count(e->key)) << e->key;
+        EXPECT_GE(e->time_ms, 0) << e->key;
+        EXPECT_LE(e->time_ms, end) << e->key;
+    }
+    EXPECT_GT(count, 40);
+}
+
+TEST_F(ShowContent, ReplayedScriptEndsTheShowAtItsEnd) {
+    // The script played frame by frame (20 ms) through the interpreter: the show ends at "end", not before.
+    ASSERT_EQ(script_load("dalmor.ctl"), 1);
+    QUIT_STATE = 0;
+    int32_t now = 0;
+    for (; now <= SHOW_MS + 5000 && QUIT_STATE == 0; now += 20)
+        event_fire_due(now, event_filter, event_dispatch);
+    EXPECT_EQ(QUIT_STATE, 2);
+    EXPECT_GE(now, SHOW_MS - 2000);
+    EXPECT_LE(now, SHOW_MS + 2000);
+    QUIT_STATE = 0;
+}
+
+TEST_F(ShowContent, AnalysisTrackCoversTheMusicAndFollowsTheBeat) {
+    std::string track = read("fft_25.data");
+    ASSERT_TRUE(fft_track_parse(reinterpret_cast<const uint8_t*>(track.data()), int32_t(track.size())));
+    int32_t expected = SHOW_MS / 40 + 1 + 8;
+    ASSERT_EQ(FFT_FRAME_COUNT, expected);
+    EXPECT_EQ(track.size(), 4 + 1028 * size_t(expected));
+    for (int32_t k = 0; k < FFT_FRAME_COUNT; ++k) ASSERT_EQ(FFT_TIMES[k], 40 * k);
+    // In the groove (8 s to 24 s) the bass drum hits every 500 ms: the low bins right after a beat
+    // hold far more than halfway between two beats.
+    auto low = [](int32_t time) {
+        const float* f = FFT_FRAMES + size_t(time / 40) * 256;
+        return f[1] + f[2] + f[3] + f[4];
+    };
+    double on = 0, off = 0;
+    for (int32_t beat = 8000; beat < 24000; beat += 500) {
+        on += low(beat + 40);
+        off += low(beat + 280);
+    }
+    EXPECT_GT(on, 2.0 * off);
+    // The spare frames after the music are silent.
+    for (int i = 0; i < 256; ++i) EXPECT_LT(FFT_FRAMES[size_t(FFT_FRAME_COUNT - 1) * 256 + i], 1e-3f);
+}
+
+TEST_F(ShowContent, MusicDecodesToTheShowLength) {
+    std::vector<int16_t> samples;
+    std::string error;
+    ASSERT_TRUE(audio_decode_file("out/quelb.mp3", &samples, &error)) << error;
+    double seconds = double(samples.size()) / 2 / AUDIO_RATE;
+    EXPECT_NEAR(seconds, SHOW_MS / 1000.0, 0.2);
+    int peak = 0;
+    for (int16_t s : samples) peak = std::max(peak, std::abs(int(s)));
+    EXPECT_GT(peak, 8000);
+}
+
+} // namespace
+} // namespace tv

@@ -1,0 +1,56 @@
+// tvcontent: makes the default show's files. The output folder holds pack/ (what the data pack
+// carries, named as the program asks for it), dat/ (loose files) and the music file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tv {
+
+// The built-in frame size, which the fader maps and the mask are made for.
+constexpr int32_t CONTENT_WIDTH = 1280;
+constexpr int32_t CONTENT_HEIGHT = 720;
+constexpr int32_t SPLASH_WIDTH = 384;
+constexpr int32_t SPLASH_HEIGHT = 256;
+
+// Writes the bytes to root/relative, making the folders on the way; false with a message on stderr.
+bool content_write(const std::string& root, const std::string& relative, const std::string& bytes);
+// Copies every file below the hand-written source folder into the same place below out.
+bool content_copy_tree(const std::string& source, const std::string& out);
+bool content_read(const std::string& path, std::string* bytes);
+
+// Uncompressed TGA files (rows stored bottom-up): 8-bit grey (type 3) and 32-bit colour with alpha.
+std::string tga_encode_grey(const uint8_t* pixels, int32_t width, int32_t height);
+std::string tga_encode_rgba(const uint32_t* pixels, int32_t width, int32_t height);
+
+// Each step writes its files below pack (and out for the music); false after a message on stderr.
+bool content_tables(const std::string& pack);
+bool content_splash(const std::string& pack);
+bool content_fader_maps(const std::string& pack);
+
+// One fader map by its file name ("radial.tga"), width x height values; false for an unknown name.
+bool fader_map_make(const std::string& file, uint8_t* out, int32_t width, int32_t height);
+// The file names of every map the tool can make.
+std::vector<std::string> fader_map_names();
+
+// The show's music: 44100 Hz stereo, interleaved 16-bit samples.
+constexpr int32_t MUSIC_RATE = 44100;
+constexpr int32_t MUSIC_BPM = 120;
+constexpr int32_t MUSIC_BARS = 44;      // four beats each
+constexpr int32_t MUSIC_TAIL_MS = 2000; // the last chord rings out after the last bar
+int64_t music_frames();
+void music_render(std::vector<int16_t>* stereo);
+
+// The sound-analysis track of the samples: one spectrum frame every 40 ms over the whole music and
+// spare silent frames after it, in the file layout the engine reads.
+constexpr int32_t TRACK_STEP_MS = 40;
+constexpr int32_t TRACK_SPARE_FRAMES = 8;
+std::string fft_track_build(const std::vector<int16_t>& stereo);
+
+bool content_music(const std::string& pack, const std::string& out);
+
+// All of it into out (pack/, dat/, quelb.mp3), from the hand-written sources in source.
+int tvcontent_run(const std::string& source, const std::string& out);
+
+} // namespace tv
