@@ -17,6 +17,7 @@
 #include "mixer/fader_block.h"
 #include "mixer/mixer_flags.h"
 #include "mixer/mixer_state.h"
+#include "platform/input_devices.h"
 
 namespace tv {
 namespace {
@@ -73,6 +74,29 @@ TEST_F(FrameLoopTest, WithoutWorkersTheComposeRendersOnDemand) {
     EXPECT_EQ(CHANNEL_DONE[0], 1);
     EXPECT_EQ(CHANNEL_DONE[1], 1);
     EXPECT_EQ(FRAME_COUNT, 1);
+}
+
+} // namespace
+} // namespace tv
+
+namespace tv {
+namespace {
+
+// Esc while loading: the next loading step stops the start-up.
+TEST(EngineLoading, AbortStopsAtTheNextStep) {
+    test::TempFolder folder;
+    config_clear();
+    config_add_line("nosound");
+    FRAME_WIDTH = 160;
+    FRAME_HEIGHT = 120;
+    LOADING_ABORTED = 1;
+    EXPECT_FALSE(engine_loading_step());
+    EXPECT_FALSE(engine_init());
+    LOADING_ABORTED = 0;
+    EXPECT_TRUE(engine_loading_step());
+    fft_track_free();
+    engine_free_frames();
+    config_clear();
 }
 
 } // namespace
