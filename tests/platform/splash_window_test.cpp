@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
@@ -11,7 +12,7 @@
 namespace tv {
 namespace {
 
-int32_t SLEEPS = 0;
+std::atomic<int32_t> SLEEPS{0};
 void count_sleep(int32_t) {
     ++SLEEPS;
     os_sleep_ms(1);
@@ -36,7 +37,7 @@ TEST(SplashWindow, TheSplashThreadDrawsInARealWindowAndClosesIt) {
     for (int i = 0; i < 500 && SLEEPS < 3; ++i) os_sleep_ms(2); // a few redraws
     splash_stop();
     EXPECT_EQ(SPLASH_RUNNING.load(), 0);
-    EXPECT_GE(SLEEPS, 1);
+    EXPECT_GE(SLEEPS.load(), 1);
     splash_set_window(nullptr);
     std::free(pics[0].pixels);
     std::free(pics[1].pixels);
