@@ -35,6 +35,7 @@
 #include "platform/present.h"
 #include "platform/sound_record.h"
 #include "platform/splash.h"
+#include "platform/splash_window.h"
 #include "platform/windows.h"
 
 namespace tv {
@@ -121,7 +122,10 @@ void core_frame() {
 }
 
 bool core_init() {
-    if (!config_has("noloader")) splash_start();
+    if (!config_has("noloader")) {
+        splash_window_install();
+        splash_start();
+    }
     log_banner();
     if (RESOURCE_ERROR.load()) return false;
     if (!engine_init()) return false;
