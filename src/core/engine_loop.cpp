@@ -29,6 +29,7 @@
 #include "os/time.h"
 #include "os/window.h"
 #include "platform/display_list.h"
+#include "platform/display_settings.h"
 #include "platform/input_devices.h"
 #include "platform/message_queue.h"
 #include "platform/music.h"
@@ -225,12 +226,13 @@ void core_show_loop() {
         input_take();
         window_place_gui(0);
     }
-    // Show pump.
+    // Show pump; the keyboard hook ignores keys while another program has the focus.
     while (QUIT_STATE.load() != 2) {
         {
             std::lock_guard<std::mutex> guard(PUMP_LOCK);
             pump_messages(GUI_WINDOW);
         }
+        FOREGROUND_LOST = os_program_has_focus() ? 0 : 1;
         os_sleep_ms(5);
         if (launchpad_refresh_wanted()) launchpad_refresh();
     }

@@ -254,6 +254,12 @@ void os_window_focus(OsWindow* window) {
     if (os_window_live(window)) os_video_call([&] { SDL_SetWindowInputFocus(window->sdl); });
 }
 
+bool os_program_has_focus() {
+    bool focused = false;
+    os_video_call([&] { focused = SDL_GetKeyboardFocus() != nullptr; });
+    return focused;
+}
+
 void os_window_set_topmost(OsWindow* window, bool topmost) {
     if (os_window_live(window))
         os_video_call([&] { SDL_SetWindowAlwaysOnTop(window->sdl, topmost ? SDL_TRUE : SDL_FALSE); });

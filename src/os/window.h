@@ -90,6 +90,8 @@ void os_cursor_show(bool shown);
 void os_window_capture_mouse(OsWindow* window, bool captured);
 // Puts the keyboard focus on the window.
 void os_window_focus(OsWindow* window);
+// True while one of the program's windows has the keyboard focus.
+bool os_program_has_focus();
 
 // Hands every queued message of the window to `handler`, in arrival order; the number handed.
 using OsMessageHandler = void (*)(const OsMessage& message, void* context);
