@@ -178,8 +178,9 @@ void core_engine_thread() {
         splash_stop();
     }
     if (!loaded) {
-        // Loading stopped (Esc, a failed start): end in order without running frames.
-        if (ENGINE_EXIT_CODE.load() == 0) ENGINE_EXIT_CODE = LOADING_ABORTED.load() ? 1 : 0;
+        // Loading stopped (Esc, a failed start): end in order without running frames, and say so in
+        // the exit code.
+        ENGINE_EXIT_CODE = 1;
         QUIT_STATE = 2;
         module_shutdown_all();
         ENGINE_UP = 0;
