@@ -1,8 +1,7 @@
 #include "core/show_clock.h"
 
-#include <chrono>
-
 #include "core/engine_settings.h"
+#include "os/time.h"
 #include "mixer/mixer_state.h"
 
 namespace tv {
@@ -17,11 +16,7 @@ int32_t FRAME_COUNT = 0;
 uint8_t SAVING_FRAMES = 0;
 int32_t SAVED_FRAME_COUNT = 0;
 
-int32_t clock_timer_ms() {
-    using namespace std::chrono;
-    static const steady_clock::time_point start = steady_clock::now();
-    return static_cast<int32_t>(duration_cast<milliseconds>(steady_clock::now() - start).count());
-}
+int32_t clock_timer_ms() { return static_cast<int32_t>(os_time_ms()); }
 
 ClockTimer CLOCK_TIMER = clock_timer_ms;
 

@@ -21,7 +21,7 @@ extern int32_t SAVED_FRAME_COUNT;
 // The millisecond timer the clock reads; tests put a fake one in.
 using ClockTimer = int32_t (*)();
 extern ClockTimer CLOCK_TIMER;
-int32_t clock_timer_ms(); // monotonic milliseconds since the first call
+int32_t clock_timer_ms(); // the multimedia timer: monotonic milliseconds
 
 // Back to the state before the first frame.
 void clock_reset();
