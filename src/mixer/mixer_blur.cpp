@@ -85,6 +85,12 @@ int32_t mixer_blur_find(const char* name) {
     return -1;
 }
 
+void mixer_blur_select(const char* name) {
+    mixer_text_copy(MIXER.blur_name, name ? name : "");
+    mixer_text_copy(MIXER.blur_list[MIXER.blur_list_index & 7], name ? name : "");
+    MIXER.blur_list_index = (MIXER.blur_list_index + 1) & 7;
+}
+
 void mixer_stage_blur(const char* name) {
     int32_t amount = MIXER.blur;
     if (MIXER.blur_gen) amount += MIXER.gen.out_y;

@@ -29,6 +29,8 @@ void mixer_blur_gausian(int32_t amount);
 
 // Row of the mode with exactly this name, or -1.
 int32_t mixer_blur_find(const char* name);
+// The blur mode name becomes the name, which also enters the blur sequence at its list index.
+void mixer_blur_select(const char* name);
 // The stage: the amount (with the general generator when switched on) and the named mode.
 void mixer_stage_blur(const char* name);
 // After the colour stage: a running blur keeps this frame's picture in the motion-blur frame.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/fields.h"
+#include "mixer/mixer_blur.h"
 #include "mixer/mixer_fx_events.h"
 #include "mixer/mixer_state.h"
 #include "mixer/mixer_vars.h"
@@ -45,9 +46,7 @@ bool mixer_event_dispatch(const char* key_text, const char* value_text) {
         return true;
     }
     if (key == "blur") {
-        mixer_text_copy(MIXER.blur_name, value);
-        mixer_text_copy(MIXER.blur_list[MIXER.blur_list_index & 7], value);
-        MIXER.blur_list_index = (MIXER.blur_list_index + 1) & 7;
+        mixer_blur_select(std::string(value).c_str());
         return true;
     }
     if (key == "blur_seq") {
