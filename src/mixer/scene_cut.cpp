@@ -1,7 +1,6 @@
 #include "mixer/scene_cut.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -48,7 +47,6 @@ constexpr int32_t COMPASS[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {
 uint32_t* MOTION_STORE = nullptr;
 int32_t MOTION_STORE_TIME = 0;
 int32_t MOTION_STORE_COUNT = 0;
-std::atomic<bool> BLOW_LOGGED{false};
 
 size_t picture_bytes() {
     return static_cast<size_t>(trans_frame_pixels() * 4);
@@ -134,14 +132,6 @@ void mixer_stage_scene_cut() {
     cut.render(CUT_WORK_FRAME, CUT_SNAPSHOT_FRAME, OUTPUT_FRAME, static_cast<int32_t>(elapsed),
                SCENECUT_DURATION, SCENECUT_PARAM);
     mem_swap(&CUT_WORK_FRAME, &OUTPUT_FRAME);
-}
-
-// The exploding mesh needs the mesh rasteriser; until then the new picture shows at once.
-void mixer_cut_blow_start(uint32_t*) {
-    if (!BLOW_LOGGED.exchange(true)) log("> mixer < the blow cut is not built yet");
-}
-void mixer_cut_blow(uint32_t* work, const uint32_t*, const uint32_t* new_picture, int32_t, int32_t, int32_t) {
-    std::memcpy(work, new_picture, picture_bytes());
 }
 
 void mixer_cut_stripe_shift_start(uint32_t* old_picture) {

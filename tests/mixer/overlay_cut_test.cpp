@@ -241,6 +241,22 @@ TEST_F(OverlayCut, EveryCutSweepsInsideTheFrame) {
         }
 }
 
+TEST_F(OverlayCut, BlowScattersTheOldPicture) {
+    std::vector<uint32_t> old_picture(size_t(frame_pixels()), grey(50)),
+        live(size_t(frame_pixels()), grey(200));
+    mixer_cut_blow_start(old_picture.data());
+    auto count = [](uint32_t v) {
+        int64_t n = 0;
+        for (int64_t i = 0; i < frame_pixels(); ++i) n += CUT_WORK_FRAME[i] == v;
+        return n;
+    };
+    mixer_cut_blow(CUT_WORK_FRAME, old_picture.data(), live.data(), 0, 1000, 0);
+    EXPECT_GT(count(grey(50)), frame_pixels() * 9 / 10);
+    mixer_cut_blow(CUT_WORK_FRAME, old_picture.data(), live.data(), 5000, 10000, 0);
+    EXPECT_GT(count(grey(200)), frame_pixels() * 9 / 10);
+    mixer_cut_blow(CUT_WORK_FRAME, old_picture.data(), live.data(), 2000000000, 2000000001, 0);
+}
+
 TEST_F(OverlayCut, LogoEventFlips) {
     event("morvax", "");
     EXPECT_EQ(LOGO_SHOW, 1);
