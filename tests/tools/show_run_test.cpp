@@ -32,13 +32,22 @@ TEST(ShowRun, AScriptedShowEndsByItself) {
     EXPECT_LE(frames, 110) << r.out;
 }
 
-TEST(ShowRun, SetupModeWaitsForTheSetupScreen) {
+TEST(ShowRun, SetupModeRunsUntilAskedToEnd) {
     test::TempFolder folder;
     test::write_file("src/dalmor.ctl", "00:00:00.000,start\n00:00:00.100,end\n");
     ASSERT_EQ(test::run_program(test::BUILT_TVPACK, {"build", "src", "tarvelin.dat"}).code, 0);
-    test::RunResult setup = test::run_program(test::BUILT_TARVELIN, {"x"});
-    EXPECT_EQ(setup.code, 0);
-    EXPECT_TRUE(test::contains(setup.out, "setup screen is not built yet")) << setup.out;
+    test::RunResult setup = test::run_program(test::BUILT_TARVELIN, {"x"}, 1000);
+    EXPECT_EQ(setup.code, 0) << setup.out;
+    EXPECT_TRUE(test::contains(setup.out, "> gui windowed <")) << setup.out;
+    EXPECT_FALSE(test::contains(setup.out, "inner loop start")) << setup.out;
+}
+
+TEST(ShowRun, AShowAskedToEndStopsInOrder) {
+    test::TempFolder folder;
+    test::write_file("src/dalmor.ctl", "00:00:00.000,start\n00:10:00.000,end\n");
+    ASSERT_EQ(test::run_program(test::BUILT_TVPACK, {"build", "src", "tarvelin.dat"}).code, 0);
+    test::RunResult r = test::run_program(test::BUILT_TARVELIN, {"0"}, 4000);
+    EXPECT_TRUE(test::contains(r.out, "> core < average ftp")) << r.out; // the shutdown ran
 }
 
 } // namespace
