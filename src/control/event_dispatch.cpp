@@ -4,6 +4,7 @@
 
 #include "core/log.h"
 #include "core/startup_state.h"
+#include "mixer/mixer_events.h"
 
 namespace tv {
 
@@ -21,11 +22,13 @@ void event_dispatch(Event* event) {
     } else if (std::strcmp(key, "start") == 0 || std::strcmp(key, "nop") == 0 ||
                std::strcmp(key, "eof") == 0) {
         // Markers: the replay's start, an empty step, a script's end line.
+    } else if (mixer_event_dispatch(key, event->value)) {
+        // A mixer variable, a fader transition or its parameter, a blur mode.
     } else {
         static bool told = false;
         if (!told) {
             told = true;
-            log("> events < the interpreter is not built yet: only start, end, log, nop and eof act");
+            log("> events < the interpreter is not built yet: only start, end, log, nop, eof and the mixer events act");
         }
     }
 }

@@ -3,13 +3,19 @@
 #include <cstdio>
 
 #include "core/config.h"
+#include "core/engine_loop.h"
+#include "core/engine_settings.h"
 #include "core/fatal.h"
 #include "core/log.h"
 #include "core/pack.h"
 #include "core/startup.h"
 #include "core/startup_state.h"
+#include "gfx/jpeg.h"
 #include "os/instance_lock.h"
+#include "os/platform_end.h"
+#include "os/video_thread.h"
 #include "os/window.h"
+#include "platform/windows.h"
 
 namespace tv {
 
@@ -21,9 +27,19 @@ int core_setup_loop_placeholder() {
     return 0;
 }
 
-int core_show_placeholder() {
-    log("> core < the show loop is not built yet; nothing to show");
-    return 0;
+// Show mode: the focus window, then the show's threads until the show ends.
+int core_show() {
+    if (config_has("gui_windowed")) GUI_WINDOWED = 1;
+    if (!os_video_start()) log("> core < no video device; windows cannot be shown");
+    if (window_create_gui() < 0) {
+        log("ERROR CREATE FOCUS WINDOW!");
+        return 1;
+    }
+    core_show_loop();
+    window_destroy_all(GUI_DIB_READY ? 1 : 0);
+    os_video_stop();
+    os_platform_end();
+    return ENGINE_EXIT_CODE.load();
 }
 } // namespace
 
@@ -37,6 +53,7 @@ int core_main(int argc, char** argv) {
         std::fprintf(stderr, "> core < the instance lock could not be taken; going on\n");
     config_add_line("log");
     FATAL_BOX_HOOK = os_message_box;
+    JPEG_BOX_SINK = [](const char* title, const char* text) { os_message_box(text, title); };
     if (pack_open(PROGRAM_PATH.c_str()) != 0) {
         fatal_box(FATAL_PACK_TEXT);
         instance_lock_release();
@@ -47,7 +64,7 @@ int core_main(int argc, char** argv) {
         instance_lock_release();
         return 1;
     }
-    int code = SETUP_MODE ? core_setup_loop_placeholder() : core_show_placeholder();
+    int code = SETUP_MODE ? core_setup_loop_placeholder() : core_show();
     instance_lock_release();
     return code;
 }

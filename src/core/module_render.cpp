@@ -4,8 +4,8 @@
 
 #include "core/module_host.h"
 #include "core/startup_state.h"
-#include "mixer/mixer_input.h"
 #include "mixer/mixer_flags.h"
+#include "mixer/mixer_input.h"
 
 namespace tv {
 

@@ -20,7 +20,7 @@ int32_t clamp_y(int32_t y) {
 }
 
 // v + span x (1 / d) x e in floating point, the reciprocal first, truncated toward zero.
-int32_t clip_move(int32_t v, int32_t span, int32_t d, int32_t e) {
+int32_t clip_move(int32_t v, int64_t span, int32_t d, int32_t e) {
     if (d == 0) return v;
     float r = 1.0f / static_cast<float>(d);
     return util_float_to_int(static_cast<float>(v) + static_cast<float>(span) * r * static_cast<float>(e));
@@ -109,19 +109,19 @@ void gfx_clip_endpoint(int32_t* x, int32_t* y, int32_t dx, int32_t dy, int32_t c
     // brought in through one edge is not moved again along another; the clamps come last.
     const int32_t W = FRAME_WIDTH, H = FRAME_HEIGHT;
     if ((code & OUT_RIGHT) && *x >= W) {
-        *y = clip_move(*y, W - 1 - *x, dx, dy);
+        *y = clip_move(*y, int64_t{W} - 1 - *x, dx, dy);
         *x = W - 1;
     }
     if ((code & OUT_LEFT) && *x < 0) {
-        *y = clip_move(*y, -*x, dx, dy);
+        *y = clip_move(*y, -int64_t{*x}, dx, dy);
         *x = 0;
     }
     if ((code & OUT_TOP) && *y < 0) {
-        *x = clip_move(*x, -*y, dy, dx);
+        *x = clip_move(*x, -int64_t{*y}, dy, dx);
         *y = 0;
     }
     if ((code & OUT_BOTTOM) && *y >= H) {
-        *x = clip_move(*x, H - 1 - *y, dy, dx);
+        *x = clip_move(*x, int64_t{H} - 1 - *y, dy, dx);
         *y = H - 1;
     }
     *x = clamp_x(*x);

@@ -122,12 +122,60 @@ void mmx_crossfade_keyed(int32_t slot, uint32_t* dst, const uint32_t* src, int32
     mmx_ref_crossfade_keyed(slot, dst, src, position, count);
 }
 
+namespace {
+
+// The scaled term of the add and difference fades in 16-bit lanes: (v x k) >> 7, exact for k 0..128.
+inline __m128i scaled7(__m128i v, __m128i k) {
+    return _mm_srli_epi16(_mm_mullo_epi16(v, k), 7);
+}
+
+// Runs a fade whose 16-bit lane result is lane(d16, s16) over n single pixels; the rest through tail.
+template <class Lane, class Tail>
+void fade_singles(uint32_t* dst, const uint32_t* src, int64_t n, Lane lane, Tail tail) {
+    __m128i z = _mm_setzero_si128();
+    run4(
+        dst, src, n,
+        [&](__m128i d, __m128i s) {
+            return _mm_packus_epi16(lane(_mm_unpacklo_epi8(d, z), _mm_unpacklo_epi8(s, z)),
+                                    lane(_mm_unpackhi_epi8(d, z), _mm_unpackhi_epi8(s, z)));
+        },
+        tail);
+}
+
+} // namespace
+
 void mmx_add_fade(uint32_t* dst, const uint32_t* src, int32_t level, int32_t count) {
-    mmx_ref_add_fade(dst, src, level, count);
+    if (level < 0 || level > 255) {
+        mmx_ref_add_fade(dst, src, level, count);
+        return;
+    }
+    bool low = level < 127;
+    __m128i k = _mm_set1_epi16(int16_t(low ? level : 255 - level)), fold = _mm_set1_epi16(511);
+    fade_singles(
+        dst, src, pk_count(count),
+        [&](__m128i d, __m128i s) {
+            __m128i t = low ? _mm_add_epi16(d, scaled7(s, k)) : _mm_add_epi16(s, scaled7(d, k));
+            // an overflow folds back downward: min(t, 511 - t)
+            return _mm_min_epi16(t, _mm_sub_epi16(fold, t));
+        },
+        [&](uint32_t* d, const uint32_t* s, int64_t n) { mmx_ref_add_fade(d, s, level, int32_t(n)); });
 }
 
 void mmx_dif_fade(uint32_t* dst, const uint32_t* src, int32_t level) {
-    mmx_ref_dif_fade(dst, src, level);
+    if (level < 0 || level > 255) {
+        mmx_ref_dif_fade(dst, src, level);
+        return;
+    }
+    bool low = level < 127;
+    __m128i k = _mm_set1_epi16(int16_t(low ? level : 255 - level)), ones = _mm_set1_epi16(-1);
+    fade_singles(
+        dst, src, pk_frame_pixels(),
+        [&](__m128i d, __m128i s) {
+            __m128i t = low ? _mm_sub_epi16(d, scaled7(s, k)) : _mm_sub_epi16(scaled7(d, k), s);
+            // a negative result folds to -t - 1, its complement
+            return _mm_max_epi16(t, _mm_xor_si128(t, ones));
+        },
+        [](uint32_t*, const uint32_t*, int64_t) {});
 }
 
 void mmx_addsat_fade(uint32_t* dst, const uint32_t* src, int32_t level, int32_t count) {
@@ -233,7 +281,23 @@ void mmx_saturation(uint32_t* dst, int32_t factor) {
 }
 
 void mmx_threshold(uint32_t* dst, int32_t level, uint32_t colour_a, uint32_t colour_b) {
-    mmx_ref_threshold(dst, level, colour_a, colour_b);
+    int32_t t = level == 255 ? 0 : 3 * (255 - level) - 1;
+    __m128i limit = _mm_set1_epi32(t), a = _mm_set1_epi32(int32_t(colour_a)),
+            b = _mm_set1_epi32(int32_t(colour_b)), z = _mm_setzero_si128(),
+            ones = _mm_setr_epi16(1, 1, 1, 0, 1, 1, 1, 0);
+    int64_t n = pk_frame_pixels() & ~int64_t{3};
+    for (int64_t i = 0; i < n; i += 4) {
+        __m128i p = load(dst + i);
+        // blue + green + red of each pixel in its own 32-bit lane
+        __m128i lo = _mm_madd_epi16(_mm_unpacklo_epi8(p, z), ones),
+                hi = _mm_madd_epi16(_mm_unpackhi_epi8(p, z), ones);
+        lo = _mm_add_epi32(lo, _mm_srli_epi64(lo, 32));
+        hi = _mm_add_epi32(hi, _mm_srli_epi64(hi, 32));
+        __m128i sum = _mm_unpacklo_epi64(_mm_shuffle_epi32(lo, _MM_SHUFFLE(3, 3, 2, 0)),
+                                         _mm_shuffle_epi32(hi, _MM_SHUFFLE(3, 3, 2, 0)));
+        __m128i above = _mm_cmpgt_epi32(sum, limit);
+        store(dst + i, _mm_or_si128(_mm_and_si128(above, b), _mm_andnot_si128(above, a)));
+    }
 }
 
 void mmx_threshold_band(uint32_t* dst, int32_t level, uint32_t colour_a, uint32_t colour_b) {

@@ -54,7 +54,7 @@ int64_t gfx_pic_bytes(const Picture* picture) {
 void gfx_pic_to32(Picture* picture) {
     if (picture->kind != PIC_8 || !picture->pixels) return;
     int64_t n = gfx_pic_bytes(picture);
-    auto* out = static_cast<uint32_t*>(std::malloc(static_cast<size_t>(n * 4 + 4)));
+    auto* out = static_cast<uint32_t*>(std::malloc(static_cast<size_t>(n > 0 ? n * 4 : 4)));
     if (!out) return;
     for (int64_t i = 0; i < n; ++i) out[i] = picture->pixels[i] * 0x010101u;
     std::free(picture->pixels);
@@ -90,11 +90,15 @@ void gfx_pic_alpha_from8(Picture* picture32, Picture* picture8, uint8_t keep) {
 }
 
 void gfx_pic_fit_screen(Picture* picture) {
-    if (picture->kind != PIC_32 || !picture->pixels || picture->width < 2 || picture->height < 2) {
-        if (picture->kind != PIC_32) log("> gfxlib < fit to screen: not a 32-bit picture");
+    if (picture->kind != PIC_32 || !picture->pixels) {
+        log("> gfxlib < fit to screen: not a loaded 32-bit picture");
         return;
     }
     if (picture->width >= FRAME_WIDTH && picture->height >= FRAME_HEIGHT) return;
+    if (picture->width < 2 || picture->height < 2) {
+        log("> gfxlib < fit to screen: %d x %d is too small to scale", picture->width, picture->height);
+        return;
+    }
     int64_t nh64 = int64_t{FRAME_WIDTH} * picture->height / picture->width;
     int32_t nh = static_cast<int32_t>(nh64 > INT32_MAX ? INT32_MAX : nh64);
     int32_t th = nh > FRAME_HEIGHT ? nh : FRAME_HEIGHT;

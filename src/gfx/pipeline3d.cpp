@@ -222,8 +222,10 @@ Face3D* sys3d_face_latch(const Face3D* face, float scale) {
     LATCHED_FACE.p1 = &LATCHED_VERTICES[1];
     LATCHED_FACE.p2 = &LATCHED_VERTICES[2];
     const float third = 0.33333334f;
-    LATCHED_CX = static_cast<double>(static_cast<float>(face->p0->sx + face->p1->sx + face->p2->sx) * third);
-    LATCHED_CY = static_cast<double>(static_cast<float>(face->p0->sy + face->p1->sy + face->p2->sy) * third);
+    int64_t sum_x = int64_t{face->p0->sx} + face->p1->sx + face->p2->sx;
+    int64_t sum_y = int64_t{face->p0->sy} + face->p1->sy + face->p2->sy;
+    LATCHED_CX = static_cast<double>(static_cast<float>(sum_x) * third);
+    LATCHED_CY = static_cast<double>(static_cast<float>(sum_y) * third);
     for (Vertex3D& v : LATCHED_VERTICES) {
         v.sx = util_float_to_int(LATCHED_CX + scale * (v.sx - LATCHED_CX));
         v.sy = util_float_to_int(LATCHED_CY + scale * (v.sy - LATCHED_CY));

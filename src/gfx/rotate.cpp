@@ -23,8 +23,8 @@ void gfx_blit_rotozoom(uint32_t* frame, int32_t slot, int32_t cx, int32_t cy, fl
         {x0, y0, 0.0f, 0.01f}, {x1, y0, 0.99f, 0.01f}, {x0, y1, 0.0f, 0.99f}, {x1, y1, 0.99f, 0.99f}};
     Vertex3D v[4] = {};
     for (int i = 0; i < 4; ++i) {
-        v[i].sx = util_float_to_int(corners[i].x * c - corners[i].y * s) + cx;
-        v[i].sy = util_float_to_int(corners[i].x * s + corners[i].y * c) + cy;
+        v[i].sx = util_float_to_int(double(util_float_to_int(corners[i].x * c - corners[i].y * s)) + cx);
+        v[i].sy = util_float_to_int(double(util_float_to_int(corners[i].x * s + corners[i].y * c)) + cy);
         v[i].tz = 1.0f;
         v[i].u = corners[i].u;
         v[i].v = corners[i].v;

@@ -99,8 +99,6 @@ bool object_parse(const uint8_t* data, size_t length, size_t* pos, Object3D* obj
         f.p2 = &object->vertices[i2];
         // The normal record of face j follows the model's vertices.
         f.normal = &object->vertices[v_count + j];
-        f.normal->shade = 255;
-        f.normal->index = static_cast<int32_t>(v_count + j);
     }
     at += 8 * f_count;
     object->vertex_count = static_cast<int32_t>(v_count + f_count);

@@ -21,6 +21,7 @@ enum PlaceholderId {
     PH_COLOR,
     PH_TDISTORT,
     PH_PFX_SWAP,
+    PH_PFX_PANEL,
     PH_COUNT
 };
 std::atomic<bool> LOGGED[PH_COUNT];
@@ -67,8 +68,11 @@ void mixer_stage_scene_cut() {
 void mixer_stage_overlays() {
     not_built(PH_OVERLAY, "the overlay effects");
 }
-void mixer_pfx_swap_channels() {
-    not_built(PH_PFX_SWAP, "the posteffects' channel exchange");
+void mixer_pfx_copy_settings(int32_t, int32_t) {
+    not_built(PH_PFX_SWAP, "copying posteffect settings between channels");
+}
+void mixer_pfx_panel_refresh() {
+    not_built(PH_PFX_PANEL, "the posteffects panel refresh");
 }
 
 } // namespace tv

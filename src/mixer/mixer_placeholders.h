@@ -21,7 +21,9 @@ void mixer_stage_color();
 void mixer_stage_tdistort();
 void mixer_stage_scene_cut();
 void mixer_stage_overlays();
-// The posteffects' part of exchanging channels 0 and 1.
-void mixer_pfx_swap_channels();
+// The posteffects' part of copying a channel: its settings record onto the other channel's.
+void mixer_pfx_copy_settings(int32_t from, int32_t to);
+// Asks the posteffects panel to show the channels' settings again.
+void mixer_pfx_panel_refresh();
 
 } // namespace tv

@@ -1,17 +1,12 @@
 #include "mixer/mixer_post.h"
 
-#include <atomic>
-
-#include "core/log.h"
+#include "control/event.h"
+#include "core/show_clock.h"
 
 namespace tv {
 
-namespace {
-std::atomic<bool> LOGGED{false};
-}
-
 void mixer_post_done(const char* key, const char* value) {
-    if (!LOGGED.exchange(true)) log("> mixer < event recording is not built yet");
+    event_post(SHOW_TIME_MS.load(), key, value, 1);
 }
 
 } // namespace tv

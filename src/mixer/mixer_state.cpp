@@ -9,6 +9,7 @@
 #include "core/log.h"
 #include "core/mem.h"
 #include "core/startup_state.h"
+#include "mixer/mixer_input.h"
 #include "mixer/mixer_placeholders.h"
 
 namespace tv {
@@ -46,6 +47,8 @@ int32_t scanline_height(const char* key) {
 
 void mixer_init() {
     log("> mixer < init");
+    // The engine thread initialises the mixer: its pointer state is the one events and keys use.
+    mixer_input_engine_thread();
     file_load_picture("tarvelin\\motionblur\\mask.tga", &MIXER_MASK);
     const int64_t pixels = int64_t{FRAME_WIDTH} * FRAME_HEIGHT;
     // The motion-blur frame takes MIX_FRAME's place in turns, so it has the spare row of every frame.

@@ -23,6 +23,7 @@ struct OsScreen {
     uint32_t sdl_id = 0;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
+    int32_t generation = 0;
 };
 
 namespace {
@@ -117,6 +118,7 @@ OsScreen* os_screen_open(int32_t index, int32_t w, int32_t h, OsWindow* owner, i
                 return;
             }
             s->sdl_id = SDL_GetWindowID(s->sdl);
+            s->generation = os_video_generation();
             if (owner) os_window_route(s->sdl_id, owner);
             ok = make_renderer(s);
         });
@@ -138,9 +140,9 @@ void os_screen_close(OsScreen* s) {
         std::lock_guard<std::mutex> guard(screens_lock());
         screens().erase(s);
     }
-    if (s->sdl) {
+    if (s->sdl && s->generation == os_video_generation()) { // else SDL went down with its windows
+        os_window_unroute(s->sdl_id);
         os_video_call([&] {
-            os_window_unroute(s->sdl_id);
             if (s->texture) SDL_DestroyTexture(s->texture);
             if (s->renderer) SDL_DestroyRenderer(s->renderer);
             SDL_DestroyWindow(s->sdl);

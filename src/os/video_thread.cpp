@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "os/sdl_events.h"
+#include "os/window_registry.h"
 
 namespace tv {
 
@@ -24,8 +25,14 @@ struct VideoThread {
     std::atomic<std::thread::id> id{};
     int state = 0; // 0 not started, 1 running, -1 SDL failed, 2 stopping
     bool stop = false;
+    bool exiting = false; // the process is ending: no new start
+    std::atomic<int32_t> generation{0};
 
-    ~VideoThread() { os_video_stop(); }
+    ~VideoThread() {
+        os_video_stop();
+        std::lock_guard<std::mutex> guard(lock);
+        exiting = true;
+    }
 };
 
 VideoThread& video() {
@@ -52,6 +59,7 @@ void video_main() {
     {
         std::lock_guard<std::mutex> guard(v.lock);
         v.state = ok ? 1 : -1;
+        if (ok) v.generation++;
     }
     v.ready.notify_all();
     if (!ok) {
@@ -70,8 +78,12 @@ void video_main() {
         pump_events();
     }
     pump_events();
+    v.generation++; // the windows of this start are gone
+    os_window_routes_clear();
     SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // With no other SDL subsystem left, SDL's own globals (its bus connection and the like) go too.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
     SDL_TLSCleanup(); // this thread's SDL error buffer and the like
 }
 
@@ -80,6 +92,7 @@ void video_main() {
 bool os_video_start() {
     VideoThread& v = video();
     std::unique_lock<std::mutex> guard(v.lock);
+    if (v.exiting) return false;
     if (v.state == 0) {
         v.state = 3; // starting
         v.stop = false;
@@ -88,6 +101,10 @@ bool os_video_start() {
     }
     v.ready.wait(guard, [&] { return v.state != 3; });
     return v.state == 1;
+}
+
+int32_t os_video_generation() {
+    return video().generation.load();
 }
 
 bool os_on_video_thread() {

@@ -91,8 +91,8 @@ uint32_t button_message(uint8_t button, bool down) {
 
 bool ensure_renderer(OsWindow* w) {
     if (w->renderer) return true;
-    w->renderer = SDL_CreateRenderer(w->sdl, -1, 0);
-    if (!w->renderer) w->renderer = SDL_CreateRenderer(w->sdl, -1, SDL_RENDERER_SOFTWARE);
+    // Window blits are unscaled copies: the software renderer does them and reads back exactly.
+    w->renderer = SDL_CreateRenderer(w->sdl, -1, SDL_RENDERER_SOFTWARE);
     return w->renderer != nullptr;
 }
 
@@ -122,6 +122,16 @@ uint32_t os_key_lparam(uint32_t scan, bool extended, bool alt, bool up) {
     if (alt) l |= 1u << 29;
     if (up) l |= (1u << 30) | (1u << 31);
     return l;
+}
+
+bool os_window_live(const OsWindow* window) {
+    return window && window->generation == os_video_generation();
+}
+
+void os_window_routes_clear() {
+    Registry& r = registry();
+    std::lock_guard<std::mutex> guard(r.lock);
+    r.routes.clear();
 }
 
 void os_window_route(uint32_t sdl_id, OsWindow* target) {
@@ -201,6 +211,7 @@ OsWindow* os_window_create(const char* title, int32_t x, int32_t y, int32_t w, i
         result = new OsWindow;
         result->sdl = sdl;
         result->id = SDL_GetWindowID(sdl);
+        result->generation = os_video_generation();
         os_window_route(result->id, result);
     });
     return result;
@@ -208,12 +219,14 @@ OsWindow* os_window_create(const char* title, int32_t x, int32_t y, int32_t w, i
 
 void os_window_destroy(OsWindow* window) {
     if (!window) return;
-    os_video_call([&] {
+    if (os_window_live(window)) {
         os_window_unroute(window->id);
-        if (window->texture) SDL_DestroyTexture(window->texture);
-        if (window->renderer) SDL_DestroyRenderer(window->renderer);
-        SDL_DestroyWindow(window->sdl);
-    });
+        os_video_call([&] {
+            if (window->texture) SDL_DestroyTexture(window->texture);
+            if (window->renderer) SDL_DestroyRenderer(window->renderer);
+            SDL_DestroyWindow(window->sdl);
+        });
+    }
     delete window;
 }
 
@@ -229,26 +242,27 @@ void os_window_set_title(OsWindow* window, const char* title) {
 }
 
 void os_window_show(OsWindow* window, bool shown) {
-    if (!window) return;
+    if (!os_window_live(window)) return;
     os_video_call([&] { shown ? SDL_ShowWindow(window->sdl) : SDL_HideWindow(window->sdl); });
 }
 
 void os_window_raise(OsWindow* window) {
-    if (window) os_video_call([&] { SDL_RaiseWindow(window->sdl); });
+    if (os_window_live(window)) os_video_call([&] { SDL_RaiseWindow(window->sdl); });
 }
 
 void os_window_focus(OsWindow* window) {
-    if (window) os_video_call([&] { SDL_SetWindowInputFocus(window->sdl); });
+    if (os_window_live(window)) os_video_call([&] { SDL_SetWindowInputFocus(window->sdl); });
 }
 
 void os_window_set_topmost(OsWindow* window, bool topmost) {
-    if (window) os_video_call([&] { SDL_SetWindowAlwaysOnTop(window->sdl, topmost ? SDL_TRUE : SDL_FALSE); });
+    if (os_window_live(window))
+        os_video_call([&] { SDL_SetWindowAlwaysOnTop(window->sdl, topmost ? SDL_TRUE : SDL_FALSE); });
 }
 
 void os_window_frame_extra(OsWindow* window, int32_t* dw, int32_t* dh) {
     *dw = 0;
     *dh = 0;
-    if (!window) return;
+    if (!os_window_live(window)) return;
     os_video_call([&] {
         int top = 0, left = 0, bottom = 0, right = 0;
         if (SDL_GetWindowBordersSize(window->sdl, &top, &left, &bottom, &right) == 0) {
@@ -259,7 +273,7 @@ void os_window_frame_extra(OsWindow* window, int32_t* dw, int32_t* dh) {
 }
 
 void os_window_set_bounds(OsWindow* window, int32_t x, int32_t y, int32_t w, int32_t h) {
-    if (!window) return;
+    if (!os_window_live(window)) return;
     os_video_call([&] {
         int top = 0, left = 0, bottom = 0, right = 0;
         SDL_GetWindowBordersSize(window->sdl, &top, &left, &bottom, &right);
@@ -272,7 +286,7 @@ void os_window_set_bounds(OsWindow* window, int32_t x, int32_t y, int32_t w, int
 void os_window_client_size(OsWindow* window, int32_t* w, int32_t* h) {
     *w = 0;
     *h = 0;
-    if (window) os_video_call([&] { SDL_GetWindowSize(window->sdl, w, h); });
+    if (os_window_live(window)) os_video_call([&] { SDL_GetWindowSize(window->sdl, w, h); });
 }
 
 void os_desktop_size(int32_t* w, int32_t* h) {
@@ -289,7 +303,7 @@ void os_desktop_size(int32_t* w, int32_t* h) {
 
 int os_window_blit(OsWindow* window, const uint32_t* pixels, int32_t w, int32_t h, int32_t pitch,
                    const OsRect* rects, int32_t count) {
-    if (!window || !pixels || w <= 0 || h <= 0) return -1;
+    if (!os_window_live(window) || !pixels || w <= 0 || h <= 0) return -1;
     int result = -1;
     os_video_call([&] {
         if (!ensure_renderer(window) || !ensure_texture(window, w, h)) return;
@@ -313,7 +327,7 @@ int os_window_blit(OsWindow* window, const uint32_t* pixels, int32_t w, int32_t 
 }
 
 bool os_window_read_pixels(OsWindow* window, uint32_t* out, int32_t w, int32_t h) {
-    if (!window || !out) return false;
+    if (!os_window_live(window) || !out) return false;
     bool ok = false;
     os_video_call([&] {
         if (!window->renderer || !window->texture) return;

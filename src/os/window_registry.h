@@ -20,9 +20,15 @@ struct OsWindow {
     SDL_Renderer* renderer = nullptr; // made on the first blit
     SDL_Texture* texture = nullptr;
     int32_t tex_w = 0, tex_h = 0;
-    std::mutex lock; // guards the queue
+    int32_t generation = 0; // os_video_generation at creation
+    std::mutex lock;        // guards the queue
     std::deque<OsMessage> queue;
 };
+
+// A window made under the current start of SDL video (SDL takes its windows down when it stops).
+bool os_window_live(const OsWindow* window);
+// Forgets every route (SDL video stopped).
+void os_window_routes_clear();
 
 // Messages of the SDL window `sdl_id` go into `target`'s queue (video thread).
 void os_window_route(uint32_t sdl_id, OsWindow* target);

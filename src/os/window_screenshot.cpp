@@ -41,7 +41,7 @@ X11Calls& x11() {
 } // namespace
 
 bool os_window_screenshot(OsWindow* window, uint32_t* out, int32_t w, int32_t h) {
-    if (!window || !out || w <= 0 || h <= 0) return false;
+    if (!os_window_live(window) || !out || w <= 0 || h <= 0) return false;
     bool ok = false;
     os_video_call([&] {
         SDL_SysWMinfo info;

@@ -60,10 +60,8 @@ bool POINTER_STARTED = false;
 constexpr uint8_t KEY_EXTENDED = 0x01, KEY_ALT = 0x20, KEY_UP = 0x80;
 
 // Esc while the show loads: the engine thread stops at its next loading step and the process ends
-// with code 1; a user who keeps pressing gets the immediate end.
+// with code 1 (the hook ends it at once on the sixth press).
 void input_abort_loading() {
-    if (ESC_COUNT >= 5) std::_Exit(1);
-    ESC_COUNT++;
     LOADING_ABORTED = 1;
     QUIT_STATE = 2;
     input_hook_loading_abort();
@@ -222,23 +220,29 @@ void input_set_caps_lock(uint8_t wanted) {
 int32_t input_keyboard_hook(int32_t code, uint32_t, const KeyHookRecord* record) {
     if (code != 0 || !record) return 0;
     const bool up = (record->flags & KEY_UP) != 0;
+    bool abort_loading = false;
     {
+        // Both the main and the engine thread pump windows whose keys come here.
         std::lock_guard<std::mutex> guard(KEY_LOCK);
         if (KEY_QUEUE_COUNT < KEY_QUEUE_CAPACITY && !FOREGROUND_LOST.load()) {
             KEY_QUEUE[KEY_QUEUE_COUNT++] = KeyQueueEntry{
                 static_cast<uint8_t>(up ? 0 : 1), static_cast<uint8_t>(record->scan & 0xFF),
                 static_cast<uint8_t>(record->flags & 0x0F), static_cast<uint8_t>(record->vk & 0xFF)};
         }
+        if (record->vk == VK_ESCAPE_KEY && !up) {
+            if (ENGINE_RUNNING.load()) {
+                QUIT_STATE = 2;
+            } else {
+                if (ESC_COUNT >= 5) std::_Exit(1);
+                ESC_COUNT++;
+                abort_loading = true;
+            }
+        }
+        if (record->vk == VK_SNAPSHOT_KEY) PRINTSCREEN_REQUEST = 1;
+        KEY_LAST_VK = static_cast<int32_t>(record->vk);
+        KEY_LAST_SCAN = static_cast<int32_t>(record->scan);
     }
-    if (record->vk == VK_ESCAPE_KEY && !up) {
-        if (ENGINE_RUNNING.load())
-            QUIT_STATE = 2;
-        else
-            input_abort_loading();
-    }
-    if (record->vk == VK_SNAPSHOT_KEY) PRINTSCREEN_REQUEST = 1;
-    KEY_LAST_VK = static_cast<int32_t>(record->vk);
-    KEY_LAST_SCAN = static_cast<int32_t>(record->scan);
+    if (abort_loading) input_abort_loading();
     return swallow_decision(record->vk, record->flags);
 }
 

@@ -1,5 +1,9 @@
 // The window-message queue: focus, pointer and wheel messages collected by the pumps and replayed
-// by the loop that owns them (the engine thread in show mode, the setup loop in setup mode).
+// by the loop that owns them. Show mode: the main thread pumps GUI_WINDOW and the engine thread
+// pumps RENDER_WINDOW (whose queue also gets the full-screen displays' messages) and then replays
+// the queue, once a frame. Setup mode: the setup loop pumps and replays. The pumps never stop for a
+// full queue: keys go to the hook at once, pointer motion is merged, other messages past 1024 are
+// dropped.
 #pragma once
 
 #include <cstdint>

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <thread>
 
 #include "core/config.h"
@@ -10,6 +11,7 @@
 #include "core/log.h"
 #include "core/mem.h"
 #include "gfx/picture_ops.h"
+#include "os/window.h"
 
 namespace tv {
 
@@ -35,17 +37,24 @@ void splash_sleep_default(int32_t ms) {
     }
 }
 
-bool splash_window_placeholder_open(int32_t, int32_t) {
-    static std::atomic<bool> told{false};
-    if (!told.exchange(true)) log("splash window is not built yet");
-    return true;
-}
-void splash_window_placeholder_present(const uint32_t*, int32_t, int32_t) {}
-void splash_window_placeholder_close() {}
+// The splash's own borderless window, centred on the screen and kept on top.
+OsWindow* SPLASH_OS_WINDOW = nullptr;
 
-const SplashWindow SPLASH_WINDOW_PLACEHOLDER{
-    splash_window_placeholder_open, splash_window_placeholder_present, splash_window_placeholder_close};
-const SplashWindow* SPLASH_WINDOW = &SPLASH_WINDOW_PLACEHOLDER;
+bool splash_window_open(int32_t width, int32_t height) {
+    SPLASH_OS_WINDOW =
+        os_window_create("", 0, 0, width, height, OSWIN_BORDERLESS | OSWIN_TOPMOST | OSWIN_CENTERED);
+    return SPLASH_OS_WINDOW != nullptr;
+}
+void splash_window_present(const uint32_t* pixels, int32_t width, int32_t height) {
+    os_window_blit(SPLASH_OS_WINDOW, pixels, width, height, width * 4);
+}
+void splash_window_close() {
+    os_window_destroy(SPLASH_OS_WINDOW);
+    SPLASH_OS_WINDOW = nullptr;
+}
+
+const SplashWindow SPLASH_WINDOW_DEFAULT{splash_window_open, splash_window_present, splash_window_close};
+const SplashWindow* SPLASH_WINDOW = &SPLASH_WINDOW_DEFAULT;
 std::thread SPLASH_THREAD;
 
 // Sums fold back above 255: R[s] = s up to 255, 511 - s from 256 to 511.
@@ -62,7 +71,7 @@ const ReflectTable REFLECT;
 SplashSleep SPLASH_SLEEP = splash_sleep_default;
 
 void splash_set_window(const SplashWindow* window) {
-    SPLASH_WINDOW = window ? window : &SPLASH_WINDOW_PLACEHOLDER;
+    SPLASH_WINDOW = window ? window : &SPLASH_WINDOW_DEFAULT;
 }
 
 bool splash_pictures_fit(const Picture& pic, const Picture& mask) {
@@ -150,6 +159,9 @@ void splash_show() {
 
 void splash_stop() {
     SPLASH_STOP = 1;
+    // The engine thread and the Esc path may both stop the splash; one of them joins.
+    static std::mutex stopping;
+    std::lock_guard<std::mutex> hold(stopping);
     if (!SPLASH_RUNNING) return;
     while (!SPLASH_ACK) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     if (SPLASH_THREAD.joinable()) SPLASH_THREAD.join();

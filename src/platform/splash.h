@@ -34,7 +34,7 @@ struct SplashWindow {
     void (*present)(const uint32_t* pixels, int32_t width, int32_t height);
     void (*close)();
 };
-// Null puts back the placeholder, which shows nothing.
+// Null puts back the splash's own window of the window layer.
 void splash_set_window(const SplashWindow* window);
 
 // The splash thread's sleep (tests put one of their own in).

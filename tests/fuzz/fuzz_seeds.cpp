@@ -78,10 +78,9 @@ int main(int argc, char** argv) {
     };
     int n = 0;
     for (const Bytes& t : texts) save(dir / "text_ttf" / ("text" + std::to_string(n++)), t);
-    // A font input: mode 1, the settings, then a whole font file.
-    std::ifstream font("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", std::ios::binary);
-    Bytes f = {1, 0x10, 0, 0x10, 0x10, 1, 1, 0, 0};
-    f.insert(f.end(), std::istreambuf_iterator<char>(font), std::istreambuf_iterator<char>());
-    save(dir / "text_ttf" / "font", f);
+    // Font inputs: mode 1 with patches (offset, byte) of a real font, and mode 5 cutting it short.
+    save(dir / "text_ttf" / "font_patched",
+         {1, 16, 0, 16, 16, 1, 1, 0, 0, 0x0c, 0, 0, 0x41, 0x00, 0x10, 0, 0});
+    save(dir / "text_ttf" / "font_cut", {5, 16, 0, 16, 16, 1, 1, 0, 0, 0x00, 0x40, 0, 0});
     return 0;
 }

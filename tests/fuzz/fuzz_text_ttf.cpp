@@ -1,8 +1,13 @@
-// libFuzzer harness for TrueType text. The first byte chooses what the rest is:
-// even: 8 setting bytes and a text, rendered with a real font;
-// odd: a font file, which renders a fixed text when FreeType opens it.
+// libFuzzer harness for TrueType text. The first byte chooses what follows its 8 setting bytes:
+// bit 0 clear: a text, rendered with a real font (bit 1: its length is -1);
+// bit 0 set: a damaged copy of a real font, which renders a fixed text when FreeType opens it. The
+// rest is patches of 4 bytes (a 24-bit offset into the font and a byte to write there); with bit 2
+// the font is first cut to the length in the first patch's offset; with bit 3 the rest is the whole
+// font file instead.
 // One thread only, so TEXT_LOCK (and the face cache that holds it) is left out.
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -17,6 +22,8 @@ namespace {
 
 FT_Library LIB = nullptr;
 FT_Face REAL_FACE = nullptr;
+std::vector<uint8_t> FONT_BYTES;
+const char* const FONT_PATH = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 void render(FT_Face face, const uint8_t* text, int32_t length, const uint8_t* s) {
     uint8_t size = s[0];
@@ -39,7 +46,13 @@ void render(FT_Face face, const uint8_t* text, int32_t length, const uint8_t* s)
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     tv::LOG_STOPPED.store(1);
     FT_Init_FreeType(&LIB);
-    FT_New_Face(LIB, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0, &REAL_FACE);
+    FT_New_Face(LIB, FONT_PATH, 0, &REAL_FACE);
+    if (FILE* f = std::fopen(FONT_PATH, "rb")) {
+        uint8_t chunk[65536];
+        for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;)
+            FONT_BYTES.insert(FONT_BYTES.end(), chunk, chunk + n);
+        std::fclose(f);
+    }
     return 0;
 }
 
@@ -54,8 +67,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         render(REAL_FACE, text.data(), length, settings);
         return 0;
     }
+    std::vector<uint8_t> font;
+    if (data[0] & 8) {
+        font.assign(data + 9, data + size);
+    } else {
+        font = FONT_BYTES;
+        for (size_t i = 9; i + 4 <= size; i += 4) {
+            size_t offset = data[i] | (data[i + 1] << 8) | (size_t{data[i + 2]} << 16);
+            if (i == 9 && (data[0] & 4)) {
+                font.resize(std::min(offset, font.size()));
+                continue;
+            }
+            if (!font.empty()) font[offset % font.size()] = data[i + 3];
+        }
+    }
     FT_Face face = nullptr;
-    if (FT_New_Memory_Face(LIB, data + 9, static_cast<FT_Long>(size - 9), 0, &face) == 0) {
+    if (FT_New_Memory_Face(LIB, font.data(), static_cast<FT_Long>(font.size()), 0, &face) == 0) {
         static const uint8_t TEXT[] = "Ab\n\xe9g\r0";
         render(face, TEXT, -1, settings);
         FT_Done_Face(face);

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "core/files.h"
+#include "core/pack.h"
+#include "core/pack_write.h"
 #include "core/startup_state.h"
 #include "fuzz/jpeg_fixture.h"
 #include "gfx/jpeg.h"
@@ -124,6 +127,35 @@ TEST_F(JpegTest, ReadsFromADistanceBeforeTheEnd) {
     // An offset past the start of the file fails too.
     load(file, &result, uint32_t(file.size() + 1));
     EXPECT_EQ(result, -1);
+}
+
+TEST_F(JpegTest, PictureLoaderReadsPackEntriesInPlaceAndLooseFiles) {
+    Bytes grey = smooth(12, 10, 1), colour = smooth(9, 7, 3);
+    Bytes packed = compress(12, 10, 1, grey), loose = compress(9, 7, 3, colour);
+    std::vector<tv::PackWriteEntry> entries = {
+        {"pics\\grey.jpg", std::string(packed.begin(), packed.end()), true},
+        {"pics\\after.txt", "an entry stored after the picture", false},
+    };
+    std::string image, error;
+    ASSERT_TRUE(tv::pack_build_image(entries, &image, &error)) << error;
+    std::filesystem::path old = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    std::ofstream("tarvelin.dat", std::ios::binary) << image;
+    std::filesystem::create_directories("dat/pics");
+    write(loose, "dat/pics/colour.jpeg");
+    ASSERT_EQ(tv::pack_open_file("tarvelin.dat"), 0);
+
+    EXPECT_EQ(tv::file_load_picture("PICS\\Grey.jpg", &picture), 0);
+    EXPECT_EQ(picture.kind, tv::PIC_8);
+    expect_near_pixels(picture, grey, 1);
+    std::free(picture.pixels);
+    picture = {};
+    EXPECT_EQ(tv::file_load_picture("pics\\colour.jpeg", &picture), 0);
+    EXPECT_EQ(picture.kind, tv::PIC_32);
+    EXPECT_EQ(picture.width, 9);
+    expect_near_pixels(picture, colour, 3);
+    tv::pack_clear();
+    std::filesystem::current_path(old);
 }
 
 TEST_F(JpegTest, RefusedFilesLeaveThePictureAlone) {

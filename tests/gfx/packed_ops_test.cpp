@@ -63,11 +63,20 @@ TEST_F(PackedOps, FadesMatchTheModelOverAllBytePairs) {
             [&](uint32_t* a, uint32_t*) { mmx_ref_brighten(a, l); });
         if (l > 255) continue;
         same(
+            "add_fade", [&](uint32_t* a, uint32_t* b) { mmx_add_fade(a, b, l, 65533); },
+            [&](uint32_t* a, uint32_t* b) { mmx_ref_add_fade(a, b, l, 65533); });
+        same(
+            "dif_fade", [&](uint32_t* a, uint32_t* b) { mmx_dif_fade(a, b, l); },
+            [&](uint32_t* a, uint32_t* b) { mmx_ref_dif_fade(a, b, l); });
+        same(
             "addsat_fade", [&](uint32_t* a, uint32_t* b) { mmx_addsat_fade(a, b, l, 65535); },
             [&](uint32_t* a, uint32_t* b) { mmx_ref_addsat_fade(a, b, l, 65535); });
         same(
             "multiply_fade", [&](uint32_t* a, uint32_t* b) { mmx_multiply_fade(a, b, l); },
             [&](uint32_t* a, uint32_t* b) { mmx_ref_multiply_fade(a, b, l); });
+        same(
+            "threshold", [&](uint32_t* a, uint32_t*) { mmx_threshold(a, l, 0x11223344u, 0xAABBCCDDu); },
+            [&](uint32_t* a, uint32_t*) { mmx_ref_threshold(a, l, 0x11223344u, 0xAABBCCDDu); });
         same(
             "threshold_band",
             [&](uint32_t* a, uint32_t*) { mmx_threshold_band(a, l, 0x11223344u, 0xAABBCCDDu); },
@@ -192,6 +201,13 @@ TEST(PackedAnchors, PartValues) {
     mmx_threshold(f.data(), 0, 0xA, 0xB);
     EXPECT_EQ(f[3], 0xBu);
     EXPECT_EQ(f[4], 0xAu);
+
+    std::vector<uint32_t> d200(256, 0xC8C8C8C8u), s255(256, 0xFFFFFFFFu), d10(256, 0x0A0A0A0Au),
+        s200(256, 0xC8C8C8C8u);
+    mmx_add_fade(d200.data(), s255.data(), 126, -1);
+    EXPECT_EQ(d200[255], 0x3C3C3C3Cu); // 200 + 251 = 451 folds to 60
+    mmx_dif_fade(d10.data(), s200.data(), 127);
+    EXPECT_EQ(d10[255], 0xBDBDBDBDu); // 10 - 200 = -190 folds to 189
 
     std::vector<uint32_t> ramp(256 + 2, GUARD);
     mmx_fill_ramp(ramp.data(), 0x00FFFFFFu, 256, 1);

@@ -24,6 +24,8 @@ struct TestFrame {
         pixels = store.data() + GUARD_PIXELS;
         for (size_t i = 0; i < size_t(w) * (h + 1); ++i) pixels[i] = fill;
     }
+    TestFrame(const TestFrame&) = delete;
+    TestFrame& operator=(const TestFrame&) = delete;
     uint32_t& at(int32_t x, int32_t y) { return pixels[size_t(y) * width + x]; }
     // True while nothing was written outside the frame and its spare row.
     bool guards_intact() const {

@@ -14,6 +14,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "core/mem.h"
 #include "core/pack.h"
 #include "core/pack_write.h"
 #include "gfx/text_ttf.h"
@@ -156,6 +157,9 @@ TEST_F(TextTtfTest, FailuresLeaveThePictureAlone) {
     EXPECT_NE(attempt("fonts\\missing.ttf", 0).find("!! freetype: can't load fonts\\missing.ttf font !!"),
               std::string::npos);
     EXPECT_NE(attempt("fonts\\broken.ttf", 0).find("!! freetype: can't load fonts\\broken.ttf font !!"),
+              std::string::npos);
+    tv::mem_fail_next(1);
+    EXPECT_NE(attempt("fonts\\sans.ttf", 0).find("!! freetype: no memory for allocing image ("),
               std::string::npos);
     // With reuse, a text larger than the 16 bytes the picture holds is refused.
     EXPECT_NE(attempt("fonts\\sans.ttf", 1).find("does not fit the picture (4 x 4)"), std::string::npos);

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -76,6 +77,16 @@ TEST_F(AudioTest, RefusesMissingAndNonSoundFiles) {
     EXPECT_FALSE(audio_decode_file(text.c_str(), &pcm, &error));
     ASSERT_TRUE(audio_init(0));
     EXPECT_EQ(audio_stream_create_file(text.c_str(), 0), 0u);
+}
+
+TEST_F(AudioTest, CutFileKeepsWhatDecodes) {
+    std::string path = dir.file("cut.mp3");
+    ASSERT_TRUE(write_tone_file(path, "libmp3lame", 2.0, 44100, 2, 441.0, 0.5));
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+    std::vector<int16_t> pcm;
+    std::string error;
+    ASSERT_TRUE(audio_decode_file(path.c_str(), &pcm, &error)) << error;
+    EXPECT_NEAR(int64_t(pcm.size() / 2), 44100, 4000);
 }
 
 TEST_F(AudioTest, StreamPositionsLengthAndEnd) {

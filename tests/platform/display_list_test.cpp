@@ -11,6 +11,7 @@
 #include "os/display.h"
 #include "platform/display_list.h"
 #include "platform/display_settings.h"
+#include "platform/input_devices.h"
 #include "platform/present.h"
 #include "platform/windows.h"
 
@@ -200,6 +201,32 @@ TEST_F(DisplayListTest, DisplaysNeverOpenedFailAllThreeAttemptsAndStayOff) {
     EXPECT_EQ(OUTPUT_HEIGHT, 900);
     display_present_all(); // nothing to present, nothing fails
     EXPECT_EQ(LAST_PRESENT_FAIL, -1);
+}
+
+TEST_F(DisplayListTest, FocusLossReleasesGuiDisplaysAndTheReturnReopensThem) {
+    PRIMARY_MODE = DISPLAY_GUI;
+    ASSERT_EQ(display_init_all(), 0);
+    DisplayDevice* d = display_list_get(&DISPLAY_LIST, 0);
+    ASSERT_NE(d->ddraw, nullptr);
+    EXPECT_EQ(os_display_null().last_w, 1024); // the GUI surface's size
+    display_release();
+    EXPECT_EQ(d->ddraw, nullptr);
+    EXPECT_EQ(INPUT_RELEASED.load(), 1);
+    display_present_all(); // a released GUI display is not presented and not counted
+    EXPECT_EQ(LAST_PRESENT_FAIL, -1);
+    display_recreate();
+    EXPECT_NE(d->ddraw, nullptr);
+    EXPECT_EQ(INPUT_RELEASED.load(), 0);
+    display_present_all();
+    int32_t w, h, pitch;
+    const uint32_t* front = os_screen_front(d->ddraw, &w, &h, &pitch);
+    EXPECT_EQ(front[0], frame[0]);                       // the frame at its own size, top left
+    EXPECT_EQ(front[(h - 1) * (pitch / 4) + w - 1], 0u); // beyond it nothing
+    // with the GUI windowed the displays are left as they are
+    GUI_WINDOWED = 1;
+    display_release();
+    EXPECT_NE(d->ddraw, nullptr);
+    GUI_WINDOWED = 0;
 }
 
 } // namespace

@@ -73,6 +73,28 @@ TEST(PresentHeadless, DisplaysOpenAndPresentUnderTheDummyDriver) {
     os_video_stop();
 }
 
+TEST(PresentHeadless, WindowedGuiCopiesTheFrameUnderTheDummyDriver) {
+    FRAME_WIDTH = 160;
+    FRAME_HEIGHT = 120;
+    std::vector<uint32_t> frame = test_frame(160, 120);
+    OUTPUT_FRAME = frame.data();
+    GUI_WINDOWED = 1;
+    if (window_create_gui_windowed(0) != 0) GTEST_SKIP() << "no SDL video driver";
+    ASSERT_EQ(GUI_DIB_READY, 1);
+    window_place_gui(0); // the client area takes the frame size
+    PRIMARY_MODE = DISPLAY_GUI;
+    SECONDARY_MODE = DISPLAY_OFF;
+    display_present_all(); // the windowed GUI gets the frame through its bitmap
+    for (size_t i = 0; i < 160 * 120; ++i) ASSERT_EQ(GUI_DIB.bits[i], frame[i]);
+    std::vector<uint32_t> back(160 * 120, 0);
+    ASSERT_TRUE(os_window_read_pixels(GUI_WINDOW, back.data(), 160, 120));
+    for (size_t i = 0; i < back.size(); i += 7) ASSERT_EQ(back[i] & 0xFFFFFFu, frame[i]);
+    window_destroy_all(0);
+    EXPECT_EQ(GUI_DIB_READY, 0);
+    GUI_WINDOWED = 0;
+    os_video_stop();
+}
+
 // An Xvfb server of our own for the length of one test.
 struct Xvfb {
     pid_t pid = -1;
@@ -115,36 +137,70 @@ struct Xvfb {
     }
 };
 
-TEST(PresentWindow, WindowedGuiShowsTheFrameUnderXvfb) {
-    Xvfb server;
-    if (!server.start()) GTEST_SKIP() << "Xvfb is not available";
-    os_video_stop();
-    setenv("DISPLAY", (":" + std::to_string(server.number)).c_str(), 1);
+// The windowed GUI under the X server: 0 when the screenshot shows the frame, 77 when SDL cannot
+// use the server, other values for the failing step.
+int xvfb_present_child(int number) {
+    setenv("DISPLAY", (":" + std::to_string(number)).c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
-    if (!os_video_start()) GTEST_SKIP() << "SDL cannot open the X11 display";
+    if (!os_video_start()) return 77;
     FRAME_WIDTH = 160;
     FRAME_HEIGHT = 120;
     std::vector<uint32_t> frame = test_frame(160, 120);
+    std::vector<uint32_t> want(frame.begin(), frame.begin() + 160 * 120);
     OUTPUT_FRAME = frame.data();
     GUI_WINDOWED = 1;
-    ASSERT_EQ(window_create_gui_windowed(0), 0);
+    if (window_create_gui_windowed(0) != 0 || !GUI_DIB_READY) return 2;
     window_place_gui(0);
-    ASSERT_EQ(GUI_DIB_READY, 1);
     std::vector<uint32_t> shot(160 * 120, 0);
     bool same = false;
     for (int attempt = 0; attempt < 300 && !same; ++attempt) { // until the server has mapped the window
         window_gui_blit();
         os_sleep_ms(10);
-        same = os_window_screenshot(GUI_WINDOW, shot.data(), 160, 120) &&
-               shot == std::vector<uint32_t>(frame.begin(), frame.begin() + 160 * 120);
+        same = os_window_screenshot(GUI_WINDOW, shot.data(), 160, 120) && shot == want;
         window_pump(GUI_WINDOW);
     }
-    EXPECT_TRUE(same);
-    EXPECT_EQ(shot[0], frame[0]);
-    EXPECT_EQ(shot[119 * 160 + 159], frame[119 * 160 + 159]);
+    if (!same) return 3;
+    std::vector<uint32_t> back(160 * 120, 0);
+    if (!os_window_read_pixels(GUI_WINDOW, back.data(), 160, 120)) return 4;
+    for (size_t i = 0; i < back.size(); ++i)
+        if ((back[i] & 0xFFFFFFu) != want[i]) return 5;
     window_destroy_all(0);
+    // The output full-screen on the X server's screen, through a vsync renderer.
     GUI_WINDOWED = 0;
+    gfx_build_bilinear(BILINEAR_WEIGHTS);
+    if (window_create_render() != 0 || !RENDER_WINDOW) return 6;
+    display_list_reset_for_tests();
+    PRIMARY_MODE = DISPLAY_OUTPUT;
+    SECONDARY_MODE = DISPLAY_OFF;
+    OUTPUT_WIDTH = 320;
+    OUTPUT_HEIGHT = 240;
+    OUTPUT_SCANLINE_START = 0;
+    OUTPUT_SCANLINE_END = 119;
+    if (display_init_all() != 0 || PRIMARY_MODE != DISPLAY_OUTPUT) return 7;
+    for (int i = 0; i < 3; ++i) display_present_all();
+    if (LAST_PRESENT_FAIL != -1) return 8;
+    display_list_reset_for_tests();
+    window_pump(RENDER_WINDOW);
+    os_window_destroy(RENDER_WINDOW);
+    RENDER_WINDOW = nullptr;
     os_video_stop();
+    return 0;
+}
+
+TEST(PresentWindow, WindowedGuiShowsTheFrameUnderXvfb) {
+    Xvfb server;
+    if (!server.start()) GTEST_SKIP() << "Xvfb is not available";
+    os_video_stop();
+    // The X11 and GL client libraries keep memory to the end of the process; the window work runs
+    // in a child that ends without the leak check, so only its result counts here.
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(xvfb_present_child(server.number));
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "SDL cannot open the X11 display";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "failing step " << WEXITSTATUS(status);
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/config.h"
@@ -46,6 +49,27 @@ TEST_F(SoundRecordTest, RawSamplesGoToANumberedFileWhenTheNameExists) {
     expected.append(reinterpret_cast<const char*>(second), sizeof second);
     EXPECT_EQ(test::read_file("dat/take001.raw"), expected);
     EXPECT_EQ(test::read_file("dat/take.raw"), "old");
+}
+
+TEST_F(SoundRecordTest, ShutdownStopsTheCaptureBeforeTheFileIsClosed) {
+    test::TempFolder folder;
+    test::write_file("dat/keep.txt", "");
+    config_add_line("sound_record=live.raw");
+    SOUND_RECORD_FILE_ON = 1;
+    ASSERT_TRUE(sound_record_start(0)); // the dummy capture device
+    bool written = false;
+    for (int i = 0; i < 1000 && !written; ++i) {
+        written = !test::read_file("dat/live.raw").empty();
+        if (!written) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(written);
+    sound_record_shutdown();
+    size_t size = test::read_file("dat/live.raw").size();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // No buffer arrives after the close: nothing grows, and no second numbered file appears.
+    EXPECT_EQ(test::read_file("dat/live.raw").size(), size);
+    EXPECT_FALSE(std::filesystem::exists("dat/live001.raw"));
+    EXPECT_EQ(size % 2, 0u);
 }
 
 TEST_F(SoundRecordTest, AFileThatCannotBeCreatedStopsTheRecording) {

@@ -11,6 +11,7 @@
 #include "core/config.h"
 #include "core/file_fixture.h"
 #include "core/mem.h"
+#include "os/video_thread.h"
 #include "platform/splash.h"
 
 namespace tv {
@@ -32,7 +33,7 @@ void free_picture(Picture* p) {
     *p = Picture{};
 }
 
-std::atomic<int> PRESENTS{0}, OPENS{0}, CLOSES{0};
+std::atomic<int> PRESENTS{0}, OPENS{0}, CLOSES{0}, SLEEP_COUNT{0};
 std::mutex SLEEPS_LOCK;
 std::vector<int32_t> SLEEPS;
 
@@ -49,13 +50,14 @@ void fake_close() {
 void fake_sleep(int32_t ms) {
     std::lock_guard<std::mutex> hold(SLEEPS_LOCK);
     SLEEPS.push_back(ms);
+    ++SLEEP_COUNT;
 }
 const SplashWindow FAKE_WINDOW{fake_open, fake_present, fake_close};
 
 struct SplashTest : ::testing::Test {
     void SetUp() override {
         config_clear();
-        PRESENTS = OPENS = CLOSES = 0;
+        PRESENTS = OPENS = CLOSES = SLEEP_COUNT = 0;
         SLEEPS.clear();
         splash_set_window(&FAKE_WINDOW);
         SPLASH_SLEEP = fake_sleep;
@@ -111,6 +113,50 @@ TEST_F(SplashTest, PicturesOfAnotherSizeOrKindDoNotFit) {
     free_picture(&colour);
 }
 
+// An uncompressed TGA: type 2 with 24 bits a pixel, or type 3 with 8.
+std::string tga_bytes(uint8_t type, int32_t w, int32_t h, uint8_t value) {
+    uint8_t depth = type == 3 ? 8 : 24;
+    std::string b(18, '\0');
+    b[2] = char(type);
+    b[12] = char(w & 255);
+    b[13] = char(w >> 8);
+    b[14] = char(h & 255);
+    b[15] = char(h >> 8);
+    b[16] = char(depth);
+    b.append(size_t(w) * size_t(h) * (depth / 8), char(value));
+    return b;
+}
+
+TEST_F(SplashTest, StartsWithPicturesOfTheRightSizeAndSkipsOthers) {
+    test::TempFolder folder;
+    const struct {
+        int32_t pic_w, mask_w;
+        uint8_t mask_type;
+        bool runs;
+    } cases[] = {{384, 384, 3, true}, {100, 384, 3, false}, {384, 383, 3, false}, {384, 384, 2, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pic_w * 1000 + c.mask_w);
+        test::write_file("dat/tarvelin/splash.tga", tga_bytes(2, c.pic_w, 256, 90));
+        test::write_file("dat/tarvelin/splash_mask.tga", tga_bytes(c.mask_type, c.mask_w, 256, 128));
+        splash_start();
+        EXPECT_EQ(SPLASH_RUNNING, c.runs ? 1 : 0);
+        if (c.runs) EXPECT_EQ(SPLASH_PIC.pixels[4 * (SPLASH_PIXELS - 1)], 90);
+        splash_stop();
+        EXPECT_EQ(SPLASH_RUNNING, 0);
+    }
+}
+
+TEST_F(SplashTest, DrawsInItsOwnWindowOfTheWindowLayer) {
+    splash_set_window(nullptr);
+    ASSERT_TRUE(splash_launch());
+    for (int i = 0; i < 1000 && SLEEP_COUNT == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    splash_stop();
+    EXPECT_GT(SLEEP_COUNT, 0); // the window opened under the dummy video driver and was drawn
+    EXPECT_EQ(SPLASH_RUNNING, 0);
+    os_video_stop();
+}
+
 TEST_F(SplashTest, MissingPicturesMeanNoSplash) {
     test::TempFolder folder;
     testing::internal::CaptureStderr();
@@ -146,6 +192,15 @@ TEST_F(SplashTest, AnAcknowledgementSetBeforeTheStopStillJoinsTheThread) {
     splash_stop();
     EXPECT_EQ(SPLASH_RUNNING, 0);
     EXPECT_EQ(CLOSES, OPENS.load());
+}
+
+TEST_F(SplashTest, TwoThreadsStoppingAtOnceJoinItOnce) {
+    ASSERT_TRUE(splash_launch());
+    std::thread other(splash_stop);
+    splash_stop();
+    other.join();
+    EXPECT_EQ(SPLASH_RUNNING, 0);
+    EXPECT_EQ(CLOSES, 1);
 }
 
 TEST(SplashDelay, FirstDelayFromLoaderPriority) {

@@ -13,8 +13,7 @@
 #include "core/file_fixture.h"
 #include "core/files.h"
 #include "core/pack.h"
-
-extern char** environ;
+#include "run_program.h"
 
 namespace tv {
 namespace {
@@ -24,36 +23,14 @@ using test::read_file;
 using test::TempFolder;
 using test::write_file;
 
-struct Result {
-    int code;
-    std::string out; // standard output and standard error together
-};
+using Result = test::RunResult;
 
-// Runs the program with the arguments, in the current folder, with no display.
 Result run(const std::string& program, const std::vector<std::string>& args) {
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "run-output.txt", O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    // Each test's own runtime folder, so the single-instance lock of one run never ends another.
-    ::setenv("XDG_RUNTIME_DIR", std::filesystem::current_path().c_str(), 1);
-    pid_t pid = -1;
-    int status = -1;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0)
-        ::waitpid(pid, &status, 0);
-    posix_spawn_file_actions_destroy(&actions);
-    Result r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file("run-output.txt")};
-    std::filesystem::remove("run-output.txt");
-    return r;
+    return test::run_program(program, args);
 }
 
-const std::string TVPACK = std::string(TV_BUILD_DIR) + "/tvpack";
-const std::string TARVELIN = std::string(TV_BUILD_DIR) + "/tarvelin";
+const std::string& TVPACK = test::BUILT_TVPACK;
+const std::string& TARVELIN = test::BUILT_TARVELIN;
 
 std::string noise(size_t n, unsigned seed) {
     std::mt19937 gen(seed);

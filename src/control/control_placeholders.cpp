@@ -1,0 +1,45 @@
+#include "control/control_placeholders.h"
+
+#include <atomic>
+
+#include "core/log.h"
+
+namespace tv {
+
+namespace {
+void not_built(std::atomic<bool>& told, const char* what) {
+    if (!told.exchange(true)) log("> control < %s is not built yet", what);
+}
+std::atomic<bool> MIDI_TOLD{false}, TRIGGER_TOLD{false}, KEYS_TOLD{false}, LAUNCHPAD_TOLD{false},
+    OSC_TOLD{false};
+} // namespace
+
+void midi_mapper_init() {
+    not_built(MIDI_TOLD, "the MIDI mapper");
+}
+void midi_poll() {
+    not_built(MIDI_TOLD, "the MIDI mapper");
+}
+void trigger_fire(uint8_t) {
+    not_built(TRIGGER_TOLD, "the trigger list");
+}
+void trigger_check() {
+    not_built(TRIGGER_TOLD, "the trigger list");
+}
+void keys_clear_frame() {
+    not_built(KEYS_TOLD, "the key routing");
+}
+uint8_t launchpad_refresh_wanted() {
+    return 0;
+}
+void launchpad_refresh() {
+    not_built(LAUNCHPAD_TOLD, "the Launchpad");
+}
+void launchpad_shutdown() {
+    not_built(LAUNCHPAD_TOLD, "the Launchpad");
+}
+void osc_shutdown() {
+    not_built(OSC_TOLD, "the OSC receiver");
+}
+
+} // namespace tv

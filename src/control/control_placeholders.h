@@ -1,0 +1,19 @@
+// Stand-ins for the control services that are not built yet (MIDI mapper, triggers, per-frame key
+// state, Launchpad, OSC): each does nothing and logs once that it is not built yet.
+#pragma once
+
+#include <cstdint>
+
+namespace tv {
+
+void midi_mapper_init();
+void midi_poll();
+void trigger_fire(uint8_t kind);
+void trigger_check();
+void keys_clear_frame();
+uint8_t launchpad_refresh_wanted();
+void launchpad_refresh();
+void launchpad_shutdown();
+void osc_shutdown();
+
+} // namespace tv

@@ -1,0 +1,7 @@
+#include "gui/gui_flags.h"
+
+namespace tv {
+
+uint8_t RENDER_ALL = 0;
+
+} // namespace tv

@@ -1,0 +1,351 @@
+#include "mixer/mixer_compose.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/engine_settings.h"
+#include "core/fields.h"
+#include "core/mem.h"
+#include "core/module_host.h"
+#include "core/module_render.h"
+#include "core/numeric.h"
+#include "core/random.h"
+#include "core/startup_state.h"
+#include "mixer/fader_block.h"
+#include "mixer/fader_settings.h"
+#include "mixer/mixer_flags.h"
+#include "mixer/mixer_getters.h"
+#include "mixer/mixer_input.h"
+#include "mixer/mixer_output.h"
+#include "mixer/mixer_placeholders.h"
+#include "mixer/mixer_post.h"
+#include "mixer/mixer_state.h"
+#include "mixer/trans_table.h"
+#include "platform/input_devices.h"
+
+namespace tv {
+
+int32_t TICK_REMAINDER = 0;
+int32_t ROW_TICK_REMAINDER[4] = {};
+uint8_t HISTORY_USERS = 0;
+uint8_t HISTORY_STORE_POINT = 0;
+uint8_t HISTORY_INDEX = 0;
+int32_t HISTORY_USERS_SEEN = 0;
+
+namespace {
+size_t frame_size() {
+    return static_cast<size_t>(int64_t{FRAME_WIDTH} * FRAME_HEIGHT * 4);
+}
+
+// The name and parameter text each fader uses in this frame.
+struct FrameNames {
+    const char* name[FADER_COUNT];
+    const char* param[FADER_COUNT];
+    const char* blur;
+};
+
+void tick_modules(int32_t elapsed, int32_t t20) {
+    ModuleCall call{};
+    call.arg = &INPUT_EVENT;
+    for (int32_t row = 0; row < 4; ++row) {
+        const int32_t scaled = LAYER_SLOTS[row].speed * elapsed / 100;
+        const int32_t total = ROW_TICK_REMAINDER[row] + scaled;
+        ROW_TICK_REMAINDER[row] = total % 20;
+        call.time_ms = static_cast<uint8_t>(LAYER_SLOTS[row].realtime ? total / 20 : scaled);
+        call.layer = static_cast<uint8_t>(row);
+        module_send(row, MODCMD_TICK, &call);
+    }
+    if (TOOL_COUNT > 0) {
+        for (int i = 0; MODULE_TABLE[i].dispatch; ++i) {
+            ModuleEntry& m = MODULE_TABLE[i];
+            if (m.load_state != MODSTATE_LOADED || !(m.kind & MODKIND_HAS_PANEL)) continue;
+            ModuleCall tool{};
+            tool.arg = &INPUT_EVENT;
+            tool.time_ms = static_cast<uint8_t>(elapsed);
+            tool.layer_state = m.state;
+            m.dispatch(MODCMD_TICK, &tool);
+        }
+    }
+    if (OVERCONTROL_MODULE > 0 && OVERCONTROL_MODULE < MODULE_COUNT &&
+        MODULE_TABLE[OVERCONTROL_MODULE].dispatch) {
+        ModuleCall over{};
+        over.arg = &INPUT_EVENT;
+        over.time_ms = static_cast<uint8_t>(t20);
+        over.layer_state = MODULE_TABLE[OVERCONTROL_MODULE].state;
+        MODULE_TABLE[OVERCONTROL_MODULE].dispatch(MODCMD_TICK, &over);
+    }
+    for (int32_t c = 0; c < 4; ++c) {
+        ModuleCall pfx{};
+        pfx.arg = &INPUT_EVENT;
+        pfx.time_ms = static_cast<uint8_t>(t20);
+        pfx.layer = static_cast<uint8_t>(c);
+        module_send_pfx(c, MODCMD_TICK, &pfx);
+    }
+}
+
+// The short cuts that replace the whole compose; true when one ran.
+bool short_cuts(int32_t t20) {
+    if (MONOSCOPE_ON) {
+        mem_swap(&MIX_FRAME, &OUTPUT_FRAME);
+        mixer_draw_monoscope();
+        mem_swap(&MIX_FRAME, &OUTPUT_FRAME);
+        return true;
+    }
+    if (LOGO_SHOW) {
+        mem_swap(&MIX_FRAME, &OUTPUT_FRAME);
+        mixer_logo_tick(static_cast<uint8_t>(t20));
+        mixer_logo_render(static_cast<uint8_t>(t20));
+        mem_swap(&MIX_FRAME, &OUTPUT_FRAME);
+        return true;
+    }
+    for (int32_t row = 0; row < 4; ++row) {
+        if (!LAYER_SLOTS[row].flag) continue;
+        mem_swap(&MIX_FRAME, &OUTPUT_FRAME);
+        module_render_layer(row, nullptr);
+        mem_swap(&MIX_FRAME, &OUTPUT_FRAME);
+        mixer_output_post();
+        return true;
+    }
+    return false;
+}
+
+void rotate_faders(int32_t t20) {
+    for (FaderGroup& g : MIXER.fader) {
+        if (g.rotate) {
+            g.angle += static_cast<float>(t20 * g.rotate_add) * 0.02f * static_cast<float>(g.rotate_dir);
+            if (g.angle < 0.0f) g.angle += 255.0f;
+        }
+        g.angle_byte = util_float_to_int(g.angle) & 0xFF;
+    }
+}
+
+void pointer_generator(int32_t t20) {
+    Generator& g = MIXER.mouse_gen;
+    gen_step(&g, t20, 2);
+    if (g.out_y == 0 && g.out_x == 0) return;
+    InputPointer& p = ENGINE_POINTER;
+    p.x = util_clamp(p.x + g.out_y, 0, FRAME_WIDTH - 1);
+    p.y = util_clamp(p.y + g.out_x, 0, FRAME_HEIGHT - 1);
+    INPUT_EVENT.type = INPUT_POINTER;
+    MIXER_INPUT.type = INPUT_POINTER;
+    char text[32];
+    std::snprintf(text, sizeof text, "%d,%d", p.x, p.y);
+    mixer_post_done("mouse_position", text);
+    keys_route();
+}
+
+void invert_map(int32_t index) {
+    Picture* map = fader_map_at(index);
+    if (!map) return;
+    // The thumbnail belongs to the map the index stands for.
+    const int32_t shown = index >= 0 && index < FADERS.map_count ? index : 0;
+    const int64_t n = int64_t{map->width} * map->height;
+    for (int64_t i = 0; i < n; ++i) map->pixels[i] = static_cast<uint8_t>(~map->pixels[i]);
+    Picture& thumb = FADERS.maps[shown].thumb;
+    if (thumb.pixels)
+        for (int64_t i = 0; i < int64_t{thumb.width} * thumb.height; ++i)
+            thumb.pixels[i] = static_cast<uint8_t>(~thumb.pixels[i]);
+}
+
+void invert_maps() {
+    if (MIXER.fader[0].invert) {
+        invert_map(MIXER.fader_map);
+        MIXER.fader[0].invert = 0;
+    }
+    if (MIXER.fader[1].invert) {
+        invert_map(MIXER.fader2_map);
+        MIXER.fader[1].invert = 0;
+    }
+}
+
+FrameNames sequences() {
+    FrameNames names{};
+    for (int f = 0; f < FADER_COUNT; ++f) {
+        FaderGroup& g = MIXER.fader[f];
+        if (!g.seq_play) {
+            names.name[f] = MIXER.trans[f].name;
+            names.param[f] = MIXER.trans[f].param;
+            continue;
+        }
+        const int32_t i = util_clamp(util_float_to_int(g.seq_pos), 0, FADER_LIST_SIZE - 1);
+        names.name[f] = g.names[i];
+        names.param[f] = g.params[i];
+        g.seq_pos = g.seq_pos + 1.0f - static_cast<float>(g.seq_delay) * 0.007874016f;
+        if (g.seq_pos > 7.0f) g.seq_pos -= 7.0f;
+    }
+    if (!MIXER.blur_seq_play) {
+        names.blur = MIXER.blur_name;
+    } else {
+        const int32_t i = util_clamp(util_float_to_int(MIXER.blur_seq_pos), 0, FADER_LIST_SIZE - 1);
+        names.blur = MIXER.blur_list[i];
+        MIXER.blur_seq_pos += 1.0f;
+        if (MIXER.blur_seq_pos >= 8.0f) MIXER.blur_seq_pos -= 8.0f;
+    }
+    return names;
+}
+
+void border_colours() {
+    for (int f = 0; f < FADER_COUNT; ++f) {
+        const int32_t v = FADER_POS_MIX[f];
+        for (int c = 0; c < 3; ++c) {
+            const int32_t colour = MIXER.outline_rgb[f][c];
+            MIXER.outline_now[f][c] =
+                static_cast<uint8_t>(MIXER.fader[f].outline_fade ? (colour & 0xFF) * v / 255 : colour & 0xFF);
+        }
+    }
+}
+
+// Runs a fader's transition, if its name is in the table, with the getters and the context set.
+void run_fader(int fader, const FrameNames& names, FrameGetter a, FrameGetter b) {
+    FADERS.getter_a = a;
+    FADERS.getter_b = b;
+    const int32_t row = trans_find(names.name[fader]);
+    if (row < 0) return;
+    TransCtx ctx{};
+    ctx.value = FADER_POS_MIX[fader];
+    mixer_text_copy(ctx.param, names.param[fader]);
+    ctx.ramp_slot = fader == 2 ? 2 : 1;
+    mixer_select_context(fader == 2 ? 0 : fader + 1);
+    TRANSITIONS[row].handler(TRANSCMD_RENDER, &ctx);
+}
+
+void single_channel_views() {
+    const uint8_t layout = MIXER_LAYOUT;
+    if ((layout == LAYOUT_CH0 || layout == LAYOUT_QUAD) && !CHANNEL_DONE[0]) {
+        if (RENDER_THREADS == 0) {
+            mixer_render_into_channel(0);
+        } else {
+            module_render_layer(0, &CHANNEL_FRAME[0]);
+            CHANNEL_DONE[0] = 1;
+        }
+    }
+    if (RENDER_THREADS != 0) return;
+    if ((layout == LAYOUT_CH1 || layout == LAYOUT_QUAD) && !CHANNEL_DONE[1]) mixer_render_into_channel(1);
+    if ((layout == LAYOUT_CH2 || layout == LAYOUT_QUAD) && !CHANNEL_DONE[2]) mixer_render_into_channel(2);
+    if (layout == LAYOUT_CH3 && !CHANNEL_DONE[3]) mixer_render_into_channel(3);
+}
+
+void history_store(uint8_t point, const uint32_t* frame) {
+    if (HISTORY_USERS == 0 || HISTORY_STORE_POINT != point) return;
+    HISTORY_INDEX = static_cast<uint8_t>((HISTORY_INDEX + 1) % RENDER_HISTORY_COUNT);
+    if (HISTORY_USERS == HISTORY_USERS_SEEN) {
+        std::memcpy(RENDER_HISTORY[HISTORY_INDEX], frame, frame_size());
+        return;
+    }
+    for (FrameSlot slot : RENDER_HISTORY) std::memcpy(slot, frame, frame_size());
+}
+
+void effect_row_scroll(int32_t t20) {
+    MixerState& m = MIXER;
+    int32_t start = m.effect_row_start_add * t20 + m.effect_row_start;
+    if (m.effect_row_start_add_rand != 0) {
+        m.effect_row_start = start;
+        start = util_mod0(rand_next(), m.effect_row_start_add_rand) * t20 + m.effect_row_start;
+    }
+    m.effect_row_start = util_mod0(start, FRAME_HEIGHT);
+    int32_t pos = m.effect_row_pos_add * t20 + m.effect_row_pos;
+    if (m.effect_row_pos_add_rand != 0) {
+        m.effect_row_pos = pos;
+        pos = util_mod0(rand_next(), m.effect_row_pos_add_rand) * t20 + m.effect_row_pos;
+    }
+    m.effect_row_pos = util_mod0(pos, FRAME_WIDTH);
+    if (m.effect_row_size_rand != 0) m.effect_row_size = util_mod0(rand_next(), m.effect_row_size_rand);
+    if (m.effect_row_start_add + m.effect_row_start_add_rand == 0 &&
+        m.effect_row_pos_add + m.effect_row_pos_add_rand == 0) {
+        m.effect_row_start = 0;
+        m.effect_row_pos = 0;
+    }
+    if (m.effect_row_start == 0 && m.effect_row_pos == 0 && m.effect_row_size == 0) return;
+    const int64_t n = int64_t{FRAME_WIDTH} * FRAME_HEIGHT;
+    const uint32_t* src = MIX_FRAME;
+    uint32_t* dst = CHANNEL_SCRATCH[0];
+    int64_t d = int64_t{m.effect_row_start} * FRAME_WIDTH + m.effect_row_pos;
+    if (d < 0 || d >= n) d = 0;
+    int64_t s = 0;
+    for (int64_t k = 0; k < n; ++k) {
+        dst[d] = src[s];
+        if (++d >= n) d = 0;
+        ++s;
+        if ((k + 1) % FRAME_WIDTH == 0) s += m.effect_row_size;
+        if (s >= n || s < 0) s = 0;
+    }
+    std::memcpy(MIX_FRAME, CHANNEL_SCRATCH[0], frame_size());
+}
+} // namespace
+
+void mixer_fader_automation() {
+    for (int f = 0; f < FADER_COUNT; ++f) FADER_POS_MIX[f] = FADER_POS[f];
+    gen_step(&MIXER.gen, FRAME_DELTA_MS, 1);
+    for (int f = 0; f < FADER_COUNT; ++f) {
+        Generator& g = MIXER.fader_gen[f];
+        gen_step(&g, FRAME_DELTA_MS, 2);
+        if (g.on != 0 && g.out_y != 0) FADER_POS[f] = util_clamp(FADER_POS[f] + g.out_y, 0, 255);
+    }
+}
+
+void mixer_fader_swap_prev() {
+    for (int f = 0; f < FADER_COUNT; ++f) mem_swap(&FADER_POS[f], &FADER_POS_MIX[f]);
+}
+
+void mixer_compose(int32_t elapsed) {
+    // The pointer as it is on entry comes back before fader 3.
+    const int32_t kept_x = ENGINE_POINTER.x, kept_y = ENGINE_POINTER.y;
+    mixer_stage_cut_snapshot();
+    mixer_stage_overlay_snapshots();
+    const int32_t total = TICK_REMAINDER + elapsed;
+    const int32_t t20 = total / 20;
+    TICK_REMAINDER = total % 20;
+    tick_modules(elapsed, t20);
+    if (short_cuts(t20)) return;
+    rotate_faders(t20);
+    pointer_generator(t20);
+    invert_maps();
+    const FrameNames names = sequences();
+    border_colours();
+
+    // Fader 1: channels 0 and 1 into MIX_FRAME.
+    if (!(FADER_POS_MIX[1] == 255 && MIXER_LAYOUT != LAYOUT_FADER1))
+        run_fader(0, names, mixer_src_ch0, mixer_src_ch1);
+    if (MIXER_LAYOUT == LAYOUT_FADER1) std::memcpy(LAYOUT_COPY_FRAME, MIX_FRAME, frame_size());
+    // Fader 2: the fader-1 result and channel 2 into MIX_FRAME.
+    if (FADER_POS_MIX[1] != 0 && FADER_POS_MIX[2] != 255) {
+        const bool exchanged = FADER_POS_MIX[1] != 255;
+        if (exchanged) mem_swap(&MIX_FRAME, &CHANNEL_FRAME[0]);
+        const FaderSettings kept = fader_settings_take(1);
+        const FrameSlot held = CHANNEL_FRAME[0];
+        run_fader(1, names, mixer_src_fader1_result, mixer_src_ch2);
+        // A transition that never fetched its first input leaves the exchange: undo it, so the output
+        // does not show a stale block.
+        if (exchanged && CHANNEL_FRAME[0] == held) mem_swap(&MIX_FRAME, &CHANNEL_FRAME[0]);
+        fader_settings_put_back(kept);
+    }
+    if (MIXER_LAYOUT == LAYOUT_FADER2) std::memcpy(LAYOUT_COPY_FRAME, MIX_FRAME, frame_size());
+    single_channel_views();
+    history_store(0, MIX_FRAME);
+    if (MASTER_WITH_FX == 0) {
+        ModuleCall call{};
+        call.next_layer = -1;
+        call.layer = 3;
+        call.frame = &MIX_FRAME;
+        module_send_pfx(3, MODCMD_RENDER, &call);
+    }
+    effect_row_scroll(t20);
+    mixer_stage_blur(t20);
+    mixer_stage_color();
+    mixer_stage_tdistort();
+    ENGINE_POINTER.x = kept_x;
+    ENGINE_POINTER.y = kept_y;
+    history_store(1, OUTPUT_FRAME);
+    // Fader 3: the colour-staged mix and channel 3 into OUTPUT_FRAME.
+    if (FADER_POS_MIX[2] != 0) {
+        const FaderSettings kept = fader_settings_take(2);
+        run_fader(2, names, mixer_src_fader2_result, mixer_src_ch3);
+        fader_settings_put_back(kept);
+    }
+    HISTORY_USERS_SEEN = HISTORY_USERS;
+    mixer_stage_scene_cut();
+    mixer_stage_overlays();
+    mixer_output_post();
+}
+
+} // namespace tv

@@ -1,0 +1,74 @@
+#include "mixer/mixer_events.h"
+
+#include <cstring>
+#include <string>
+
+#include "core/fields.h"
+#include "mixer/mixer_state.h"
+#include "mixer/mixer_vars.h"
+#include "mixer/trans_select.h"
+
+namespace tv {
+
+namespace {
+// "fader" 0, "fader2" 1, "fader3" 2 at the start of the key; the rest of the key after it.
+int32_t fader_of(std::string_view key, std::string_view* rest) {
+    if (key.substr(0, 5) != "fader") return -1;
+    key.remove_prefix(5);
+    int32_t fader = 0;
+    if (!key.empty() && (key[0] == '2' || key[0] == '3')) {
+        fader = key[0] - '1';
+        key.remove_prefix(1);
+    }
+    *rest = key;
+    return fader;
+}
+
+// The fader's parameter text, and the entry of its most recently set transition.
+void fader_param(int32_t fader, std::string_view text) {
+    FaderGroup& g = MIXER.fader[fader];
+    mixer_text_copy(MIXER.trans[fader].param, text);
+    mixer_text_copy(g.params[(g.list_index + 7) & 7], text);
+}
+
+int32_t list_entry(std::string_view value) {
+    return util_atoi_clamped(field_first(value), 0, 7);
+}
+} // namespace
+
+bool mixer_event_dispatch(const char* key_text, const char* value_text) {
+    const std::string_view key = key_text ? key_text : "";
+    const std::string_view value = value_text ? value_text : "";
+    if (key == "mixer" || key == "value") {
+        if (MixerVar* var = mixer_var_find(field_first(value))) mixer_var_set_text(var, field_second(value));
+        return true;
+    }
+    if (key == "blur") {
+        mixer_text_copy(MIXER.blur_name, value);
+        mixer_text_copy(MIXER.blur_list[MIXER.blur_list_index & 7], value);
+        MIXER.blur_list_index = (MIXER.blur_list_index + 1) & 7;
+        return true;
+    }
+    if (key == "blur_seq") {
+        mixer_text_copy(MIXER.blur_list[list_entry(value)], field_second(value));
+        return true;
+    }
+    std::string_view rest;
+    const int32_t fader = fader_of(key, &rest);
+    if (fader < 0) return false;
+    FaderGroup& g = MIXER.fader[fader];
+    if (rest.empty()) {
+        trans_set_fader(fader, field_first(value).c_str());
+    } else if (rest == "_param") {
+        fader_param(fader, value);
+    } else if (rest == "_seq") {
+        mixer_text_copy(g.names[list_entry(value)], field_second(value));
+    } else if (rest == "_param_seq") {
+        mixer_text_copy(g.params[list_entry(value)], field_second(value));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+} // namespace tv
