@@ -141,6 +141,16 @@ TEST_F(ShowContent, TablesAndPicturesLoadWithTheirSizesAndKinds) {
             EXPECT_LE(lo, 2) << c.name;
             EXPECT_GE(hi, 250) << c.name;
         }
+        // Rows arrive top-down and columns left to right: the ramps rise to the right and downwards.
+        if (std::string(c.name).find("ramp_") != std::string::npos) {
+            const uint8_t* p = pic.pixels;
+            EXPECT_LT(p[0], 8) << c.name;
+            EXPECT_GT(p[size_t(pic.width) * pic.height - 1], 247) << c.name;
+            bool across = std::string(c.name).find("ramp_h") != std::string::npos;
+            bool down = std::string(c.name).find("ramp_v") != std::string::npos;
+            if (across) EXPECT_GT(p[pic.width - 1], 247);
+            if (down) EXPECT_GT(p[size_t(pic.width) * (pic.height - 1)], 247);
+        }
         gfx_pic_free(&pic);
     }
 }
