@@ -50,5 +50,20 @@ TEST(ShowRun, AShowAskedToEndStopsInOrder) {
     EXPECT_TRUE(test::contains(r.out, "> core < average ftp")) << r.out; // the shutdown ran
 }
 
+// A frame of a show saved as a picture, for the README.
+TEST(ShowRun, AFrameOfTheShowSavedAsPng) {
+    test::TempFolder folder;
+    test::write_file("src/dalmor.ctl", "00:00:00.000,start\n00:00:05.000,end\n");
+    ASSERT_EQ(test::run_program(test::BUILT_TVPACK, {"build", "src", "tarvelin.dat"}).code, 0);
+    test::RunResult r = test::run_program(test::BUILT_TVFRAME, {".", "400", "frame.png"});
+    ASSERT_EQ(r.code, 0) << r.out;
+    std::string png = test::read_file("frame.png");
+    ASSERT_GT(png.size(), 33u);
+    EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    EXPECT_EQ(png.substr(12, 4), "IHDR");
+    EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x05\0\0\0\x02\xd0", 8)); // 1280 x 720
+    EXPECT_EQ(png.substr(png.size() - 8, 4), "IEND");
+}
+
 } // namespace
 } // namespace tv
