@@ -13,6 +13,8 @@
 #include "core/startup_state.h"
 #include "mixer/fader_block.h"
 #include "mixer/fader_settings.h"
+#include "mixer/mixer_blur.h"
+#include "mixer/mixer_colour.h"
 #include "mixer/mixer_flags.h"
 #include "mixer/mixer_getters.h"
 #include "mixer/mixer_input.h"
@@ -20,6 +22,7 @@
 #include "mixer/mixer_placeholders.h"
 #include "mixer/mixer_post.h"
 #include "mixer/mixer_state.h"
+#include "mixer/mixer_tdistort.h"
 #include "mixer/trans_table.h"
 #include "platform/input_devices.h"
 
@@ -330,8 +333,9 @@ void mixer_compose(int32_t elapsed) {
         module_send_pfx(3, MODCMD_RENDER, &call);
     }
     effect_row_scroll(t20);
-    mixer_stage_blur(t20);
+    mixer_stage_blur(names.blur);
     mixer_stage_color();
+    mixer_blur_keep();
     mixer_stage_tdistort();
     ENGINE_POINTER.x = kept_x;
     ENGINE_POINTER.y = kept_y;

@@ -17,9 +17,6 @@ enum PlaceholderId {
     PH_LOGO,
     PH_CUT,
     PH_OVERLAY,
-    PH_BLUR,
-    PH_COLOR,
-    PH_TDISTORT,
     PH_PFX_SWAP,
     PH_PFX_PANEL,
     PH_COUNT
@@ -48,20 +45,6 @@ void mixer_logo_render(uint8_t) {
 }
 void mixer_stage_cut_snapshot() {}
 void mixer_stage_overlay_snapshots() {}
-void mixer_stage_blur(int32_t) {
-    not_built(PH_BLUR, "the blur stage");
-}
-
-// Until the colour stage exists the mix reaches the output unchanged, as the colour stage with its
-// default settings leaves it.
-void mixer_stage_color() {
-    not_built(PH_COLOR, "the colour stage");
-    std::memcpy(OUTPUT_FRAME, MIX_FRAME, static_cast<size_t>(int64_t{FRAME_WIDTH} * FRAME_HEIGHT * 4));
-}
-
-void mixer_stage_tdistort() {
-    not_built(PH_TDISTORT, "the time distortion");
-}
 void mixer_stage_scene_cut() {
     not_built(PH_CUT, "the scene cuts");
 }

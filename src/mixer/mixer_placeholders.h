@@ -16,9 +16,6 @@ void mixer_logo_render(uint8_t time_ms);
 // The stages between the faders and after fader 3.
 void mixer_stage_cut_snapshot();
 void mixer_stage_overlay_snapshots();
-void mixer_stage_blur(int32_t t20);
-void mixer_stage_color();
-void mixer_stage_tdistort();
 void mixer_stage_scene_cut();
 void mixer_stage_overlays();
 // The posteffects' part of copying a channel: its settings record onto the other channel's.

@@ -56,8 +56,14 @@ TEST_F(TransProtocol, EveryHandlerFollowsTheRenderProtocol) {
             ctx.value = v;
             ctx.ramp_slot = 1;
             TRANSITIONS[i].handler(TRANSCMD_RENDER, &ctx);
+            const std::string calls(CALLS.begin(), CALLS.end());
+            // Between the ends "strobo" and "flash" fetch the one input they show.
+            if (v == 128 && (name == "strobo" || name == "flash")) {
+                EXPECT_TRUE(calls == "A" || calls == "B") << name << ": " << calls;
+                continue;
+            }
             std::string expected = always_both || v == 128 ? "AB" : v == 0 ? "A" : "B";
-            EXPECT_EQ(std::string(CALLS.begin(), CALLS.end()), expected) << name << " at " << v;
+            EXPECT_EQ(calls, expected) << name << " at " << v;
         }
     }
 }
