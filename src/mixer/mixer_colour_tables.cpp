@@ -15,7 +15,8 @@ struct Anchor {
 
 // Linear pieces between consecutive anchors of n channels; the first anchor is at 0 and the last
 // one at 255 (the ring closes at 256 onto the first).
-template <int N, std::size_t A> constexpr std::array<std::array<uint8_t, N>, 256> pieces(const Anchor (&a)[A]) {
+template <int N, std::size_t A>
+constexpr std::array<std::array<uint8_t, N>, 256> pieces(const Anchor (&a)[A]) {
     std::array<std::array<uint8_t, N>, 256> out{};
     for (std::size_t k = 0; k + 1 < A; ++k)
         for (int32_t i = a[k].at; i <= a[k + 1].at; ++i)

@@ -23,6 +23,8 @@
 #include "mixer/mixer_post.h"
 #include "mixer/mixer_state.h"
 #include "mixer/mixer_tdistort.h"
+#include "mixer/overlay_fx.h"
+#include "mixer/scene_cut.h"
 #include "mixer/trans_table.h"
 #include "platform/input_devices.h"
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/fields.h"
+#include "mixer/mixer_fx_events.h"
 #include "mixer/mixer_state.h"
 #include "mixer/mixer_vars.h"
 #include "mixer/trans_select.h"
@@ -55,7 +56,7 @@ bool mixer_event_dispatch(const char* key_text, const char* value_text) {
     }
     std::string_view rest;
     const int32_t fader = fader_of(key, &rest);
-    if (fader < 0) return false;
+    if (fader < 0) return mixer_fx_event_dispatch(key_text, value_text);
     FaderGroup& g = MIXER.fader[fader];
     if (rest.empty()) {
         trans_set_fader(fader, field_first(value).c_str());

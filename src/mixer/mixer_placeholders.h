@@ -6,18 +6,11 @@
 
 namespace tv {
 
-void mixer_cut_mesh_init();
-void mixer_fx_alloc();
 // Routes the current input event to the current row's module and posteffects.
 void keys_route();
 // The logo module's tick and render into MIX_FRAME.
 void mixer_logo_tick(uint8_t time_ms);
 void mixer_logo_render(uint8_t time_ms);
-// The stages between the faders and after fader 3.
-void mixer_stage_cut_snapshot();
-void mixer_stage_overlay_snapshots();
-void mixer_stage_scene_cut();
-void mixer_stage_overlays();
 // The posteffects' part of copying a channel: its settings record onto the other channel's.
 void mixer_pfx_copy_settings(int32_t from, int32_t to);
 // Asks the posteffects panel to show the channels' settings again.

@@ -11,6 +11,8 @@
 #include "core/startup_state.h"
 #include "mixer/mixer_input.h"
 #include "mixer/mixer_placeholders.h"
+#include "mixer/overlay_fx.h"
+#include "mixer/scene_cut.h"
 
 namespace tv {
 

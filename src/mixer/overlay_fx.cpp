@@ -1,0 +1,196 @@
+#include "mixer/overlay_fx.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/fields.h"
+#include "core/frames.h"
+#include "core/mem.h"
+#include "core/random.h"
+#include "core/show_clock.h"
+#include "core/startup_state.h"
+#include "gfx/blend.h"
+#include "gfx/packed_ops.h"
+#include "gfx/registry.h"
+#include "mixer/trans_pixels.h"
+
+namespace tv {
+
+OverlayFx OVERLAY_FX[OVERLAY_FX_COUNT + 1] = {
+    {"fade", 0, mixer_fx_fade, nullptr, 0, 0, 0, nullptr, 0, -1, 0, 0, 0, 0, 0, 0},
+    {"rgb_split", 0, mixer_fx_rgb_split, mixer_fx_rgb_split_parse, 0, 0, 0, nullptr, 0, -1, 0, 0, 0, 0, 0, 0},
+    {"fft_osci", 0, mixer_fx_fft_osci, mixer_fx_fft_osci_parse, 0, 0, 0, nullptr, 0, -1, 0, 0, 0, 0, 0, 0},
+    {"fft_hex", 0, mixer_fx_fft_hex, mixer_fx_fft_parse, 0, 0, 0, nullptr, 0, -1, 0, 0, 0, 0, 0, 0},
+    {"fft_lines", 0, mixer_fx_fft_lines, mixer_fx_fft_parse, 0, 0, 0, nullptr, 0, -1, 0, 0, 0, 0, 0, 0},
+    {"flash", 0, mixer_fx_flash, nullptr, 0, 0, 0, nullptr, 0, -1, 0, 0, 0, 0, 0, 0},
+    {"pic", 0, mixer_fx_pic, mixer_fx_pic_parse, 0, 0, 0, nullptr, 0, -1, 0, 0, 0, 0, 0, 0},
+    {nullptr, 0, nullptr, nullptr, 0, 0, 0, nullptr, 0, -1, 0, 0, 0, 0, 0, 0},
+};
+uint8_t OVERLAY_COUNT = 0;
+Picture* OVERLAY_PICTURE = nullptr;
+
+namespace {
+int32_t clamp(int32_t v, int32_t lo, int32_t hi) {
+    return v < lo ? lo : v > hi ? hi : v;
+}
+uint32_t grey(int32_t v) {
+    return static_cast<uint32_t>(v) * 0x010101u;
+}
+} // namespace
+
+void mixer_fx_alloc() {
+    const uint32_t bytes = static_cast<uint32_t>(trans_frame_pixels() * 4);
+    for (int i = 0; OVERLAY_FX[i].name; ++i)
+        if (OVERLAY_FX[i].needs_snapshot && !OVERLAY_FX[i].snapshot)
+            mem_alloc(&OVERLAY_FX[i].snapshot, bytes);
+}
+
+int32_t mixer_fx_find(const char* name) {
+    if (!name) return -1;
+    for (int32_t i = 0; OVERLAY_FX[i].name; ++i)
+        if (std::strcmp(OVERLAY_FX[i].name, name) == 0) return i;
+    return -1;
+}
+
+bool mixer_fx_activate(const char* name, int32_t attack, int32_t hold, int32_t release, int32_t start_level,
+                       int32_t peak_level, const char* param_text) {
+    const int32_t row = mixer_fx_find(name);
+    if (row < 0 || OVERLAY_FX[row].active) return false;
+    OverlayFx& fx = OVERLAY_FX[row];
+    fx.attack = clamp(attack, 0, 9999999);
+    fx.hold = clamp(hold, 0, 9999999);
+    fx.release = clamp(release, 0, 9999999);
+    fx.duration = fx.attack + fx.hold + fx.release;
+    fx.start_level = clamp(start_level, 0, 100);
+    fx.peak_level = clamp(peak_level, 0, 100);
+    fx.start_time = -1;
+    const char* text = param_text ? param_text : "";
+    fx.param = fx.parse ? fx.parse(text) : util_atoi(text);
+    fx.active = 1;
+    ++OVERLAY_COUNT;
+    return true;
+}
+
+int32_t mixer_fx_level(const OverlayFx& fx, int64_t t) {
+    if (t < 0) t = 0; // a clock set back counts as the start
+    const int64_t lo = int64_t{fx.start_level} * 2047 / 100, hi = int64_t{fx.peak_level} * 2047 / 100;
+    if (t < fx.attack) return static_cast<int32_t>(lo + t * (hi - lo) / fx.attack);
+    if (t < int64_t{fx.attack} + fx.hold) return static_cast<int32_t>(hi);
+    if (t < fx.duration) return static_cast<int32_t>(hi - (hi - lo) * (t - fx.attack - fx.hold) / fx.release);
+    return -1;
+}
+
+void mixer_stage_overlay_snapshots() {
+    if (OVERLAY_COUNT == 0) return;
+    for (int i = 0; OVERLAY_FX[i].name; ++i) {
+        OverlayFx& fx = OVERLAY_FX[i];
+        if (fx.active && fx.needs_snapshot && fx.snapshot && fx.start_time == -1)
+            std::memcpy(fx.snapshot, OUTPUT_FRAME, static_cast<size_t>(trans_frame_pixels() * 4));
+    }
+}
+
+void mixer_stage_overlays() {
+    if (OVERLAY_COUNT == 0) return;
+    const int32_t now = SHOW_TIME_MS.load();
+    for (int i = 0; OVERLAY_FX[i].name; ++i) {
+        OverlayFx& fx = OVERLAY_FX[i];
+        if (!fx.active) continue;
+        if (fx.start_time == -1) {
+            fx.start_time = now;
+            fx.started = 1;
+        }
+        const int32_t level = mixer_fx_level(fx, int64_t{now} - fx.start_time);
+        if (level < 0) {
+            fx.active = 0;
+            if (OVERLAY_COUNT) --OVERLAY_COUNT;
+            continue;
+        }
+        fx.render(OUTPUT_FRAME, fx.snapshot, level, fx.param);
+    }
+}
+
+void mixer_fx_fade(uint32_t* frame, const uint32_t*, int32_t level, int32_t) {
+    mmx_tint(frame, grey(level * 255 / 2047));
+}
+
+void mixer_fx_flash(uint32_t* frame, const uint32_t*, int32_t level, int32_t) {
+    mmx_add_const(frame, grey(level * 255 / 2047), -1);
+}
+
+namespace {
+// Channel c of every row moves s pixels left (the vacated end mirrors the row's last pixels).
+void move_left(uint32_t* frame, int c, int32_t s) {
+    const int32_t w = FRAME_WIDTH;
+    const uint32_t mask = 0xFFu << (8 * c);
+    for (int64_t y = 0; y < FRAME_HEIGHT; ++y) {
+        uint32_t* r = frame + y * w;
+        for (int32_t x = 0; x <= w - s - 1; ++x) r[x] = (r[x] & ~mask) | (r[x + s] & mask);
+        for (int32_t k = 0; k < s; ++k) r[w - s + k] = (r[w - s + k] & ~mask) | (r[w - 1 - k] & mask);
+    }
+}
+void move_right(uint32_t* frame, int c, int32_t s) {
+    const int32_t w = FRAME_WIDTH;
+    const uint32_t mask = 0xFFu << (8 * c);
+    for (int64_t y = 0; y < FRAME_HEIGHT; ++y) {
+        uint32_t* r = frame + y * w;
+        for (int32_t x = w - 1; x >= s; --x) r[x] = (r[x] & ~mask) | (r[x - s] & mask);
+        for (int32_t k = 0; k < s; ++k) r[s - 1 - k] = (r[s - 1 - k] & ~mask) | (r[k] & mask);
+    }
+}
+} // namespace
+
+void mixer_fx_rgb_split(uint32_t* frame, const uint32_t*, int32_t level, int32_t param) {
+    int32_t s = level * 255 / 2047;
+    if (param & FX_RGB_RANDOM) {
+        s = level > 0 ? (rand_next() % level) * 255 / 2047 : 0;
+        param &= ~FX_RGB_RANDOM;
+    }
+    // A frame narrower than the shift keeps one pixel of each row in place.
+    s = clamp(s, 0, FRAME_WIDTH - 1);
+    static const int LEFT[3] = {0, 0, 1}, RIGHT[3] = {2, 1, 2}; // blue 0, green 1, red 2
+    if (param < 0 || param > 2) return;
+    move_left(frame, LEFT[param], s);
+    move_right(frame, RIGHT[param], s);
+}
+
+void mixer_fx_pic(uint32_t* frame, const uint32_t*, int32_t level, int32_t param) {
+    const Picture* p = OVERLAY_PICTURE;
+    if (!p || !p->pixels || p->kind != PIC_32) return;
+    gfx_blit_alpha(frame, 0, 0, p->width, p->height, p, 0, 0, 1, static_cast<uint32_t>(param),
+                   static_cast<uint8_t>(level * 255 / 2047));
+}
+
+int32_t mixer_fx_rgb_split_parse(const char* text) {
+    return std::strcmp(text, "rnd") == 0 ? FX_RGB_RANDOM : util_atoi(text);
+}
+
+int32_t mixer_fx_fft_parse(const char* text) {
+    const std::string x = field_nth(text, 0, '-', 1), y = field_nth(text, 1, '-', 1);
+    return (util_atoi(x) & FX_POS_MASK) | (util_atoi(y) & FX_POS_MASK) << 10;
+}
+
+int32_t mixer_fx_fft_osci_parse(const char* text) {
+    int32_t v = mixer_fx_fft_parse(text);
+    for (int n : {2, 3}) {
+        std::string f = field_nth(text, n, '-', 1);
+        field_trim_lower(f);
+        if (f == "tarv") v |= FX_RING_MODE;
+        if (f == "line") v |= FX_LINE_MODE;
+    }
+    return v;
+}
+
+int32_t mixer_fx_pic_parse(const char* text) {
+    // A name of at most 63 characters, then optionally "+col:" and a hexadecimal colour.
+    char name[64];
+    const char* col = text[0] ? std::strstr(text + 1, "+col:") : nullptr;
+    const size_t len = col ? static_cast<size_t>(col - text) : std::strlen(text);
+    const size_t n = len < sizeof name - 1 ? len : sizeof name - 1;
+    std::memcpy(name, text, n);
+    name[n] = 0;
+    OVERLAY_PICTURE = picreg_find(name);
+    return col ? static_cast<int32_t>(std::strtoul(col + 5, nullptr, 16)) : 0;
+}
+
+} // namespace tv
