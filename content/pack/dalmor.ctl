@@ -18,8 +18,9 @@ mixer,blur,0
 # Intro, bars 0-3: the first fader opens slowly.
 00:00:02.000,mixer,cross_fade,{for,0,128,4,6000}
 
-# Groove, bars 4-11: map wipes on the first fader, two bars each.
+# Groove, bars 4-11: map wipes on the first fader, two bars each; the spectrum rings in the middle.
 00:00:08.000,log,show: groove
+fx_overlay,1000-14000-1000,0-100,fft_osci,640-360-tarv
 fader,map
 mixer,fader_map,3
 mixer,cross_fade,{for,0,255,5,4000}
@@ -34,8 +35,15 @@ mixer,cross_fade,{for,0,255,5,4000}
 mixer,fader_map,9
 mixer,cross_fade,{for,255,0,5,4000}
 
-# Full, bars 12-19: the second fader joins on the beat.
+# Full, bars 12-19: the second fader joins on the beat; spectrum lines sweep the picture and a
+# short flash opens every second bar.
 00:00:24.000,log,show: full
+fx_overlay,500-15000-500,0-100,fft_lines,640-360
+fx_overlay,0-100-600,0-70,flash,0
++4000,fx_overlay,0-100-600,0-70,flash,0
++4000,fx_overlay,0-100-600,0-70,flash,0
++4000,fx_overlay,0-100-600,0-70,flash,0
+00:00:24.000,nop
 fader2,map
 mixer,fader2_map,7
 mixer,cross_fade2,{for,0,255,15,1000}
@@ -51,8 +59,9 @@ mixer,cross_fade,{for,0,255,5,4000}
 mixer,cross_fade2,{for,0,255,5,2000}
 +$bar,mixer,cross_fade2,{for,255,0,5,2000}
 
-# Break, bars 20-23: everything calms down, a long blur.
+# Break, bars 20-23: everything calms down, a long blur over the hexagon spectrum.
 00:00:40.000,log,show: break
+fx_overlay,1000-6000-1000,0-100,fft_hex,640-360
 fader,cross
 mixer,cross_fade,{for,255,64,3,2000}
 mixer,blur,{for,0,96,4,4000}
@@ -60,8 +69,11 @@ mixer,blur,{for,0,96,4,4000}
 +$bar,nop
 mixer,blur,{for,96,0,4,4000}
 
-# Peak, bars 24-39: fast wipes on every second beat.
+# Peak, bars 24-39: fast wipes on every second beat, the rings and lines together, split colours.
 00:00:48.000,log,show: peak
+fx_overlay,200-30000-1000,0-100,fft_osci,640-360-tarv
+fx_overlay,200-30000-1000,0-80,fft_lines,640-360
+fx_overlay,2000-28000-2000,0-100,rgb_split,rnd
 fader,map
 mixer,fader_map,0
 mixer,cross_fade,{for,0,255,15,1000}
@@ -90,8 +102,11 @@ mixer,cross_fade2,{for,0,255,5,4000}
 +$bar,mixer,brightness,{for,0,64,4,2000}
 +$bar,mixer,brightness,{for,64,0,4,2000}
 
-# Outro, bars 40-43 and the tail: the picture fades out.
+# Outro, bars 40-43 and the tail: the picture fades out to black.
 00:01:20.000,log,show: outro
+fx_overlay,500-6000-500,0-100,fft_hex,640-360
+00:01:26.000,fx_overlay,3500-500-0,0-100,fade,0
+00:01:20.000,nop
 fader,cross
 mixer,cross_fade,{for,0,255,5,8000}
 00:01:30.000,log,show: end

@@ -20,6 +20,7 @@ void midi_mapper_init() {
 void midi_poll() {
     not_built(MIDI_TOLD, "the MIDI mapper");
 }
+void midi_ring_clear() {}
 void trigger_fire(uint8_t) {
     not_built(TRIGGER_TOLD, "the trigger list");
 }

@@ -8,6 +8,8 @@ namespace tv {
 
 void midi_mapper_init();
 void midi_poll();
+// Empties the MIDI input ring (the setup loop drops what arrived while the GUI had the keyboard).
+void midi_ring_clear();
 void trigger_fire(uint8_t kind);
 void trigger_check();
 void keys_clear_frame();

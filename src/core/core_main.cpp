@@ -8,6 +8,7 @@
 #include "core/fatal.h"
 #include "core/log.h"
 #include "core/pack.h"
+#include "core/setup_loop.h"
 #include "core/startup.h"
 #include "core/startup_state.h"
 #include "gfx/jpeg.h"
@@ -22,8 +23,12 @@ namespace tv {
 namespace {
 constexpr const char* INSTANCE_NAME = "Morvax Tarvelin";
 
-int core_setup_loop_placeholder() {
-    log("> core < the setup screen is not built yet; start the show with the argument 0, 1 or 2");
+// Setup mode: the setup screen's window until the quit state is 2.
+int core_setup() {
+    if (!os_video_start()) log("> core < no video device; the setup screen cannot be shown");
+    core_setup_loop();
+    os_video_stop();
+    os_platform_end();
     return 0;
 }
 
@@ -53,6 +58,7 @@ int core_main(int argc, char** argv) {
         std::fprintf(stderr, "> core < the instance lock could not be taken; going on\n");
     config_add_line("log");
     FATAL_BOX_HOOK = os_message_box;
+    OS_QUIT_HANDLER = [] { QUIT_STATE = 2; };
     JPEG_BOX_SINK = [](const char* title, const char* text) { os_message_box(text, title); };
     if (pack_open(PROGRAM_PATH.c_str()) != 0) {
         fatal_box(FATAL_PACK_TEXT);
@@ -64,7 +70,7 @@ int core_main(int argc, char** argv) {
         instance_lock_release();
         return 1;
     }
-    int code = SETUP_MODE ? core_setup_loop_placeholder() : core_show();
+    int code = SETUP_MODE ? core_setup() : core_show();
     instance_lock_release();
     return code;
 }

@@ -157,8 +157,13 @@ void os_window_enqueue(OsWindow* target, const OsMessage& message) {
     q.push_back(message);
 }
 
+std::atomic<OsQuitHandler> OS_QUIT_HANDLER{nullptr};
+
 void os_window_dispatch_event(const SDL_Event& event) {
     switch (event.type) {
+    case SDL_QUIT:
+        if (OsQuitHandler quit = OS_QUIT_HANDLER.load()) quit();
+        break;
     case SDL_WINDOWEVENT: dispatch_window_event(event.window); break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: dispatch_key(event.key); break;

@@ -3,6 +3,7 @@
 // Every call may come from any thread: the work runs on the video thread.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 namespace tv {
@@ -90,6 +91,11 @@ void os_cursor_show(bool shown);
 void os_window_capture_mouse(OsWindow* window, bool captured);
 // Puts the keyboard focus on the window.
 void os_window_focus(OsWindow* window);
+// Called on the video thread when the program is asked to end from outside (Ctrl+C in its
+// terminal, a termination signal).
+using OsQuitHandler = void (*)();
+extern std::atomic<OsQuitHandler> OS_QUIT_HANDLER;
+
 // True while one of the program's windows has the keyboard focus.
 bool os_program_has_focus();
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,10 +25,13 @@ struct RunResult {
 
 inline const std::string BUILT_TVPACK = std::string(TV_BUILD_DIR) + "/tvpack";
 inline const std::string BUILT_TARVELIN = std::string(TV_BUILD_DIR) + "/tarvelin";
+inline const std::string BUILT_TVFRAME = std::string(TV_BUILD_DIR) + "/tvframe";
 
 // With SDL's dummy drivers and the current folder as the runtime folder, so the single-instance lock
-// of one test's run never ends another's.
-inline RunResult run_program(const std::string& program, const std::vector<std::string>& args) {
+// of one test's run never ends another's. With stop_after_ms the program is asked to end (SIGTERM)
+// once that time has passed.
+inline RunResult run_program(const std::string& program, const std::vector<std::string>& args,
+                             int stop_after_ms = -1) {
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -40,8 +44,15 @@ inline RunResult run_program(const std::string& program, const std::vector<std::
     ::setenv("XDG_RUNTIME_DIR", std::filesystem::current_path().c_str(), 1);
     pid_t pid = -1;
     int status = -1;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0)
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+        if (stop_after_ms >= 0) {
+            for (int waited = 0; waited < stop_after_ms && ::waitpid(pid, &status, WNOHANG) == 0;
+                 waited += 10)
+                ::usleep(10000);
+            if (::waitpid(pid, &status, WNOHANG) == 0) ::kill(pid, SIGTERM);
+        }
         ::waitpid(pid, &status, 0);
+    }
     posix_spawn_file_actions_destroy(&actions);
     RunResult r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file("run-output.txt")};
     std::filesystem::remove("run-output.txt");

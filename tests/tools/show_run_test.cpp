@@ -32,13 +32,37 @@ TEST(ShowRun, AScriptedShowEndsByItself) {
     EXPECT_LE(frames, 110) << r.out;
 }
 
-TEST(ShowRun, SetupModeWaitsForTheSetupScreen) {
+TEST(ShowRun, SetupModeRunsUntilAskedToEnd) {
     test::TempFolder folder;
     test::write_file("src/dalmor.ctl", "00:00:00.000,start\n00:00:00.100,end\n");
     ASSERT_EQ(test::run_program(test::BUILT_TVPACK, {"build", "src", "tarvelin.dat"}).code, 0);
-    test::RunResult setup = test::run_program(test::BUILT_TARVELIN, {"x"});
-    EXPECT_EQ(setup.code, 0);
-    EXPECT_TRUE(test::contains(setup.out, "setup screen is not built yet")) << setup.out;
+    test::RunResult setup = test::run_program(test::BUILT_TARVELIN, {"x"}, 1000);
+    EXPECT_EQ(setup.code, 0) << setup.out;
+    EXPECT_TRUE(test::contains(setup.out, "> gui windowed <")) << setup.out;
+    EXPECT_FALSE(test::contains(setup.out, "inner loop start")) << setup.out;
+}
+
+TEST(ShowRun, AShowAskedToEndStopsInOrder) {
+    test::TempFolder folder;
+    test::write_file("src/dalmor.ctl", "00:00:00.000,start\n00:10:00.000,end\n");
+    ASSERT_EQ(test::run_program(test::BUILT_TVPACK, {"build", "src", "tarvelin.dat"}).code, 0);
+    test::RunResult r = test::run_program(test::BUILT_TARVELIN, {"0"}, 4000);
+    EXPECT_TRUE(test::contains(r.out, "> core < average ftp")) << r.out; // the shutdown ran
+}
+
+// A frame of a show saved as a picture, for the README.
+TEST(ShowRun, AFrameOfTheShowSavedAsPng) {
+    test::TempFolder folder;
+    test::write_file("src/dalmor.ctl", "00:00:00.000,start\n00:00:05.000,end\n");
+    ASSERT_EQ(test::run_program(test::BUILT_TVPACK, {"build", "src", "tarvelin.dat"}).code, 0);
+    test::RunResult r = test::run_program(test::BUILT_TVFRAME, {".", "400", "frame.png"});
+    ASSERT_EQ(r.code, 0) << r.out;
+    std::string png = test::read_file("frame.png");
+    ASSERT_GT(png.size(), 33u);
+    EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    EXPECT_EQ(png.substr(12, 4), "IHDR");
+    EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x05\0\0\0\x02\xd0", 8)); // 1280 x 720
+    EXPECT_EQ(png.substr(png.size() - 8, 4), "IEND");
 }
 
 } // namespace

@@ -5,9 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include "control/event.h"
@@ -21,8 +19,7 @@
 #include "gfx/content_tables.h"
 #include "gfx/picture_ops.h"
 #include "os/audio_decode.h"
-
-extern char** environ;
+#include "run_program.h"
 
 namespace tv {
 namespace {
@@ -31,18 +28,11 @@ using test::read_file;
 using test::TempFolder;
 
 const std::string TVCONTENT = std::string(TV_BUILD_DIR) + "/tvcontent";
-const std::string TVPACK = std::string(TV_BUILD_DIR) + "/tvpack";
 
 constexpr int32_t SHOW_MS = 90000;
 
-int run(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    int status = -1;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0) ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+int run(const std::string& program, const std::vector<std::string>& args) {
+    return test::run_program(program, args).code;
 }
 
 // Every file below the folder, by its relative path.
@@ -59,8 +49,8 @@ std::map<std::string, std::string> tree(const std::string& folder) {
 class ShowContent : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_EQ(run({TVCONTENT, "out"}), 0);
-        ASSERT_EQ(run({TVPACK, "build", "out/pack", "tarvelin.dat"}), 0);
+        ASSERT_EQ(run(TVCONTENT, {"out"}), 0);
+        ASSERT_EQ(run(test::BUILT_TVPACK, {"build", "out/pack", "tarvelin.dat"}), 0);
         ASSERT_EQ(pack_open_file("tarvelin.dat"), 0);
     }
     void TearDown() override {
@@ -80,8 +70,8 @@ class ShowContent : public ::testing::Test {
 
 TEST(TvContent, TwoRunsGiveTheSameBytes) {
     TempFolder folder;
-    ASSERT_EQ(run({TVCONTENT, "a"}), 0);
-    ASSERT_EQ(run({TVCONTENT, "b"}), 0);
+    ASSERT_EQ(run(TVCONTENT, {"a"}), 0);
+    ASSERT_EQ(run(TVCONTENT, {"b"}), 0);
     auto a = tree("a"), b = tree("b");
     EXPECT_EQ(a.size(), b.size());
     for (const auto& [name, bytes] : a) {
@@ -95,9 +85,9 @@ TEST(TvContent, TwoRunsGiveTheSameBytes) {
 
 TEST(TvContent, WithoutAnOutputFolderItFails) {
     TempFolder folder;
-    EXPECT_EQ(run({TVCONTENT}), 2);
+    EXPECT_EQ(run(TVCONTENT, {}), 2);
     test::write_file("blocked", "x");
-    EXPECT_NE(run({TVCONTENT, "blocked/out"}), 0);
+    EXPECT_NE(run(TVCONTENT, {"blocked/out"}), 0);
 }
 
 TEST_F(ShowContent, TablesAndPicturesLoadWithTheirSizesAndKinds) {
@@ -151,6 +141,16 @@ TEST_F(ShowContent, TablesAndPicturesLoadWithTheirSizesAndKinds) {
             EXPECT_LE(lo, 2) << c.name;
             EXPECT_GE(hi, 250) << c.name;
         }
+        // Rows arrive top-down and columns left to right: the ramps rise to the right and downwards.
+        if (std::string(c.name).find("ramp_") != std::string::npos) {
+            const uint8_t* p = pic.pixels;
+            EXPECT_LT(p[0], 8) << c.name;
+            EXPECT_GT(p[size_t(pic.width) * pic.height - 1], 247) << c.name;
+            bool across = std::string(c.name).find("ramp_h") != std::string::npos;
+            bool down = std::string(c.name).find("ramp_v") != std::string::npos;
+            if (across) EXPECT_GT(p[pic.width - 1], 247);
+            if (down) EXPECT_GT(p[size_t(pic.width) * (pic.height - 1)], 247);
+        }
         gfx_pic_free(&pic);
     }
 }
@@ -161,8 +161,8 @@ TEST_F(ShowContent, ScriptStartsAtStartEndsWithEndAndUsesKnownKeys) {
     int32_t end = event_find_time("end");
     EXPECT_GE(end, SHOW_MS - 2000);
     EXPECT_LE(end, SHOW_MS + 2000);
-    const std::set<std::string> known = {"start", "end",    "log",    "nop",     "eof",        "mixer",
-                                         "fader", "fader2", "fader3", "$define", "fader_param"};
+    const std::set<std::string> known = {"start", "end",    "log",    "nop",     "eof",         "mixer",
+                                         "fader", "fader2", "fader3", "$define", "fader_param", "fx_overlay"};
     int count = 0;
     for (Event* e = EVENT_FIRST; e != EVENT_HEAD; e = e->prev, ++count) {
         EXPECT_TRUE(known.count(e->key)) << e->key;

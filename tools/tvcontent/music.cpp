@@ -142,7 +142,7 @@ void render_bar(Mix& m, int bar) {
         int64_t length = bar == MUSIC_BARS - 1 ? bar_len + MUSIC_RATE : bar_len;
         for (int k = 0; k < 3; ++k)
             for (int d = -1; d <= 1; ++d)
-                saw(m, step_sample(bar_step), length, note_hz(chord[k]) * (1 + 0.003 * d), 0.05f, 0.5f * d,
+                saw(m, step_sample(bar_step), length, note_hz(chord[k]) * (1 + 0.003 * d), 0.07f, 0.5f * d,
                     1400, 700, 1.0, 0.3);
     }
     for (int s = 0; s < 16; ++s) {
@@ -189,7 +189,7 @@ void music_render(std::vector<int16_t>* stereo) {
         // A soft limiter keeps the peaks inside the 16-bit range without hard clipping.
         for (int c = 0; c < 2; ++c) {
             float v = c == 0 ? m.left[size_t(i)] : m.right[size_t(i)];
-            (*stereo)[size_t(i) * 2 + c] = int16_t(std::lround(std::tanh(v) * 30000.0));
+            (*stereo)[size_t(i) * 2 + c] = int16_t(std::lround(std::tanh(v * 1.5f) * 30000.0));
         }
     }
 }
