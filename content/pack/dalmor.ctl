@@ -11,7 +11,7 @@ fader3,cross
 mixer,cross_fade,0
 mixer,cross_fade2,0
 mixer,cross_fade3,0
-mixer,brightness,0
+mixer,brightness,64
 mixer,contrast,0
 mixer,blur,0
 
@@ -38,6 +38,7 @@ mixer,cross_fade,{for,255,0,5,4000}
 # Full, bars 12-19: the second fader joins on the beat; spectrum lines sweep the picture and a
 # short flash opens every second bar.
 00:00:24.000,log,show: full
+fx_scene_fade,1000,cross,0
 fx_overlay,500-15000-500,0-100,fft_lines,640-360
 fx_overlay,0-100-600,0-70,flash,0
 +4000,fx_overlay,0-100-600,0-70,flash,0
@@ -61,6 +62,8 @@ mixer,cross_fade2,{for,0,255,5,2000}
 
 # Break, bars 20-23: everything calms down, a long blur over the hexagon spectrum.
 00:00:40.000,log,show: break
+fx_scene_fade,2000,stripe_shift,hor
+blur,motion
 fx_overlay,1000-6000-1000,0-100,fft_hex,640-360
 fader,cross
 mixer,cross_fade,{for,255,64,3,2000}
@@ -71,6 +74,12 @@ mixer,blur,{for,96,0,4,4000}
 
 # Peak, bars 24-39: fast wipes on every second beat, the rings and lines together, split colours.
 00:00:48.000,log,show: peak
+fx_scene_fade,1500,blow,0
+00:00:56.000,mixer,time_distort_map,3
+mixer,time_distort,64
+mixer,time_distort_type,2
+00:01:12.000,mixer,time_distort_type,0
+00:00:48.000,nop
 fx_overlay,200-30000-1000,0-100,fft_osci,640-360-tarv
 fx_overlay,200-30000-1000,0-80,fft_lines,640-360
 fx_overlay,2000-28000-2000,0-100,rgb_split,rnd
@@ -99,13 +108,13 @@ mixer,cross_fade2,{for,0,255,5,4000}
 +$bar,nop
 +$bar,mixer,cross_fade2,{for,255,0,5,4000}
 +$bar,nop
-+$bar,mixer,brightness,{for,0,64,4,2000}
-+$bar,mixer,brightness,{for,64,0,4,2000}
++$bar,mixer,brightness,{for,64,127,4,2000}
++$bar,mixer,brightness,{for,127,64,4,2000}
 
 # Outro, bars 40-43 and the tail: the picture fades out to black.
 00:01:20.000,log,show: outro
 fx_overlay,500-6000-500,0-100,fft_hex,640-360
-00:01:26.000,fx_overlay,3500-500-0,0-100,fade,0
+00:01:26.000,fx_overlay,3500-1000-0,100-0,fade,0
 00:01:20.000,nop
 fader,cross
 mixer,cross_fade,{for,0,255,5,8000}

@@ -24,6 +24,7 @@
 #include "mixer/mixer_compose.h"
 #include "mixer/mixer_flags.h"
 #include "mixer/mixer_input.h"
+#include "mixer/mixer_keys.h"
 #include "mixer/mixer_state.h"
 #include "os/audio.h"
 #include "os/time.h"
@@ -119,6 +120,7 @@ void core_frame() {
     FPS_SUM += FPS_NOW;
     FRAME_COUNT += 1;
     display_present_all();
+    mixer_display_poll(); // the display key's rebuild, here on the thread that owns the displays
     core_frame_limiter();
 }
 

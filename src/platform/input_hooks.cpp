@@ -3,6 +3,9 @@
 #include <atomic>
 
 #include "core/log.h"
+#include "core/module_table.h"
+#include "mixer/mixer_keys.h"
+#include "platform/input_devices.h"
 
 namespace tv {
 
@@ -13,13 +16,21 @@ void not_built(std::atomic<bool>& logged, const char* what) {
     if (!logged.exchange(true)) log("> input < %s is not built yet", what);
 }
 
-std::atomic<bool> LOG_KEYS{false}, LOG_TRIGGER{false}, LOG_OVER{false}, LOG_ROW{false}, LOG_FADER{false},
-    LOG_GUI{false}, LOG_ABORT{false};
+std::atomic<bool> LOG_KEYS{false}, LOG_TRIGGER{false}, LOG_OVER{false}, LOG_ROW{false}, LOG_GUI{false},
+    LOG_ABORT{false};
 
 } // namespace
 
 void input_hook_keys_post_down() {
-    not_built(LOG_KEYS, "keys_post_down");
+    // Posting a row's keys as "key_down" events comes with the key routing; every key-down that is
+    // not a row's goes to the mixer's hotkeys.
+    const uint8_t vk = INPUT_EVENT.key;
+    const bool row_key = (vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9') || vk == ' ' || vk == 8 ||
+                         vk == 13 || vk == 0x6B || vk == 0x6D || vk == 0xBB || vk == 0xBD;
+    if (CURRENT_ROW >= 0 && CURRENT_ROW <= 4 && row_key)
+        not_built(LOG_KEYS, "keys_post_down");
+    else
+        mixer_hotkeys();
 }
 void input_hook_keys_post_up() {
     not_built(LOG_KEYS, "keys_post_up");
@@ -33,8 +44,8 @@ void input_hook_overcontrol_input() {
 void input_hook_keys_send_row_input(int32_t) {
     not_built(LOG_ROW, "keys_send_row_input");
 }
-void input_hook_mixer_fader_key(int32_t) {
-    not_built(LOG_FADER, "mixer_fader_key");
+void input_hook_mixer_fader_key(int32_t set) {
+    mixer_fader_key(set);
 }
 void input_hook_gui_char(uint8_t) {
     not_built(LOG_GUI, "gui_input");
