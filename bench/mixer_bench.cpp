@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/config.h"
+#include "core/engine_loop.h"
 #include "core/engine_settings.h"
 #include "core/frames.h"
 #include "core/module_host.h"
@@ -39,18 +40,6 @@ void quiet_pfx(uint8_t, ModuleCall* call) {
     static int32_t edit[8];
     call->state = edit;
     call->state_size = sizeof edit;
-}
-
-void render_channel(int32_t k, uint8_t target) {
-    switch (target) {
-    case RT_MIX: module_render_layer(k, nullptr); break;
-    case RT_MIX_COPY:
-        module_render_layer(k, nullptr);
-        std::memcpy(CHANNEL_FRAME[k], MIX_FRAME, static_cast<size_t>(FRAME_WIDTH) * FRAME_HEIGHT * 4);
-        break;
-    case RT_CHANNEL: module_render_layer(k, &CHANNEL_FRAME[k]); break;
-    default: break;
-    }
 }
 
 void set_up() {
@@ -101,7 +90,7 @@ void frame(int workers) {
         in.layout = MIXER_LAYOUT;
         in.workers = workers;
         const RenderPlan plan = render_plan(in);
-        render_workers_run(plan, render_channel);
+        render_workers_run(plan, core_render_channel);
         for (int k = 0; k < 4; ++k)
             if (plan.thread[k] >= 0) CHANNEL_DONE[k] = 1;
     }

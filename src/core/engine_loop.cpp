@@ -52,18 +52,6 @@ namespace {
 
 uint32_t LIMITER_MARK = 0;
 
-// Renders a channel where the render plan says, on the thread the plan gives it.
-void render_channel(int32_t channel, uint8_t target) {
-    if (target == RT_CHANNEL) {
-        module_render_layer(channel, &CHANNEL_FRAME[channel]);
-    } else {
-        module_render_layer(channel, nullptr);
-        if (target == RT_MIX_COPY)
-            std::memcpy(CHANNEL_FRAME[0], MIX_FRAME, size_t(FRAME_WIDTH) * FRAME_HEIGHT * 4);
-    }
-    CHANNEL_DONE[channel] = 1;
-}
-
 void render_phase() {
     RenderPlanInput in{};
     for (int k = 0; k < 3; ++k) in.fader[k] = static_cast<uint8_t>(FADER_POS[k]);
@@ -80,7 +68,7 @@ void render_phase() {
     }
     RenderPlan plan = render_plan(in);
     for (int k = 0; k < CHANNEL_COUNT; ++k) CHANNEL_WANTED[k] = plan.wanted[k];
-    render_workers_run(plan, render_channel);
+    render_workers_run(plan, core_render_channel);
 }
 
 void pump_messages(OsWindow* window) {
@@ -92,6 +80,17 @@ bool loading_aborted() {
 }
 
 } // namespace
+
+void core_render_channel(int32_t channel, uint8_t target) {
+    if (target == RT_CHANNEL) {
+        module_render_layer(channel, &CHANNEL_FRAME[channel]);
+    } else {
+        module_render_layer(channel, nullptr);
+        if (target == RT_MIX_COPY)
+            std::memcpy(CHANNEL_FRAME[0], MIX_FRAME, size_t(FRAME_WIDTH) * FRAME_HEIGHT * 4);
+    }
+    CHANNEL_DONE[channel] = 1;
+}
 
 void core_frame_limiter() {
     if (FIXED_STEP || FPS_NOLIMIT || FPS_MAX <= 0) return;

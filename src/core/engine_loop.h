@@ -21,6 +21,9 @@ void core_engine_thread();
 // Splash, banner, engine initialisation, render threads and sound; false when it stopped early.
 bool core_init();
 void core_shutdown();
+// Renders a channel where the render plan says (RenderTarget) and marks it done; on the thread the
+// plan gives the channel.
+void core_render_channel(int32_t channel, uint8_t target);
 // One frame of the show.
 void core_frame();
 // The frame limiter: busy-waits until 1000 / FPS_MAX ms have passed since the last mark.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "control/event.h"
+#include "core/engine_loop.h"
 #include "core/engine_settings.h"
 #include "core/frames.h"
 #include "core/module_fakes.h"
@@ -111,24 +112,12 @@ class MixerTest : public ModuleHostTest {
         in.layout = MIXER_LAYOUT;
         in.workers = workers;
         const RenderPlan plan = render_plan(in);
-        auto render = [&](int k) {
-            switch (plan.target[k]) {
-            case RT_MIX: module_render_layer(k, nullptr); break;
-            case RT_MIX_COPY:
-                module_render_layer(k, nullptr);
-                std::memcpy(CHANNEL_FRAME[k], MIX_FRAME, static_cast<size_t>(frame_pixels() * 4));
-                break;
-            case RT_CHANNEL: module_render_layer(k, &CHANNEL_FRAME[k]); break;
-            default: break;
-            }
-        };
+        auto render = [&](int k) { core_render_channel(k, plan.target[k]); };
         std::vector<std::thread> threads;
         for (int k = 0; k < 4; ++k)
             if (plan.thread[k] > 0) threads.emplace_back(render, k);
         for (int i = 0; i < 4 && plan.engine_order[i] >= 0; ++i) render(plan.engine_order[i]);
         for (std::thread& t : threads) t.join();
-        for (int k = 0; k < 4; ++k)
-            if (plan.thread[k] >= 0) CHANNEL_DONE[k] = 1;
     }
 
     static bool all(const uint32_t* frame, uint32_t value) {
