@@ -1,7 +1,5 @@
 #include "core/engine_init.h"
 
-#include <cstdlib>
-
 #include "control/control_placeholders.h"
 #include "core/config.h"
 #include "core/engine_settings.h"
@@ -10,6 +8,7 @@
 #include "core/replay.h"
 #include "core/startup_state.h"
 #include "gfx/gfx_init.h"
+#include "gfx/picture_ops.h"
 #include "gfx/text_ttf.h"
 #include "mixer/fader_block.h"
 #include "mixer/mixer_flags.h"
@@ -35,10 +34,7 @@ void load_output_shader() {
         OUTPUT_SHADER.kind != PIC_32 || OUTPUT_SHADER.width != FRAME_WIDTH ||
         OUTPUT_SHADER.height != FRAME_HEIGHT) {
         log("! output_shader in wrong format, needed in render resolution!");
-        std::free(OUTPUT_SHADER.pixels);
-        std::free(OUTPUT_SHADER.palette_planes);
-        std::free(OUTPUT_SHADER.palette_rgb);
-        OUTPUT_SHADER = Picture{};
+        gfx_pic_free(&OUTPUT_SHADER);
     }
 }
 

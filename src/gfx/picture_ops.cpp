@@ -107,16 +107,8 @@ void gfx_pic_fit_screen(Picture* picture) {
     int32_t top = nh < FRAME_HEIGHT ? (FRAME_HEIGHT - nh) >> 1 : 0;
     gfx_scale(fitted.pixels32() + int64_t{top} * FRAME_WIDTH, FRAME_WIDTH, nh, picture->pixels32(),
               picture->width, picture->height, picture->width, 0);
-    std::free(picture->pixels);
-    std::free(picture->palette_planes);
-    std::free(picture->palette_rgb);
-    picture->kind = PIC_32;
-    picture->width = FRAME_WIDTH;
-    picture->height = th;
-    picture->pixels = fitted.pixels;
-    picture->palette_planes = nullptr;
-    picture->palette_rgb = nullptr;
-    picture->extra = 0;
+    gfx_pic_free(picture);
+    *picture = fitted;
 }
 
 void gfx_clear(uint32_t* frame) {

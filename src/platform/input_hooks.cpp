@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "control/control_placeholders.h"
 #include "core/log.h"
 #include "core/module_table.h"
 #include "mixer/mixer_keys.h"
@@ -16,8 +17,7 @@ void not_built(std::atomic<bool>& logged, const char* what) {
     if (!logged.exchange(true)) log("> input < %s is not built yet", what);
 }
 
-std::atomic<bool> LOG_KEYS{false}, LOG_TRIGGER{false}, LOG_OVER{false}, LOG_ROW{false}, LOG_GUI{false},
-    LOG_ABORT{false};
+std::atomic<bool> LOG_KEYS{false}, LOG_OVER{false}, LOG_ROW{false}, LOG_GUI{false}, LOG_ABORT{false};
 
 } // namespace
 
@@ -35,8 +35,8 @@ void input_hook_keys_post_down() {
 void input_hook_keys_post_up() {
     not_built(LOG_KEYS, "keys_post_up");
 }
-void input_hook_trigger_fire(uint8_t) {
-    not_built(LOG_TRIGGER, "trigger_fire");
+void input_hook_trigger_fire(uint8_t kind) {
+    trigger_fire(kind);
 }
 void input_hook_overcontrol_input() {
     not_built(LOG_OVER, "the overcontrol module's input");
