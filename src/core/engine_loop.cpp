@@ -141,7 +141,6 @@ bool core_init() {
         if (!audio_init(config_has("sound_device") ? config_int("sound_device") : 1)) {
             log("bass error - can't init sound system");
             audio_free();
-            ENGINE_EXIT_CODE = 1;
             return false;
         }
         if (config_has("sound_record_on")) {
