@@ -2,12 +2,12 @@
 // (absent) presentation, with the limiter off, without and with three render workers.
 #include <benchmark/benchmark.h>
 
-#include "core/config.h"
-#include "core/engine_init.h"
-#include "core/engine_loop.h"
-#include "core/module_host.h"
-#include "core/render_workers.h"
-#include "core/startup_state.h"
+#include "base/config.h"
+#include "base/startup_state.h"
+#include "engine/engine_init.h"
+#include "engine/engine_loop.h"
+#include "engine/module_host.h"
+#include "engine/render_workers.h"
 #include "mixer/mixer_state.h"
 
 namespace tv {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/startup_state.h"
+#include "base/startup_state.h"
 #include "gfx/packed_ops.h"
 #include "gfx/packed_scalar.h"
 

@@ -4,22 +4,22 @@
 
 #include <cstring>
 
-#include "core/config.h"
-#include "core/engine_loop.h"
-#include "core/engine_settings.h"
-#include "core/frames.h"
-#include "core/module_host.h"
-#include "core/module_render.h"
-#include "core/render_plan.h"
-#include "core/render_workers.h"
-#include "core/startup_state.h"
+#include "base/config.h"
+#include "base/engine_settings.h"
+#include "base/frames.h"
+#include "base/mixer_flags.h"
+#include "base/startup_state.h"
+#include "engine/engine_loop.h"
+#include "engine/module_host.h"
+#include "engine/module_render.h"
+#include "engine/render_plan.h"
+#include "engine/render_workers.h"
 #include "gfx/blend.h"
 #include "gfx/content_tables.h"
 #include "mixer/fader_block.h"
 #include "mixer/mixer_compose.h"
-#include "mixer/mixer_flags.h"
-#include "mixer/mixer_input.h"
 #include "mixer/mixer_state.h"
+#include "platform/input_context.h"
 
 namespace tv {
 namespace {

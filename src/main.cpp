@@ -1,5 +1,5 @@
 // Process entry: hands the arguments to the engine's start-up.
-#include "core/core_main.h"
+#include "engine/core_main.h"
 
 int main(int argc, char** argv) {
     return tv::core_main(argc, argv);

@@ -2,12 +2,12 @@
 #include <cstring>
 #include <vector>
 
+#include "base/config.h"
+#include "base/log.h"
+#include "base/mem.h"
 #include "control/event.h"
 #include "control/event_macros.h"
 #include "control/text_copy.h"
-#include "core/config.h"
-#include "core/log.h"
-#include "core/mem.h"
 
 namespace tv {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "base/fields.h"
+#include "base/log.h"
+#include "base/random.h"
 #include "control/script_defines.h"
 #include "control/text_copy.h"
-#include "core/fields.h"
-#include "core/log.h"
-#include "core/random.h"
 
 namespace tv {
 

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
+#include "base/fields.h"
+#include "base/log.h"
 #include "control/text_copy.h"
-#include "core/fields.h"
-#include "core/log.h"
 
 namespace tv {
 

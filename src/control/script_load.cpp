@@ -5,12 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "base/fields.h"
+#include "base/files.h"
+#include "base/log.h"
 #include "control/event.h"
 #include "control/script_defines.h"
 #include "control/script_time.h"
-#include "core/fields.h"
-#include "core/files.h"
-#include "core/log.h"
 
 namespace tv {
 

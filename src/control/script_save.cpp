@@ -5,11 +5,11 @@
 
 #include <string>
 
+#include "base/fd_io.h"
+#include "base/files.h"
+#include "base/log.h"
 #include "control/event.h"
 #include "control/script_time.h"
-#include "core/fd_io.h"
-#include "core/files.h"
-#include "core/log.h"
 
 namespace tv {
 

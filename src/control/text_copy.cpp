@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/mem.h"
+#include "base/mem.h"
 
 namespace tv {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/startup_state.h"
+#include "base/startup_state.h"
 #include "gfx/blit_rows.h"
 
 namespace tv {

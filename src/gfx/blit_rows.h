@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "core/startup_state.h"
+#include "base/startup_state.h"
 #include "gfx/blit.h"
 
 namespace tv {

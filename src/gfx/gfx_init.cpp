@@ -3,11 +3,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/engine_settings.h"
-#include "core/files.h"
-#include "core/log.h"
+#include "base/engine_settings.h"
+#include "base/files.h"
+#include "base/log.h"
 #include "gfx/blend.h"
 #include "gfx/dots.h"
+#include "gfx/picture_file.h"
 #include "gfx/scale.h"
 
 namespace tv {

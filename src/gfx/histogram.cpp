@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/startup_state.h"
+#include "base/startup_state.h"
 
 namespace tv {
 

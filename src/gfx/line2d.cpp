@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "core/numeric.h"
-#include "core/startup_state.h"
+#include "base/numeric.h"
+#include "base/startup_state.h"
 #include "gfx/blend.h"
 #include "gfx/row_table.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "core/startup_state.h"
+#include "base/startup_state.h"
 #include "gfx/packed_scalar.h"
 
 namespace tv {

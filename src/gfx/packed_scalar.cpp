@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/startup_state.h"
+#include "base/startup_state.h"
 #include "gfx/ramp_store.h"
 
 namespace tv {

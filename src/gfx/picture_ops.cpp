@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/frames.h"
-#include "core/log.h"
-#include "core/mem.h"
-#include "core/startup_state.h"
+#include "base/frames.h"
+#include "base/log.h"
+#include "base/mem.h"
+#include "base/startup_state.h"
 #include "gfx/scale.h"
 
 namespace tv {

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <limits>
 
-#include "core/log.h"
-#include "core/mem.h"
-#include "core/numeric.h"
-#include "core/startup_state.h"
+#include "base/log.h"
+#include "base/mem.h"
+#include "base/numeric.h"
+#include "base/startup_state.h"
 #include "gfx/pipeline3d_clip.h"
 
 namespace tv {

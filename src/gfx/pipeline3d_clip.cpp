@@ -1,6 +1,6 @@
 #include "gfx/pipeline3d_clip.h"
 
-#include "core/numeric.h"
+#include "base/numeric.h"
 #include "gfx/pipeline3d.h"
 
 namespace tv {

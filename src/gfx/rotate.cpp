@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/numeric.h"
+#include "base/numeric.h"
 #include "gfx/scene3d.h"
 #include "gfx/tri_textured.h"
 

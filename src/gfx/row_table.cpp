@@ -1,6 +1,6 @@
 #include "gfx/row_table.h"
 
-#include "core/startup_state.h"
+#include "base/startup_state.h"
 
 namespace tv {
 

@@ -1,7 +1,7 @@
 #include "gfx/scale.h"
 
-#include "core/mem.h"
-#include "core/startup_state.h"
+#include "base/mem.h"
+#include "base/startup_state.h"
 #include "gfx/picture_ops.h"
 
 namespace tv {

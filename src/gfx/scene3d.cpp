@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/files.h"
-#include "core/log.h"
-#include "core/mem.h"
+#include "base/files.h"
+#include "base/log.h"
+#include "base/mem.h"
 #include "gfx/matrix3d.h"
 
 namespace tv {

@@ -1,6 +1,6 @@
 #include "gfx/shapes.h"
 
-#include "core/startup_state.h"
+#include "base/startup_state.h"
 #include "gfx/line2d.h"
 #include "gfx/picture_ops.h"
 

@@ -8,10 +8,10 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include "core/fd_io.h"
-#include "core/file_names.h"
-#include "core/log.h"
-#include "core/pack.h"
+#include "base/fd_io.h"
+#include "base/file_names.h"
+#include "base/log.h"
+#include "base/pack.h"
 #include "gfx/text_ttf.h"
 
 namespace tv {

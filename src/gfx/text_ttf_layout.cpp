@@ -5,9 +5,9 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include "core/log.h"
-#include "core/mem.h"
-#include "core/numeric.h"
+#include "base/log.h"
+#include "base/mem.h"
+#include "base/numeric.h"
 #include "gfx/text_ttf.h"
 
 namespace tv {

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string>
 
-#include "core/file_names.h"
-#include "core/log.h"
-#include "core/pack.h"
+#include "base/file_names.h"
+#include "base/log.h"
+#include "base/pack.h"
 
 namespace tv {
 

@@ -4,9 +4,9 @@
 #include <atomic>
 #include <cmath>
 
-#include "core/log.h"
-#include "core/numeric.h"
-#include "core/startup_state.h"
+#include "base/log.h"
+#include "base/numeric.h"
+#include "base/startup_state.h"
 
 namespace tv {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "core/frames.h"
-#include "core/startup_state.h"
+#include "base/frames.h"
+#include "base/startup_state.h"
 #include "gfx/blend.h"
 #include "gfx/line2d.h"
 

@@ -3,11 +3,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/fields.h"
-#include "core/files.h"
-#include "core/log.h"
-#include "core/mem.h"
-#include "core/startup_state.h"
+#include "base/fields.h"
+#include "base/files.h"
+#include "base/log.h"
+#include "base/mem.h"
+#include "base/startup_state.h"
+#include "gfx/picture_file.h"
 #include "gfx/picture_ops.h"
 #include "gfx/ramp_store.h"
 #include "gfx/scale.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "core/frames.h"
+#include "base/frames.h"
 #include "gfx/picture.h"
 
 namespace tv {

@@ -2,13 +2,13 @@
 
 #include <cstring>
 
-#include "core/frames.h"
-#include "core/mem.h"
+#include "base/frames.h"
+#include "base/mem.h"
 #include "gfx/blend.h"
 #include "gfx/packed_ops.h"
 #include "mixer/mixer_state.h"
 #include "mixer/trans_pixels.h"
-#include "posteffects/pfx_blur.h"
+#include "pfx_kernels/pfx_blur.h"
 
 namespace tv {
 

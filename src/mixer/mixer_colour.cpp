@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "core/frames.h"
+#include "base/frames.h"
 #include "mixer/mixer_colour.h"
 #include "mixer/mixer_state.h"
 #include "mixer/trans_pixels.h"

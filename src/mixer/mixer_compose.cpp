@@ -3,21 +3,19 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/engine_settings.h"
-#include "core/fields.h"
-#include "core/mem.h"
-#include "core/module_host.h"
-#include "core/module_render.h"
-#include "core/numeric.h"
-#include "core/random.h"
-#include "core/startup_state.h"
+#include "base/engine_settings.h"
+#include "base/fields.h"
+#include "base/mem.h"
+#include "base/mixer_flags.h"
+#include "base/numeric.h"
+#include "base/random.h"
+#include "base/startup_state.h"
 #include "mixer/fader_block.h"
 #include "mixer/fader_settings.h"
 #include "mixer/mixer_blur.h"
 #include "mixer/mixer_colour.h"
-#include "mixer/mixer_flags.h"
 #include "mixer/mixer_getters.h"
-#include "mixer/mixer_input.h"
+#include "mixer/mixer_hooks.h"
 #include "mixer/mixer_output.h"
 #include "mixer/mixer_placeholders.h"
 #include "mixer/mixer_post.h"
@@ -26,6 +24,7 @@
 #include "mixer/overlay_fx.h"
 #include "mixer/scene_cut.h"
 #include "mixer/trans_table.h"
+#include "platform/input_context.h"
 #include "platform/input_devices.h"
 
 namespace tv {
@@ -49,45 +48,6 @@ struct FrameNames {
     const char* blur;
 };
 
-void tick_modules(int32_t elapsed, int32_t t20) {
-    ModuleCall call{};
-    call.arg = &INPUT_EVENT;
-    for (int32_t row = 0; row < 4; ++row) {
-        const int32_t scaled = LAYER_SLOTS[row].speed * elapsed / 100;
-        const int32_t total = ROW_TICK_REMAINDER[row] + scaled;
-        ROW_TICK_REMAINDER[row] = total % 20;
-        call.time_ms = static_cast<uint8_t>(LAYER_SLOTS[row].realtime ? total / 20 : scaled);
-        call.layer = static_cast<uint8_t>(row);
-        module_send(row, MODCMD_TICK, &call);
-    }
-    if (TOOL_COUNT > 0) {
-        for (int i = 0; MODULE_TABLE[i].dispatch; ++i) {
-            ModuleEntry& m = MODULE_TABLE[i];
-            if (m.load_state != MODSTATE_LOADED || !(m.kind & MODKIND_HAS_PANEL)) continue;
-            ModuleCall tool{};
-            tool.arg = &INPUT_EVENT;
-            tool.time_ms = static_cast<uint8_t>(elapsed);
-            tool.layer_state = m.state;
-            m.dispatch(MODCMD_TICK, &tool);
-        }
-    }
-    if (OVERCONTROL_MODULE > 0 && OVERCONTROL_MODULE < MODULE_COUNT &&
-        MODULE_TABLE[OVERCONTROL_MODULE].dispatch) {
-        ModuleCall over{};
-        over.arg = &INPUT_EVENT;
-        over.time_ms = static_cast<uint8_t>(t20);
-        over.layer_state = MODULE_TABLE[OVERCONTROL_MODULE].state;
-        MODULE_TABLE[OVERCONTROL_MODULE].dispatch(MODCMD_TICK, &over);
-    }
-    for (int32_t c = 0; c < 4; ++c) {
-        ModuleCall pfx{};
-        pfx.arg = &INPUT_EVENT;
-        pfx.time_ms = static_cast<uint8_t>(t20);
-        pfx.layer = static_cast<uint8_t>(c);
-        module_send_pfx(c, MODCMD_TICK, &pfx);
-    }
-}
-
 // The short cuts that replace the whole compose; true when one ran.
 bool short_cuts(int32_t t20) {
     if (MONOSCOPE_ON) {
@@ -103,15 +63,13 @@ bool short_cuts(int32_t t20) {
         mem_swap(&MIX_FRAME, &OUTPUT_FRAME);
         return true;
     }
-    for (int32_t row = 0; row < 4; ++row) {
-        if (!LAYER_SLOTS[row].flag) continue;
-        mem_swap(&MIX_FRAME, &OUTPUT_FRAME);
-        module_render_layer(row, nullptr);
-        mem_swap(&MIX_FRAME, &OUTPUT_FRAME);
-        mixer_output_post();
-        return true;
-    }
-    return false;
+    const int32_t row = MIXER_HOOKS.exclusive_row();
+    if (row < 0) return false;
+    mem_swap(&MIX_FRAME, &OUTPUT_FRAME);
+    MIXER_HOOKS.render_channel(row, nullptr, 0);
+    mem_swap(&MIX_FRAME, &OUTPUT_FRAME);
+    mixer_output_post();
+    return true;
 }
 
 void rotate_faders(int32_t t20) {
@@ -136,7 +94,7 @@ void pointer_generator(int32_t t20) {
     char text[32];
     std::snprintf(text, sizeof text, "%d,%d", p.x, p.y);
     mixer_post_done("mouse_position", text);
-    keys_route();
+    MIXER_HOOKS.keys_route();
 }
 
 void invert_map(int32_t index) {
@@ -220,7 +178,7 @@ void single_channel_views() {
         if (RENDER_THREADS == 0) {
             mixer_render_into_channel(0);
         } else {
-            module_render_layer(0, &CHANNEL_FRAME[0]);
+            MIXER_HOOKS.render_channel(0, &CHANNEL_FRAME[0], 0);
             CHANNEL_DONE[0] = 1;
         }
     }
@@ -300,7 +258,7 @@ void mixer_compose(int32_t elapsed) {
     const int32_t total = TICK_REMAINDER + elapsed;
     const int32_t t20 = total / 20;
     TICK_REMAINDER = total % 20;
-    tick_modules(elapsed, t20);
+    MIXER_HOOKS.tick(elapsed, t20);
     if (short_cuts(t20)) return;
     rotate_faders(t20);
     pointer_generator(t20);
@@ -327,13 +285,7 @@ void mixer_compose(int32_t elapsed) {
     if (MIXER_LAYOUT == LAYOUT_FADER2) std::memcpy(LAYOUT_COPY_FRAME, MIX_FRAME, frame_size());
     single_channel_views();
     history_store(0, MIX_FRAME);
-    if (MASTER_WITH_FX == 0) {
-        ModuleCall call{};
-        call.next_layer = -1;
-        call.layer = 3;
-        call.frame = &MIX_FRAME;
-        module_send_pfx(3, MODCMD_RENDER, &call);
-    }
+    if (MASTER_WITH_FX == 0) MIXER_HOOKS.master_pfx(&MIX_FRAME);
     effect_row_scroll(t20);
     mixer_stage_blur(names.blur);
     mixer_stage_color();

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/fields.h"
+#include "base/fields.h"
 #include "mixer/mixer_blur.h"
 #include "mixer/mixer_fx_events.h"
 #include "mixer/mixer_state.h"

@@ -3,10 +3,10 @@
 #include <string>
 #include <string_view>
 
+#include "base/fields.h"
+#include "base/mixer_flags.h"
 #include "control/script_defines.h"
-#include "core/fields.h"
-#include "core/module_table.h"
-#include "mixer/mixer_flags.h"
+#include "mixer/mixer_hooks.h"
 #include "mixer/overlay_fx.h"
 #include "mixer/scene_cut.h"
 
@@ -41,12 +41,7 @@ void overlay_start(std::string_view value) {
 // Flips the logo show; switched on, the logo module starts again from its first state.
 void logo_toggle() {
     LOGO_SHOW ^= 1;
-    if (!LOGO_SHOW) return;
-    ModuleEntry& logo = MODULE_TABLE[1];
-    if (!logo.dispatch) return;
-    ModuleCall call{};
-    call.layer = 0;
-    logo.dispatch(1, &call);
+    if (LOGO_SHOW) MIXER_HOOKS.logo_restart();
 }
 } // namespace
 

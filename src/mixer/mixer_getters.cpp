@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "core/engine_settings.h"
-#include "core/mem.h"
-#include "core/module_render.h"
-#include "core/startup_state.h"
+#include "base/engine_settings.h"
+#include "base/mem.h"
+#include "base/mixer_flags.h"
+#include "base/startup_state.h"
 #include "mixer/fader_block.h"
-#include "mixer/mixer_flags.h"
+#include "mixer/mixer_hooks.h"
 #include "mixer/mixer_state.h"
 
 namespace tv {
@@ -23,10 +23,7 @@ bool at_255(int fader) {
 
 // Channel 3 renders without its posteffects when they run over the mix.
 void render_channel(int32_t channel, FrameSlot* slot) {
-    if (channel == 3 && MASTER_WITH_FX == 0)
-        module_render_plain(channel, slot);
-    else
-        module_render_layer(channel, slot);
+    MIXER_HOOKS.render_channel(channel, slot, channel == 3 && MASTER_WITH_FX == 0);
 }
 // A channel frame that is rendered already: as it stands, or at 255 copied into the frame that holds
 // the fader's result.

@@ -1,18 +1,16 @@
 #include "mixer/mixer_midi.h"
 
+#include "base/engine_settings.h"
+#include "base/mixer_flags.h"
+#include "base/show_time.h"
+#include "base/snap_requests.h"
 #include "control/midi_store.h"
-#include "core/engine_settings.h"
-#include "core/engine_step.h"
-#include "core/show_clock.h"
 #include "mixer/fader_block.h"
-#include "mixer/mixer_flags.h"
 #include "mixer/mixer_vars.h"
 #include "os/audio.h"
 #include "platform/input_devices.h"
 
 namespace tv {
-
-int32_t GUI_STATE_SNAP_REQUEST = 0;
 
 namespace {
 enum MidiKind : uint8_t {

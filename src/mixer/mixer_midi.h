@@ -6,9 +6,6 @@
 
 namespace tv {
 
-// The state-snapshot request to the GUI, raised together with STATE_SNAP_REQUEST while it is shown.
-extern int32_t GUI_STATE_SNAP_REQUEST;
-
 // Applies every control whose controller changed in this frame, in table order.
 void mixer_midi();
 

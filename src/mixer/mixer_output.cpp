@@ -2,18 +2,18 @@
 
 #include <cstring>
 
-#include "core/engine_settings.h"
-#include "core/mem.h"
-#include "core/module_host.h"
-#include "core/random.h"
-#include "core/startup_state.h"
+#include "base/engine_settings.h"
+#include "base/mem.h"
+#include "base/random.h"
+#include "base/startup_state.h"
 #include "gfx/packed_ops.h"
 #include "gfx/scale.h"
-#include "mixer/mixer_placeholders.h"
 #include "mixer/mixer_state.h"
-#include "posteffects/pfx_scroll_wrap.h"
+#include "pfx_kernels/pfx_scroll_wrap.h"
 
 namespace tv {
+
+Picture OUTPUT_SHADER = {};
 
 namespace {
 constexpr int32_t MONO_W = 640, MONO_H = 480;
@@ -29,23 +29,6 @@ void blank_rows(int32_t first, int32_t count) {
                 static_cast<size_t>(int64_t{count} * FRAME_WIDTH * 4));
 }
 
-// Copies a row's module, its state and its posteffect settings onto the other row of fader 1.
-void copy_slot(int32_t from, int32_t to) {
-    module_detach(to);
-    LayerSlot& dst = LAYER_SLOTS[to];
-    const LayerSlot& src = LAYER_SLOTS[from];
-    dst.module = src.module;
-    if (src.module >= 0 && src.module < MODULE_COUNT && dst.state_buf && src.state_buf) {
-        int32_t size = MODULE_TABLE[src.module].state_size;
-        if (size > MAX_STATE_SIZE) size = MAX_STATE_SIZE;
-        if (size > 0) std::memcpy(dst.state_buf, src.state_buf, static_cast<size_t>(size));
-    }
-    mixer_pfx_copy_settings(from, to);
-    ModuleCall call{};
-    call.layer = static_cast<uint8_t>(from);
-    module_send(from, MODCMD_REATTACH, &call);
-    mixer_pfx_panel_refresh();
-}
 } // namespace
 
 void mixer_output_post() {
@@ -86,24 +69,6 @@ void mixer_draw_monoscope() {
             p = (p & 0xFF000000u) | grey | grey << 8 | grey << 16;
         }
     if (scaled) gfx_scale(MIX_FRAME, FRAME_WIDTH, FRAME_HEIGHT, target, MONO_W, MONO_H, 0, 0);
-}
-
-void mixer_swap_slots() {
-    ModuleCall call{};
-    call.layer = 0;
-    module_send(0, MODCMD_SWAP_AB, &call);
-    mem_swap(&LAYER_SLOTS[0], &LAYER_SLOTS[1]);
-    ModuleCall pfx{};
-    module_send_pfx(0, MODCMD_SWAP_AB, &pfx);
-    mem_swap(&PFX_CHANNEL[0], &PFX_CHANNEL[1]);
-    mixer_pfx_panel_refresh();
-}
-
-void mixer_copy_slot_1_to_0() {
-    copy_slot(1, 0);
-}
-void mixer_copy_slot_0_to_1() {
-    copy_slot(0, 1);
 }
 
 } // namespace tv

@@ -3,9 +3,9 @@
 #include <atomic>
 #include <cstring>
 
-#include "core/frames.h"
-#include "core/log.h"
-#include "core/startup_state.h"
+#include "base/frames.h"
+#include "base/log.h"
+#include "base/startup_state.h"
 
 namespace tv {
 

@@ -1,7 +1,7 @@
 #include "mixer/mixer_post.h"
 
+#include "base/show_time.h"
 #include "control/event.h"
-#include "core/show_clock.h"
 
 namespace tv {
 

@@ -1,18 +1,20 @@
 #include "mixer/mixer_state.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
 
-#include "core/config.h"
-#include "core/files.h"
-#include "core/log.h"
-#include "core/mem.h"
-#include "core/startup_state.h"
-#include "mixer/mixer_input.h"
+#include "base/config.h"
+#include "base/files.h"
+#include "base/log.h"
+#include "base/mem.h"
+#include "base/startup_state.h"
+#include "gfx/picture_file.h"
 #include "mixer/mixer_placeholders.h"
 #include "mixer/overlay_fx.h"
 #include "mixer/scene_cut.h"
+#include "platform/input_context.h"
 
 namespace tv {
 
@@ -91,6 +93,11 @@ void mixer_reset() {
     m.scanline_on = config_has("output_scanline_blank") ? 1 : 0;
     m.scanline_top = scanline_height("output_scanline_blank_top_hei");
     m.scanline_bottom = scanline_height("output_scanline_blank_bottom_hei");
+}
+
+void mixer_joystick_faders(int32_t x, int32_t y) {
+    FADER_POS[0] = std::clamp(FADER_POS[0] - (y - 32767) / 2048, 0, 255);
+    FADER_POS[1] = std::clamp(FADER_POS[1] + (x - 32767) / 2048, 0, 255);
 }
 
 } // namespace tv

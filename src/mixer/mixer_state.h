@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/frames.h"
-#include "core/generator.h"
+#include "base/frames.h"
+#include "base/generator.h"
 #include "gfx/picture.h"
 
 namespace tv {
@@ -97,6 +97,8 @@ extern const char* PRESET_TEXTS[10];       // "f1".."f10"
 extern const char* PRESET_CROSS_TEXTS[10]; // "cf1".."cf10"
 
 void mixer_init();
+// The joystick's axes (0..65535, 32767 at rest) move faders 1 and 2.
+void mixer_joystick_faders(int32_t x, int32_t y);
 void mixer_reset();
 
 // Copies at most 29 characters of the text into a name or parameter field.

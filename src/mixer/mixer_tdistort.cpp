@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/frames.h"
+#include "base/frames.h"
 #include "gfx/packed_ops.h"
 #include "mixer/fader_block.h"
 #include "mixer/mixer_state.h"

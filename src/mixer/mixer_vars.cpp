@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/fields.h"
+#include "base/fields.h"
 #include "mixer/mixer_post.h"
 #include "mixer/mixer_state.h"
 

@@ -1,8 +1,8 @@
 // The spectrum overlays: mirrored spectrum lines or rings, the values printed, and branching figures.
 #include <cmath>
 
-#include "core/fft_track.h"
-#include "core/startup_state.h"
+#include "base/fft_track.h"
+#include "base/startup_state.h"
 #include "gfx/bitmap_font.h"
 #include "gfx/line2d.h"
 #include "gfx/shapes.h"

@@ -4,12 +4,12 @@
 #include <cstring>
 #include <string>
 
-#include "core/fields.h"
-#include "core/frames.h"
-#include "core/mem.h"
-#include "core/random.h"
-#include "core/show_clock.h"
-#include "core/startup_state.h"
+#include "base/fields.h"
+#include "base/frames.h"
+#include "base/mem.h"
+#include "base/random.h"
+#include "base/show_time.h"
+#include "base/startup_state.h"
 #include "gfx/blend.h"
 #include "gfx/packed_ops.h"
 #include "gfx/registry.h"

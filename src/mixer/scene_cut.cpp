@@ -4,13 +4,13 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/fields.h"
-#include "core/frames.h"
-#include "core/log.h"
-#include "core/mem.h"
-#include "core/random.h"
-#include "core/show_clock.h"
-#include "core/startup_state.h"
+#include "base/fields.h"
+#include "base/frames.h"
+#include "base/log.h"
+#include "base/mem.h"
+#include "base/random.h"
+#include "base/show_time.h"
+#include "base/startup_state.h"
 #include "gfx/blend.h"
 #include "gfx/line2d.h"
 #include "gfx/packed_ops.h"

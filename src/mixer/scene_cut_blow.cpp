@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/random.h"
-#include "core/startup_state.h"
+#include "base/random.h"
+#include "base/startup_state.h"
 #include "gfx/scene3d.h"
 #include "gfx/tri_textured.h"
 #include "mixer/scene_cut.h"

@@ -1,5 +1,5 @@
 // The blend transitions: each mixes B into A with one packed operation over the whole frame.
-#include "core/startup_state.h"
+#include "base/startup_state.h"
 #include "gfx/blend.h"
 #include "gfx/packed_ops.h"
 #include "mixer/trans_pixels.h"

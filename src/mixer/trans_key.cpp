@@ -3,14 +3,14 @@
 
 #include <cstring>
 
-#include "core/startup_state.h"
+#include "base/startup_state.h"
 #include "gfx/blend.h"
 #include "gfx/packed_ops.h"
 #include "gfx/ramp_store.h"
 #include "mixer/fader_block.h"
-#include "mixer/mixer_input.h"
 #include "mixer/trans_pixels.h"
 #include "mixer/trans_table.h"
+#include "platform/input_context.h"
 
 namespace tv {
 

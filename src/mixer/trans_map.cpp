@@ -1,7 +1,7 @@
 // The map transitions: B shows where a fader map (or channel 2's luminance) selects it.
 #include <cstring>
 
-#include "core/startup_state.h"
+#include "base/startup_state.h"
 #include "gfx/packed_ops.h"
 #include "mixer/fader_block.h"
 #include "mixer/mixer_getters.h"

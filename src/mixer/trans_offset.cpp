@@ -2,12 +2,12 @@
 // B ("offset").
 #include <algorithm>
 
-#include "core/frames.h"
-#include "core/startup_state.h"
+#include "base/frames.h"
+#include "base/startup_state.h"
 #include "gfx/packed_ops.h"
 #include "gfx/shapes.h"
-#include "mixer/mixer_input.h"
 #include "mixer/trans_region.h"
+#include "platform/input_context.h"
 
 namespace tv {
 

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <utility>
 
-#include "core/frames.h"
-#include "core/random.h"
-#include "core/startup_state.h"
+#include "base/frames.h"
+#include "base/random.h"
+#include "base/startup_state.h"
 #include "gfx/line2d.h"
 #include "mixer/mixer_state.h"
 

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "mixer/mixer_input.h"
 #include "mixer/mixer_post.h"
 #include "mixer/mixer_state.h"
 #include "mixer/trans_table.h"
+#include "platform/input_context.h"
 
 namespace tv {
 

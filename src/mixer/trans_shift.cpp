@@ -2,8 +2,8 @@
 // frame, which then becomes the frame holding A.
 #include <cstring>
 
-#include "core/frames.h"
-#include "core/startup_state.h"
+#include "base/frames.h"
+#include "base/startup_state.h"
 #include "mixer/fader_block.h"
 #include "mixer/trans_region.h"
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/startup_state.h"
+#include "base/startup_state.h"
 #include "mixer/trans_region.h"
 
 namespace tv {

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "mixer/mixer_input.h"
 #include "mixer/mixer_state.h"
+#include "platform/input_context.h"
 
 namespace tv {
 

@@ -1,6 +1,6 @@
 #include "modules/placeholder.h"
 
-#include "core/log.h"
+#include "base/log.h"
 
 namespace tv {
 

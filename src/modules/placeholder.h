@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "core/module_table.h"
+#include "modules/module_table.h"
 
 namespace tv {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/log.h"
+#include "base/log.h"
 #include "os/audio_decode.h"
 #include "os/spectrum.h"
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/startup_state.h"
+#include "base/startup_state.h"
 #include "os/window.h"
 #include "platform/windows.h"
 

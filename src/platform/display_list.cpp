@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "core/log.h"
+#include "base/log.h"
 #include "platform/display_settings.h"
 #include "platform/input_devices.h"
 #include "platform/present.h"

@@ -1,14 +1,13 @@
 // Run state that the displays, windows and input read and that no other unit holds yet: the desktop
-// size and the focus flag. The engine settings live in core/engine_settings.h.
+// size and the focus flag. The engine settings live in base/engine_settings.h.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 
-#include "core/engine_settings.h"
-#include "core/show_clock.h"
-#include "core/startup.h"
-#include "core/startup_state.h"
+#include "base/engine_settings.h"
+#include "base/show_time.h"
+#include "base/startup_state.h"
 
 namespace tv {
 

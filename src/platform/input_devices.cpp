@@ -5,16 +5,13 @@
 #include <cstring>
 #include <mutex>
 
-#include "control/event.h"
-#include "core/config.h"
-#include "core/module_host.h"
-#include "core/startup_state.h"
-#include "mixer/mixer_input.h"
-#include "mixer/mixer_state.h"
+#include "base/config.h"
+#include "base/startup_state.h"
 #include "os/input.h"
 #include "os/keycodes.h"
 #include "os/window.h"
 #include "platform/display_settings.h"
+#include "platform/input_context.h"
 #include "platform/input_hooks.h"
 #include "platform/message_queue.h"
 #include "platform/windows.h"
@@ -64,7 +61,7 @@ constexpr uint8_t KEY_EXTENDED = 0x01, KEY_ALT = 0x20, KEY_UP = 0x80;
 void input_abort_loading() {
     LOADING_ABORTED = 1;
     QUIT_STATE = 2;
-    input_hook_loading_abort();
+    INPUT_HOOKS.loading_abort();
 }
 
 int32_t swallow_decision(uint32_t vk, uint32_t flags) {
@@ -146,7 +143,7 @@ void process_key(KeyQueueEntry entry) {
 
     // Typed character.
     bool used_by_gui = false;
-    if (down && QUIT_STATE.load() == 0 && (input_hook_gui_widget_holds_input() || TYPED_CHAR_HOOK)) {
+    if (down && QUIT_STATE.load() == 0 && (INPUT_HOOKS.gui_widget_holds_input() || TYPED_CHAR_HOOK)) {
         int32_t ch = vk;
         if (vk >= 'A' && vk <= 'Z') {
             if (!ev.shift) ch = vk + ('a' - 'A');
@@ -166,14 +163,14 @@ void process_key(KeyQueueEntry entry) {
         if (printable && INTERACTIVE && !KEY_TRIGGER_MODE) {
             if (TYPED_CHAR_HOOK) TYPED_CHAR_HOOK(static_cast<char>(ch));
             if (GUI_SHOWN) {
-                input_hook_gui_char(static_cast<uint8_t>(ch));
+                INPUT_HOOKS.gui_char(static_cast<uint8_t>(ch));
                 used_by_gui = true;
             }
         }
     }
 
     // Quit keys.
-    if (entry.vk == VK_ESCAPE_KEY && !input_hook_gui_text_entry())
+    if (entry.vk == VK_ESCAPE_KEY && !INPUT_HOOKS.gui_text_entry())
         QUIT_STATE = config_has("fastquit") ? 2 : 1;
     if (QUIT_STATE.load() == 1) {
         if (entry.vk == 'Y')
@@ -184,13 +181,13 @@ void process_key(KeyQueueEntry entry) {
 
     // Routing.
     if (!INTERACTIVE || KEY_TRIGGER_MODE) {
-        input_hook_trigger_fire(TRIGGER_KEY_DOWN);
-        if (OVERCONTROL_MODULE != 0) input_hook_overcontrol_input();
+        INPUT_HOOKS.trigger_fire(TRIGGER_KEY_DOWN);
+        INPUT_HOOKS.overcontrol_input();
         ev.type = INPUT_CONSUMED;
     } else if (QUIT_STATE.load() == 0) {
-        if (!input_hook_gui_text_entry()) down ? input_hook_keys_post_down() : input_hook_keys_post_up();
+        if (!INPUT_HOOKS.gui_text_entry()) down ? INPUT_HOOKS.keys_post_down() : INPUT_HOOKS.keys_post_up();
         if (GUI_SHOWN && !used_by_gui)
-            input_hook_gui_key(down, ev.key, entry.scan, ev.ctrl, ev.alt, ev.shift);
+            INPUT_HOOKS.gui_key(down, ev.key, entry.scan, ev.ctrl, ev.alt, ev.shift);
     }
     MIXER_INPUT.type = ev.type;
     MIXER_INPUT.key = ev.key;
@@ -316,10 +313,10 @@ void input_pointer_poll() {
         wheel_button == PREV_WHEEL_BUTTON)
         return;
     if (GUI_SHOWN) {
-        input_hook_gui_pointer(x, y, button, button2, button && !PREV_BUTTON, button2 && !PREV_BUTTON2, wheel,
-                               wheel_button);
+        INPUT_HOOKS.gui_pointer(x, y, button, button2, button && !PREV_BUTTON, button2 && !PREV_BUTTON2,
+                                wheel, wheel_button);
     }
-    const int32_t o = input_hook_gui_preview_offset();
+    const int32_t o = INPUT_HOOKS.gui_preview_offset();
     if (x >= 160 * o && x < 160 * o + 640 && y >= 0 && y <= 479) {
         POINTER_AREA = 1;
         POINTER_X -= 160 * o;
@@ -356,14 +353,15 @@ void input_pointer_poll() {
                 INPUT_SETS.button[set] = button;
                 INPUT_SETS.button2[set] = button2;
                 if (INPUT_SETS.wheel_button[set] != wheel_button)
-                    event_post(SHOW_TIME_MS.load(), "mouse_wheel_button", wheel_button ? "1" : "0", 1);
+                    INPUT_HOOKS.post_event(SHOW_TIME_MS.load(), "mouse_wheel_button",
+                                           wheel_button ? "1" : "0", 1);
                 INPUT_SETS.wheel_button[set] = wheel_button;
                 if (inside) {
                     INPUT_EVENT.type = INPUT_POINTER;
                     MIXER_INPUT.type = INPUT_POINTER;
                     mixer_select_context(-1);
-                    input_hook_keys_send_row_input(set);
-                    input_hook_mixer_fader_key(set);
+                    INPUT_HOOKS.keys_send_row_input(set);
+                    INPUT_HOOKS.mixer_fader_key(set);
                     INPUT_SETS.wheel[set] = 0;
                 }
             }
@@ -383,8 +381,7 @@ int32_t input_joystick_poll() {
     OsJoyPos pos{};
     int32_t error = os_joystick_read(0, &pos);
     if (error != 0) return error;
-    FADER_POS[0] = std::clamp(FADER_POS[0] - (static_cast<int32_t>(pos.y) - 32767) / 2048, 0, 255);
-    FADER_POS[1] = std::clamp(FADER_POS[1] + (static_cast<int32_t>(pos.x) - 32767) / 2048, 0, 255);
+    INPUT_HOOKS.joystick_faders(static_cast<int32_t>(pos.x), static_cast<int32_t>(pos.y));
     int32_t buttons = static_cast<int32_t>(pos.buttons);
     if (buttons != JOY_PREV_BUTTONS) {
         bool pressed = false, released = false;
@@ -396,8 +393,8 @@ int32_t input_joystick_poll() {
             pressed |= JOY_BUTTON_STATE[b] == 1;
             released |= JOY_BUTTON_STATE[b] == 2;
         }
-        if (pressed) input_hook_trigger_fire(TRIGGER_JOY_DOWN);
-        if (released) input_hook_trigger_fire(TRIGGER_JOY_UP);
+        if (pressed) INPUT_HOOKS.trigger_fire(TRIGGER_JOY_DOWN);
+        if (released) INPUT_HOOKS.trigger_fire(TRIGGER_JOY_UP);
         JOY_PREV_BUTTONS = buttons;
     }
     JOY_BUTTONS = buttons;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <mutex>
 
-#include "core/log.h"
+#include "base/log.h"
 #include "platform/display_list.h"
 #include "platform/display_settings.h"
 #include "platform/input_devices.h"
@@ -95,7 +95,7 @@ void window_handle_message(OsWindow* window, uint32_t message, uint32_t wparam, 
     } else if (message == OSMSG_MOUSEWHEEL) {
         WINDOW_MOUSE_WHEEL = static_cast<int16_t>(wparam >> 16) / 120;
     } else if (message == OSMSG_APPCOMMAND) {
-        if (GUI_SHOWN) input_hook_gui_app_command(static_cast<int32_t>(lparam >> 16));
+        if (GUI_SHOWN) INPUT_HOOKS.gui_app_command(static_cast<int32_t>(lparam >> 16));
     }
 }
 

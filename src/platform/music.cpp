@@ -1,8 +1,8 @@
 #include "platform/music.h"
 
-#include "core/config.h"
-#include "core/log.h"
-#include "core/show_clock.h"
+#include "base/config.h"
+#include "base/log.h"
+#include "base/show_time.h"
 
 namespace tv {
 

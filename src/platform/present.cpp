@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/config.h"
-#include "core/frames.h"
-#include "core/log.h"
-#include "core/startup_state.h"
+#include "base/config.h"
+#include "base/frames.h"
+#include "base/log.h"
+#include "base/startup_state.h"
 #include "gfx/scale.h"
 #include "os/window.h"
 #include "platform/display_list.h"

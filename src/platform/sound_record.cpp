@@ -2,9 +2,9 @@
 
 #include <unistd.h>
 
-#include "core/config.h"
-#include "core/files.h"
-#include "core/log.h"
+#include "base/config.h"
+#include "base/files.h"
+#include "base/log.h"
 #include "platform/spectrum_feed_placeholder.h"
 
 namespace tv {

@@ -6,10 +6,11 @@
 #include <mutex>
 #include <thread>
 
-#include "core/config.h"
-#include "core/files.h"
-#include "core/log.h"
-#include "core/mem.h"
+#include "base/config.h"
+#include "base/files.h"
+#include "base/log.h"
+#include "base/mem.h"
+#include "gfx/picture_file.h"
 #include "gfx/picture_ops.h"
 #include "os/window.h"
 

@@ -4,9 +4,9 @@
 #include <mutex>
 #include <new>
 
-#include "core/config.h"
-#include "core/log.h"
-#include "core/startup_state.h"
+#include "base/config.h"
+#include "base/log.h"
+#include "base/startup_state.h"
 #include "platform/dirty_rects.h"
 #include "platform/display_settings.h"
 #include "platform/input_devices.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "core/module_table.h"
+#include "base/module_call.h"
 
 namespace tv {
 

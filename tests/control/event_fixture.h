@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "base/config.h"
 #include "control/event.h"
 #include "control/script_defines.h"
-#include "core/config.h"
 
 namespace tv {
 

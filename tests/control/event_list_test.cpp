@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "base/config.h"
+#include "base/mem.h"
 #include "control/event.h"
 #include "control/event_fixture.h"
-#include "core/config.h"
-#include "core/mem.h"
 
 namespace tv {
 namespace {

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "base/random.h"
 #include "control/event.h"
 #include "control/event_fixture.h"
 #include "control/event_macros.h"
 #include "control/script_defines.h"
-#include "core/random.h"
 
 namespace tv {
 namespace {

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "base/file_fixture.h"
+#include "base/pack.h"
 #include "control/event.h"
 #include "control/event_fixture.h"
 #include "control/script_defines.h"
 #include "control/script_load.h"
 #include "control/script_save.h"
-#include "core/file_fixture.h"
-#include "core/pack.h"
 
 namespace tv {
 namespace {

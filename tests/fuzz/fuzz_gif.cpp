@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/log.h"
+#include "base/log.h"
 #include "gfx/gif.h"
 
 // The log keeps no list here: its cells would look like a leak of every input that logs.

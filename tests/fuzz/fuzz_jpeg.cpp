@@ -7,8 +7,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include "core/log.h"
-#include "core/startup_state.h"
+#include "base/log.h"
+#include "base/startup_state.h"
 #include "gfx/jpeg.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include "core/log.h"
+#include "base/log.h"
 #include "gfx/text_ttf.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/log.h"
+#include "base/log.h"
 #include "gfx/bezier.h"
 #include "gfx/dots.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/startup_state.h"
+#include "base/startup_state.h"
 #include "gfx/blend.h"
 #include "gfx/content_tables.h"
 #include "gfx/picture.h"

@@ -3,12 +3,13 @@
 #include <cstring>
 #include <string>
 
-#include "core/engine_settings.h"
-#include "core/files.h"
-#include "core/pack.h"
-#include "core/pack_write.h"
+#include "base/engine_settings.h"
+#include "base/files.h"
+#include "base/pack.h"
+#include "base/pack_write.h"
 #include "gfx/dots.h"
 #include "gfx/gfx_init.h"
+#include "gfx/picture_file.h"
 #include "gfx/scale.h"
 #include "gfx/tga.h"
 #include "gfx_fixture.h"

@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "core/files.h"
-#include "core/pack.h"
-#include "core/pack_write.h"
-#include "core/startup_state.h"
+#include "base/files.h"
+#include "base/pack.h"
+#include "base/pack_write.h"
+#include "base/startup_state.h"
 #include "fuzz/jpeg_fixture.h"
 #include "gfx/jpeg.h"
+#include "gfx/picture_file.h"
 
 namespace {
 

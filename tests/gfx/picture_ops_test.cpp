@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/frames.h"
-#include "core/mem.h"
+#include "base/frames.h"
+#include "base/mem.h"
 #include "gfx/scale.h"
 #include "gfx_fixture.h"
 

@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/startup_state.h"
+#include "base/startup_state.h"
 #include "gfx/pipeline3d.h"
 #include "gfx/pipeline3d_clip.h"
 #include "gfx/scene3d_writer.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/mem.h"
+#include "base/mem.h"
 #include "gfx/registry.h"
 
 namespace tv {

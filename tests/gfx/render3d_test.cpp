@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/file_fixture.h"
+#include "base/file_fixture.h"
 #include "gfx/pipeline3d.h"
 #include "gfx/scene3d_writer.h"
 #include "gfx/tri_textured.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/log.h"
+#include "base/log.h"
 #include "gfx/scene3d.h"
 #include "gfx/scene3d_writer.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/startup_state.h"
+#include "base/startup_state.h"
 #include "gfx/row_table.h"
 #include "gfx_fixture.h"
 

@@ -14,9 +14,9 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include "core/mem.h"
-#include "core/pack.h"
-#include "core/pack_write.h"
+#include "base/mem.h"
+#include "base/pack.h"
+#include "base/pack_write.h"
 #include "gfx/text_ttf.h"
 
 namespace {

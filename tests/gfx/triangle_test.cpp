@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/frames.h"
+#include "base/frames.h"
 #include "gfx/triangle.h"
 #include "test_frame.h"
 

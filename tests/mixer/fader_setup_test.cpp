@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/startup_state.h"
+#include "base/startup_state.h"
 #include "gfx/ramp_store.h"
 #include "mixer/fader_block.h"
 

@@ -11,21 +11,21 @@
 #include <thread>
 #include <vector>
 
+#include "base/engine_settings.h"
+#include "base/frames.h"
+#include "base/mixer_flags.h"
 #include "control/event.h"
-#include "core/engine_loop.h"
-#include "core/engine_settings.h"
-#include "core/frames.h"
-#include "core/module_fakes.h"
-#include "core/module_render.h"
-#include "core/render_plan.h"
+#include "engine/engine_loop.h"
+#include "engine/module_fakes.h"
+#include "engine/module_render.h"
+#include "engine/render_plan.h"
 #include "gfx/blend.h"
 #include "gfx/content_tables.h"
 #include "mixer/fader_block.h"
 #include "mixer/mixer_compose.h"
-#include "mixer/mixer_flags.h"
-#include "mixer/mixer_input.h"
 #include "mixer/mixer_state.h"
 #include "mixer/mixer_vars.h"
+#include "platform/input_context.h"
 
 namespace tv::test {
 

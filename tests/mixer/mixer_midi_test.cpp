@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "base/snap_requests.h"
 #include "control/midi_store.h"
-#include "core/engine_step.h"
-#include "core/show_clock.h"
+#include "engine/engine_step.h"
+#include "engine/show_clock.h"
 #include "gfx/picture_ops.h"
 #include "mixer/mixer_fixture.h"
 #include "mixer/mixer_midi.h"

@@ -6,7 +6,6 @@
 #include "gfx/picture_ops.h"
 #include "mixer/mixer_fixture.h"
 #include "mixer/mixer_output.h"
-#include "posteffects/pfx_scroll_wrap.h"
 
 namespace tv::test {
 namespace {
@@ -50,15 +49,6 @@ TEST_F(OutputStage, ShiftsWrapAround) {
     }
 }
 
-TEST(ScrollWrap, ZeroOffsetCopies) {
-    FRAME_WIDTH = 160;
-    FRAME_HEIGHT = 120;
-    std::vector<uint32_t> src(160 * 120), dst(160 * 120);
-    for (size_t i = 0; i < src.size(); ++i) src[i] = static_cast<uint32_t>(i);
-    pfx_scroll_wrap(dst.data(), src.data(), 0, 0);
-    EXPECT_EQ(src, dst);
-}
-
 TEST_F(OutputStage, ShadeLevelsAndBlanking) {
     fill(OUTPUT_FRAME, 0x00C86432);
     gfx_pic_alloc(&OUTPUT_SHADER, FRAME_WIDTH, FRAME_HEIGHT);
@@ -90,25 +80,6 @@ TEST_F(OutputStage, ShaderOfAnotherSizeIsNotUsed) {
     gfx_pic_alloc(&OUTPUT_SHADER, 16, 16);
     mixer_output_post();
     EXPECT_EQ(OUTPUT_FRAME[0], 0x00C86432u);
-}
-
-TEST_F(MixerTest, SwapAndCopySlotsMoveTheChannels) {
-    mixer_swap_slots();
-    EXPECT_EQ(LAYER_SLOTS[0].module, modules[1]);
-    EXPECT_EQ(LAYER_SLOTS[1].module, modules[0]);
-    EXPECT_STREQ(LAYER_SLOTS[0].name, "up");
-    run_frame(0);
-    EXPECT_TRUE(all(OUTPUT_FRAME, colour(1)));
-
-    mixer_copy_slot_0_to_1();
-    EXPECT_EQ(LAYER_SLOTS[1].module, modules[1]);
-    EXPECT_EQ(row_state(1)->value, VALUES[1]);
-
-    // Copying an empty row empties the other one and copies no state.
-    module_detach(0);
-    LAYER_SLOTS[0].module = -1;
-    mixer_copy_slot_0_to_1();
-    EXPECT_EQ(LAYER_SLOTS[1].module, -1);
 }
 
 } // namespace

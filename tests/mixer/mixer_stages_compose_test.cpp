@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/show_clock.h"
+#include "engine/show_clock.h"
 #include "mixer/mixer_blur.h"
 #include "mixer/mixer_fixture.h"
 #include "mixer/mixer_tdistort.h"

@@ -3,12 +3,12 @@
 #include <cstring>
 #include <vector>
 
-#include "core/random.h"
+#include "base/random.h"
 #include "mixer/mixer_blur.h"
 #include "mixer/mixer_colour.h"
 #include "mixer/mixer_fixture.h"
 #include "mixer/mixer_tdistort.h"
-#include "posteffects/pfx_blur.h"
+#include "pfx_kernels/pfx_blur.h"
 
 namespace tv::test {
 namespace {

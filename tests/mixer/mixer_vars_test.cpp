@@ -4,8 +4,8 @@
 #include <set>
 #include <string>
 
-#include "core/config.h"
-#include "core/startup_state.h"
+#include "base/config.h"
+#include "base/startup_state.h"
 #include "mixer/mixer_state.h"
 #include "mixer/mixer_vars.h"
 

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <vector>
 
-#include "control/event_dispatch.h"
-#include "core/fft_track.h"
-#include "core/random.h"
-#include "core/show_clock.h"
+#include "base/fft_track.h"
+#include "base/random.h"
+#include "engine/event_dispatch.h"
+#include "engine/show_clock.h"
 #include "mixer/mixer_events.h"
 #include "mixer/mixer_fixture.h"
 #include "mixer/overlay_fx.h"

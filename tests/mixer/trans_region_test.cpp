@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/random.h"
+#include "base/random.h"
 #include "mixer/mixer_fixture.h"
 #include "mixer/trans_table.h"
 

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "core/config.h"
-#include "core/engine_settings.h"
-#include "core/startup.h"
-#include "core/startup_state.h"
-#include "mixer/mixer_input.h"
+#include "base/config.h"
+#include "base/engine_settings.h"
+#include "base/startup_state.h"
+#include "engine/startup.h"
 #include "platform/display_settings.h"
+#include "platform/input_context.h"
 #include "platform/input_devices.h"
 
 namespace tv {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "core/engine_settings.h"
-#include "core/startup_state.h"
-#include "mixer/mixer_flags.h"
-#include "mixer/mixer_input.h"
+#include "base/engine_settings.h"
+#include "base/mixer_flags.h"
+#include "base/startup_state.h"
 #include "mixer/mixer_state.h"
 #include "os/input.h"
+#include "platform/input_context.h"
 #include "platform/input_devices.h"
 #include "platform/message_queue.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/config.h"
-#include "core/startup_state.h"
+#include "base/config.h"
+#include "base/startup_state.h"
 #include "os/window.h"
 #include "platform/display_settings.h"
 #include "platform/input_devices.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <thread>
 
-#include "core/config.h"
-#include "core/show_clock.h"
+#include "base/config.h"
+#include "engine/show_clock.h"
 #include "os/audio.h"
 #include "os/media_fixtures.h"
 #include "platform/music.h"

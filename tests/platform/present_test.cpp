@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/config.h"
-#include "core/engine_settings.h"
-#include "core/frames.h"
-#include "core/startup_state.h"
+#include "base/config.h"
+#include "base/engine_settings.h"
+#include "base/frames.h"
+#include "base/startup_state.h"
 #include "gfx/scale.h"
 #include "platform/present.h"
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "core/engine_settings.h"
-#include "core/frames.h"
-#include "core/startup_state.h"
+#include "base/engine_settings.h"
+#include "base/frames.h"
+#include "base/startup_state.h"
 #include "gfx/scale.h"
 #include "os/display.h"
 #include "os/time.h"

@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "core/config.h"
-#include "core/file_fixture.h"
+#include "base/config.h"
+#include "base/file_fixture.h"
 #include "os/audio.h"
 #include "platform/sound_record.h"
 

@@ -8,9 +8,9 @@
 #include <thread>
 #include <vector>
 
-#include "core/config.h"
-#include "core/file_fixture.h"
-#include "core/mem.h"
+#include "base/config.h"
+#include "base/file_fixture.h"
+#include "base/mem.h"
 #include "os/video_thread.h"
 #include "platform/splash.h"
 

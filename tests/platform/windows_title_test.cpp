@@ -4,8 +4,8 @@
 #include <thread>
 #include <vector>
 
-#include "core/log.h"
-#include "core/startup_state.h"
+#include "base/log.h"
+#include "base/startup_state.h"
 #include "os/video_thread.h"
 #include "platform/windows.h"
 

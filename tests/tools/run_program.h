@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/file_fixture.h"
+#include "base/file_fixture.h"
 
 extern char** environ;
 

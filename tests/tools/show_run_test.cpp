@@ -5,7 +5,7 @@
 #include <regex>
 #include <string>
 
-#include "core/file_fixture.h"
+#include "base/file_fixture.h"
 #include "run_program.h"
 
 namespace tv {

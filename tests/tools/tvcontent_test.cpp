@@ -8,15 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "base/fft_track.h"
+#include "base/file_fixture.h"
+#include "base/files.h"
+#include "base/pack.h"
+#include "base/startup_state.h"
 #include "control/event.h"
-#include "control/event_dispatch.h"
 #include "control/script_load.h"
-#include "core/fft_track.h"
-#include "core/file_fixture.h"
-#include "core/files.h"
-#include "core/pack.h"
-#include "core/startup_state.h"
+#include "engine/event_dispatch.h"
 #include "gfx/content_tables.h"
+#include "gfx/picture_file.h"
 #include "gfx/picture_ops.h"
 #include "os/audio_decode.h"
 #include "run_program.h"

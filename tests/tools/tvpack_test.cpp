@@ -9,10 +9,10 @@
 #include <unistd.h>
 #include <vector>
 
-#include "core/fd_io.h"
-#include "core/file_fixture.h"
-#include "core/files.h"
-#include "core/pack.h"
+#include "base/fd_io.h"
+#include "base/file_fixture.h"
+#include "base/files.h"
+#include "base/pack.h"
 #include "run_program.h"
 
 namespace tv {

@@ -7,16 +7,16 @@
 #include <filesystem>
 #include <string>
 
-#include "core/config.h"
-#include "core/engine_init.h"
-#include "core/engine_loop.h"
-#include "core/frames.h"
-#include "core/module_host.h"
-#include "core/pack.h"
-#include "core/render_workers.h"
-#include "core/show_clock.h"
-#include "core/startup.h"
-#include "core/startup_state.h"
+#include "base/config.h"
+#include "base/frames.h"
+#include "base/pack.h"
+#include "base/startup_state.h"
+#include "engine/engine_init.h"
+#include "engine/engine_loop.h"
+#include "engine/module_host.h"
+#include "engine/render_workers.h"
+#include "engine/show_clock.h"
+#include "engine/startup.h"
 #include "png_write.h"
 
 int main(int argc, char** argv) {

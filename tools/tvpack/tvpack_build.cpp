@@ -6,8 +6,8 @@
 #include <system_error>
 #include <vector>
 
-#include "core/fields.h"
-#include "core/pack_write.h"
+#include "base/fields.h"
+#include "base/pack_write.h"
 #include "tvpack.h"
 
 namespace tv {

@@ -4,7 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "core/fd_io.h"
+#include "base/fd_io.h"
 #include "tvpack.h"
 
 namespace tv {

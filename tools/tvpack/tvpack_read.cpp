@@ -6,10 +6,10 @@
 #include <set>
 #include <unistd.h>
 
-#include "core/fd_io.h"
-#include "core/file_names.h"
-#include "core/pack.h"
-#include "core/pack_write.h"
+#include "base/fd_io.h"
+#include "base/file_names.h"
+#include "base/pack.h"
+#include "base/pack_write.h"
 #include "tvpack.h"
 
 namespace tv {

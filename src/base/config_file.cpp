@@ -1,0 +1,35 @@
+#include "base/config_file.h"
+
+#include <string>
+
+#include "base/config.h"
+#include "base/files.h"
+#include "base/log.h"
+
+namespace tv {
+
+int config_file_open(ListReader* reader) {
+    std::string folder(reader->folder ? reader->folder : "");
+    if (folder.empty() || folder.back() != '\\') folder += '\\';
+    bool configured = reader->config_key && config_has_value(reader->config_key);
+    for (;;) {
+        std::string path = folder + (configured ? config_text(reader->config_key) : reader->default_name);
+        uint8_t* block = nullptr;
+        int32_t size = file_read_all(path.c_str(), &block, 0);
+        if (size >= 0) {
+            reader->data = reinterpret_cast<char*>(block);
+            reader->size = size;
+            file_reader_init(&reader->reader, &reader->data, size);
+            reader->line_count = 0;
+            return 1;
+        }
+        if (!configured) {
+            log("%s: can't open default config: %s", reader->owner, path.c_str());
+            return 0;
+        }
+        log("%s: can't open config: %s defined by '%s'", reader->owner, path.c_str(), reader->config_key);
+        configured = false;
+    }
+}
+
+} // namespace tv

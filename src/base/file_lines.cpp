@@ -1,0 +1,61 @@
+// Line readers over a file handle and over a memory block.
+#include <cstdint>
+#include <unistd.h>
+
+#include "base/fields.h"
+#include "base/files.h"
+
+namespace tv {
+
+namespace {
+
+// next() gives the next byte 0..255, or -1 at the end of the data.
+template <class Next> int read_line(Next next, char* dest, int32_t capacity, uint8_t trim) {
+    if (capacity < 2) {
+        if (capacity == 1) dest[0] = 0;
+        return 0; // no room for a single character
+    }
+    int32_t stored = 0;
+    int result;
+    for (;;) {
+        if (stored >= capacity - 1) {
+            result = 1; // the rest of the line comes with the next call
+            break;
+        }
+        int c = next();
+        if (c < 0 || c == 15) {
+            result = stored > 0 ? 1 : 0;
+            break;
+        }
+        if (c == '\r') continue;
+        if (c == '\n') {
+            result = 1;
+            break;
+        }
+        dest[stored++] = static_cast<char>(c);
+    }
+    dest[stored] = 0;
+    if (trim) field_trim_lower(dest);
+    return result;
+}
+
+} // namespace
+
+int file_read_line(int handle, char* dest, int32_t capacity, uint8_t trim) {
+    auto next = [handle]() {
+        uint8_t b;
+        return ::read(handle, &b, 1) == 1 ? int{b} : -1;
+    };
+    return read_line(next, dest, capacity, trim);
+}
+
+int file_read_line_mem(const char* block, int32_t* length, int32_t* pos, char* dest, int32_t capacity,
+                       uint8_t trim) {
+    auto next = [block, length, pos]() {
+        if (!block || *pos < 0 || *pos >= *length) return -1;
+        return int{static_cast<uint8_t>(block[(*pos)++])};
+    };
+    return read_line(next, dest, capacity, trim);
+}
+
+} // namespace tv

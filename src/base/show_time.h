@@ -1,0 +1,25 @@
+// The show time and the frame-rate readings that every layer reads; the clock that advances them is
+// the engine's (engine/show_clock.h).
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+namespace tv {
+
+extern std::atomic<int32_t> SHOW_TIME_MS;
+extern int32_t SHOW_TIME_OFFSET;
+extern int32_t CLOCK_BASE; // -1: the next reading takes the timer as its base
+extern int32_t PREV_STEP_TIME;
+extern float FPS_NOW;
+extern float FPS_SUM;
+extern int32_t FRAME_COUNT;
+extern uint8_t SAVING_FRAMES;
+extern int32_t SAVED_FRAME_COUNT;
+
+// The millisecond timer the clock reads; tests put a fake one in.
+using ClockTimer = int32_t (*)();
+extern ClockTimer CLOCK_TIMER;
+int32_t clock_timer_ms(); // the multimedia timer: monotonic milliseconds
+
+} // namespace tv

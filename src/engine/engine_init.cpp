@@ -1,0 +1,94 @@
+#include "engine/engine_init.h"
+
+#include "base/config.h"
+#include "base/engine_settings.h"
+#include "base/files.h"
+#include "base/log.h"
+#include "base/mixer_flags.h"
+#include "base/startup_state.h"
+#include "control/control_placeholders.h"
+#include "engine/engine_hooks.h"
+#include "engine/replay.h"
+#include "gfx/gfx_init.h"
+#include "gfx/picture_file.h"
+#include "gfx/picture_ops.h"
+#include "gfx/text_ttf.h"
+#include "mixer/fader_block.h"
+#include "mixer/mixer_output.h"
+#include "mixer/mixer_state.h"
+#include "mixer/mixer_vars.h"
+#include "os/time.h"
+#include "platform/input_context.h"
+#include "platform/input_devices.h"
+#include "platform/music.h"
+
+namespace tv {
+
+bool engine_loading_step() {
+    os_sleep_ms(1);
+    return !LOADING_ABORTED.load() && QUIT_STATE.load() != 2;
+}
+
+namespace {
+
+void load_output_shader() {
+    if (!config_has("output_shader")) return;
+    if (file_load_picture(config_text("output_shader"), &OUTPUT_SHADER) != 0 ||
+        OUTPUT_SHADER.kind != PIC_32 || OUTPUT_SHADER.width != FRAME_WIDTH ||
+        OUTPUT_SHADER.height != FRAME_HEIGHT) {
+        log("! output_shader in wrong format, needed in render resolution!");
+        gfx_pic_free(&OUTPUT_SHADER);
+    }
+}
+
+// The pointer of the current input and of all seven views at the frame's centre.
+void centre_pointers() {
+    INPUT_EVENT = InputEvent{};
+    int32_t x = FRAME_WIDTH / 2, y = FRAME_HEIGHT / 2;
+    ENGINE_POINTER = InputPointer{};
+    ENGINE_POINTER.x = x;
+    ENGINE_POINTER.y = y;
+    INPUT_SETS = InputSets{};
+    for (int i = 0; i < INPUT_CONTEXT_SETS; ++i) {
+        INPUT_SETS.x[i] = x;
+        INPUT_SETS.y[i] = y;
+    }
+}
+
+} // namespace
+
+bool engine_init() {
+    engine_hooks_install();
+    engine_settings_clear();
+    OUTPUT_SHADER = Picture{};
+    engine_init_replay();
+    log("> engine < init %dx%d", FRAME_WIDTH, FRAME_HEIGHT);
+    engine_settings_displays();
+    engine_settings_output();
+    engine_settings_timing();
+    void (*const stages[])() = {gfx_init,
+                                text_init,
+                                fader_init,
+                                [] {
+                                    mixer_init();
+                                    mixer_reset();
+                                },
+                                [] {},
+                                midi_mapper_init};
+    for (auto stage : stages) {
+        stage();
+        if (!engine_loading_step()) return false;
+    }
+    load_output_shader();
+    engine_settings_shift();
+    centre_pointers();
+    MIXER_LAYOUT = 0;
+    MODULE_ORDER = -1;
+    MODULE_ROW = -1;
+    MUSIC_KIND = MUSIC_NONE;
+    engine_settings_options();
+    mixer_vars_baseline();
+    return engine_loading_step();
+}
+
+} // namespace tv

@@ -1,0 +1,96 @@
+#include "engine/render_workers.h"
+
+#include <semaphore>
+#include <thread>
+
+namespace tv {
+
+namespace {
+
+constexpr int MAX_WORKERS = 3;
+
+struct Worker {
+    std::thread thread;
+    std::binary_semaphore go{0};
+    std::binary_semaphore done{0};
+};
+
+Worker* WORKERS[MAX_WORKERS] = {};
+int32_t WORKER_COUNT = 0;
+// Written by the engine thread before it releases the workers; the semaphores order the accesses.
+RenderPlan PHASE_PLAN{};
+RenderChannelFn PHASE_RENDER = nullptr;
+bool WORKERS_QUIT = false;
+
+void render_own(int8_t thread) {
+    // The single worker takes channel 1 before channel 3, as the loop gives them.
+    for (int32_t k = 0; k < CHANNEL_COUNT; ++k)
+        if (PHASE_PLAN.thread[k] == thread) PHASE_RENDER(k, PHASE_PLAN.target[k]);
+}
+
+void worker_main(int8_t number) {
+    Worker* w = WORKERS[number - 1];
+    for (;;) {
+        w->go.acquire();
+        if (WORKERS_QUIT) break;
+        render_own(number);
+        w->done.release();
+    }
+}
+
+} // namespace
+
+bool render_workers_start(int32_t count) {
+    render_workers_stop();
+    if (count != 1 && count != MAX_WORKERS) return count == 0;
+    WORKERS_QUIT = false;
+    for (int32_t i = 0; i < count; ++i) WORKERS[i] = new Worker;
+    try {
+        for (int32_t i = 0; i < count; ++i) {
+            WORKERS[i]->thread = std::thread(worker_main, static_cast<int8_t>(i + 1));
+            WORKER_COUNT = i + 1;
+        }
+    } catch (...) {
+        render_workers_stop();
+        return false;
+    }
+    return true;
+}
+
+int32_t render_workers_count() {
+    return WORKER_COUNT;
+}
+
+void render_workers_run(const RenderPlan& plan, RenderChannelFn render) {
+    PHASE_PLAN = plan;
+    PHASE_RENDER = render;
+    for (int32_t i = 0; i < WORKER_COUNT; ++i) WORKERS[i]->go.release();
+    for (int32_t i = 0; i < CHANNEL_COUNT && plan.engine_order[i] >= 0; ++i)
+        render(plan.engine_order[i], plan.target[plan.engine_order[i]]);
+    for (int32_t i = 0; i < WORKER_COUNT; ++i) WORKERS[i]->done.acquire();
+}
+
+void render_workers_stop() {
+    WORKERS_QUIT = true;
+    for (int32_t i = 0; i < WORKER_COUNT; ++i) WORKERS[i]->go.release();
+    for (int32_t i = 0; i < MAX_WORKERS; ++i) {
+        if (!WORKERS[i]) continue;
+        if (WORKERS[i]->thread.joinable()) WORKERS[i]->thread.join();
+        delete WORKERS[i];
+        WORKERS[i] = nullptr;
+    }
+    WORKER_COUNT = 0;
+}
+
+uint8_t render_threads_for(uint8_t setting, int32_t processors) {
+    if (setting == 0) return 0;
+    if (setting == 2) return processors >= 2 ? 2 : 0;
+    if (processors >= 4) return 4;
+    return processors >= 2 ? 2 : 0;
+}
+
+int32_t render_worker_count_of(uint8_t render_threads) {
+    return render_threads == 4 ? 3 : render_threads == 2 ? 1 : 0;
+}
+
+} // namespace tv

@@ -1,0 +1,47 @@
+#include "engine/replay.h"
+
+#include <ctime>
+
+#include "base/config.h"
+#include "base/engine_settings.h"
+#include "base/fft_track.h"
+#include "base/frames.h"
+#include "base/log.h"
+#include "base/random.h"
+#include "control/event.h"
+#include "control/script_load.h"
+#include "control/script_save.h"
+#include "engine/show_clock.h"
+
+namespace tv {
+
+void engine_init_replay() {
+    rand_seed(static_cast<uint32_t>(std::time(nullptr)));
+    engine_alloc_frames();
+    if (config_has("replay")) {
+        const char* name = config_text("replay");
+        logf("> REPLAY < %s", name);
+        script_load(name);
+        int32_t start = event_find_time("start");
+        SHOW_TIME_MS = start;
+        SHOW_TIME_OFFSET = start < 0 ? 0 : start;
+        if (config_has("restart")) {
+            if (config_has("restart_time")) {
+                SHOW_TIME_OFFSET = config_int("restart_time");
+                event_post(SHOW_TIME_OFFSET, "restart", nullptr, 1);
+                log(">> RESTART = %d", SHOW_TIME_OFFSET);
+            } else {
+                log("!! NO_RESTART_TIME !!");
+            }
+        }
+        if (SHOW_TIME_OFFSET > 0) event_mark_done_until(SHOW_TIME_OFFSET - 1);
+    }
+    if (config_has("saveavi")) SAVING_FRAMES = 1;
+    fft_track_load("fft_25.data");
+}
+
+void engine_save_record() {
+    if (config_has("record") && !NO_RECORD) script_save(config_text("record"));
+}
+
+} // namespace tv

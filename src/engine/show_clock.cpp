@@ -1,0 +1,57 @@
+#include "engine/show_clock.h"
+
+#include "base/engine_settings.h"
+#include "mixer/mixer_state.h"
+
+namespace tv {
+
+void clock_reset() {
+    SHOW_TIME_MS = 0;
+    SHOW_TIME_OFFSET = 0;
+    CLOCK_BASE = -1;
+    PREV_STEP_TIME = 0;
+    FRAME_DELTA_MS = 0;
+    FPS_NOW = FPS_SUM = 0.0f;
+    FRAME_COUNT = 0;
+    SAVING_FRAMES = 0;
+    SAVED_FRAME_COUNT = 0;
+}
+
+namespace {
+int32_t fixed_step_ms() {
+    return FPS_VIDEO > 0 ? 1000 / FPS_VIDEO : 40;
+}
+} // namespace
+
+void clock_update() {
+    if (SAVING_FRAMES || FIXED_STEP) {
+        SHOW_TIME_MS += fixed_step_ms();
+    } else {
+        int32_t now = CLOCK_TIMER();
+        if (CLOCK_BASE == -1) CLOCK_BASE = now;
+        SHOW_TIME_MS = now - CLOCK_BASE + SHOW_TIME_OFFSET;
+    }
+    int32_t t = SHOW_TIME_MS;
+    if (t != PREV_STEP_TIME) FRAME_DELTA_MS = t - PREV_STEP_TIME;
+}
+
+void clock_step_rate() {
+    int32_t t = SHOW_TIME_MS;
+    int32_t d = t - PREV_STEP_TIME;
+    if (d == 0) d = 1;
+    PREV_STEP_TIME = t;
+    FPS_NOW = 1.0f / static_cast<float>(d) * 1000.0f;
+}
+
+void clock_toggle_fixed_step() {
+    FIXED_STEP = FIXED_STEP ? 0 : 1;
+    if (!FIXED_STEP) {
+        CLOCK_BASE = -1;
+        SHOW_TIME_OFFSET = SHOW_TIME_MS;
+        PREV_STEP_TIME = SHOW_TIME_MS - fixed_step_ms();
+    } else {
+        FPS_NOW = static_cast<float>(FPS_VIDEO);
+    }
+}
+
+} // namespace tv

@@ -1,0 +1,18 @@
+// The show clock: advances the show time in milliseconds, in real time or in fixed steps, and the
+// frame rate readings.
+#pragma once
+
+#include "base/show_time.h"
+
+namespace tv {
+
+// Back to the state before the first frame.
+void clock_reset();
+// Advances the show clock; once at the start of every frame.
+void clock_update();
+// The frame-rate part of the per-frame step: FPS_NOW from the time since the previous step.
+void clock_step_rate();
+// Leaves or enters the fixed-step clock without a jump in the show time.
+void clock_toggle_fixed_step();
+
+} // namespace tv

@@ -1,0 +1,33 @@
+// What the mixer asks of the layers above it: the rows' modules and the channels' posteffects, which
+// it ticks and renders, and the key routing. The engine installs these at start-up; until then each
+// does nothing.
+#pragma once
+
+#include <cstdint>
+
+#include "base/frames.h"
+
+namespace tv {
+
+struct MixerHooks {
+    // The compose's tick: every row's module, the tools, the overcontrol module and the channels'
+    // posteffects, with the frame's elapsed milliseconds and its whole 20-ms steps.
+    void (*tick)(int32_t elapsed, int32_t t20);
+    // The first channel row whose module asks for the exclusive view, or -1.
+    int32_t (*exclusive_row)();
+    // Renders a channel into the slot's frame (null: MIX_FRAME); with plain only the module's render,
+    // without posteffects and the after-posteffects command.
+    void (*render_channel)(int32_t channel, FrameSlot* slot, uint8_t plain);
+    // Channel 3's posteffects over the slot's frame (over the mix, when master_with_fx is off).
+    void (*master_pfx)(FrameSlot* slot);
+    // Routes the current input event to the current row's module and posteffects.
+    void (*keys_route)();
+    // Starts the logo module again from its first state (the logo show was switched on).
+    void (*logo_restart)();
+};
+extern MixerHooks MIXER_HOOKS;
+
+// Back to the hooks that do nothing.
+void mixer_hooks_clear();
+
+} // namespace tv

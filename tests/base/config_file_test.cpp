@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/config.h"
+#include "base/config_file.h"
+#include "base/file_fixture.h"
+
+namespace tv {
+namespace {
+
+using test::contains;
+using test::TempFolder;
+using test::write_file;
+
+ListReader font_list() {
+    ListReader r{};
+    r.owner = "POSTEFFECTS-FONT";
+    r.folder = "tarvelin\\posteffects\\font";
+    r.default_name = "list.txt";
+    r.config_key = "pfx_fontlist";
+    r.line_limit = 32;
+    return r;
+}
+
+TEST(ConfigFile, ConfiguredNameThenDefaultWithTheirLogLines) {
+    TempFolder tmp;
+    config_clear();
+    write_file("dat/tarvelin/posteffects/font/list.txt", "default.tga 8x8\n");
+    write_file("dat/tarvelin/posteffects/font/mine.txt", "mine.tga 4x4\n");
+    struct Case {
+        const char* config;
+        int result;
+        const char* first_line;
+        const char* log;
+    } cases[] = {
+        {nullptr, 1, "default.tga 8x8", nullptr},
+        {"pfx_fontlist=mine.txt", 1, "mine.tga 4x4", nullptr},
+        {"pfx_fontlist=gone.txt", 1, "default.tga 8x8",
+         "POSTEFFECTS-FONT: can't open config: tarvelin\\posteffects\\font\\gone.txt defined by "
+         "'pfx_fontlist'"},
+        {"pfx_fontlist", 1, "default.tga 8x8", nullptr}, // a key without value names no file
+    };
+    for (const Case& c : cases) {
+        config_clear();
+        if (c.config) config_add_line(c.config);
+        ListReader r = font_list();
+        r.line_count = 5;
+        testing::internal::CaptureStderr();
+        ASSERT_EQ(config_file_open(&r), c.result) << c.config;
+        std::string err = testing::internal::GetCapturedStderr();
+        if (c.log) {
+            EXPECT_TRUE(contains(err, c.log)) << err;
+        }
+        EXPECT_EQ(r.line_count, 0);
+        char line[64];
+        ASSERT_EQ(file_reader_getc_line(&r.reader, line, sizeof line), 1);
+        EXPECT_STREQ(line, c.first_line);
+        config_file_close(&r);
+    }
+}
+
+TEST(ConfigFile, NoFileAtAll) {
+    TempFolder tmp;
+    config_clear();
+    config_add_line("pfx_fontlist=gone.txt");
+    ListReader r = font_list();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(config_file_open(&r), 0);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(contains(err, "POSTEFFECTS-FONT: can't open config: tarvelin\\posteffects\\font\\gone.txt"));
+    EXPECT_TRUE(
+        contains(err, "POSTEFFECTS-FONT: can't open default config: tarvelin\\posteffects\\font\\list.txt"));
+    EXPECT_EQ(r.data, nullptr);
+}
+
+} // namespace
+} // namespace tv

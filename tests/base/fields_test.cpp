@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "base/fields.h"
+#include "base/util.h"
+
+namespace tv {
+namespace {
+
+TEST(Fields, TrimLower) {
+    char text[] = "  Hello World  ";
+    field_trim_lower(text);
+    EXPECT_STREQ(text, "hello world");
+    char blanks[] = "    ";
+    field_trim_lower(blanks);
+    EXPECT_STREQ(blanks, "");
+    std::string tab = "\tA ";
+    field_trim_lower(tab);
+    EXPECT_EQ(tab, "\ta"); // only the blank character is trimmed
+}
+
+TEST(Fields, CommaFields) {
+    EXPECT_EQ(field_first("  SPEED  ,4"), "speed");
+    EXPECT_EQ(field_second("name"), "");
+    EXPECT_EQ(field_second("pic, Dalmor\\A.TGA "), "dalmor\\a.tga");
+    EXPECT_EQ(field_third("a,b, c ,d,e"), "c");
+    EXPECT_EQ(field_fourth("a,b,c,d,e"), "d");
+    EXPECT_EQ(field_fifth("a,b,c,d,e"), "e");
+    EXPECT_EQ(field_fifth("a,b,c,d"), "");
+    EXPECT_EQ(field_second("a,,c"), "");
+}
+
+TEST(Fields, NthAndQuoted) {
+    struct Case {
+        const char* text;
+        int n;
+        bool quoted;
+        const char* want;
+    } cases[] = {
+        {"one  two", 0, false, "one"},
+        {"one  two", 1, false, ""},
+        {"one  two", 2, false, "two"},
+        {"one  two", 3, false, ""},
+        {"\"My Font.ttf\" 12", 0, true, "my font.ttf"},
+        {"\"My Font.ttf\" 12", 1, true, "12"},
+        {"\"0\"", 0, true, "0"},
+        {"\"open quote", 0, true, "open quote"},
+        {"\"open quote", 1, true, ""},
+        {"a \"b c\" d", 1, true, "b c"},
+        {"a \"b c\" d", 2, true, "d"},
+        {"", 0, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.n);
+        EXPECT_EQ(c.quoted ? field_quoted(c.text, c.n, ' ', '"') : field_nth(c.text, c.n, ' ', 1), c.want);
+    }
+    EXPECT_EQ(field_nth(" A ,B", 0, ',', 0), " A "); // untrimmed without the flag
+}
+
+TEST(Fields, NumbersAndSwitches) {
+    EXPECT_EQ(util_atoi_clamped("300", 0, 255), 255);
+    EXPECT_EQ(util_atoi_clamped("x", 5, 9), 5);
+    EXPECT_EQ(util_atoi("99999999999"), 2147483647);
+    EXPECT_EQ(util_atoi("-99999999999"), -2147483647 - 1);
+    EXPECT_EQ(util_atoi(" -12ab"), -12);
+
+    struct Case {
+        const char* text;
+        int flag, sw, level;
+    } cases[] = {
+        {"off", 0, 0, 0}, {"on", 1, 1, 1}, {"ON", 0, -1, 1}, {"0", 0, 0, 1}, {"1", 1, 1, 1},
+        {"2", 1, -1, 2},  {"3", 1, -1, 3}, {"9", 1, -1, 4},  {"", 0, -1, 1}, {"abc", 0, -1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(util_parse_flag(c.text), c.flag);
+        EXPECT_EQ(util_parse_switch(c.text), c.sw);
+        EXPECT_EQ(util_parse_level(c.text), c.level);
+    }
+}
+
+TEST(Util, Direction512) {
+    struct Case {
+        int x0, y0, x1, y1, want;
+    } cases[] = {
+        {0, 0, 10, 0, 511},   {0, 0, 0, 10, 129},  {0, 0, 10, 10, 63},  {0, 0, -10, -10, 319},
+        {0, 0, 0, -10, 383},  {0, 0, -10, 0, 256}, {5, 5, 5, 5, 256},   {0, 0, -10, 10, 193},
+        {0, 0, 10, -10, 448}, {0, 0, 100, 1, 0},   {0, 0, 1, 100, 126}, {3, 4, 13, 14, 63},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x0 << "," << c.y0 << " -> " << c.x1 << "," << c.y1);
+        EXPECT_EQ(util_direction_512(c.x0, c.y0, c.x1, c.y1), c.want);
+    }
+}
+
+TEST(Util, TimeTexts) {
+    std::string stamp = util_timestamp_text();
+    ASSERT_EQ(stamp.size(), 13u);
+    EXPECT_EQ(stamp[6], '-');
+    int ms = util_time_of_day_ms();
+    EXPECT_GE(ms, 0);
+    EXPECT_LT(ms, 86400000);
+    EXPECT_EQ(ms % 1000, 0);
+}
+
+} // namespace
+} // namespace tv

@@ -1,0 +1,354 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "base/file_fixture.h"
+#include "base/files.h"
+#include "base/line_reader.h"
+#include "base/mem.h"
+#include "base/pack.h"
+#include "gfx/picture_file.h"
+
+namespace tv {
+namespace {
+
+using test::contains;
+using test::pack_image;
+using test::read_file;
+using test::TempFolder;
+using test::write_file;
+
+TEST(Files, LooseFileReadWholeWithSpareZeroWhateverTheCase) {
+    TempFolder tmp;
+    write_file("dat/sub/notes.txt", "hello");
+    for (const char* name : {"sub\\notes.txt", "SUB\\Notes.TXT", "sub/notes.txt"}) {
+        uint8_t* block = nullptr;
+        int64_t before = MEM_TOTAL;
+        ASSERT_EQ(file_read_all(name, &block, 0), 5) << name;
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(block), 5), "hello");
+        EXPECT_EQ(block[5], 0);
+        EXPECT_EQ(MEM_TOTAL - before, 6 + 5); // the block, then the length on top
+        std::free(block);
+    }
+    uint8_t* block = nullptr;
+    std::string absolute = tmp.path() + "/dat/sub/notes.txt";
+    ASSERT_EQ(file_read_all(absolute.c_str(), &block, 1), 5);
+    std::free(block);
+}
+
+TEST(Files, MissingFileLogsAndLeavesTheFlagCleared) {
+    TempFolder tmp;
+    uint8_t* block = reinterpret_cast<uint8_t*>(&tmp);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(file_read_all("Missing.TXT", &block, 0), -1);
+    EXPECT_TRUE(contains(testing::internal::GetCapturedStderr(), "FILEREAD ERROR: Missing.TXT"));
+    EXPECT_EQ(block, nullptr);
+    EXPECT_EQ(RESOURCE_ERROR, 0);
+    // A failed allocation is a failure too.
+    write_file("dat/a.txt", "abc");
+    mem_fail_next(1);
+    EXPECT_EQ(file_read_all("a.txt", &block, 0), -1);
+    EXPECT_EQ(RESOURCE_ERROR, 0);
+}
+
+TEST(Files, OpenExistsAndCurrentDir) {
+    TempFolder tmp;
+    write_file("dat/list.txt", "x");
+    int fd = file_open("LIST.txt");
+    ASSERT_GE(fd, 0);
+    char c = 0;
+    EXPECT_EQ(::read(fd, &c, 1), 1);
+    EXPECT_EQ(c, 'x');
+    ::close(fd);
+    EXPECT_EQ(file_exists("list.txt"), 1);
+    EXPECT_EQ(file_exists("other.txt"), 0);
+    EXPECT_EQ(file_open("other.txt"), -1);
+    // A folder is not a file.
+    std::filesystem::create_directories("dat/folder");
+    EXPECT_EQ(file_open("folder"), -1);
+    EXPECT_EQ(file_exists("folder"), 0);
+    EXPECT_EQ(file_exists(""), 0);
+    std::string absolute = tmp.path() + "/dat/list.txt";
+    EXPECT_EQ(file_exists(absolute.c_str()), 1);
+    char dir[512];
+    EXPECT_EQ(file_current_dir(dir, sizeof dir), static_cast<int32_t>(tmp.path().size()));
+    EXPECT_EQ(std::string(dir), std::filesystem::canonical(tmp.path()).string());
+}
+
+// Creates a file through file_create and returns the name it got under dat/ ("" on failure).
+std::string create_named(const char* name, uint8_t overwrite, const char* text) {
+    std::vector<std::string> before;
+    for (auto& e : std::filesystem::recursive_directory_iterator("dat")) before.push_back(e.path().string());
+    int fd = file_create(name, overwrite);
+    if (fd < 0) return "";
+    EXPECT_EQ(::write(fd, text, std::strlen(text)), static_cast<ssize_t>(std::strlen(text)));
+    struct stat st;
+    ::fstat(fd, &st);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ::close(fd);
+    for (auto& e : std::filesystem::recursive_directory_iterator("dat")) {
+        std::string p = e.path().string();
+        if (std::find(before.begin(), before.end(), p) == before.end()) return p;
+    }
+    return "(same)";
+}
+
+TEST(Files, CreateNumbersFreeNames) {
+    TempFolder tmp;
+    std::filesystem::create_directories("dat/rec");
+    struct Case {
+        const char* name;
+        uint8_t overwrite;
+        const char* want;
+    } cases[] = {
+        {"rec\\Show.ctl", 0, "dat/rec/show.ctl"},    {"rec\\show.ctl", 0, "dat/rec/show001.ctl"},
+        {"rec\\show.ctl", 0, "dat/rec/show002.ctl"}, {"rec\\show.ctl", 1, "(same)"},
+        {"rec\\plain", 0, "dat/rec/plain"},          {"rec\\plain", 0, "dat/rec/plain001"},
+        {"rec\\a.b.tga", 0, "dat/rec/a.b.tga"},      {"rec\\a.b.tga", 0, "dat/rec/a.b001.tga"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(create_named(c.name, c.overwrite, "new"), c.want) << c.name;
+    EXPECT_EQ(read_file("dat/rec/show.ctl"), "new");
+    // An existing file is opened without being cut.
+    int fd = file_create("rec\\show.ctl", 1);
+    ::close(fd);
+    EXPECT_EQ(read_file("dat/rec/show.ctl"), "");
+
+    // Past 999 the number widens.
+    for (int n = 1; n <= 999; ++n)
+        write_file("dat/rec/w" +
+                       std::string(n < 10    ? "00"
+                                   : n < 100 ? "0"
+                                             : "") +
+                       std::to_string(n) + ".t",
+                   "");
+    write_file("dat/rec/w.t", "");
+    EXPECT_EQ(create_named("rec\\w.t", 0, "x"), "dat/rec/w1000.t");
+}
+
+TEST(Files, NamesThatLeaveDatAreRefused) {
+    TempFolder tmp;
+    write_file("victim.txt", "keep");
+    std::filesystem::create_directories("dat/sub");
+    std::string absolute = tmp.path() + "/victim.txt";
+    for (const char* name : {"../victim.txt", "..\\victim.txt", "sub/../../victim.txt", "sub\\..",
+                             "/tmp/x.txt", "c:\\x.txt", "\\x.txt", absolute.c_str()}) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(file_create(name, 1), -1) << name;
+        file_delete(name);
+        EXPECT_EQ(file_chmod(name, 0777), -1) << name;
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(contains(err, "file_create refused, the name leaves dat/: ")) << err;
+        EXPECT_TRUE(contains(err, "file_delete refused")) << err;
+        EXPECT_TRUE(contains(err, "file_chmod refused")) << err;
+    }
+    EXPECT_EQ(read_file("victim.txt"), "keep");
+    // Names with dots that are not ".." stay inside.
+    EXPECT_EQ(create_named("sub\\..x.txt", 0, "ok"), "dat/sub/..x.txt");
+    file_delete("sub\\..X.txt");
+    EXPECT_FALSE(std::filesystem::exists("dat/sub/..x.txt"));
+}
+
+TEST(Files, WildcardMatchesAreSortedNames) {
+    TempFolder tmp;
+    for (const char* f : {"dat/combos/b.cmb", "dat/combos/a.cmb", "dat/combos/c.CMB", "dat/combos/x.txt"})
+        write_file(f, "");
+    EXPECT_EQ(file_count_matches("combos\\*.cmb", 0), 3);
+    EXPECT_EQ(file_count_matches("COMBOS\\*.*", 0), 4);
+    const char* want[] = {"a.cmb", "b.cmb", "c.CMB"};
+    for (int i = 0; i < 3; ++i) {
+        const char* got = file_match_name("combos\\*.cmb", i, 0);
+        ASSERT_NE(got, nullptr);
+        EXPECT_STREQ(got, want[i]);
+    }
+    EXPECT_EQ(file_match_name("combos\\*.cmb", 3, 0), nullptr);
+    EXPECT_EQ(file_match_name("combos\\*.cmb", -1, 0), nullptr);
+    EXPECT_EQ(file_match_exists("combos\\?.txt", 1), 1);
+    EXPECT_EQ(file_match_exists("combos\\*.gif", 1), 0);
+    EXPECT_EQ(file_match_exists("dat/combos/*.txt", 0), 1);
+    EXPECT_EQ(file_count_matches((tmp.path() + "/dat/combos/*.cmb").c_str(), 1), 3);
+    EXPECT_EQ(file_count_matches("nowhere\\*", 0), 0);
+}
+
+TEST(Files, ReplaceExtension) {
+    struct Case {
+        const char* name;
+        const char* ending;
+        size_t capacity;
+        const char* want;
+        int32_t dot;
+    } cases[] = {
+        {"pict.gif", ".tga", 64, "pict.tga", 4},
+        {"pict", ".tga", 64, "pict", 0},
+        {".gif", ".tga", 64, ".gif", 0},
+        {"a.b.gif", "_t.tga", 64, "a.b_t.tga", 3},
+        {"pict.gif", "_thumb.tga", 8, "pict_th", 4},
+    };
+    for (const Case& c : cases) {
+        char dest[64];
+        EXPECT_EQ(file_replace_ext(dest, c.capacity, c.name, c.ending), c.dot) << c.name;
+        EXPECT_STREQ(dest, c.want);
+    }
+}
+
+// One table for the three line readers. Each case lists the lines (result, text) the handle and the
+// block readers give, and those the list reader gives (byte 15 ordinary, no trimming).
+struct LineCase {
+    std::string input;
+    int32_t capacity;
+    uint8_t trim;
+    std::vector<std::pair<int, std::string>> lines;
+    std::vector<std::pair<int, std::string>> reader_lines;
+};
+
+std::vector<LineCase> line_cases() {
+    return {
+        {"a\r\nb", 16, 0, {{1, "a"}, {1, "b"}, {0, ""}}, {{1, "a"}, {1, "b"}, {0, ""}}},
+        {"\n", 16, 0, {{1, ""}, {0, ""}}, {{1, ""}, {0, ""}}},
+        {"ab\x0f"
+         "c",
+         16,
+         0,
+         {{1, "ab"}, {1, "c"}, {0, ""}},
+         {{1, "ab\x0f"
+              "c"},
+          {0, ""}}},
+        {"\x0f"
+         "ab",
+         16,
+         0,
+         {{0, ""}, {1, "ab"}, {0, ""}},
+         {{1, "\x0f"
+              "ab"},
+          {0, ""}}},
+        {"abcdef\n",
+         4,
+         0,
+         {{1, "abc"}, {1, "def"}, {1, ""}, {0, ""}},
+         {{1, "abc"}, {1, "def"}, {1, ""}, {0, ""}}},
+        {"  Mixed Case  \nx",
+         32,
+         1,
+         {{1, "mixed case"}, {1, "x"}, {0, ""}},
+         {{1, "  Mixed Case  "}, {1, "x"}, {0, ""}}},
+        {"", 16, 0, {{0, ""}}, {{0, ""}}},
+    };
+}
+
+TEST(Files, LineReadersOnOneTable) {
+    TempFolder tmp;
+    for (const LineCase& c : line_cases()) {
+        write_file("lines.txt", c.input);
+        int fd = ::open("lines.txt", O_RDONLY);
+        ASSERT_GE(fd, 0);
+        int32_t length = static_cast<int32_t>(c.input.size()), pos = 0;
+        char* block = static_cast<char*>(std::malloc(c.input.size() + 1));
+        std::memcpy(block, c.input.c_str(), c.input.size() + 1);
+        LineReader reader;
+        file_reader_init(&reader, &block, length);
+        std::vector<char> dest(static_cast<size_t>(c.capacity));
+        for (const auto& [result, text] : c.lines) {
+            EXPECT_EQ(file_read_line(fd, dest.data(), c.capacity, c.trim), result) << c.input;
+            EXPECT_EQ(std::string(dest.data()), text) << c.input;
+            EXPECT_EQ(file_read_line_mem(block, &length, &pos, dest.data(), c.capacity, c.trim), result);
+            EXPECT_EQ(std::string(dest.data()), text) << c.input;
+        }
+        for (const auto& [result, text] : c.reader_lines) {
+            EXPECT_EQ(file_reader_getc_line(&reader, dest.data(), c.capacity), result) << c.input;
+            EXPECT_EQ(std::string(dest.data()), text) << c.input;
+        }
+        file_reader_close(&reader);
+        ::close(fd);
+    }
+    // A read position outside the block, or no room for a character, gives no line.
+    char dest[8];
+    int32_t length = 3, pos = 7;
+    EXPECT_EQ(file_read_line_mem("abc", &length, &pos, dest, sizeof dest, 0), 0);
+    pos = -1;
+    EXPECT_EQ(file_read_line_mem("abc", &length, &pos, dest, sizeof dest, 0), 0);
+    pos = 0;
+    EXPECT_EQ(file_read_line_mem("abc", &length, &pos, dest, 1, 0), 0);
+    EXPECT_EQ(file_read_line(-1, dest, sizeof dest, 0), 0);
+}
+
+TEST(Files, PackComesBeforeDatAndNamesAreLowerCased) {
+    TempFolder tmp;
+    write_file("tarvelin.dat", pack_image({{"tarvelin\\both.txt", "from the pack", false},
+                                           {"tarvelin\\combos\\one.cmb", "init\r\nblur,on\r\n", true},
+                                           {"tarvelin\\after.txt", "NEXT ENTRY BYTES", true}}));
+    ASSERT_EQ(pack_open("none"), 0);
+    write_file("dat/tarvelin/both.txt", "from dat/");
+    write_file("dat/tarvelin/only.txt", "loose");
+    struct Case {
+        const char* name;
+        const char* want;
+    } cases[] = {
+        {"tarvelin\\both.txt", "from the pack"},
+        {"TARVELIN\\Both.TXT", "from the pack"},
+        {"tarvelin/both.txt", "from the pack"},
+        {"tarvelin\\only.txt", "loose"},
+    };
+    for (const Case& c : cases) {
+        uint8_t* block = nullptr;
+        int32_t len = file_read_all(c.name, &block, 0);
+        ASSERT_EQ(len, static_cast<int32_t>(std::strlen(c.want))) << c.name;
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(block), static_cast<size_t>(len)), c.want);
+        std::free(block);
+    }
+    // A name with ':' is a path as it stands, never a pack entry.
+    EXPECT_EQ(file_open("tarvelin\\both.txt:x"), -1);
+    // A pack-only name counts as existing when new files are numbered.
+    EXPECT_EQ(file_exists("TARVELIN\\COMBOS\\ONE.CMB"), 1);
+    std::filesystem::create_directories("dat/tarvelin/combos");
+    int fd = file_create("tarvelin\\combos\\one.cmb", 0);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    EXPECT_TRUE(std::filesystem::exists("dat/tarvelin/combos/one001.cmb"));
+}
+
+TEST(Files, PlainPackEntryOpensAsItsOwnBytesOnly) {
+    TempFolder tmp;
+    write_file("tarvelin.dat", pack_image({{"c\\one.cmb", "init\r\nblur,on", true},
+                                           {"c\\next.txt", "NEXT ENTRY BYTES", true}}));
+    ASSERT_EQ(pack_open("none"), 0);
+    int fd = file_open("c\\one.cmb");
+    ASSERT_GE(fd, 0);
+    char line[128];
+    EXPECT_EQ(file_read_line(fd, line, sizeof line, 0), 1);
+    EXPECT_STREQ(line, "init");
+    EXPECT_EQ(file_read_line(fd, line, sizeof line, 0), 1);
+    EXPECT_STREQ(line, "blur,on");
+    EXPECT_EQ(file_read_line(fd, line, sizeof line, 0), 0);
+    EXPECT_EQ(::lseek(fd, 0, SEEK_END), 13);
+    ::close(fd);
+    // The pack file gone: opening its entry fails and raises the flag.
+    std::filesystem::remove("tarvelin.dat");
+    EXPECT_EQ(file_open("c\\one.cmb"), -1);
+    EXPECT_EQ(RESOURCE_ERROR, 1);
+    uint8_t* block = nullptr;
+    EXPECT_EQ(file_read_all("c\\one.cmb", &block, 0), -1);
+    EXPECT_EQ(RESOURCE_ERROR, 0);
+}
+
+TEST(Files, PictureDispatchRefusesWhileTheReadersRefuse) {
+    TempFolder tmp;
+    write_file("dat/p.tga", "not a picture");
+    write_file("dat/p.bmp", "not a picture");
+    for (const char* name : {"P.TGA", "p.jpg", "p.jpeg", "p.bmp", "x"}) {
+        Picture pic{};
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(file_load_picture(name, &pic), 1) << name;
+        EXPECT_TRUE(contains(testing::internal::GetCapturedStderr(), std::string("FILEREAD ERROR: ") + name));
+        EXPECT_EQ(RESOURCE_ERROR, 0);
+        EXPECT_EQ(pic.pixels, nullptr);
+    }
+}
+
+} // namespace
+} // namespace tv

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "base/list_reader.h"
+
+namespace tv {
+namespace {
+
+char* block_of(const char* text) {
+    char* block = static_cast<char*>(std::malloc(std::strlen(text) + 1));
+    std::strcpy(block, text);
+    return block;
+}
+
+TEST(LineReader, LinesFromABlock) {
+    const char text[] = "a\r\nb\n\nlong-line\x0fx";
+    char* block = block_of(text);
+    LineReader r;
+    file_reader_init(&r, &block, sizeof text - 1);
+    char line[5];
+    const char* want[] = {"a", "b", "", "long", "-lin", "e\x0fx"};
+    for (const char* w : want) {
+        ASSERT_EQ(file_reader_getc_line(&r, line, sizeof line), 1);
+        EXPECT_STREQ(line, w);
+    }
+    EXPECT_EQ(file_reader_getc_line(&r, line, sizeof line), 0);
+    file_reader_close(&r);
+}
+
+struct FontRow {
+    char file[16];
+    char title[16];
+    char size[8];
+    uint8_t count;
+    char letter;
+};
+
+TEST(ListReader, ParsesTypedColumns) {
+    FontRow row{};
+    const ListField cols[] = {
+        {LIST_TEXT, "file", row.file, 0, 0, sizeof row.file},
+        {LIST_TEXT, "size", row.size, 0, 0, sizeof row.size},
+        {LIST_NUMBER, "count", &row.count, 1, 16, 0},
+        {LIST_LETTER, "key", &row.letter, 0, 0, 0},
+        {LIST_QUOTED, "title", row.title, 0, 0, sizeof row.title},
+        {LIST_END, nullptr, nullptr, 0, 0, 0},
+    };
+    config_file_parse("Font.TGA 8X8 40 q \"My Font\" extra", cols);
+    EXPECT_STREQ(row.file, "font.tga");
+    EXPECT_STREQ(row.title, "my font");
+    EXPECT_STREQ(row.size, "8x8");
+    EXPECT_EQ(row.count, 16);
+    EXPECT_EQ(row.letter, 'Q');
+
+    config_file_parse("a.tga 4x4 0 z", cols);
+    EXPECT_EQ(row.count, 1);
+    EXPECT_EQ(row.letter, 'Z');
+
+    // A word in a number column stores nothing and stops the line.
+    config_file_parse("b.tga 2x2 many r", cols);
+    EXPECT_STREQ(row.file, "b.tga");
+    EXPECT_EQ(row.count, 1);
+    EXPECT_EQ(row.letter, 'Z');
+
+    // Too long a text and a letter column holding a word stop the line too.
+    config_file_parse("c.tga 123456789 3 rr", cols);
+    EXPECT_STREQ(row.size, "2x2");
+    EXPECT_EQ(row.count, 1);
+    config_file_parse("d.tga 1x1 3 rr", cols);
+    EXPECT_EQ(row.count, 3);
+    EXPECT_EQ(row.letter, 'Z');
+}
+
+TEST(ListReader, NextStopsAtCommentsAndTheLineLimit) {
+    const char text[] = "1\n\n2\n3\n#stop\n4\n";
+    uint8_t value = 0;
+    const ListField cols[] = {{LIST_NUMBER, "n", &value, 0, 0, 0}, {LIST_END, nullptr, nullptr, 0, 0, 0}};
+    struct Case {
+        int limit;
+        int lines;
+        int last;
+    } cases[] = {{32, 4, 3}, {2, 2, 1}};
+    for (const Case& c : cases) {
+        ListReader r{};
+        r.line_limit = c.limit;
+        char* block = block_of(text);
+        file_reader_init(&r.reader, &block, sizeof text - 1);
+        value = 0;
+        int n = 0;
+        while (config_file_next(&r, cols)) ++n;
+        EXPECT_EQ(n, c.lines);
+        EXPECT_EQ(r.line_count, c.lines);
+        EXPECT_EQ(value, c.last); // the empty line keeps the previous value
+        config_file_close(&r);
+    }
+}
+
+} // namespace
+} // namespace tv

@@ -1,0 +1,32 @@
+#include "engine/event_dispatch.h"
+
+#include <gtest/gtest.h>
+
+#include "base/startup_state.h"
+#include "control/event_fixture.h"
+#include "mixer/mixer_state.h"
+
+namespace tv {
+namespace {
+
+using EventDispatchTest = EventTest;
+
+TEST_F(EventDispatchTest, FirstKeysOfAScript) {
+    QUIT_STATE = 0;
+    event_post(0, "start", nullptr, 0);
+    event_post(10, "log", "%s%n%s", 0); // the text is never a format
+    event_post(20, "nop", nullptr, 0);
+    event_post(30, "unknown_key", "1", 0);
+    event_post(40, "eof", nullptr, 0);
+    event_post(30, "mixer", "cross_fade,200", 0); // the mixer's events reach the mixer
+    event_fire_due(35, event_filter, event_dispatch);
+    EXPECT_EQ(QUIT_STATE.load(), 0);
+    EXPECT_EQ(FADER_POS[0], 200);
+    event_post(50, "end", nullptr, 0);
+    event_fire_due(60, event_filter, event_dispatch);
+    EXPECT_EQ(QUIT_STATE.load(), 2);
+    QUIT_STATE = 0;
+}
+
+} // namespace
+} // namespace tv
