@@ -42,11 +42,10 @@ const char* after_first_comma(const Event* e) {
     return comma ? comma + 1 : nullptr;
 }
 
-// Channel rows by their long or short name; -1 for any other word.
+// The channel rows 0..3 by their long or short name; -1 for any other word.
 int32_t channel_row(std::string_view word) {
-    static const char* const NAMES[4][2] = {{"down", "s1"}, {"up", "s2"}, {"right", "s3"}, {"master", "mst"}};
-    for (int32_t row = 0; row < 4; ++row)
-        if (word == NAMES[row][0] || word == NAMES[row][1]) return row;
+    for (int32_t row = 0; row < LAYER_TOOL; ++row)
+        if (word == LAYER_SLOTS[row].name || word == LAYER_SLOTS[row].short_name) return row;
     return -1;
 }
 
@@ -310,8 +309,9 @@ int event_filter(Event* event) {
         set_event(event);
         return 1;
     }
-    if (std::strcmp(key, "trigger") == 0 || std::strcmp(key, "trigger_remove") == 0) {
-        trigger_event(event, key[7] == '_');
+    const bool remove = std::strcmp(key, "trigger_remove") == 0;
+    if (remove || std::strcmp(key, "trigger") == 0) {
+        trigger_event(event, remove);
         return 1;
     }
     return 0;
