@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
-#include <string_view>
 
 #include "base/fields.h"
 #include "base/log.h"
