@@ -5,6 +5,7 @@ $define,beat,500
 $define,bar,2000
 00:00:00.000,start
 log,show: intro
+date
 fader,cross
 fader2,cross
 fader3,cross
@@ -34,6 +35,8 @@ mixer,cross_fade,{for,0,255,5,4000}
 +$bar,fader,mapalfa
 mixer,fader_map,9
 mixer,cross_fade,{for,255,0,5,4000}
+# Bars 10-11: a flash on every beat, from a state script of its own.
+00:00:20.000,insert,states\beat_flashes.tvs
 
 # Full, bars 12-19: the second fader joins on the beat; spectrum lines sweep the picture and a
 # short flash opens every second bar.
@@ -44,6 +47,8 @@ fx_overlay,0-100-600,0-70,flash,0
 +4000,fx_overlay,0-100-600,0-70,flash,0
 +4000,fx_overlay,0-100-600,0-70,flash,0
 +4000,fx_overlay,0-100-600,0-70,flash,0
+# Between two of those flashes, a trigger armed earlier adds one more.
+00:00:26.000,trigger,time,00:00:34.000,cmd,log,show: trigger;fx_overlay,0-100-600,0-70,flash,0
 00:00:24.000,nop
 fader2,map
 mixer,fader2_map,7
@@ -71,6 +76,8 @@ mixer,blur,{for,0,96,4,4000}
 +$bar,nop
 +$bar,nop
 mixer,blur,{for,96,0,4,4000}
+# Two soft flashes from one command line.
+00:00:44.000,cmd,log,show: cmd;+500,fx_overlay,0-200-800,0-40,flash,0;+1500,fx_overlay,0-200-800,0-40,flash,0
 
 # Peak, bars 24-39: fast wipes on every second beat, the rings and lines together, split colours.
 00:00:48.000,log,show: peak
@@ -115,6 +122,10 @@ mixer,cross_fade2,{for,0,255,5,4000}
 00:01:20.000,log,show: outro
 fx_overlay,500-6000-500,0-100,fft_hex,640-360
 00:01:26.000,fx_overlay,3500-1000-0,100-0,fade,0
+# A second of the outro is skipped; the music starts again where the clock went.
+00:01:24.000,goto,+1000
+00:01:24.500,log,show: skipped
+00:01:25.000,music,quelb.mp3
 00:01:20.000,nop
 fader,cross
 mixer,cross_fade,{for,0,255,5,8000}

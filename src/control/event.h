@@ -11,6 +11,7 @@ struct Event {
     char* key;       // owned heap copy
     char* value;     // owned heap copy, or null when the event has no value
     uint8_t done;    // 0 pending, 1 fired (or applied already when it was posted)
+    uint8_t depth;   // how many inserted scripts the event came through (0 for everything else)
     Event* next;     // the older neighbour
     Event* prev;     // the newer neighbour
 };
@@ -22,6 +23,9 @@ extern Event* const EVENT_FIRST;
 extern Event* EVENT_HEAD;
 // While 0 (for good after an allocation failure), event_post adds nothing.
 extern uint8_t EVENT_RECORDING;
+// The depth that events added from now on carry; the interpreter raises it while it posts the lines
+// of an inserted script, and sets it back to 0.
+extern uint8_t EVENT_POST_DEPTH;
 
 // Longest line of script text as read; a saved line, its CR LF included, fits in it too.
 constexpr int SCRIPT_LINE_MAX = 127;

@@ -81,11 +81,12 @@ char* copy_text(const char* text, bool* failed) {
     return copy;
 }
 
-void fill(Event* e, int32_t time_ms, char* key, char* value, uint8_t done) {
+void fill(Event* e, int32_t time_ms, char* key, char* value, uint8_t done, uint8_t depth) {
     e->time_ms = time_ms;
     e->key = key;
     e->value = value;
     e->done = done;
+    e->depth = depth;
 }
 
 // Inserts in time order from the newest end, or at the newest end with at_end.
@@ -107,7 +108,7 @@ bool insert(int32_t time_ms, const char* key, const char* value, uint8_t done, b
 
     if (stop == EVENT_HEAD) {
         // The spare takes the event and the new node becomes the spare.
-        fill(stop, time_ms, key_copy, value_copy, done);
+        fill(stop, time_ms, key_copy, value_copy, done, EVENT_POST_DEPTH);
         node->next = stop;
         stop->prev = node;
         EVENT_HEAD = node;
@@ -118,9 +119,9 @@ bool insert(int32_t time_ms, const char* key, const char* value, uint8_t done, b
         node->prev->next = node;
         EVENT_FIRST->prev = node;
         move_holder(EVENT_FIRST, node);
-        fill(EVENT_FIRST, time_ms, key_copy, value_copy, done);
+        fill(EVENT_FIRST, time_ms, key_copy, value_copy, done, EVENT_POST_DEPTH);
     } else {
-        fill(node, time_ms, key_copy, value_copy, done);
+        fill(node, time_ms, key_copy, value_copy, done, EVENT_POST_DEPTH);
         node->prev = stop;
         node->next = stop->next;
         stop->next->prev = node;
@@ -144,10 +145,11 @@ void delete_event(Event* e) {
         EVENT_FIRST->prev = nullptr;
         EVENT_FIRST->time_ms = 0;
         EVENT_FIRST->done = 0;
+        EVENT_FIRST->depth = 0;
         EVENT_HEAD = EVENT_FIRST;
         return;
     }
-    fill(EVENT_FIRST, newer->time_ms, newer->key, newer->value, newer->done);
+    fill(EVENT_FIRST, newer->time_ms, newer->key, newer->value, newer->done, newer->depth);
     move_holder(newer, EVENT_FIRST);
     unlink(newer);
     drop_node(newer);
@@ -172,6 +174,7 @@ bool visit_hit() {
 Event* const EVENT_FIRST = &FIRST_RECORD;
 Event* EVENT_HEAD = &FIRST_RECORD;
 uint8_t EVENT_RECORDING = 1;
+uint8_t EVENT_POST_DEPTH = 0;
 
 void event_post(int32_t time_ms, const char* key, const char* value, uint8_t done) {
     if (!EVENT_RECORDING || config_has("norecord")) return;

@@ -83,8 +83,7 @@ bool engine_init() {
     engine_settings_shift();
     centre_pointers();
     MIXER_LAYOUT = 0;
-    MODULE_ORDER = -1;
-    MODULE_ROW = -1;
+    sound_tracker_reset();
     MUSIC_KIND = MUSIC_NONE;
     engine_settings_options();
     mixer_vars_baseline();

@@ -7,7 +7,9 @@
 #include "engine/event_dispatch.h"
 #include "engine/module_host.h"
 #include "engine/replay.h"
+#include "engine/script_insert.h"
 #include "engine/show_clock.h"
+#include "engine/triggers.h"
 #include "mixer/mixer_compose.h"
 #include "mixer/mixer_state.h"
 #include "mixer/mixer_vars.h"
@@ -41,8 +43,8 @@ void engine_step() {
     midi_poll();
     input_joystick_poll();
     event_post_mixer_changes();
-    trigger_fire(0);
-    trigger_check();
+    trigger_fire(TRIG_TIME, trigger_check);
+    script_insert_new_frame();
     event_fire_due(SHOW_TIME_MS, event_filter, event_dispatch);
     FFT_FRAME_INDEX = fft_track_index(SHOW_TIME_MS);
     // The live spectrum of the recording over the first two track frames; without a recording the

@@ -1,37 +1,328 @@
 #include "engine/event_dispatch.h"
 
+#include <atomic>
 #include <cstring>
+#include <string>
+#include <string_view>
 
+#include "base/engine_settings.h"
+#include "base/fields.h"
 #include "base/log.h"
+#include "base/show_time.h"
+#include "base/snap_requests.h"
 #include "base/startup_state.h"
+#include "base/util.h"
+#include "control/script_defines.h"
+#include "engine/event_clock.h"
+#include "engine/module_host.h"
+#include "engine/script_insert.h"
+#include "engine/triggers.h"
 #include "mixer/mixer_events.h"
+#include "mixer/mixer_fx_events.h"
+#include "mixer/mixer_hooks.h"
+#include "mixer/mixer_placeholders.h"
+#include "platform/input_context.h"
+#include "platform/input_devices.h"
+#include "platform/music.h"
+#include "posteffects/pfx_placeholder.h"
 
 namespace tv {
 
-int event_filter(Event*) {
-    // "set", "trigger" and "trigger_remove" are consumed here once the interpreter has them.
+void (*EVENT_COMBO_COMMAND)(ModuleCall* call) = combo_command;
+
+namespace {
+
+std::string_view value_of(const Event* e) {
+    return e->value ? e->value : "";
+}
+
+// The raw text after the first comma of the value, or null when it has none.
+const char* after_first_comma(const Event* e) {
+    const char* comma = e->value ? std::strchr(e->value, ',') : nullptr;
+    return comma ? comma + 1 : nullptr;
+}
+
+// The channel rows 0..3 by their long or short name; -1 for any other word.
+int32_t channel_row(std::string_view word) {
+    for (int32_t row = 0; row < LAYER_TOOL; ++row)
+        if (word == LAYER_SLOTS[row].name || word == LAYER_SLOTS[row].short_name) return row;
+    return -1;
+}
+
+void on_not_built(Event*) {
+    static std::atomic<bool> told{false};
+    if (!told.exchange(true)) log("> events < the source, state and key events are not built yet");
+}
+
+void on_mixer(Event* e) {
+    mixer_event_dispatch(e->key, e->value);
+}
+
+void on_mixer_fx(Event* e) {
+    mixer_fx_event_dispatch(e->key, e->value);
+}
+
+// Pointer events: the engine's pointer and the pointer set of the current layout take the values, so
+// that the key routing, which makes that set current, hands them on to the rows.
+int32_t layout_set() {
+    const int32_t set = mixer_layout_context();
+    return set < 0 || set >= INPUT_CONTEXT_SETS ? 0 : set;
+}
+
+void pointer_event_type() {
+    INPUT_EVENT.type = INPUT_POINTER;
+    MIXER_INPUT.type = INPUT_POINTER;
+}
+
+void on_mouse_position(Event* e) {
+    const int32_t set = layout_set();
+    ENGINE_POINTER.x = INPUT_SETS.x[set] = util_atoi(field_first(value_of(e)));
+    ENGINE_POINTER.y = INPUT_SETS.y[set] = util_atoi(field_second(value_of(e)));
+    pointer_event_type();
+    MIXER_HOOKS.keys_route();
+}
+
+void on_mouse_buttons(Event* e) {
+    const int32_t set = layout_set();
+    ENGINE_POINTER.button = static_cast<uint8_t>(util_atoi(field_first(value_of(e))));
+    ENGINE_POINTER.button2 = static_cast<uint8_t>(util_atoi(field_second(value_of(e))));
+    INPUT_SETS.button[set] = ENGINE_POINTER.button;
+    INPUT_SETS.button2[set] = ENGINE_POINTER.button2;
+    pointer_event_type();
+    MIXER_HOOKS.keys_route();
+}
+
+void on_mouse_wheel(Event* e) {
+    ENGINE_POINTER.wheel = INPUT_SETS.wheel[layout_set()] = util_atoi(value_of(e));
+    MIXER_HOOKS.keys_route();
+}
+
+void on_mouse_wheel_button(Event* e) {
+    ENGINE_POINTER.wheel_button = static_cast<uint8_t>(util_atoi(value_of(e)));
+    INPUT_SETS.wheel_button[layout_set()] = ENGINE_POINTER.wheel_button;
+    MIXER_HOOKS.keys_route();
+}
+
+// "posteffect,row,line": one posteffect command line for a channel's posteffects.
+void on_posteffect(Event* e) {
+    const int32_t row = channel_row(field_first(value_of(e)));
+    const char* line = after_first_comma(e);
+    if (row < 0 || !line) return;
+    ModuleCall call{};
+    call.line = line;
+    module_send_pfx(row, MODCMD_PARSE, &call);
+    if (GUI_SHOWN) mixer_pfx_panel_refresh();
+}
+
+// "combo,row,line": one combo command for a channel's posteffects.
+void on_combo(Event* e) {
+    const int32_t row = channel_row(field_first(value_of(e)));
+    const char* line = after_first_comma(e);
+    if (row < 0 || !line) return;
+    ModuleCall call{};
+    call.layer = static_cast<uint8_t>(row);
+    call.line = line;
+    EVENT_COMBO_COMMAND(&call);
+    if (GUI_SHOWN) mixer_pfx_panel_refresh();
+}
+
+void on_insert(Event* e) {
+    script_insert(e->time_ms, e->value, e->depth);
+}
+
+void on_insert_rand(Event* e) {
+    script_insert_rand(e->time_ms, e->value, e->depth);
+}
+
+void on_goto(Event* e) {
+    event_goto(e->time_ms, event_jump_time(e));
+}
+
+void on_music(Event* e) {
+    if (e->value) sound_music_play(e->value);
+}
+
+void on_music_replay(Event*) {
+    sound_music_rewind();
+}
+
+void on_music_stop(Event*) {
+    sound_music_stop();
+}
+
+void on_module_position(Event* e) {
+    MODULE_ORDER = util_atoi(field_first(value_of(e)));
+    MODULE_ROW = util_atoi(field_second(value_of(e)));
+    trigger_fire(TRIG_POSITION, trigger_check);
+}
+
+// "module_instrument,slot,on" or "...,note,n" / "...,volume,n"; a slot outside the table is ignored.
+void on_module_instrument(Event* e) {
+    const int32_t slot = util_atoi(field_first(value_of(e)));
+    if (slot < 0 || slot >= TRACKER_INSTRUMENT_COUNT) return;
+    TrackerInstrument& in = TRACKER_INSTRUMENTS[slot];
+    const std::string word = field_second(value_of(e));
+    if (word == "on") {
+        in.on = 1;
+        in.fired = 1;
+        trigger_fire(TRIG_INSTRUMENT, trigger_check);
+    } else if (word == "note") {
+        in.note = util_atoi(field_third(value_of(e)));
+    } else if (word == "volume") {
+        in.volume = util_atoi(field_third(value_of(e)));
+    }
+}
+
+void on_log(Event* e) {
+    if (e->value) log("%s", e->value);
+}
+
+void on_date(Event*) {
+    log("%s", util_timestamp_text().c_str());
+}
+
+void on_screen_snap(Event*) {
+    SNAP_REQUEST = 1;
+}
+
+void on_state_snap(Event*) {
+    STATE_SNAP_REQUEST = 1;
+}
+
+void on_timeline_delete_up(Event* e) {
+    event_cut_after(e->value ? event_jump_time(e) : e->time_ms);
+}
+
+void on_nothing(Event*) {}
+
+void on_end(Event*) {
+    QUIT_STATE = 2;
+}
+
+void on_cmd(Event* e) {
+    script_command(e->value, e->depth);
+}
+
+// Frame-saving mode from the start of a new count.
+void on_record(Event*) {
+    SAVING_FRAMES = 1;
+    PRINTSCREEN_REQUEST = 0;
+    SAVED_FRAME_COUNT = 0;
+}
+
+void on_screenshot(Event*) {
+    PRINTSCREEN_REQUEST = 0;
+    SNAP_REQUEST = 1;
+    if (GUI_SHOWN) GUI_SNAP_REQUEST = 1;
+}
+
+void on_define(Event* e) {
+    if (e->value) script_define_line(e->value);
+}
+
+struct KeyHandler {
+    const char* key;
+    void (*run)(Event* e);
+};
+
+// The vocabulary in the order in which keys are compared.
+constexpr KeyHandler VOCABULARY[] = {
+    {"source", on_not_built},
+    {"key_down", on_not_built},
+    {"key_up", on_not_built},
+    {"mixer", on_mixer},
+    {"value", on_mixer},
+    {"fader", on_mixer},
+    {"fader2", on_mixer},
+    {"fader3", on_mixer},
+    {"fader_param", on_mixer},
+    {"fader_seq", on_mixer},
+    {"fader_param_seq", on_mixer},
+    {"fader2_param", on_mixer},
+    {"fader2_seq", on_mixer},
+    {"fader2_param_seq", on_mixer},
+    {"fader3_param", on_mixer},
+    {"fader3_seq", on_mixer},
+    {"fader3_param_seq", on_mixer},
+    {"blur", on_mixer},
+    {"blur_seq", on_mixer},
+    {"mouse_position", on_mouse_position},
+    {"mouse_buttons", on_mouse_buttons},
+    {"mouse_wheel", on_mouse_wheel},
+    {"mouse_wheel_button", on_mouse_wheel_button},
+    {"posteffect", on_posteffect},
+    {"combo", on_combo},
+    {"state", on_not_built},
+    {"insert", on_insert},
+    {"insert_rand", on_insert_rand},
+    {"goto", on_goto},
+    {"music", on_music},
+    {"music_play", on_music},
+    {"music_replay", on_music_replay},
+    {"music_stop", on_music_stop},
+    {"module_position", on_module_position},
+    {"module_instrument", on_module_instrument},
+    {"log", on_log},
+    {"time", on_date},
+    {"date", on_date},
+    {"screen_snap", on_screen_snap},
+    {"state_snap", on_state_snap},
+    {"timeline_delete_up", on_timeline_delete_up},
+    {"morvax", on_mixer_fx},
+    {"nop", on_nothing},
+    {"end", on_end},
+    {"cmd", on_cmd},
+    {"record", on_record},
+    {"screenshot", on_screenshot},
+    {"eof", on_nothing},
+    {"fx_scene_fade", on_mixer_fx},
+    {"fx_overlay", on_mixer_fx},
+    {"$define", on_define},
+};
+
+// "set,str,name,text": a string variable; a "set" without its text does nothing.
+void set_event(const Event* e) {
+    const std::string_view value = value_of(e);
+    if (field_first(value) != "str") return;
+    const char* first = std::strchr(e->value, ',');
+    const char* text = first ? std::strchr(first + 1, ',') : nullptr;
+    if (!text) return;
+    script_set_string(field_second(value).c_str(), text + 1);
+}
+
+// "trigger,type,text" and "trigger_remove,type,text".
+void trigger_event(const Event* e, bool remove) {
+    const std::string type = field_first(value_of(e));
+    const char* text = after_first_comma(e);
+    const char* type_word = e->value ? type.c_str() : nullptr;
+    if (remove)
+        trigger_remove(e->time_ms, type_word, text);
+    else
+        trigger_add(e->time_ms, type_word, text);
+}
+
+} // namespace
+
+int event_filter(Event* event) {
+    const char* key = event->key;
+    if (std::strcmp(key, "set") == 0) {
+        set_event(event);
+        return 1;
+    }
+    const bool remove = std::strcmp(key, "trigger_remove") == 0;
+    if (remove || std::strcmp(key, "trigger") == 0) {
+        trigger_event(event, remove);
+        return 1;
+    }
     return 0;
 }
 
 void event_dispatch(Event* event) {
-    const char* key = event->key;
-    if (std::strcmp(key, "log") == 0) {
-        if (event->value) log("%s", event->value);
-    } else if (std::strcmp(key, "end") == 0) {
-        QUIT_STATE = 2;
-    } else if (std::strcmp(key, "start") == 0 || std::strcmp(key, "nop") == 0 ||
-               std::strcmp(key, "eof") == 0) {
-        // Markers: the replay's start, an empty step, a script's end line.
-    } else if (mixer_event_dispatch(key, event->value)) {
-        // A mixer variable, a fader transition or its parameter, a blur mode.
-    } else {
-        static bool told = false;
-        if (!told) {
-            told = true;
-            log("> events < the interpreter is not built yet: only start, end, log, nop, eof and the mixer "
-                "events act");
+    for (const KeyHandler& h : VOCABULARY)
+        if (std::strcmp(event->key, h.key) == 0) {
+            h.run(event);
+            return;
         }
-    }
 }
 
 } // namespace tv

@@ -2,9 +2,13 @@
 // value macro is expanded, and the dispatch that executes an event by its key.
 #pragma once
 
+#include "base/module_call.h"
 #include "control/event.h"
 
 namespace tv {
+
+// Where "combo" events send their combo command (the posteffects' own; tests put theirs in).
+extern void (*EVENT_COMBO_COMMAND)(ModuleCall* call);
 
 // 1 when it consumed the event, 0 when the event is to be expanded and dispatched.
 int event_filter(Event* event);

@@ -7,6 +7,7 @@
 #include "control/event.h"
 #include "engine/mixer_keys.h"
 #include "engine/module_host.h"
+#include "engine/triggers.h"
 #include "mixer/mixer_state.h"
 #include "modules/module_table.h"
 #include "platform/input_devices.h"
@@ -65,6 +66,10 @@ uint8_t gui_text_entry() {
 int32_t gui_preview_offset() {
     return 0;
 }
+// The key processing and the joystick poll fire their triggers with the trigger check.
+void fire_triggers(uint8_t kind) {
+    trigger_fire(kind, trigger_check);
+}
 void loading_abort() {
     not_built(LOG_ABORT, "the splash stop and the instance lock release");
 }
@@ -74,7 +79,7 @@ void loading_abort() {
 void input_routing_install() {
     INPUT_HOOKS = InputHooks{keys_post_down,
                              keys_post_up,
-                             trigger_fire,
+                             fire_triggers,
                              overcontrol_input,
                              keys_send_row_input,
                              mixer_fader_key,

@@ -10,6 +10,7 @@ int32_t MUSIC_KIND = MUSIC_NONE;
 AudioHandle MUSIC_STREAM = 0;
 int32_t MODULE_ORDER = -1;
 int32_t MODULE_ROW = -1;
+TrackerInstrument TRACKER_INSTRUMENTS[TRACKER_INSTRUMENT_COUNT];
 
 int64_t sound_music_start_byte(int32_t ms) {
     // Single-precision constants, the product taken in double: 90 000 ms gives byte 15 876 000.
@@ -42,5 +43,11 @@ void sound_music_rewind() {
 }
 
 void sound_module_position() {}
+
+void sound_tracker_reset() {
+    MODULE_ORDER = -1;
+    MODULE_ROW = -1;
+    for (TrackerInstrument& slot : TRACKER_INSTRUMENTS) slot = TrackerInstrument{};
+}
 
 } // namespace tv

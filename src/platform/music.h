@@ -12,8 +12,22 @@ constexpr int32_t MUSIC_FILE_STREAM = 0;
 
 extern int32_t MUSIC_KIND;       // MUSIC_NONE or MUSIC_FILE_STREAM (tracker music is not offered)
 extern AudioHandle MUSIC_STREAM; // 0 when none
-extern int32_t MODULE_ORDER;     // tracker position last processed; stays -1
+extern int32_t MODULE_ORDER;     // tracker song position (order and row) last announced; -1 at start
 extern int32_t MODULE_ROW;
+
+// The tracker music's instrument slots, as the script's instrument events set them. No tracker music
+// plays, so only those events and the instrument triggers use them.
+struct TrackerInstrument {
+    int32_t on;
+    int32_t volume;
+    int32_t note;
+    uint8_t fired; // set when the instrument starts, cleared by the trigger that sees it
+};
+constexpr int32_t TRACKER_INSTRUMENT_COUNT = 64;
+extern TrackerInstrument TRACKER_INSTRUMENTS[TRACKER_INSTRUMENT_COUNT];
+
+// Song position -1, every instrument slot cleared.
+void sound_tracker_reset();
 
 // Byte position (16-bit stereo at 44100 Hz) of a show time in milliseconds: 176.4 bytes a millisecond.
 int64_t sound_music_start_byte(int32_t ms);

@@ -10,6 +10,7 @@ namespace {
 uint8_t EMPTY_EDIT[1];
 std::atomic<bool> DISPATCH_LOGGED{false};
 std::atomic<bool> COMBOS_LOGGED{false};
+std::atomic<bool> COMBO_COMMAND_LOGGED{false};
 } // namespace
 
 void pfx_dispatch(uint8_t, ModuleCall* call) {
@@ -21,6 +22,10 @@ void pfx_dispatch(uint8_t, ModuleCall* call) {
 
 void combo_load_all() {
     if (!COMBOS_LOGGED.exchange(true)) log("> combos < not built yet");
+}
+
+void combo_command(ModuleCall*) {
+    if (!COMBO_COMMAND_LOGGED.exchange(true)) log("> combos < combo commands are not built yet");
 }
 
 } // namespace tv

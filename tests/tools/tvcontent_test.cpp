@@ -12,10 +12,14 @@
 #include "base/file_fixture.h"
 #include "base/files.h"
 #include "base/pack.h"
+#include "base/show_time.h"
 #include "base/startup_state.h"
 #include "control/event.h"
+#include "control/script_defines.h"
 #include "control/script_load.h"
 #include "engine/event_dispatch.h"
+#include "engine/script_insert.h"
+#include "engine/triggers.h"
 #include "gfx/content_tables.h"
 #include "gfx/picture_file.h"
 #include "gfx/picture_ops.h"
@@ -164,7 +168,8 @@ TEST_F(ShowContent, ScriptStartsAtStartEndsWithEndAndUsesKnownKeys) {
     EXPECT_LE(end, SHOW_MS + 2000);
     const std::set<std::string> known = {"start",       "end",        "log",           "nop",    "eof",
                                          "mixer",       "fader",      "fader2",        "fader3", "$define",
-                                         "fader_param", "fx_overlay", "fx_scene_fade", "blur"};
+                                         "fader_param", "fx_overlay", "fx_scene_fade", "blur",   "date",
+                                         "insert",      "trigger",    "cmd",           "goto",   "music"};
     int count = 0;
     for (Event* e = EVENT_FIRST; e != EVENT_HEAD; e = e->prev, ++count) {
         EXPECT_TRUE(known.count(e->key)) << e->key;
@@ -184,6 +189,44 @@ TEST_F(ShowContent, ReplayedScriptEndsTheShowAtItsEnd) {
     EXPECT_EQ(QUIT_STATE, 2);
     EXPECT_GE(now, SHOW_MS - 2000);
     EXPECT_LE(now, SHOW_MS + 2000);
+    QUIT_STATE = 0;
+}
+
+TEST_F(ShowContent, TheInterpreterEventsOfTheScriptPlayThroughToTheEnd) {
+    // Frames of 20 ms on the show clock, as the frame step runs them: time triggers, then due events.
+    ASSERT_EQ(script_load("dalmor.ctl"), 1);
+    QUIT_STATE = 0;
+    SHOW_TIME_MS = 0;
+    testing::internal::CaptureStderr();
+    int frames = 0;
+    for (; frames < 6000 && QUIT_STATE == 0; ++frames) {
+        trigger_fire(TRIG_TIME, trigger_check);
+        script_insert_new_frame();
+        event_fire_due(SHOW_TIME_MS, event_filter, event_dispatch);
+        if (QUIT_STATE == 0) SHOW_TIME_MS = SHOW_TIME_MS + 20;
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(QUIT_STATE, 2);
+    EXPECT_EQ(SHOW_TIME_MS.load(), SHOW_MS);
+    // The goto skipped one second of the show.
+    EXPECT_EQ(frames, (SHOW_MS - 1000) / 20 + 1);
+    for (const char* seen : {"show: intro", "show: trigger", "show: cmd", "show: end"})
+        EXPECT_NE(err.find(seen), std::string::npos) << seen;
+    EXPECT_EQ(err.find("show: skipped"), std::string::npos);
+    EXPECT_EQ(err.find("can't insert"), std::string::npos) << err;
+    EXPECT_EQ(err.find("trigger:"), std::string::npos) << err;
+    // The inserted state script defined its flash time and flashed on eight beats from 20 s on.
+    EXPECT_EQ(script_define_value("$flash_ms"), 300);
+    int flashes = 0;
+    for (Event* e = EVENT_FIRST; e != EVENT_HEAD; e = e->prev)
+        if (std::string(e->key) == "fx_overlay" && e->depth == 1) {
+            EXPECT_EQ(e->time_ms, 20000 + 500 * flashes) << e->value;
+            EXPECT_EQ(e->done, 1);
+            ++flashes;
+        }
+    EXPECT_EQ(flashes, 8);
+    trigger_list_clear();
+    script_defines_clear();
     QUIT_STATE = 0;
 }
 

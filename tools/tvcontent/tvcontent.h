@@ -50,6 +50,10 @@ std::string fft_track_build(const std::vector<int16_t>& stereo);
 
 bool content_music(const std::string& pack, const std::string& out);
 
+// The state scripts that the control script inserts ("states/beat_flashes.tvs").
+std::string beat_flashes_script();
+bool content_state_scripts(const std::string& pack);
+
 // All of it into out (pack/, dat/, quelb.mp3), from the hand-written sources in source.
 int tvcontent_run(const std::string& source, const std::string& out);
 

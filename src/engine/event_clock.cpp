@@ -1,0 +1,36 @@
+#include "engine/event_clock.h"
+
+#include <string>
+
+#include "base/fields.h"
+#include "base/show_time.h"
+#include "base/util.h"
+#include "control/script_defines.h"
+#include "control/script_time.h"
+
+namespace tv {
+
+int32_t event_jump_time(const Event* event) {
+    const std::string text = field_first(event->value ? event->value : "");
+    if (text == "<realtime>") return util_time_of_day_ms();
+    if (script_is_clock_time(text.c_str())) return script_parse_clock_time(text.c_str());
+    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+        const int64_t offset = script_define_value(text.c_str() + 1);
+        return event_time_add(event->time_ms, text[0] == '+' ? offset : -offset);
+    }
+    return util_atoi(text);
+}
+
+void event_goto(int32_t event_time, int32_t t) {
+    SHOW_TIME_OFFSET = t;
+    SHOW_TIME_MS = t;
+    if (t < event_time)
+        event_mark_pending_from(t);
+    else
+        event_mark_done_until(event_time_add(t, -1));
+    CLOCK_BASE = CLOCK_TIMER();
+    // The next frame's elapsed time counts from t, so the modules do not tick by the jump.
+    PREV_STEP_TIME = t;
+}
+
+} // namespace tv
