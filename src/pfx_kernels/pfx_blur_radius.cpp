@@ -1,0 +1,113 @@
+#include "pfx_kernels/pfx_blur_radius.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "pfx_kernels/pfx_pixels.h"
+
+namespace tv {
+
+namespace {
+
+constexpr uint32_t EIGHTHS = 0x1F1F1F1Fu;
+constexpr uint32_t FOURTH_BYTE = 0xFF000000u;
+
+// A sample's bytes divided by 8 each; eight of them add up without a carry between bytes.
+inline uint32_t eighth(uint32_t p) {
+    return (p >> 3) & EIGHTHS;
+}
+
+// Byte offsets of radii 0..255 across rows, built per call for the frame width.
+struct RowBytes {
+    int64_t of[256];
+    explicit RowBytes(int64_t w) {
+        for (int32_t r = 0; r < 256; ++r) of[r] = r * w * 4;
+    }
+};
+
+// The eight samples of one colour byte at radius r around byte p of pixel (x, y): left, right, up,
+// up-right, up-left twice, down and down-right, each divided by 8. A side whose radius would leave the
+// frame falls back to 0.
+inline int32_t byte_samples(const uint8_t* p, int32_t x, int32_t y, int32_t r, int32_t w, int32_t h,
+                            const RowBytes& rows) {
+    const int64_t l = x >= r ? 4 * r : 0, rt = x + r < w ? 4 * r : 0;
+    const int64_t u = y >= r ? rows.of[r] : 0, d = y + r < h ? rows.of[r] : 0;
+    return (p[-l] >> 3) + (p[rt] >> 3) + (p[-u] >> 3) + (p[rt - u] >> 3) + 2 * (p[-u - l] >> 3) +
+           (p[d] >> 3) + (p[d + rt] >> 3);
+}
+
+} // namespace
+
+void pfx_luma_blur(FrameSlot* slot, int32_t channel, int32_t dark, int32_t level) {
+    int32_t radius[768];
+    pfx_level_ramp(radius, 768, 767, dark, level, 0);
+    const int32_t w = FRAME_WIDTH, h = FRAME_HEIGHT;
+    const RowBytes rows(w);
+    pfx_scratch_rows(slot, channel, [&](const uint32_t* src, uint32_t* out, int32_t y) {
+        const uint32_t* row = src + int64_t{y} * w;
+        for (int32_t x = 0; x < w; ++x) {
+            const uint32_t* p = row + x;
+            const uint32_t c = *p;
+            const int32_t r = radius[pfx_sum3(c)];
+            const int64_t l = x >= r ? r : 0, rt = x + r < w ? r : 0;
+            const int64_t u = y >= r ? rows.of[r] / 4 : 0, d = y + r < h ? rows.of[r] / 4 : 0;
+            // Left, right, up, up-left, up-right, down, down-left and down-right, all bytes at once.
+            const uint32_t sum = eighth(p[-l]) + eighth(p[rt]) + eighth(p[-u]) + eighth(p[-u - l]) +
+                                 eighth(p[-u + rt]) + eighth(p[d]) + eighth(p[d - l]) + eighth(p[d + rt]);
+            out[x] = (sum & ~FOURTH_BYTE) | (c & FOURTH_BYTE);
+        }
+    });
+}
+
+void pfx_luma_blur_rgb(FrameSlot* slot, int32_t channel, int32_t dark, int32_t level) {
+    int32_t radius[256];
+    pfx_level_ramp(radius, 256, 255, dark, level, 0);
+    const int32_t w = FRAME_WIDTH, h = FRAME_HEIGHT;
+    const RowBytes rows(w);
+    pfx_scratch_rows(slot, channel, [&](const uint32_t* src, uint32_t* out_row, int32_t y) {
+        const uint8_t* row = reinterpret_cast<const uint8_t*>(src + int64_t{y} * w);
+        uint8_t* out = reinterpret_cast<uint8_t*>(out_row);
+        for (int32_t x = 0; x < w; ++x) {
+            const uint8_t* p = row + 4 * x;
+            uint8_t* o = out + 4 * x;
+            for (int b = 0; b < 3; ++b)
+                o[b] = static_cast<uint8_t>(byte_samples(p + b, x, y, radius[p[b]], w, h, rows));
+            o[3] = p[3];
+        }
+    });
+}
+
+void pfx_emboss_blur(FrameSlot* slot, int32_t channel, int32_t level) {
+    FrameSlot* scratch = pfx_scratch_slot(channel);
+    const int32_t w = FRAME_WIDTH, h = FRAME_HEIGHT;
+    if (!scratch || w < 3 || h < 3) return;
+    level = std::clamp(level, 0, 255);
+    // Half radii over the gradients -255..255, at index gradient + 255.
+    int32_t half[511];
+    for (int32_t g = -255; g <= 255; ++g)
+        half[g + 255] = (g >= 0 ? level * g / 255 : level * (-g - 1) / 255) / 2;
+    const RowBytes rows(w);
+    const int64_t pitch = int64_t{w} * 4;
+    // The outer ring is not computed: it keeps the source pixels.
+    std::memcpy(*scratch, *slot, static_cast<size_t>(pitch));
+    std::memcpy(*scratch + int64_t{h - 1} * w, *slot + int64_t{h - 1} * w, static_cast<size_t>(pitch));
+    for (int32_t y = 1; y < h - 1; ++y) {
+        const uint8_t* row = reinterpret_cast<const uint8_t*>(*slot + int64_t{y} * w);
+        uint8_t* out = reinterpret_cast<uint8_t*>(*scratch + int64_t{y} * w);
+        std::memcpy(out, row, 4);
+        std::memcpy(out + pitch - 4, row + pitch - 4, 4);
+        for (int32_t x = 1; x < w - 1; ++x) {
+            const uint8_t* p = row + 4 * x;
+            uint8_t* o = out + 4 * x;
+            for (int b = 0; b < 3; ++b) {
+                const uint8_t* q = p + b;
+                const int32_t r = half[q[-4] - q[4] + 255] + half[q[-pitch] - q[pitch] + 255];
+                o[b] = static_cast<uint8_t>(byte_samples(q, x, y, r, w, h, rows));
+            }
+            o[3] = p[3];
+        }
+    }
+    pfx_exchange(slot, scratch);
+}
+
+} // namespace tv

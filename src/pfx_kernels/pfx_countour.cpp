@@ -1,0 +1,73 @@
+#include "pfx_kernels/pfx_countour.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "gfx/packed_ops.h"
+#include "pfx_kernels/pfx_pixels.h"
+
+namespace tv {
+
+namespace {
+
+// For each value v, the lowest level s, 2s, 3s, ... at or above v. Some level lies in [lo, hi) exactly when
+// the one above lo does: the values around it are then neither all above it nor all at or below it.
+struct Levels {
+    int32_t at_or_above[768];
+    Levels(int32_t s, int32_t count) {
+        for (int32_t v = 0; v < count; ++v) at_or_above[v] = std::max(s, (v + s - 1) / s * s);
+    }
+    bool crossed(int32_t lo, int32_t hi) const { return at_or_above[lo] < hi; }
+};
+
+// Runs keep(src, p, out) over the scanned pixels: from (1, 1) on for W x (H - 2) - 2 pixels in memory
+// order (a row's last pixel sees the next row's first as its right neighbour), into the cleared scratch;
+// then combines by mode.
+template <class Keep> void contour(FrameSlot* slot, int32_t channel, int32_t mode, Keep keep) {
+    FrameSlot* scratch = pfx_scratch_slot(channel);
+    const int64_t w = FRAME_WIDTH, h = FRAME_HEIGHT;
+    if (!scratch || w < 3 || h < 3) return;
+    std::memset(*scratch, 0, static_cast<size_t>(w * h) * 4);
+    const uint32_t* src = *slot;
+    uint32_t* out = *scratch;
+    const int64_t first = w + 1, last = first + w * (h - 2) - 2;
+    for (int64_t p = first; p < last; ++p) keep(src, p, out);
+    switch (mode) {
+    case 0: pfx_exchange(slot, scratch); break;
+    case 1: mmx_add(*slot, *scratch); break;
+    case 2: mmx_sub(*slot, *scratch); break;
+    default: break;
+    }
+}
+
+} // namespace
+
+void pfx_countour_luma(FrameSlot* slot, int32_t channel, int32_t step, int32_t mode) {
+    // The sums reach 765; the levels stop below 768.
+    const Levels levels(3 * std::clamp(step, PFX_COUNTOUR_STEP_MIN, 255), 766);
+    const int64_t w = FRAME_WIDTH;
+    contour(slot, channel, mode, [&levels, w](const uint32_t* src, int64_t p, uint32_t* out) {
+        const int32_t right = pfx_sum3(src[p + 1]), up = pfx_sum3(src[p - w]), down = pfx_sum3(src[p + w]);
+        const int32_t lo = std::min(right, std::min(up, down)), hi = std::max(right, std::max(up, down));
+        if (levels.crossed(lo, hi)) out[p] = src[p];
+    });
+}
+
+void pfx_countour_rgb(FrameSlot* slot, int32_t channel, int32_t step, int32_t mode) {
+    // The bytes reach 255; the levels stop below 256.
+    const Levels levels(std::clamp(step, PFX_COUNTOUR_STEP_MIN, 255), 256);
+    const int64_t w = FRAME_WIDTH;
+    contour(slot, channel, mode, [&levels, w](const uint32_t* src, int64_t p, uint32_t* out) {
+        uint32_t kept = 0;
+        for (int b = 0; b < 3; ++b) {
+            const int32_t l = pfx_byte(src[p - 1], b), r = pfx_byte(src[p + 1], b);
+            const int32_t u = pfx_byte(src[p - w], b), d = pfx_byte(src[p + w], b);
+            const int32_t lo = std::min(std::min(l, r), std::min(u, d)),
+                          hi = std::max(std::max(l, r), std::max(u, d));
+            kept |= (0u - static_cast<uint32_t>(levels.crossed(lo, hi))) & (0xFFu << (8 * b));
+        }
+        out[p] = src[p] & kept;
+    });
+}
+
+} // namespace tv
