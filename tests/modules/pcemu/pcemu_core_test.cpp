@@ -22,18 +22,18 @@ class PcemuCoreTest : public ::testing::Test {
 TEST_F(PcemuCoreTest, EveryFormOfTheCorpusAdvancesByItsLength) {
     std::string corpus = test::read_file(test::PCEMU_CODE + "/pcemu_corpus.bin");
     ASSERT_GT(corpus.size(), 100u);
-    const uint32_t base = pcemu_linear(0x1000, 0);
+    std::memcpy(PCEMU.mem + pcemu_linear(0x1000, 0), corpus.data(), corpus.size());
     int32_t entries = 0;
     for (uint32_t at = 0; at < corpus.size() && corpus[at] != 0; at += 1 + uint8_t(corpus[at])) {
         const uint32_t length = uint8_t(corpus[at]);
-        pcemu_core_clear();
-        test::pcemu_load_bios();
-        std::memcpy(PCEMU.mem + base, corpus.data(), corpus.size());
-        std::memset(PCEMU.mem + pcemu_linear(0x2000, 0), 0x01, 0x10000); // the data: no zero divisor
+        // The same start for every entry: data (and stack) bytes of 0x01, registers, no flags.
+        std::memset(PCEMU.mem + pcemu_linear(0x2000, 0), 0x01, 0x10000);
         const uint16_t regs[8] = {0x0010, 0x0003, 0x0000, 0x0102, 0x8000, 0x0404, 0x0201, 0x0303};
         for (uint32_t r = 0; r < 8; ++r) pcemu_set_reg(r, regs[r]);
         for (uint32_t s : {PC_DS, PC_ES, PC_SS}) pcemu_set_reg(s, 0x2000);
         pcemu_set_reg(PC_CS, 0x1000);
+        pcemu_set_flags_word(0);
+        PCEMU.seg_count = PCEMU.rep_count = PCEMU.trap_latch = 0;
         PCEMU.ip = uint16_t(at + 1);
         pcemu_step();
         std::string bytes;
