@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "modules/pcemu/pcemu_module.h"
 #include "modules/placeholder.h"
 
 namespace tv {
@@ -15,7 +16,7 @@ constexpr ModuleDispatch NOT_BUILT = module_placeholder_dispatch;
 constexpr std::array<ModuleEntry, MODULE_COUNT + 1> MODULE_TABLE_START = {{
     {NOT_BUILT, "black", "black", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "morvax", "morvax", SRC, MODSTATE_ALWAYS, nullptr, nullptr, 0},
-    {NOT_BUILT, "ms-dos", "ms-dos", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {pcemu_dispatch, "ms-dos", "ms-dos", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "rotozoom", "rotozum", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "alfapic", "alfapic", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "starfield", "starfld", SRC, MODSTATE_OFF, nullptr, nullptr, 0},

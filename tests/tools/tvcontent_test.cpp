@@ -179,6 +179,39 @@ TEST_F(ShowContent, ScriptStartsAtStartEndsWithEndAndUsesKnownKeys) {
     EXPECT_GT(count, 40);
 }
 
+// The PC emulator's test show: its script, and the three files under the names the emulator opens.
+TEST_F(ShowContent, ThePcEmulatorsShowHoldsTheBiosTheDisksAndAScript) {
+    EXPECT_NE(read_file("out/pcemu/pack/dalmor.ctl").find("source,down,ms-dos"), std::string::npos);
+    const std::string bios = read_file("out/pcemu/bios");
+    ASSERT_GT(bios.size(), 0x3F00u);
+    ASSERT_LE(bios.size(), 65280u);
+    auto byte = [&](uint32_t at) { return uint32_t(uint8_t(bios[at])); };
+    // The entry jumps over the table list to the code at F000:4000.
+    EXPECT_EQ(byte(0), 0xE9u);
+    EXPECT_EQ(0x103 + (byte(1) | byte(2) << 8), 0x4000u);
+    // 52 tables inside the image, at most 256 bytes each, before the code.
+    std::vector<uint32_t> base(52);
+    for (uint32_t t = 0; t < 52; ++t) {
+        base[t] = byte(3 + 4 * t) | byte(4 + 4 * t) << 8 | byte(5 + 4 * t) << 16 | byte(6 + 4 * t) << 24;
+        EXPECT_GE(base[t], 0xF01D3u) << t;
+        EXPECT_LE(base[t], 0xF4000u) << t;
+    }
+    // Every opcode translates to an id whose case exists.
+    for (uint32_t o = 0; o < 256; ++o) {
+        uint32_t id = byte(base[51] - 0xF0100 + o);
+        EXPECT_LE(byte(base[8] - 0xF0100 + id), 48u) << o;
+    }
+    for (const auto& [name, sectors] :
+         {std::pair<const char*, size_t>{"Dos6.22.img", 2880}, {"hd.img", 1008}}) {
+        const std::string disk = read_file(std::string("out/pcemu/") + name);
+        EXPECT_EQ(disk.size(), sectors * 512) << name;
+        ASSERT_GE(disk.size(), 512u);
+        EXPECT_EQ(uint8_t(disk[510]), 0x55) << name;
+        EXPECT_EQ(uint8_t(disk[511]), 0xAA) << name;
+        EXPECT_EQ(disk[16 * 512], 16) << "the first test sector";
+    }
+}
+
 TEST_F(ShowContent, ReplayedScriptEndsTheShowAtItsEnd) {
     // The script played frame by frame (20 ms) through the interpreter: the show ends at "end", not before.
     ASSERT_EQ(script_load("dalmor.ctl"), 1);

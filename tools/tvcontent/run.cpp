@@ -2,23 +2,30 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "pcemu.h"
 #include "tvcontent.h"
+
+#ifndef TVCONTENT_PCEMU_CODE
+#define TVCONTENT_PCEMU_CODE "pcemu_code"
+#endif
 
 namespace tv {
 
 int tvcontent_run(const std::string& source, const std::string& out) {
-    std::string pack = out + "/pack", dat = out + "/dat";
+    std::string pack = out + "/pack", dat = out + "/dat", pcemu = out + "/pcemu";
     std::error_code ec;
     // A fresh folder, so nothing of an earlier run stays behind.
     std::filesystem::remove_all(pack, ec);
     std::filesystem::remove_all(dat, ec);
+    std::filesystem::remove_all(pcemu, ec);
     std::filesystem::create_directories(dat, ec);
     if (ec) {
         std::fprintf(stderr, "tvcontent: cannot make %s\n", dat.c_str());
         return 1;
     }
     bool ok = content_copy_tree(source + "/pack", pack) && content_tables(pack) && content_splash(pack) &&
-              content_fader_maps(pack) && content_state_scripts(pack) && content_music(pack, out);
+              content_fader_maps(pack) && content_state_scripts(pack) && content_music(pack, out) &&
+              content_pcemu(TVCONTENT_PCEMU_CODE, pcemu);
     if (ok && std::filesystem::is_directory(source + "/dat", ec))
         ok = content_copy_tree(source + "/dat", dat);
     return ok ? 0 : 1;

@@ -1,5 +1,6 @@
 // tvcontent: makes the default show's files. The output folder holds pack/ (what the data pack
-// carries, named as the program asks for it), dat/ (loose files) and the music file.
+// carries, named as the program asks for it), dat/ (loose files), the music file, and pcemu/: the PC
+// emulator's test show (pcemu.h).
 #pragma once
 
 #include <cstdint>
@@ -54,7 +55,7 @@ bool content_music(const std::string& pack, const std::string& out);
 std::string beat_flashes_script();
 bool content_state_scripts(const std::string& pack);
 
-// All of it into out (pack/, dat/, quelb.mp3), from the hand-written sources in source.
+// All of it into out (pack/, dat/, quelb.mp3, pcemu/), from the hand-written sources in source.
 int tvcontent_run(const std::string& source, const std::string& out);
 
 } // namespace tv
