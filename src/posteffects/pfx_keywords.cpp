@@ -29,6 +29,8 @@ const char* const PFX_WORDS_AXIS[] = {"x", "y", "z", nullptr};
 
 namespace {
 
+// A field of the record by its place and width.
+static_assert(sizeof(PfxSettings) < 32768, "field places are 16-bit");
 #define F(member)                                                                                            \
     PfxField {                                                                                               \
         static_cast<int16_t>(offsetof(PfxSettings, member)),                                                 \

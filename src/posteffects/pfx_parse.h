@@ -4,6 +4,7 @@
 // range.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "base/module_call.h"

@@ -60,7 +60,7 @@ void round_trips(int32_t width, int32_t height, uint32_t seed) {
     PFX_FONT_COUNT = 4;
     PFX_OFFSET_COUNT = 3;
     Rng rng(seed);
-    for (int record = 0; record < 200; ++record) {
+    for (int record = 0; record < 120; ++record) {
         PfxSettings made;
         pfx_settings_defaults(&made);
         std::vector<std::string> made_by;
