@@ -9,6 +9,7 @@
 #include "mixer/mixer_placeholders.h"
 #include "modules/module_table.h"
 #include "platform/input_devices.h"
+#include "posteffects/pfx_hooks.h"
 
 namespace tv {
 
@@ -89,6 +90,7 @@ void logo_restart() {
 void engine_hooks_install() {
     MIXER_HOOKS = MixerHooks{tick, exclusive_row, render_channel, master_pfx, keys_route, logo_restart};
     input_routing_install();
+    pfx_hooks_install();
 }
 
 } // namespace tv

@@ -19,8 +19,25 @@ constexpr MixerHooks NO_HOOKS = {no_tick,       no_exclusive_row, no_render,
 
 MixerHooks MIXER_HOOKS = NO_HOOKS;
 
+namespace {
+void no_copy_settings(int32_t, int32_t) {}
+void no_panel_refresh() {}
+constexpr MixerPfxHooks NO_PFX_HOOKS = {no_copy_settings, no_panel_refresh};
+} // namespace
+
+MixerPfxHooks MIXER_PFX_HOOKS = NO_PFX_HOOKS;
+
 void mixer_hooks_clear() {
     MIXER_HOOKS = NO_HOOKS;
+    MIXER_PFX_HOOKS = NO_PFX_HOOKS;
+}
+
+void mixer_pfx_copy_settings(int32_t from, int32_t to) {
+    MIXER_PFX_HOOKS.copy_settings(from, to);
+}
+
+void mixer_pfx_panel_refresh() {
+    MIXER_PFX_HOOKS.panel_refresh();
 }
 
 } // namespace tv

@@ -27,7 +27,21 @@ struct MixerHooks {
 };
 extern MixerHooks MIXER_HOOKS;
 
+// What the mixer asks of the posteffects, which install these at start-up; until then each does
+// nothing.
+struct MixerPfxHooks {
+    // Copies a channel's posteffect settings onto another channel.
+    void (*copy_settings)(int32_t from, int32_t to);
+    // Asks the posteffects panel to show the channels' settings again.
+    void (*panel_refresh)();
+};
+extern MixerPfxHooks MIXER_PFX_HOOKS;
+
 // Back to the hooks that do nothing.
 void mixer_hooks_clear();
+
+// The posteffects' part of copying a channel: its settings record onto the other channel's.
+void mixer_pfx_copy_settings(int32_t from, int32_t to);
+void mixer_pfx_panel_refresh();
 
 } // namespace tv

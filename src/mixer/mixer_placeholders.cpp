@@ -10,7 +10,7 @@
 namespace tv {
 
 namespace {
-enum PlaceholderId { PH_KEYS_ROUTE, PH_LOGO, PH_PFX_SWAP, PH_PFX_PANEL, PH_COUNT };
+enum PlaceholderId { PH_KEYS_ROUTE, PH_LOGO, PH_COUNT };
 std::atomic<bool> LOGGED[PH_COUNT];
 
 void not_built(PlaceholderId id, const char* what) {
@@ -26,12 +26,6 @@ void mixer_logo_tick(uint8_t) {
 }
 void mixer_logo_render(uint8_t) {
     not_built(PH_LOGO, "the logo show");
-}
-void mixer_pfx_copy_settings(int32_t, int32_t) {
-    not_built(PH_PFX_SWAP, "copying posteffect settings between channels");
-}
-void mixer_pfx_panel_refresh() {
-    not_built(PH_PFX_PANEL, "the posteffects panel refresh");
 }
 
 } // namespace tv

@@ -11,9 +11,5 @@ void keys_route();
 // The logo module's tick and render into MIX_FRAME.
 void mixer_logo_tick(uint8_t time_ms);
 void mixer_logo_render(uint8_t time_ms);
-// The posteffects' part of copying a channel: its settings record onto the other channel's.
-void mixer_pfx_copy_settings(int32_t from, int32_t to);
-// Asks the posteffects panel to show the channels' settings again.
-void mixer_pfx_panel_refresh();
 
 } // namespace tv

@@ -26,13 +26,15 @@
 #include "mixer/mixer_state.h"
 #include "mixer/mixer_vars.h"
 #include "platform/input_context.h"
+#include "posteffects/pfx_settings.h"
 
 namespace tv::test {
 
-// Posteffects that leave every frame alone (safe on any render thread).
+// Posteffects that leave every frame alone (safe on any render thread). Their records have the size
+// of the posteffects' own, which the channel copy relies on.
 inline void quiet_pfx(uint8_t, ModuleCall* call) {
-    static int32_t edit[8];
-    call->state = edit;
+    static PfxSettings edit;
+    call->state = &edit;
     call->state_size = sizeof edit;
 }
 
