@@ -10,8 +10,7 @@ namespace {
 void not_built(std::atomic<bool>& told, const char* what) {
     if (!told.exchange(true)) log("> control < %s is not built yet", what);
 }
-std::atomic<bool> MIDI_TOLD{false}, TRIGGER_TOLD{false}, KEYS_TOLD{false}, LAUNCHPAD_TOLD{false},
-    OSC_TOLD{false};
+std::atomic<bool> MIDI_TOLD{false}, TRIGGER_TOLD{false}, LAUNCHPAD_TOLD{false}, OSC_TOLD{false};
 } // namespace
 
 void midi_mapper_init() {
@@ -26,9 +25,6 @@ void trigger_fire(uint8_t) {
 }
 void trigger_check() {
     not_built(TRIGGER_TOLD, "the trigger list");
-}
-void keys_clear_frame() {
-    not_built(KEYS_TOLD, "the key routing");
 }
 uint8_t launchpad_refresh_wanted() {
     return 0;

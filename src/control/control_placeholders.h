@@ -1,5 +1,5 @@
-// Stand-ins for the control services that are not built yet (MIDI mapper, triggers, per-frame key
-// state, Launchpad, OSC): each does nothing and logs once that it is not built yet.
+// Stand-ins for the control services that are not built yet (MIDI mapper, triggers, Launchpad, OSC): each
+// does nothing and logs once that it is not built yet.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +12,6 @@ void midi_poll();
 void midi_ring_clear();
 void trigger_fire(uint8_t kind);
 void trigger_check();
-void keys_clear_frame();
 uint8_t launchpad_refresh_wanted();
 void launchpad_refresh();
 void launchpad_shutdown();
