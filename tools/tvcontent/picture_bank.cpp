@@ -198,32 +198,38 @@ Canvas ember() {
     return c;
 }
 
-// Stained glass: coloured cells with dark leading between them.
-Canvas glass(uint32_t seed) {
-    constexpr int CELLS = 60;
-    double cx[CELLS], cy[CELLS];
-    uint32_t colour[CELLS];
-    for (int k = 0; k < CELLS; ++k) {
-        cx[k] = 1440 * hash01(k, 0, seed);
-        cy[k] = 810 * hash01(k, 1, seed);
-        colour[k] =
-            rgb(60 + 195 * hash01(k, 2, seed), 40 + 180 * hash01(k, 3, seed), 60 + 195 * hash01(k, 4, seed));
-    }
-    Canvas c(1440, 810);
-    c.paint([&](int32_t x, int32_t y) {
-        double best = 1e18, second = 1e18;
-        int nearest = 0;
-        for (int k = 0; k < CELLS; ++k) {
-            const double d = (x - cx[k]) * (x - cx[k]) + (y - cy[k]) * (y - cy[k]);
-            if (d < best) {
-                second = best;
-                best = d;
-                nearest = k;
-            } else if (d < second) {
-                second = d;
-            }
+// Stained glass: coloured cells with dark leading between them. One cell a box of a 12 x 7 grid, its
+// centre anywhere in the box, so a pixel's two nearest centres lie in the boxes around its own.
+Canvas glass(uint32_t seed, int32_t W, int32_t H) {
+    constexpr int GX = 12, GY = 7;
+    const double BW = double(W) / GX, BH = double(H) / GY;
+    double cx[GY][GX], cy[GY][GX];
+    uint32_t colour[GY][GX];
+    for (int j = 0; j < GY; ++j)
+        for (int i = 0; i < GX; ++i) {
+            const int k = j * GX + i;
+            cx[j][i] = (i + 0.1 + 0.8 * hash01(k, 0, seed)) * BW;
+            cy[j][i] = (j + 0.1 + 0.8 * hash01(k, 1, seed)) * BH;
+            colour[j][i] = rgb(60 + 195 * hash01(k, 2, seed), 40 + 180 * hash01(k, 3, seed),
+                               60 + 195 * hash01(k, 4, seed));
         }
-        return std::sqrt(second) - std::sqrt(best) < 4 ? rgb(20, 18, 16) : colour[nearest];
+    Canvas c(W, H);
+    c.paint([&](int32_t x, int32_t y) {
+        const int bi = std::min(GX - 1, int(x / BW)), bj = std::min(GY - 1, int(y / BH));
+        double best = 1e18, second = 1e18;
+        uint32_t nearest = 0;
+        for (int j = std::max(0, bj - 1); j <= std::min(GY - 1, bj + 1); ++j)
+            for (int i = std::max(0, bi - 1); i <= std::min(GX - 1, bi + 1); ++i) {
+                const double d = (x - cx[j][i]) * (x - cx[j][i]) + (y - cy[j][i]) * (y - cy[j][i]);
+                if (d < best) {
+                    second = best;
+                    best = d;
+                    nearest = colour[j][i];
+                } else if (d < second) {
+                    second = d;
+                }
+            }
+        return std::sqrt(second) - std::sqrt(best) < 4 ? rgb(20, 18, 16) : nearest;
     });
     return c;
 }
@@ -257,7 +263,8 @@ bool content_picture_bank(const std::string& pack, const std::string& dat) {
     const std::vector<uint8_t> lighthouse = tower(&tw, &th);
     const std::vector<uint8_t> grey = moss();
     const Canvas sky = aurora(), sand = dunes(), circles = rings(), tail = comet(), glow = ember();
-    const Canvas pane1 = glass(31), pane2 = glass(47);
+    // The browse folder: one pane of the frame's size, one smaller.
+    const Canvas pane1 = glass(31, 1280, 720), pane2 = glass(47, 960, 540);
     return content_write(pack, dir + "list.txt",
                          "# dalmor: the show's picture bank. The fifth character of an entry line is its\n"
                          "# bank letter (\"banka\" is bank A).\n"

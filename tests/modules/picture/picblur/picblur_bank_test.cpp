@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -241,6 +242,32 @@ TEST_F(PicblurTest, SelectionsWaitForTheRenderAndReleaseTheirUse) {
     harness_render(&h, 0);
     press(0, 'D', "c");
     EXPECT_EQ(st(0)->pic, entry_named("grey.tga"));
+}
+
+// A row state copied onto another row (the mixer's channel copy) carries a use the entry never gave;
+// the count stays sound and the copy takes a real use when it needs one.
+TEST_F(PicblurTest, AUseCopiedWithARowStateIsTakenAgainWhenNeeded) {
+    write_bank();
+    ASSERT_TRUE(open());
+    const int one = entry_named("one.tga");
+    harness_attach(&h, 0);
+    harness_attach(&h, 1);
+    harness_parse(&h, 0, "pic,one.tga");
+    harness_render(&h, 0);
+    ASSERT_EQ(entry(one).use_count, 1);
+    std::memcpy(st(1), st(0), sizeof(PicblurState));
+    harness_render_rows(&h, 3, 3);
+    EXPECT_EQ(entry(one).use_count, 1); // the copy believes it holds the one use
+    harness_detach(&h, 0);              // the real holder leaves: the entry unloads
+    EXPECT_EQ(entry(one).use_count, 0);
+    EXPECT_EQ(entry(one).picture.pixels, nullptr);
+    harness_render(&h, 1); // the copy loads it again and takes a use of its own
+    EXPECT_EQ(entry(one).use_count, 1);
+    EXPECT_NE(entry(one).picture.pixels, nullptr);
+    EXPECT_NE(pixel(1, 80, 60), 0u);
+    harness_detach(&h, 1);
+    harness_detach(&h, 1);
+    EXPECT_EQ(entry(one).use_count, 0);
 }
 
 // A failed load on use shows a cross over the whole frame until the next selection.

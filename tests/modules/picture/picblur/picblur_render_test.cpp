@@ -83,6 +83,28 @@ TEST_F(PicblurRender, TheWindowStaysInsideEverySourceAtEveryPositionAndScale) {
         }
 }
 
+// A picture that a "load" line brings later may need more than the rows' fitted pictures hold: they
+// grow with it. Run under AddressSanitizer in CI.
+TEST_F(PicblurRender, APictureLoadedLaterFitsTheRowsFittedPictures) {
+    write_file("dat/pictures/geo/huge.tga", tga_file(700, 900, 32, 9));
+    write_file("dat/pictures/geo/thin.tga", tga_file(20, 300, 8, 0));
+    harness_parse(&h, 0, "load,b pictures\\geo\\huge.tga");
+    harness_parse(&h, 0, "load,b pictures\\geo\\thin.tga");
+    ASSERT_EQ(picblur::entry_count, 8);
+    for (const char* scale : {"scale,254", "scale,120", "scale,0"}) {
+        harness_parse(&h, 0, scale);
+        show("pictures\\geo\\huge.tga");
+        harness_render(&h, 0);
+        EXPECT_GE(picblur::kept_width[0], TEST_W) << scale;
+        EXPECT_GE(picblur::kept_height[0], TEST_H) << scale;
+        EXPECT_NE(pixel(0, 5, 5) & 0xFF0000, 0u) << scale;
+    }
+    show("pictures\\geo\\thin.tga"); // 160 x 2400 once fitted to the width
+    harness_render(&h, 0);
+    EXPECT_EQ(picblur::kept_height[0], 2400);
+    EXPECT_GE(picblur::fitted_capacity[0], int64_t{160} * 2400 * 4);
+}
+
 TEST_F(PicblurRender, PanPositionsShowTheEdgesOfALargePicture) {
     // blur 0 on an 8-bit picture takes the source exactly: the frame is the window.
     harness_parse(&h, 0, "blur,0");
