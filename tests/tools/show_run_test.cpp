@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/file_fixture.h"
+#include "gfx/tga.h"
 #include "run_program.h"
 
 namespace tv {
@@ -104,61 +105,75 @@ TEST(ShowRun, AFrameOfTheShowSavedAsPng) {
 }
 
 // tvframe's own script replaces the show's, and its configuration lines come before the built-in ones:
-// here they empty the picture bank, so the same script shows nothing.
+// a small frame and a bank of one picture, and then with an empty bank the same script shows nothing.
 TEST(ShowRun, TvframeTakesAScriptAndConfigurationLinesOfItsOwn) {
     test::TempFolder folder;
+    test::write_file("src/dalmor.ctl", "00:00:00.000,start\n00:00:05.000,end\n");
+    test::write_file("src/pictures/mini/list.txt", "banka square.tga\n");
+    std::vector<uint32_t> square(size_t(64) * 64, 0x00C08040u);
+    ASSERT_EQ(tga_save("src/pictures/mini/square.tga", square.data(), 64, 64, 0), 0);
+    ASSERT_EQ(test::run_program(test::BUILT_TVPACK, {"build", "src", "tarvelin.dat"}).code, 0);
     test::write_file("own.ctl", "00:00:00.000,start\nfader,cross\nfader2,cross\nfader3,cross\n"
-                                "mixer,cross_fade3,0\nsource,right,picblur\nmixer,cross_fade2,255\n"
-                                "state,right,pic,rings.tga\nlog,own script\n00:00:05.000,end\n");
-    const std::string show = std::string(TV_BUILD_DIR) + "/show";
-    auto brightness = [](const char* png) {
-        int32_t w = 0, h = 0;
+                                "mixer,cross_fade,0\nmixer,cross_fade2,0\nmixer,cross_fade3,0\n"
+                                "mixer,brightness,64\nsource,down,picblur\nstate,down,blur,0\n"
+                                "log,own script\n00:00:05.000,end\n");
+    auto brightness = [](const char* png, int32_t* w, int32_t* h) {
         int64_t sum = 0;
-        const std::vector<uint32_t> px = png_pixels(test::read_file(png), &w, &h);
+        const std::vector<uint32_t> px = png_pixels(test::read_file(png), w, h);
         for (uint32_t p : px) sum += (p & 0xFF) + ((p >> 8) & 0xFF) + ((p >> 16) & 0xFF);
         return px.empty() ? -1 : int32_t(sum / int64_t(px.size() * 3));
     };
-    test::RunResult own = test::run_program(test::BUILT_TVFRAME, {"-s", "own.ctl", show, "200", "own.png"});
+    const std::vector<std::string> small = {"-c", "res_x=320", "-c", "res_y=240", "-s", "own.ctl"};
+    std::vector<std::string> args = small;
+    args.insert(args.end(), {"-c", "picblur_dir=mini", ".", "200", "own.png"});
+    test::RunResult own = test::run_program(test::BUILT_TVFRAME, args);
     ASSERT_EQ(own.code, 0) << own.out;
     EXPECT_TRUE(test::contains(own.out, "> REPLAY < " + folder.path() + "/own.ctl")) << own.out;
     EXPECT_TRUE(test::contains(own.out, "own script")) << own.out;
-    EXPECT_GT(brightness("own.png"), 40);
-    test::RunResult empty = test::run_program(
-        test::BUILT_TVFRAME, {"-c", "picblur_dir=<none>", "-s", "own.ctl", show, "200", "empty.png"});
+    int32_t w = 0, h = 0;
+    EXPECT_GT(brightness("own.png", &w, &h), 80);
+    EXPECT_EQ(w, 320);
+    EXPECT_EQ(h, 240);
+    args = small;
+    args.insert(args.end(), {"-c", "picblur_dir=<none>", ".", "200", "empty.png"});
+    test::RunResult empty = test::run_program(test::BUILT_TVFRAME, args);
     ASSERT_EQ(empty.code, 0) << empty.out;
-    EXPECT_EQ(brightness("empty.png"), 0);
-    EXPECT_EQ(test::run_program(test::BUILT_TVFRAME, {"-s", "missing.ctl", show, "200", "x.png"}).code, 1);
-    EXPECT_EQ(test::run_program(test::BUILT_TVFRAME, {show, "200", "x.png", "-c"}).code, 2);
+    EXPECT_EQ(brightness("empty.png", &w, &h), 0);
+    EXPECT_EQ(test::run_program(test::BUILT_TVFRAME, {"-s", "missing.ctl", ".", "200", "x.png"}).code, 1);
+    EXPECT_EQ(test::run_program(test::BUILT_TVFRAME, {".", "200", "x.png", "-c"}).code, 2);
 }
 
 // The default show has the picture bank on its channels: at one second the first channel shows the
-// dunes, blurred as they circle. The frame, reduced to 160 x 90, matches the reference beside this
-// file, which was checked by eye once; TV_UPDATE_REFERENCE=1 writes it anew when the show changes.
+// dunes, blurred as they circle. The frame (rendered at 640 x 360 to keep the test short), reduced to
+// 160 x 90, matches the reference beside this file, which was checked by eye once;
+// TV_UPDATE_REFERENCE=1 writes it anew when the show changes.
 TEST(ShowRun, TheDefaultShowShowsTheBlurredPictureBank) {
     const std::filesystem::path reference =
         std::filesystem::path(__FILE__).parent_path() / "data" / "show_picture_bank.ppm";
     test::TempFolder folder;
     test::RunResult r =
-        test::run_program(test::BUILT_TVFRAME, {std::string(TV_BUILD_DIR) + "/show", "1000", "frame.png"});
+        test::run_program(test::BUILT_TVFRAME, {"-c", "res_x=640", "-c", "res_y=360",
+                                                std::string(TV_BUILD_DIR) + "/show", "1000", "frame.png"});
     ASSERT_EQ(r.code, 0) << r.out;
     int32_t w = 0, h = 0;
     const std::vector<uint32_t> frame = png_pixels(test::read_file("frame.png"), &w, &h);
-    ASSERT_EQ(w, 1280);
-    ASSERT_EQ(h, 720);
+    ASSERT_EQ(w, 640);
+    ASSERT_EQ(h, 360);
     ASSERT_EQ(frame.size(), size_t(w) * h);
-    // 8 x 8 averages.
-    constexpr int32_t RW = 160, RH = 90;
+    // 4 x 4 averages.
+    constexpr int32_t RW = 160, RH = 90, BOX = 4;
     std::string small = "P6\n160 90\n255\n";
+    const size_t header = small.size();
     int64_t total = 0;
     for (int32_t y = 0; y < RH; ++y)
         for (int32_t x = 0; x < RW; ++x)
             for (int shift : {16, 8, 0}) {
                 int32_t sum = 0;
-                for (int32_t j = 0; j < 8; ++j)
-                    for (int32_t i = 0; i < 8; ++i)
-                        sum += (frame[size_t(y * 8 + j) * w + x * 8 + i] >> shift) & 0xFF;
-                small += char(sum / 64);
-                total += sum / 64;
+                for (int32_t j = 0; j < BOX; ++j)
+                    for (int32_t i = 0; i < BOX; ++i)
+                        sum += (frame[size_t(y * BOX + j) * w + x * BOX + i] >> shift) & 0xFF;
+                small += char(sum / (BOX * BOX));
+                total += sum / (BOX * BOX);
             }
     EXPECT_GT(total / (RW * RH * 3), 40) << "the frame is nearly black";
     if (std::getenv("TV_UPDATE_REFERENCE")) test::write_file(reference.string(), small);
@@ -166,13 +181,13 @@ TEST(ShowRun, TheDefaultShowShowsTheBlurredPictureBank) {
     ASSERT_EQ(expected.size(), small.size()) << "missing reference " << reference;
     int64_t difference = 0;
     int32_t worst = 0;
-    for (size_t i = 15; i < small.size(); ++i) {
+    for (size_t i = header; i < small.size(); ++i) {
         const int32_t d = std::abs(int32_t(uint8_t(small[i])) - int32_t(uint8_t(expected[i])));
         difference += d;
         worst = std::max(worst, d);
     }
     if (worst > 0) test::write_file(std::string(TV_BUILD_DIR) + "/show_picture_bank_actual.ppm", small);
-    EXPECT_LE(difference, int64_t(small.size())) << "more than 1 per value on average";
+    EXPECT_LE(difference, int64_t(small.size() - header)) << "more than 1 per value on average";
     EXPECT_LE(worst, 24);
 }
 
