@@ -16,6 +16,23 @@ mixer,brightness,64
 mixer,contrast,0
 mixer,blur,0
 
+# The picture bank on every channel: the dunes circling slowly on "down", the aurora on "up", the
+# comet on "right" (loaded while a row shows it) and the moss cut to white on "master". Pictures,
+# blur, fire, flashes and colour cuts follow the sections below.
+source,down,picblur
+source,up,picblur
+source,right,picblur
+source,master,picblur
+state,down,blur,110
+state,down,rot_size,80
+state,up,pic,aurora.tga
+state,up,blur,90
+state,right,pic,comet.jpg
+state,right,rot_size,40
+state,master,pic,moss.tga
+state,master,color_cut,2
+state,master,color_cut_type,2
+
 # Intro, bars 0-3: the first fader opens slowly.
 00:00:02.000,mixer,cross_fade,{for,0,128,4,6000}
 
@@ -117,6 +134,57 @@ mixer,cross_fade2,{for,0,255,5,4000}
 +$bar,nop
 +$bar,mixer,brightness,{for,64,127,4,2000}
 +$bar,mixer,brightness,{for,127,64,4,2000}
+
+# The picture bank through the sections: a picture a few bars, keys as a player would press them.
+00:00:08.000,state,down,pic,rings.tga
+state,up,pic,swirl.gif
+state,up,rot_size,120
+00:00:12.000,state,down,pic,tower.jpg
+state,down,pos_y,0.2
+00:00:16.000,state,down,pic,moss.tga
+state,down,color_cut,3
+state,down,color_cut_type,1
+00:00:20.000,state,down,pic,dunes.jpg
+state,down,color_cut,7
+state,down,color_cut_type,0
+state,down,scale_anim_min,0
+state,down,scale_anim_time,4000
+state,down,scale_anim,1
+key_down,up,lctrl-e
+00:00:24.000,key_down,up,lalt-w
+key_down,down,1
+state,down,fire
+00:00:28.000,key_down,down,w
+00:00:32.000,key_down,up,lalt-w
+state,up,color_cut,5
+state,right,pic,ember.tga
+00:00:36.000,key_down,up,0
+state,up,color_cut,7
+state,up,rand_size,16
+00:00:40.000,key_down,down,e
+state,down,blur,120
+state,down,flash
+00:00:41.000,key_down,down,r
+00:00:44.000,state,down,pic,aurora.tga
+state,up,rand_size,0
+state,up,pic,rings.tga
+key_down,right,lctrl-e
+state,right,blur,100
+00:00:48.000,state,down,pic,swirl.gif
+state,down,rot_size,200
+state,down,blur,64
+state,up,color_cut_rand
+00:00:56.000,state,down,color_cut_type,2
+00:00:58.000,key_down,down,b
+00:01:04.000,key_down,up,v
+state,up,pic,moss.tga
+state,master,pic,rings.tga
+state,master,color_cut_type,0
+00:01:12.000,state,down,pic,comet.jpg
+state,down,rot_size,60
+state,up,pic,dunes.jpg
+state,up,scale,0
+00:01:20.000,state,all,blur,126
 
 # Outro, bars 40-43 and the tail: the picture fades out to black.
 00:01:20.000,log,show: outro

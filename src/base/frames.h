@@ -20,6 +20,9 @@ extern FrameSlot CHANNEL_SCRATCH2[CHANNEL_COUNT];
 extern FrameSlot CUT_SNAPSHOT_FRAME;
 extern FrameSlot LAYOUT_COPY_FRAME;
 extern FrameSlot RENDER_HISTORY[RENDER_HISTORY_COUNT];
+// One frame per channel that a module keeps from frame to frame (a row's last picture, a work
+// buffer); outside the work frames, allocated and released on their own.
+extern FrameSlot CHANNEL_HELD[CHANNEL_COUNT];
 
 // Bytes of one frame: FRAME_WIDTH x (FRAME_HEIGHT + 1) x 4, the spare row included.
 uint32_t frame_bytes();
@@ -29,5 +32,8 @@ FrameSlot frame_alloc();
 void engine_alloc_frames();
 // Releases the work frames (at the end, and between tests).
 void engine_free_frames();
+// Allocates (once) and releases the four held frames.
+void channel_held_alloc();
+void channel_held_free();
 
 } // namespace tv

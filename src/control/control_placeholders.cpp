@@ -10,7 +10,7 @@ namespace {
 void not_built(std::atomic<bool>& told, const char* what) {
     if (!told.exchange(true)) log("> control < %s is not built yet", what);
 }
-std::atomic<bool> MIDI_TOLD{false}, KEYS_TOLD{false}, LAUNCHPAD_TOLD{false}, OSC_TOLD{false};
+std::atomic<bool> MIDI_TOLD{false}, LAUNCHPAD_TOLD{false}, OSC_TOLD{false};
 } // namespace
 
 void midi_mapper_init() {
@@ -20,9 +20,6 @@ void midi_poll() {
     not_built(MIDI_TOLD, "the MIDI mapper");
 }
 void midi_ring_clear() {}
-void keys_clear_frame() {
-    not_built(KEYS_TOLD, "the key routing");
-}
 uint8_t launchpad_refresh_wanted() {
     return 0;
 }

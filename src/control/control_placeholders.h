@@ -1,5 +1,5 @@
-// Stand-ins for the control services that are not built yet (MIDI mapper, per-frame key state,
-// Launchpad, OSC): each does nothing and logs once that it is not built yet.
+// Stand-ins for the control services that are not built yet (MIDI mapper, Launchpad, OSC): each does
+// nothing and logs once that it is not built yet.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +10,6 @@ void midi_mapper_init();
 void midi_poll();
 // Empties the MIDI input ring (the setup loop drops what arrived while the GUI had the keyboard).
 void midi_ring_clear();
-void keys_clear_frame();
 uint8_t launchpad_refresh_wanted();
 void launchpad_refresh();
 void launchpad_shutdown();

@@ -85,4 +85,11 @@ void midi_toggle_byte(const char* key, uint8_t* target) {
     if (live(key)) *target ^= 1;
 }
 
+MidiCcState MIDI_CC_STATE{};
+TouchpadState TOUCHPAD{0, 0, 0, 0, 0, 0, -1, -1};
+
+int32_t midi_touchpad_is_target(int32_t row) {
+    return TOUCHPAD.active && TOUCHPAD.target_a == row ? 1 : 0;
+}
+
 } // namespace tv

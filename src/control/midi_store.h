@@ -26,4 +26,29 @@ void midi_get_range(const char* key, int32_t* target, int32_t lo, int32_t hi);
 void midi_toggle_int(const char* key, int32_t* target);
 void midi_toggle_byte(const char* key, uint8_t* target);
 
+// The controller values as the last messages left them: the last controller and its value, and per
+// controller its value and its changed flag (set only while its message is applied).
+struct MidiCcState {
+    uint8_t last_controller;
+    uint8_t last_value;
+    uint8_t value[256];
+    uint8_t changed[256];
+};
+extern MidiCcState MIDI_CC_STATE;
+
+// The touch-pad of a controller: while active, its axes drive the row of target A (modules) or of
+// target B (posteffects), -1 none. No controller is opened, so it stays off.
+struct TouchpadState {
+    uint8_t on;
+    uint8_t active;
+    uint8_t pending_button;
+    uint8_t mode;
+    uint8_t x, y;
+    int32_t target_a, target_b;
+};
+extern TouchpadState TOUCHPAD;
+
+// 1 when the touch-pad is active and aimed at the row as target A.
+int32_t midi_touchpad_is_target(int32_t row);
+
 } // namespace tv

@@ -55,14 +55,24 @@ void script_load_text(const char* text, int32_t size) {
     while (file_read_line_mem(text, &size, &pos, line, sizeof line, 1)) load_line(&time_ms, line);
 }
 
-int script_load(const char* name) {
+namespace {
+int script_load_from(const char* name, uint8_t absolute) {
     event_list_clear();
     uint8_t* block = nullptr;
-    int32_t size = file_read_all(name, &block, 0);
+    int32_t size = file_read_all(name, &block, absolute);
     if (size < 0) return 0;
     script_load_text(reinterpret_cast<const char*>(block), size);
     std::free(block);
     return 1;
+}
+} // namespace
+
+int script_load(const char* name) {
+    return script_load_from(name, 0);
+}
+
+int script_load_path(const char* path) {
+    return script_load_from(path, 1);
 }
 
 int script_parse_line(int32_t* time_ms, const char* line) {

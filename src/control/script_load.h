@@ -7,6 +7,8 @@ namespace tv {
 
 // Clears the list and reads the script (data pack first, else dat/); 1, or 0 when it cannot be read.
 int script_load(const char* name);
+// The same for a script file given by its path, read as it is (not through the pack or dat/).
+int script_load_path(const char* path);
 // Reads script text from memory into the list (appended in file order, without clearing).
 void script_load_text(const char* text, int32_t size);
 

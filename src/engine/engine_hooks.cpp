@@ -2,11 +2,11 @@
 
 #include "base/module_call.h"
 #include "engine/input_routing.h"
+#include "engine/key_routing.h"
 #include "engine/module_host.h"
 #include "engine/module_render.h"
 #include "mixer/mixer_compose.h"
 #include "mixer/mixer_hooks.h"
-#include "mixer/mixer_placeholders.h"
 #include "modules/module_table.h"
 #include "platform/input_devices.h"
 #include "posteffects/pfx_hooks.h"

@@ -5,6 +5,7 @@
 #include "control/control_placeholders.h"
 #include "control/event.h"
 #include "engine/event_dispatch.h"
+#include "engine/key_routing.h"
 #include "engine/module_host.h"
 #include "engine/replay.h"
 #include "engine/script_insert.h"

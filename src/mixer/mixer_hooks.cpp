@@ -1,7 +1,5 @@
 #include "mixer/mixer_hooks.h"
 
-#include "mixer/mixer_placeholders.h"
-
 namespace tv {
 
 namespace {
@@ -11,10 +9,11 @@ int32_t no_exclusive_row() {
 }
 void no_render(int32_t, FrameSlot*, uint8_t) {}
 void no_master_pfx(FrameSlot*) {}
+void no_keys_route() {}
 void no_logo_restart() {}
 
 constexpr MixerHooks NO_HOOKS = {no_tick,       no_exclusive_row, no_render,
-                                 no_master_pfx, keys_route,       no_logo_restart};
+                                 no_master_pfx, no_keys_route,    no_logo_restart};
 } // namespace
 
 MixerHooks MIXER_HOOKS = NO_HOOKS;

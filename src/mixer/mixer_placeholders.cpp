@@ -10,7 +10,7 @@
 namespace tv {
 
 namespace {
-enum PlaceholderId { PH_KEYS_ROUTE, PH_LOGO, PH_COUNT };
+enum PlaceholderId { PH_LOGO, PH_COUNT };
 std::atomic<bool> LOGGED[PH_COUNT];
 
 void not_built(PlaceholderId id, const char* what) {
@@ -18,9 +18,6 @@ void not_built(PlaceholderId id, const char* what) {
 }
 } // namespace
 
-void keys_route() {
-    not_built(PH_KEYS_ROUTE, "key routing");
-}
 void mixer_logo_tick(uint8_t) {
     not_built(PH_LOGO, "the logo show");
 }

@@ -6,8 +6,6 @@
 
 namespace tv {
 
-// Routes the current input event to the current row's module and posteffects.
-void keys_route();
 // The logo module's tick and render into MIX_FRAME.
 void mixer_logo_tick(uint8_t time_ms);
 void mixer_logo_render(uint8_t time_ms);

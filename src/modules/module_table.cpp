@@ -3,6 +3,7 @@
 #include <array>
 
 #include "modules/pcemu/pcemu_module.h"
+#include "modules/picture/picblur/picblur.h"
 #include "modules/placeholder.h"
 
 namespace tv {
@@ -31,7 +32,7 @@ constexpr std::array<ModuleEntry, MODULE_COUNT + 1> MODULE_TABLE_START = {{
     {NOT_BUILT, "shifter", "shifter", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "render", "render", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "capture", "capture", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "picblur", "picblur", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {picblur_dispatch, "picblur", "picblur", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "aviplay", "aviplay", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "-krond-", "-krond-", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "tembrik", "tembrik", SRC, MODSTATE_OFF, nullptr, nullptr, 0},

@@ -151,19 +151,22 @@ TEST_F(ModuleHostTest, LargeModulesAreLoggedWithTheirMegabytes) {
     EXPECT_EQ(err.find("morvax < loading"), std::string::npos);
 }
 
-TEST_F(ModuleHostTest, BuiltInConfigurationNamesTheModulesNotBuiltYet) {
+TEST_F(ModuleHostTest, BuiltInConfigurationLoadsPicblurAndNamesTheModulesNotBuiltYet) {
     config_load();
     testing::internal::CaptureStderr();
     module_load_all();
     std::string err = testing::internal::GetCapturedStderr();
-    for (const char* name : {"morvax", "grass", "barok", "vq-3d", "picblur"}) {
+    for (const char* name : {"morvax", "grass", "barok", "vq-3d"}) {
         EXPECT_NE(err.find(std::string("> ") + name + " < not built yet"), std::string::npos) << name;
         EXPECT_NE(err.find(std::string("source > ") + name + " < skipping due to error"), std::string::npos)
             << name;
     }
     for (const char* name : {"black", "ms-dos", "colors", "render", "mtadist"})
         EXPECT_EQ(err.find(std::string("> ") + name + " <"), std::string::npos) << name;
-    EXPECT_TRUE(loaded_set().empty());
+    // picblur is built: it loads, with an empty bank here where no picture folder exists.
+    EXPECT_NE(err.find("SOURCE > picblur < loading"), std::string::npos);
+    EXPECT_NE(err.find("picblur access error: pictures\\dalmor\\list.txt"), std::string::npos) << err;
+    EXPECT_EQ(loaded_set(), (std::vector<int>{17}));
 }
 
 TEST_F(ModuleHostTest, SendToAnEmptyRowClearsOnlyTheAnswers) {

@@ -23,6 +23,8 @@
 #include "gfx/content_tables.h"
 #include "gfx/picture_file.h"
 #include "gfx/picture_ops.h"
+#include "modules/module_harness.h"
+#include "modules/picture/picblur/picblur.h"
 #include "os/audio_decode.h"
 #include "run_program.h"
 
@@ -169,7 +171,8 @@ TEST_F(ShowContent, ScriptStartsAtStartEndsWithEndAndUsesKnownKeys) {
     const std::set<std::string> known = {"start",       "end",        "log",           "nop",    "eof",
                                          "mixer",       "fader",      "fader2",        "fader3", "$define",
                                          "fader_param", "fx_overlay", "fx_scene_fade", "blur",   "date",
-                                         "insert",      "trigger",    "cmd",           "goto",   "music"};
+                                         "insert",      "trigger",    "cmd",           "goto",   "music",
+                                         "source",      "state",      "key_down"};
     int count = 0;
     for (Event* e = EVENT_FIRST; e != EVENT_HEAD; e = e->prev, ++count) {
         EXPECT_TRUE(known.count(e->key)) << e->key;
@@ -261,6 +264,50 @@ TEST_F(ShowContent, TheInterpreterEventsOfTheScriptPlayThroughToTheEnd) {
     trigger_list_clear();
     script_defines_clear();
     QUIT_STATE = 0;
+}
+
+// The bank the built-in configuration loads: every kind of picture the module reads, the GIF and
+// the browse folder as loose files, an included list loaded on use.
+TEST_F(ShowContent, ThePictureBankLoadsEveryKindOfPicture) {
+    std::filesystem::rename("out/dat", "dat");
+    ModuleHarness h;
+    ASSERT_TRUE(harness_open(&h, "picblur", 320, 180, {"source_picblur", "picblur_dir=dalmor"}));
+    const struct {
+        const char* name;
+        int group, on_use, gif, browse, kind, width, height;
+    } want[] = {
+        {"dunes.jpg", 0, 0, 0, 0, PIC_32, 1600, 900}, {"aurora.tga", 0, 0, 0, 0, PIC_32, 1280, 720},
+        {"rings.tga", 0, 0, 0, 0, PIC_32, 960, 540},  {"tower.jpg", 0, 0, 0, 0, PIC_8, 600, 800},
+        {"moss.tga", 0, 0, 0, 0, PIC_8, 1280, 720},   {"swirl.gif", 0, 1, 1, 0, PIC_32, 256, 192},
+        {"", 0, 0, 0, 1, PIC_32, 1280, 720},          {"comet.jpg", 1, 1, 0, 0, PIC_32, 1400, 820},
+        {"ember.tga", 1, 1, 0, 0, PIC_32, 800, 450},
+    };
+    ASSERT_EQ(picblur::entry_count, int(std::size(want)));
+    harness_attach(&h, 0);
+    harness_parse(&h, 0, "blur,0");
+    for (int i = 0; i < picblur::entry_count; ++i) {
+        const PicblurEntry& e = picblur::entries[i];
+        EXPECT_STREQ(e.name, want[i].name) << i;
+        EXPECT_EQ(e.group, want[i].group) << i;
+        EXPECT_EQ(e.on_use, want[i].on_use) << i;
+        EXPECT_EQ(e.gif, want[i].gif) << i;
+        EXPECT_EQ(e.browse, want[i].browse) << i;
+        EXPECT_EQ(e.picture.kind, want[i].kind) << i;
+        EXPECT_EQ(e.picture.width, want[i].width) << i;
+        EXPECT_EQ(e.picture.height, want[i].height) << i;
+        // Each one shows: the frame is not black.
+        harness_render(&h, 0); // the earlier selection, so that this one is taken
+        ASSERT_TRUE(picblur_select(static_cast<PicblurState*>(harness_row_state(&h, 0)), i));
+        harness_render(&h, 0);
+        const uint32_t* f = harness_frame(&h, 0);
+        int64_t sum = 0;
+        for (int32_t k = 0; k < 320 * 180; ++k)
+            sum += (f[k] & 0xFF) + ((f[k] >> 8) & 0xFF) + ((f[k] >> 16) & 0xFF);
+        EXPECT_GT(sum / (320 * 180 * 3), 10) << i;
+    }
+    EXPECT_EQ(picblur::entries[5].gif_frame_count, 8);
+    EXPECT_EQ(file_count_matches("pictures\\dalmor\\browse\\*.jpg", 0), 2);
+    harness_close(&h);
 }
 
 TEST_F(ShowContent, AnalysisTrackCoversTheMusicAndFollowsTheBeat) {

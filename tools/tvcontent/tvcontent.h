@@ -21,14 +21,25 @@ bool content_write(const std::string& root, const std::string& relative, const s
 bool content_copy_tree(const std::string& source, const std::string& out);
 bool content_read(const std::string& path, std::string* bytes);
 
-// Uncompressed TGA files (rows stored bottom-up): 8-bit grey (type 3) and 32-bit colour with alpha.
+// Uncompressed TGA files (rows stored bottom-up): 8-bit grey (type 3), 32-bit colour with alpha and
+// 24-bit colour.
 std::string tga_encode_grey(const uint8_t* pixels, int32_t width, int32_t height);
 std::string tga_encode_rgba(const uint32_t* pixels, int32_t width, int32_t height);
+std::string tga_encode_rgb(const uint32_t* pixels, int32_t width, int32_t height);
+// Baseline JPEG files through libjpeg: 0x00RRGGBB pixels in colour, or grey levels.
+std::string jpeg_encode_rgb(const uint32_t* pixels, int32_t width, int32_t height, int32_t quality);
+std::string jpeg_encode_grey(const uint8_t* pixels, int32_t width, int32_t height, int32_t quality);
+// An animated GIF that loops: frames of palette indices 0..15 over a 16-colour table (0x00RRGGBB),
+// delay in hundredths of a second.
+std::string gif_encode(int32_t width, int32_t height, const uint32_t palette[16],
+                       const std::vector<std::vector<uint8_t>>& frames, int32_t delay);
 
 // Each step writes its files below pack (and out for the music); false after a message on stderr.
 bool content_tables(const std::string& pack);
 bool content_splash(const std::string& pack);
 bool content_fader_maps(const std::string& pack);
+// The picture bank "dalmor": its lists and pictures in the pack, its GIF and browse folder under dat.
+bool content_picture_bank(const std::string& pack, const std::string& dat);
 
 // One fader map by its file name ("radial.tga"), width x height values; false for an unknown name.
 bool fader_map_make(const std::string& file, uint8_t* out, int32_t width, int32_t height);
