@@ -7,6 +7,7 @@
 #include "control/event.h"
 #include "engine/mixer_keys.h"
 #include "engine/module_host.h"
+#include "gui/gui_main.h"
 #include "mixer/mixer_state.h"
 #include "modules/module_table.h"
 #include "platform/input_devices.h"
@@ -21,7 +22,7 @@ void not_built(std::atomic<bool>& logged, const char* what) {
     if (!logged.exchange(true)) log("> input < %s is not built yet", what);
 }
 
-std::atomic<bool> LOG_KEYS{false}, LOG_OVER{false}, LOG_ROW{false}, LOG_GUI{false}, LOG_ABORT{false};
+std::atomic<bool> LOG_KEYS{false}, LOG_OVER{false}, LOG_ROW{false}, LOG_ABORT{false};
 
 void keys_post_down() {
     // Posting a row's keys as "key_down" events comes with the key routing; every key-down that is
@@ -43,27 +44,6 @@ void overcontrol_input() {
 }
 void keys_send_row_input(int32_t) {
     not_built(LOG_ROW, "keys_send_row_input");
-}
-void gui_char(uint8_t) {
-    not_built(LOG_GUI, "gui_input");
-}
-void gui_key(uint8_t, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t) {
-    not_built(LOG_GUI, "gui_input");
-}
-void gui_pointer(int32_t, int32_t, uint8_t, uint8_t, uint8_t, uint8_t, int32_t, uint8_t) {
-    not_built(LOG_GUI, "gui_input");
-}
-void gui_app_command(int32_t) {
-    not_built(LOG_GUI, "gui_input");
-}
-uint8_t gui_widget_holds_input() {
-    return 0;
-}
-uint8_t gui_text_entry() {
-    return 0;
-}
-int32_t gui_preview_offset() {
-    return 0;
 }
 void loading_abort() {
     not_built(LOG_ABORT, "the splash stop and the instance lock release");
