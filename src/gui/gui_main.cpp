@@ -1,6 +1,7 @@
 #include "gui/gui_main.h"
 
 #include "base/log.h"
+#include "gfx/picture_ops.h"
 #include "gui/gui_cells.h"
 #include "gui/gui_draw.h"
 #include "gui/panel.h"
@@ -49,8 +50,7 @@ void gui_shutdown() {
     setup_release();
     panel_release_all();
     gui_cells_release();
-    gui_picture_free(&GUI_PATTERNS);
-    GUI_PATTERNS = Picture{};
+    gfx_pic_free(&GUI_PATTERNS);
     GUI.target = nullptr;
 }
 

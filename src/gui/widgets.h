@@ -461,6 +461,10 @@ void wk_text_input(uint8_t msg, void* record);
 void wk_icon_grid(uint8_t msg, void* record);
 void wk_zones(uint8_t msg, void* record);
 
+// The paint callback of a module panel's background: frees the panel's 45 x 22 cells, one cell to
+// the right of the widget, for the module's painter.
+void panel_clear_cells(int32_t cx, int32_t cy, CustomWidget* record);
+
 // Fraction digits a float field shows for its step (at most 8).
 int32_t gui_float_digits(float step);
 

@@ -1,4 +1,5 @@
 // Custom-drawn widgets, picture tabs, sub-panels, animations, callbacks, icon grids and hot zones.
+#include "gui/gui_cells.h"
 #include "gui/gui_draw.h"
 #include "gui/panel.h"
 #include "gui/widgets.h"
@@ -42,6 +43,10 @@ void wk_custom(uint8_t msg, void* record) {
         break;
     default: break;
     }
+}
+
+void panel_clear_cells(int32_t cx, int32_t cy, CustomWidget*) {
+    gui_cells_clear(cx + 1, cy, 45, 22);
 }
 
 void wk_pics(uint8_t msg, void* record) {

@@ -13,6 +13,8 @@
 #include "gui/setup/setup_pages.h"
 #include "gui_fixture.h"
 #include "os/instance_lock.h"
+#include "os/video_thread.h"
+#include "platform/windows.h"
 
 namespace tv {
 namespace {
@@ -244,6 +246,48 @@ TEST_F(SetupScreen, MidiLearningTakesTheControllerSeenSixTimes) {
     EXPECT_STREQ(m.messages[0].key, "midi_mixer_blur");
     m = SetupMidiMonitor{};
     config_schema_reset();
+}
+
+} // namespace
+} // namespace tv
+
+namespace tv {
+namespace {
+
+// The setup window's bitmap holds the whole GUI surface even for a small frame, and every copy to
+// the window empties the list of changed rectangles.
+TEST(SetupSurface, TheBitmapHoldsTheGuiSurfaceWhateverTheFrameSize) {
+    test::TempFolder folder;
+    test::write_file("dat/tarvelin/gui/guidev4.fnt", test::gui_test_font());
+    FRAME_WIDTH = 160;
+    FRAME_HEIGHT = 120;
+    GUI_WINDOWED = 1;
+    if (window_create_gui_windowed(1) != 0) GTEST_SKIP() << "no SDL video driver";
+    window_place_gui(1);
+    ASSERT_EQ(GUI_DIB_READY, 1);
+    EXPECT_EQ(GUI_DIB.width, 1024);
+    EXPECT_EQ(GUI_DIB.height, 768);
+    EXPECT_EQ(GUI_DIB.shown_w, 384);
+    EXPECT_EQ(GUI_DIB.shown_h, 72);
+    gui_init(0);
+    FULL_REDRAW = 0;
+    DIRTY_COUNT = 0;
+    // Something at the surface's far corner: drawn inside the bitmap.
+    const uint8_t white[3] = {255, 255, 255};
+    gui_draw(GUI_DIB.bits, GUI_DIB.width * 4);
+    gui_fill_rect(1000, 750, 20, 10, white);
+    EXPECT_EQ(GUI_DIB.bits[size_t(759) * 1024 + 1019], 0xFFFFFFu);
+    EXPECT_GT(DIRTY_COUNT, 0);
+    window_dirty_blit();
+    EXPECT_EQ(DIRTY_COUNT, 0);
+    gui_draw(GUI_DIB.bits, GUI_DIB.width * 4);
+    window_full_blit();
+    EXPECT_EQ(DIRTY_COUNT, 0);
+    gui_shutdown();
+    window_destroy_all(1);
+    window_gui_dib_release();
+    GUI_WINDOWED = 0;
+    os_video_stop();
 }
 
 } // namespace

@@ -350,5 +350,33 @@ TEST_F(TextWidgets, TextsAreCopiedBoundedAndButtonsChoicesAndRowsClick) {
     EXPECT_EQ(ROW, -1) << "a hidden widget takes no input";
 }
 
+// A module panel's background: its cells freed at the open, the painter's fill on the next two
+// frames, over the freed cells.
+TEST_F(TextWidgets, ModulePanelBackgroundFreesItsCellsAndPaints) {
+    static int DRAWS = 0;
+    CustomWidget background{0,
+                            [](int32_t x, int32_t y, CustomWidget*) {
+                                static const uint8_t colour[3] = {10, 20, 30};
+                                panel_paint_background(x, y, colour);
+                                ++DRAWS;
+                            },
+                            panel_clear_cells, nullptr, 0};
+    gui_cells_print(1, 2, "old text");
+    gui_cells_print(47, 2, "kept");
+    add(0, 2, &background, WK_CUSTOM); // pixels from 0, 16
+    open();
+    EXPECT_EQ(CELLS.want_char[2 * 128 + 1], 255);
+    EXPECT_EQ(CELLS.want_char[2 * 128 + 46], 255);
+    EXPECT_EQ(CELLS.want_char[2 * 128 + 47], 'k');
+    frame();
+    frame();
+    frame();
+    EXPECT_EQ(DRAWS, 2);
+    EXPECT_EQ(at(1, 12), 0x0A141Eu); // 374 x 187 from (x + 1, y - 4)
+    EXPECT_EQ(at(374, 198), 0x0A141Eu);
+    EXPECT_EQ(at(375, 12), 0u);
+    EXPECT_EQ(at(0, 12), 0u);
+}
+
 } // namespace
 } // namespace tv
