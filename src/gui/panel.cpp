@@ -227,6 +227,7 @@ void panel_release(Panel* panel) {
     if (!panel) return;
     for (WidgetNode* n = panel->first; n;) {
         WidgetNode* next = n->next;
+        widget_dispatch(WIDGET_FREE, n);
         std::free(n);
         n = next;
     }

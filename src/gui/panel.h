@@ -42,7 +42,8 @@ void gui_input();
 void widget_hide(Panel* panel, const void* record);
 void widget_show(Panel* panel, const void* record);
 
-// Releases a panel's title and widget nodes (the panel record itself is its owner's).
+// Releases a panel's title and widget nodes, each widget's pictures first (WIDGET_FREE); the panel
+// record and the widget records are their owner's.
 void panel_release(Panel* panel);
 // Forgets every registered panel, releasing each, and the capture.
 void panel_release_all();

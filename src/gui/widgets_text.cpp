@@ -203,6 +203,10 @@ void wk_text_input(uint8_t msg, void* record) {
     auto* t = static_cast<TextInputWidget*>(record);
     if (!t->text) return;
     switch (msg) {
+    case WIDGET_FREE:
+        std::free(t->backup);
+        t->backup = nullptr;
+        break;
     case WIDGET_OPEN:
         t->label_width = static_cast<uint8_t>(std::clamp(gui_text_width(t->label), 0, 255));
         gui_print(0, 0, "%s", t->label ? t->label : "");

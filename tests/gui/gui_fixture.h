@@ -78,8 +78,12 @@ class GuiPanelTest : public GuiTest {
     }
     void TearDown() override {
         GUI_HOOKS = saved_hooks;
+        // The widget records were the test's own: a test that ended before finish() leaves them.
+        panel.first = nullptr;
         GuiTest::TearDown();
     }
+    // The end of a test: the widgets' pictures and the panel's nodes go while the records still exist.
+    void finish() { panel_release(&panel); }
     void add(int32_t cx, int32_t cy, void* record, int32_t kind) {
         panel_add_widget(&panel, cx, cy, record, kind);
     }

@@ -82,6 +82,7 @@ TEST_F(TextWidgets, ArrowBoxesStepWrapAndTakeTheWheel) {
     panel_open(&panel);
     gui_pointer_at(20, 163, true, true, 3);
     EXPECT_EQ(zero_value, 0);
+    finish();
 }
 
 std::string ACCEPTED;
@@ -143,6 +144,7 @@ TEST_F(TextWidgets, TextInputEditsLowerCasedWithinItsLimitAndEscRestores) {
     for (int i = 0; i < 20; ++i) gui_char('q');
     gui_char(13);
     EXPECT_STREQ(tiny, "qqq");
+    finish();
 }
 
 TEST_F(TextWidgets, TypedKeysReachTheTextInputThroughTheKeyProcessing) {
@@ -165,6 +167,7 @@ TEST_F(TextWidgets, TypedKeysReachTheTextInputThroughTheKeyProcessing) {
     EXPECT_STREQ(text, "ab1cd") << "A with Shift types 'A', stored lower-cased";
     EXPECT_EQ(QUIT_STATE.load(), 0);
     GUI_SHOWN = 0;
+    finish();
 }
 
 TEST_F(TextWidgets, ListMarksTheSelectionAndClicksTheEntryUnderThePointer) {
@@ -184,6 +187,7 @@ TEST_F(TextWidgets, ListMarksTheSelectionAndClicksTheEntryUnderThePointer) {
     EXPECT_EQ(CLICKED, 2);
     gui_pointer_at(16 + 4 * 8, 24 + 2, true, true); // between the entries
     EXPECT_EQ(CLICKED, 2);
+    finish();
 }
 
 TEST_F(TextWidgets, PictureTabsIgnoreTheSelectedTabAndRedrawTheirLooks) {
@@ -208,6 +212,7 @@ TEST_F(TextWidgets, PictureTabsIgnoreTheSelectedTabAndRedrawTheirLooks) {
     EXPECT_EQ(at(3, 2), 0x0000AAu + 3);
     EXPECT_EQ(at(13, 2), 0xAA0000u + 13);
     gfx_pic_free(&strip);
+    finish();
 }
 
 TEST_F(TextWidgets, IconGridHoversCapturesAndClicks) {
@@ -263,6 +268,7 @@ TEST_F(TextWidgets, IconGridHoversCapturesAndClicks) {
     EXPECT_EQ(CLICKS.size(), 1u);
     EXPECT_EQ(grid.hovered, -1);
     EXPECT_EQ(GUI_CAPTURE.held, 0);
+    finish();
 }
 
 TEST_F(TextWidgets, SourcePadsCycleTheirSourcesAndSwitchOff) {
@@ -317,6 +323,7 @@ TEST_F(TextWidgets, SourcePadsCycleTheirSourcesAndSwitchOff) {
     gui_pointer_at(3, 35, true, true);
     gui_pointer_at(3, 35, true, true);
     EXPECT_EQ(link, 1) << "four positions with all generators";
+    finish();
 }
 
 TEST_F(TextWidgets, TextsAreCopiedBoundedAndButtonsChoicesAndRowsClick) {
@@ -348,6 +355,7 @@ TEST_F(TextWidgets, TextsAreCopiedBoundedAndButtonsChoicesAndRowsClick) {
     ROW = -1;
     gui_pointer_at(40, 51, true, true);
     EXPECT_EQ(ROW, -1) << "a hidden widget takes no input";
+    finish();
 }
 
 // A module panel's background: its cells freed at the open, the painter's fill on the next two
@@ -376,6 +384,7 @@ TEST_F(TextWidgets, ModulePanelBackgroundFreesItsCellsAndPaints) {
     EXPECT_EQ(at(374, 198), 0x0A141Eu);
     EXPECT_EQ(at(375, 12), 0u);
     EXPECT_EQ(at(0, 12), 0u);
+    finish();
 }
 
 } // namespace

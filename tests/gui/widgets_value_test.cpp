@@ -45,6 +45,7 @@ TEST_F(Widgets, SliderMapsThePointerAndTheWheel) {
         EXPECT_EQ(v, s.value) << "x " << s.x << " wheel " << s.wheel;
         EXPECT_EQ(GUI_CAPTURE.held, s.captured) << "x " << s.x;
     }
+    finish();
 }
 
 TEST_F(Widgets, NarrowRangesVerticalSlidersAndAnEmptyRange) {
@@ -91,6 +92,7 @@ TEST_F(Widgets, NarrowRangesVerticalSlidersAndAnEmptyRange) {
     frame();
     EXPECT_EQ(at(16 + 0, 16), 0xFFFFFFu); // narrow: 11 of 31 lit from the left
     EXPECT_EQ(at(16 + 63, 16), 0x404040u);
+    finish();
 }
 
 TEST_F(Widgets, FloatFieldPrintsSignDigitsAndSteps) {
@@ -129,6 +131,7 @@ TEST_F(Widgets, FloatFieldPrintsSignDigitsAndSteps) {
     EXPECT_NEAR(v, 9.97f, 1e-5);
     frame();
     EXPECT_EQ(cells_text(0, 4), "+09.97x");
+    finish();
 }
 
 TEST_F(Widgets, KnobJumpsOnAPressFollowsADragAndSnapsAtTheHub) {
@@ -183,6 +186,7 @@ TEST_F(Widgets, KnobJumpsOnAPressFollowsADragAndSnapsAtTheHub) {
             const uint32_t want = (m >= KNOB_HUB || r >= 12.0) ? 0u : m >= p ? 0x404040u : 0xFFFFFFu;
             ASSERT_EQ(at(32 + x, 32 + y), want) << x << "," << y;
         }
+    finish();
 }
 
 TEST_F(Widgets, KnobOverAnEmptyRangeStaysPut) {
@@ -193,6 +197,7 @@ TEST_F(Widgets, KnobOverAnEmptyRangeStaysPut) {
     frame();
     gui_pointer_at(22, 11, true, true, 5);
     EXPECT_EQ(v, 7);
+    finish();
 }
 
 TEST_F(Widgets, ColourPickerFindsTheHueAndPicksFromItsGradient) {
@@ -234,6 +239,7 @@ TEST_F(Widgets, ColourPickerFindsTheHueAndPicksFromItsGradient) {
     EXPECT_EQ(c.hue, 3);
     gui_pointer_at(80 + 10, 80 + 35, false, false, -1);
     EXPECT_EQ(c.hue, 254);
+    finish();
 }
 
 TEST_F(Widgets, PadsMarkTheirValuesAndMeterSpringsBack) {
@@ -275,6 +281,7 @@ TEST_F(Widgets, PadsMarkTheirValuesAndMeterSpringsBack) {
     EXPECT_EQ(at(160 + 31, 160 + 2), 0xFFFFFFu);
     EXPECT_EQ(at(160 + 31, 160 + 8), 0xFFFFFFu);
     EXPECT_EQ(at(160 + 31, 160 + 9), 0x404040u);
+    finish();
 }
 
 TEST_F(Widgets, NumbersFieldsTogglesAndTheDragHandle) {
@@ -330,6 +337,7 @@ TEST_F(Widgets, NumbersFieldsTogglesAndTheDragHandle) {
     EXPECT_EQ(SET, 99);
     gui_pointer_at(500, 82, false, false);
     EXPECT_EQ(GUI_CAPTURE.held, 0);
+    finish();
 }
 
 } // namespace
