@@ -22,7 +22,6 @@
 namespace tv {
 
 namespace {
-constexpr const char* INSTANCE_NAME = "Morvax Tarvelin";
 
 // Setup mode: the setup screen's window until the quit state is 2.
 int core_setup() {

@@ -5,6 +5,8 @@
 #include "engine/key_routing.h"
 #include "engine/module_host.h"
 #include "engine/module_render.h"
+#include "gui/gui_hooks.h"
+#include "mixer/mixer_colour.h"
 #include "mixer/mixer_compose.h"
 #include "mixer/mixer_hooks.h"
 #include "modules/module_table.h"
@@ -91,6 +93,12 @@ void engine_hooks_install() {
     MIXER_HOOKS = MixerHooks{tick, exclusive_row, render_channel, master_pfx, keys_route, logo_restart};
     input_routing_install();
     pfx_hooks_install();
+    static_assert(sizeof(HUE_WHEEL) == 256 * 3, "the hue wheel is 256 packed entries");
+    GUI_HOOKS.layer_restore = module_layer_restore;
+    GUI_HOOKS.layer_save = module_layer_save;
+    GUI_HOOKS.pfx_to_edit = module_pfx_to_edit;
+    GUI_HOOKS.pfx_from_edit = module_pfx_from_edit;
+    GUI_HOOKS.hue_wheel = reinterpret_cast<const uint8_t(*)[3]>(HUE_WHEEL.data());
 }
 
 } // namespace tv

@@ -165,8 +165,10 @@ void core_shutdown() {
 }
 
 void core_engine_thread() {
-    while (!PUMP_ALIVE.load()) os_sleep_ms(1);
-    bool loaded = core_init() && !loading_aborted();
+    // A quit asked before the main thread pumps (a request from outside at once) ends the start
+    // here; the pump never comes up then.
+    while (!PUMP_ALIVE.load() && !loading_aborted()) os_sleep_ms(1);
+    bool loaded = !loading_aborted() && core_init() && !loading_aborted();
     if (loaded) {
         window_create_render();
         module_load_all();

@@ -9,6 +9,7 @@
 #include "engine/mixer_keys.h"
 #include "engine/module_host.h"
 #include "engine/triggers.h"
+#include "gui/gui_main.h"
 #include "mixer/mixer_state.h"
 #include "modules/module_table.h"
 #include "platform/input_devices.h"
@@ -23,32 +24,11 @@ void not_built(std::atomic<bool>& logged, const char* what) {
     if (!logged.exchange(true)) log("> input < %s is not built yet", what);
 }
 
-std::atomic<bool> LOG_OVER{false}, LOG_GUI{false}, LOG_ABORT{false};
+std::atomic<bool> LOG_OVER{false}, LOG_ABORT{false};
 
 void overcontrol_input() {
     if (OVERCONTROL_MODULE == 0) return;
     not_built(LOG_OVER, "the overcontrol module's input");
-}
-void gui_char(uint8_t) {
-    not_built(LOG_GUI, "gui_input");
-}
-void gui_key(uint8_t, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t) {
-    not_built(LOG_GUI, "gui_input");
-}
-void gui_pointer(int32_t, int32_t, uint8_t, uint8_t, uint8_t, uint8_t, int32_t, uint8_t) {
-    not_built(LOG_GUI, "gui_input");
-}
-void gui_app_command(int32_t) {
-    not_built(LOG_GUI, "gui_input");
-}
-uint8_t gui_widget_holds_input() {
-    return 0;
-}
-uint8_t gui_text_entry() {
-    return 0;
-}
-int32_t gui_preview_offset() {
-    return 0;
 }
 // The key processing and the joystick poll fire their triggers with the trigger check.
 void fire_triggers(uint8_t kind) {

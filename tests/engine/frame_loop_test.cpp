@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <initializer_list>
+#include <thread>
 
 #include "base/config.h"
 #include "base/engine_settings.h"
@@ -96,6 +98,29 @@ TEST(EngineLoading, AbortStopsAtTheNextStep) {
     EXPECT_TRUE(engine_loading_step());
     fft_track_free();
     engine_free_frames();
+    config_clear();
+}
+
+// A quit asked before the main thread's pump runs (a termination request at once) ends the engine
+// thread without loading, instead of leaving it waiting for the pump.
+TEST(EngineLoading, AQuitBeforeThePumpRunsEndsTheEngineThread) {
+    config_clear();
+    config_add_line("nosound");
+    config_add_line("noloader");
+    PUMP_ALIVE = 0;
+    ENGINE_FINISHED = 0;
+    QUIT_STATE = 2;
+    std::thread engine(core_engine_thread);
+    for (int i = 0; i < 3000 && !ENGINE_FINISHED.load(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!ENGINE_FINISHED.load()) {
+        engine.detach();
+        FAIL() << "the engine thread still waits for the pump";
+    }
+    engine.join();
+    EXPECT_EQ(ENGINE_EXIT_CODE.load(), 1);
+    EXPECT_EQ(ENGINE_UP.load(), 0);
+    QUIT_STATE = 0;
     config_clear();
 }
 

@@ -25,6 +25,9 @@
 #include "gfx/picture_ops.h"
 #include "modules/module_harness.h"
 #include "modules/picture/picblur/picblur.h"
+#include "gui/gui_cells.h"
+#include "gui/gui_main.h"
+#include "gui/setup/setup_pages.h"
 #include "os/audio_decode.h"
 #include "run_program.h"
 
@@ -160,6 +163,40 @@ TEST_F(ShowContent, TablesAndPicturesLoadWithTheirSizesAndKinds) {
         }
         gfx_pic_free(&pic);
     }
+}
+
+// The GUI's cell font: every glyph the setup screen prints and the widgets' symbols have ink, the
+// digits stand at 0 to 9 and 1 to 10 as well, 255 is blank; and the setup pages' tab strip.
+TEST_F(ShowContent, GuiFontHoldsEveryGlyphTheGuiPrints) {
+    const std::string font = read("tarvelin\\gui\\guidev4.fnt");
+    ASSERT_EQ(font.size(), 2048u);
+    auto glyph = [&](int g) { return font.substr(size_t(g) * 8, 8); };
+    auto inked = [&](int g) { return glyph(g) != std::string(8, '\0'); };
+    EXPECT_FALSE(inked(255));
+    EXPECT_FALSE(inked(' '));
+    for (int c = 33; c <= 126; ++c) EXPECT_TRUE(inked(c)) << c;
+    for (int d = 0; d <= 9; ++d) {
+        EXPECT_EQ(glyph(d), glyph('0' + d)) << d;
+    }
+    EXPECT_EQ(glyph(10), glyph('0'));
+    // Arrows, switch halves, link, rule, markers, button ends, field pieces, frame, list mark.
+    for (int g : {16,  17,  24,  25,  26,  27,  29,  134, 147, 159, 160, 161, 162, 163, 166,
+                  167, 169, 170, 175, 181, 182, 183, 203, 207, 208, 209, 231, 241, 251})
+        EXPECT_TRUE(inked(g)) << g;
+    // The setup screen drawn with it: every cell that prints something other than a blank has ink.
+    gui_init(0);
+    int printed = 0;
+    for (int i = 0; i < CELLS.count; ++i) {
+        const uint8_t c = CELLS.want_char[i];
+        if (c == 255 || c == ' ') continue;
+        ++printed;
+        EXPECT_TRUE(inked(c)) << "glyph " << int(c) << " at cell " << i;
+    }
+    EXPECT_GT(printed, 60);
+    EXPECT_EQ(SETUP_TABS_PICTURE.kind, PIC_32);
+    EXPECT_EQ(SETUP_TABS_PICTURE.width, 311);
+    EXPECT_EQ(SETUP_TABS_PICTURE.height, 16);
+    gui_shutdown();
 }
 
 TEST_F(ShowContent, ScriptStartsAtStartEndsWithEndAndUsesKnownKeys) {

@@ -40,6 +40,10 @@ bool content_splash(const std::string& pack);
 bool content_fader_maps(const std::string& pack);
 // The picture bank "dalmor": its lists and pictures in the pack, its GIF and browse folder under dat.
 bool content_picture_bank(const std::string& pack, const std::string& dat);
+// The GUI's cell font and the setup screen's pictures.
+bool content_gui(const std::string& pack);
+// The cell font's 2048 bytes.
+std::string gui_font_build();
 
 // One fader map by its file name ("radial.tga"), width x height values; false for an unknown name.
 bool fader_map_make(const std::string& file, uint8_t* out, int32_t width, int32_t height);
