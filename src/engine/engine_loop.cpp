@@ -144,6 +144,7 @@ bool core_init() {
             return false;
         }
         if (config_has("sound_record_on")) {
+            SOUND_RECORD_FILE_ON = config_has("sound_record") ? 1 : 0;
             int32_t device = config_has("sound_record_device") ? config_int("sound_record_device") : 0;
             if (!sound_record_start(device))
                 log("bass error - can't init sound recording on device %d",
@@ -162,6 +163,8 @@ void core_shutdown() {
     launchpad_shutdown();
     log("> core < average ftp: %f", FRAME_COUNT > 0 ? double(FPS_SUM) / FRAME_COUNT : 0.0);
     log("> core < %d frames", FRAME_COUNT);
+    // The workers wait on their locks and render no more: the tables, pictures and frames go.
+    engine_release();
 }
 
 void core_engine_thread() {
@@ -183,6 +186,7 @@ void core_engine_thread() {
         ENGINE_EXIT_CODE = 1;
         QUIT_STATE = 2;
         module_shutdown_all();
+        engine_release();
         ENGINE_UP = 0;
         ENGINE_FINISHED = 1;
         return;

@@ -81,6 +81,20 @@ void text_init() {
     TEXT_READY.store(1);
 }
 
+void text_release() {
+    std::lock_guard<std::mutex> guard(TEXT_LOCK);
+    for (int32_t i = 0; i < FONT_FACE_COUNT; ++i) {
+        FontFaceEntry& slot = FONT_FACES[i];
+        FT_Done_Face(slot.face);
+        std::free(slot.data);
+        slot = FontFaceEntry{};
+    }
+    FONT_FACE_COUNT = 0;
+    if (TEXT_ENGINE) FT_Done_FreeType(TEXT_ENGINE);
+    TEXT_ENGINE = nullptr;
+    TEXT_READY.store(0);
+}
+
 FontFace text_face_open(const char* name) {
     std::lock_guard<std::mutex> guard(TEXT_LOCK);
     return text_face_open_locked(name);

@@ -73,6 +73,7 @@ void fader_maps_load() {
 
 void fader_init() {
     log("> faders < init");
+    fader_release();
     FADERS.getter_a = getter_none;
     FADERS.getter_b = getter_none;
     FADERS.map_count = 0;
@@ -83,6 +84,20 @@ void fader_init() {
     }
     for (int s = 0; s < 4; ++s) fader_build_ramp(s, 0);
     mem_alloc(&FADERS.key_table, KEY_TABLE_BYTES);
+}
+
+void fader_release() {
+    for (FaderMap& m : FADERS.maps) {
+        gfx_pic_free(&m.map);
+        gfx_pic_free(&m.thumb);
+        m.key = 0;
+    }
+    FADERS.map_count = 0;
+    mem_release(&FADERS.key_table);
+    for (int c = 0; c < 4; ++c) {
+        mem_release(&CHANNEL_FRAME[c]);
+        mem_release(&CHANNEL_BACK_FRAME[c]);
+    }
 }
 
 void fader_build_ramp(int32_t slot, int32_t width) {
