@@ -6,7 +6,9 @@
 #include <ctime>
 #include <new>
 #include <string>
+#include <unistd.h>
 
+#include "base/fd_io.h"
 #include "base/startup_state.h"
 
 namespace tv {
@@ -37,14 +39,19 @@ void log_drop_oldest() {
     --LOG_CELLS;
 }
 
+// Set for good once a write to standard error fails (a closed pipe, a full disk): that copy of the
+// log stops, the rest of the log goes on.
+std::atomic<bool> STDERR_FAILED{false};
+
 void log_write_stderr(const char* format, va_list args) {
+    if (STDERR_FAILED.load()) return;
     char line[1024];
     int n = std::vsnprintf(line, sizeof line, format, args);
     if (n < 0) return;
     std::string text(line);
     if (static_cast<size_t>(n) >= sizeof line) text += "...";
     text += '\n';
-    std::fwrite(text.data(), 1, text.size(), stderr);
+    if (!fd_write_full(STDERR_FILENO, text.data(), text.size())) STDERR_FAILED.store(true);
 }
 
 // The animation step and the list cell; the caller holds no lock.

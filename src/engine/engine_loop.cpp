@@ -26,6 +26,7 @@
 #include "mixer/mixer_compose.h"
 #include "mixer/mixer_state.h"
 #include "os/audio.h"
+#include "os/process_start.h"
 #include "os/time.h"
 #include "os/window.h"
 #include "platform/display_list.h"
@@ -241,16 +242,18 @@ void core_show_loop() {
         os_sleep_ms(5);
         if (launchpad_refresh_wanted()) launchpad_refresh();
     }
-    // The engine ends in order: during loading it stops at its next loading step. Esc while loading
-    // ends the process with 1 within two seconds even when a step does not return.
-    if (LOADING_ABORTED.load()) {
+    // The engine ends in order: during loading it stops at its next loading step. Esc while loading,
+    // or a termination request (SIGINT, SIGTERM) at any time, ends the process with 1 within two
+    // seconds even when a step does not return.
+    const bool loading = !ENGINE_UP.load() && !ENGINE_FINISHED.load();
+    if (LOADING_ABORTED.load() || loading || os_termination_requested()) {
         for (int i = 0; i < 400 && !ENGINE_FINISHED.load(); ++i) os_sleep_ms(5);
         if (!ENGINE_FINISHED.load()) {
-            log("> core < loading did not stop in time; ending");
+            log("> core < the engine did not stop in time; ending");
             std::fflush(nullptr);
             std::_Exit(1);
         }
-        ENGINE_EXIT_CODE = 1;
+        if (LOADING_ABORTED.load()) ENGINE_EXIT_CODE = 1;
     }
     engine.join();
     input_hook_remove();
