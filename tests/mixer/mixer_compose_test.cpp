@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -241,6 +243,44 @@ TEST_F(MixerTest, EffectRowScrollMovesTheMix) {
     MIXER.effect_row_start_add = 0;
     mixer_compose(20);
     EXPECT_EQ(MIXER.effect_row_start, 0);
+}
+
+} // namespace
+} // namespace tv::test
+
+namespace tv::test {
+namespace {
+
+// A first frame hours into the clock (a show whose first event is at 23:59:59, or near the end of the
+// clock's range) or after the clock went back: every time and rate product of the compose is taken in
+// 64 bits, so nothing overflows (the sanitizer build stops on an overflow) and the state stays in range.
+TEST_F(MixerTest, AFrameHoursIntoTheClockKeepsItsArithmeticInRange) {
+    for (int k = 0; k < 4; ++k) {
+        LAYER_SLOTS[k].speed = k == 0 ? 1000 : 100;
+        LAYER_SLOTS[k].realtime = k == 1;
+    }
+    for (FaderGroup& g : MIXER.fader) {
+        g.rotate = 1;
+        g.rotate_add = 127;
+    }
+    MIXER.effect_row_start_add = MIXER.effect_row_pos_add = 255;
+    MIXER.effect_row_start_add_rand = MIXER.effect_row_pos_add_rand = 255;
+    const int32_t steps[] = {86399000, 359999999, -86399000, 40};
+    for (int32_t elapsed : steps) {
+        SCOPED_TRACE(elapsed);
+        FRAME_DELTA_MS = elapsed;
+        mixer_fader_automation();
+        mixer_compose(elapsed);
+        EXPECT_GT(TICK_REMAINDER, -20);
+        EXPECT_LT(TICK_REMAINDER, 20);
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_GT(ROW_TICK_REMAINDER[k], -20);
+            EXPECT_LT(ROW_TICK_REMAINDER[k], 20);
+        }
+        EXPECT_LT(std::abs(MIXER.effect_row_start), FRAME_HEIGHT);
+        EXPECT_LT(std::abs(MIXER.effect_row_pos), FRAME_WIDTH);
+        for (const FaderGroup& g : MIXER.fader) EXPECT_TRUE(std::isfinite(g.angle));
+    }
 }
 
 } // namespace
