@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/slot_guard.h"
 #include "mixer/mixer_fixture.h"
 
 namespace tv::test {
@@ -174,7 +175,7 @@ TEST_F(MixerTest, FaderInversionFlipsTheMapOnce) {
     map.width = FRAME_WIDTH;
     map.height = FRAME_HEIGHT;
     std::vector<uint8_t> bytes(static_cast<size_t>(frame_pixels()), 0x0F);
-    map.pixels = bytes.data();
+    SlotGuard<uint8_t*> pixels(map.pixels, bytes.data());
     FADERS.map_count = 1;
     MIXER.fader_map = 200; // beyond the loaded maps: map A
     MIXER.fader[1].invert = 1;
@@ -185,7 +186,6 @@ TEST_F(MixerTest, FaderInversionFlipsTheMapOnce) {
     MIXER.fader[0].invert = 1;
     mixer_compose(0);
     EXPECT_EQ(bytes[5], 0x0F);
-    map.pixels = nullptr;
     FADERS.map_count = 0;
 }
 

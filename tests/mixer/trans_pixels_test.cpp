@@ -34,8 +34,7 @@ class TransPixels : public MixerTest {
         FADERS.getter_b = get_b;
     }
     void TearDown() override {
-        for (int i = 0; i < FADERS.map_count; ++i) gfx_pic_free(&FADERS.maps[i].map);
-        FADERS.map_count = 0;
+        fader_release();
         MixerTest::TearDown();
     }
 
