@@ -293,7 +293,7 @@ Event* advance_cursor(int32_t k) {
     return cursor;
 }
 
-// Only the event that could not be stored is lost; the first failure of a run of them is logged.
+// Only the event that could not be stored is lost; the first failure is logged, then every thousandth.
 void post_failed() {
     if (ALLOC_FAILURES++ == 0 || ALLOC_FAILURES % 1000 == 0)
         log("Record ALLOC ERROR - %llu event(s) dropped", static_cast<unsigned long long>(ALLOC_FAILURES));

@@ -228,7 +228,8 @@ void core_show_loop() {
         }
         os_sleep_ms(5);
     }
-    if (GUI_WINDOWED && QUIT_STATE.load() != 2) {
+    // GUI_WINDOWED is the engine's once ENGINE_UP has risen; a quit during loading never reads it.
+    if (QUIT_STATE.load() != 2 && GUI_WINDOWED) {
         input_take();
         window_place_gui(0);
     }
