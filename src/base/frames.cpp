@@ -29,6 +29,7 @@ FrameSlot frame_alloc() {
 }
 
 void engine_alloc_frames() {
+    engine_free_frames();
     MIX_FRAME = frame_alloc();
     OUTPUT_FRAME = frame_alloc();
     CUT_WORK_FRAME = frame_alloc();

@@ -28,9 +28,9 @@ extern FrameSlot CHANNEL_HELD[CHANNEL_COUNT];
 uint32_t frame_bytes();
 // A new zeroed frame through the counted allocator (null on failure).
 FrameSlot frame_alloc();
-// Allocates the 21 work frames in their fixed order.
+// Allocates the 21 work frames in their fixed order (the frames of an earlier start are released).
 void engine_alloc_frames();
-// Releases the work frames (at the end, and between tests).
+// Releases the work frames; called by the engine's shutdown.
 void engine_free_frames();
 // Allocates (once) and releases the four held frames.
 void channel_held_alloc();

@@ -23,9 +23,10 @@ void tick(int32_t elapsed, int32_t t20) {
     ModuleCall call{};
     call.arg = &INPUT_EVENT;
     for (int32_t row = 0; row < 4; ++row) {
-        const int32_t scaled = LAYER_SLOTS[row].speed * elapsed / 100;
-        const int32_t total = ROW_TICK_REMAINDER[row] + scaled;
-        ROW_TICK_REMAINDER[row] = total % 20;
+        // In 64 bits: a first frame hours into the clock brings hours of elapsed time.
+        const int64_t scaled = int64_t{LAYER_SLOTS[row].speed} * elapsed / 100;
+        const int64_t total = ROW_TICK_REMAINDER[row] + scaled;
+        ROW_TICK_REMAINDER[row] = static_cast<int32_t>(total % 20);
         call.time_ms = static_cast<uint8_t>(LAYER_SLOTS[row].realtime ? total / 20 : scaled);
         call.layer = static_cast<uint8_t>(row);
         module_send(row, MODCMD_TICK, &call);

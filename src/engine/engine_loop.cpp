@@ -26,6 +26,7 @@
 #include "mixer/mixer_compose.h"
 #include "mixer/mixer_state.h"
 #include "os/audio.h"
+#include "os/process_start.h"
 #include "os/time.h"
 #include "os/window.h"
 #include "platform/display_list.h"
@@ -144,6 +145,7 @@ bool core_init() {
             return false;
         }
         if (config_has("sound_record_on")) {
+            SOUND_RECORD_FILE_ON = config_has("sound_record") ? 1 : 0;
             int32_t device = config_has("sound_record_device") ? config_int("sound_record_device") : 0;
             if (!sound_record_start(device))
                 log("bass error - can't init sound recording on device %d",
@@ -162,6 +164,8 @@ void core_shutdown() {
     launchpad_shutdown();
     log("> core < average ftp: %f", FRAME_COUNT > 0 ? double(FPS_SUM) / FRAME_COUNT : 0.0);
     log("> core < %d frames", FRAME_COUNT);
+    // The workers wait on their locks and render no more: the tables, pictures and frames go.
+    engine_release();
 }
 
 void core_engine_thread() {
@@ -185,6 +189,7 @@ void core_engine_thread() {
         ENGINE_EXIT_CODE = 1;
         QUIT_STATE = 2;
         module_shutdown_all();
+        engine_release();
         ENGINE_UP = 0;
         ENGINE_FINISHED = 1;
         return;
@@ -225,7 +230,8 @@ void core_show_loop() {
         }
         os_sleep_ms(5);
     }
-    if (GUI_WINDOWED && QUIT_STATE.load() != 2) {
+    // GUI_WINDOWED is the engine's once ENGINE_UP has risen; a quit during loading never reads it.
+    if (QUIT_STATE.load() != 2 && GUI_WINDOWED) {
         input_take();
         window_place_gui(0);
     }
@@ -239,16 +245,18 @@ void core_show_loop() {
         os_sleep_ms(5);
         if (launchpad_refresh_wanted()) launchpad_refresh();
     }
-    // The engine ends in order: during loading it stops at its next loading step. Esc while loading
-    // ends the process with 1 within two seconds even when a step does not return.
-    if (LOADING_ABORTED.load()) {
+    // The engine ends in order: during loading it stops at its next loading step. Esc while loading,
+    // or a termination request (SIGINT, SIGTERM) at any time, ends the process with 1 within two
+    // seconds even when a step does not return.
+    const bool loading = !ENGINE_UP.load() && !ENGINE_FINISHED.load();
+    if (LOADING_ABORTED.load() || loading || os_termination_requested()) {
         for (int i = 0; i < 400 && !ENGINE_FINISHED.load(); ++i) os_sleep_ms(5);
         if (!ENGINE_FINISHED.load()) {
-            log("> core < loading did not stop in time; ending");
+            log("> core < the engine did not stop in time; ending");
             std::fflush(nullptr);
             std::_Exit(1);
         }
-        ENGINE_EXIT_CODE = 1;
+        if (LOADING_ABORTED.load()) ENGINE_EXIT_CODE = 1;
     }
     engine.join();
     input_hook_remove();

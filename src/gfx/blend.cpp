@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/mem.h"
 #include "gfx/blit_rows.h"
 
 namespace tv {
@@ -10,6 +11,19 @@ uint8_t* ColtabTable = nullptr;
 
 void gfx_coltab_mirror(uint8_t* table) {
     for (int k = 0; k < 128; ++k) std::memcpy(table + (256 + k) * 256, table + (127 - k) * 256, 256);
+}
+
+bool gfx_coltab_install(const uint8_t* rows, int32_t length) {
+    mem_alloc(&ColtabTable, COLTAB_BYTES);
+    if (!ColtabTable) return false;
+    int32_t have = !rows || length < 0 ? 0 : length > COLTAB_FILE_BYTES ? COLTAB_FILE_BYTES : length;
+    if (have > 0) std::memcpy(ColtabTable, rows, size_t(have));
+    gfx_coltab_mirror(ColtabTable);
+    return true;
+}
+
+void gfx_coltab_release() {
+    mem_release(&ColtabTable);
 }
 
 void gfx_blit_gray8(uint32_t* frame, int32_t x, int32_t y, int32_t w, int32_t h, const Picture* picture,

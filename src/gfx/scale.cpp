@@ -31,6 +31,10 @@ void gfx_build_preview_map() {
             PREVIEW_MAP80[r * PREVIEW_W + c] = (59 * r / 26) * 80 + 79 * c / 35;
 }
 
+void gfx_preview_map_release() {
+    mem_release(&PREVIEW_MAP80);
+}
+
 namespace {
 
 // Walks the bilinear sample grid: op(target index, top-left source index, weight entry) for every target

@@ -35,6 +35,8 @@ extern FrameSlot CHANNEL_FRAME[4];
 extern FrameSlot CHANNEL_BACK_FRAME[4];
 
 void fader_init();
+// Releases the fader maps, the channels' frames and the colour-key table.
+void fader_release();
 // Rebuilds one ramp slot (0..6) for a soft edge of the given width (0..127).
 void fader_build_ramp(int32_t slot, int32_t width);
 // The map a map index stands for: an index beyond the loaded maps shows map A (the first); null when

@@ -75,7 +75,8 @@ bool short_cuts(int32_t t20) {
 void rotate_faders(int32_t t20) {
     for (FaderGroup& g : MIXER.fader) {
         if (g.rotate) {
-            g.angle += static_cast<float>(t20 * g.rotate_add) * 0.02f * static_cast<float>(g.rotate_dir);
+            g.angle +=
+                static_cast<float>(int64_t{t20} * g.rotate_add) * 0.02f * static_cast<float>(g.rotate_dir);
             if (g.angle < 0.0f) g.angle += 255.0f;
         }
         g.angle_byte = util_float_to_int(g.angle) & 0xFF;
@@ -198,20 +199,20 @@ void history_store(uint8_t point, const uint32_t* frame) {
     for (FrameSlot slot : RENDER_HISTORY) std::memcpy(slot, frame, frame_size());
 }
 
+// A row offset moved by its rate and its random rate over t20 steps, then taken modulo size. In 64
+// bits: a frame hours into the clock brings millions of steps.
+int32_t row_scroll(int32_t offset, int32_t rate, int32_t random_rate, int32_t t20, int32_t size) {
+    int64_t v = int64_t{rate} * t20 + offset;
+    if (random_rate != 0) v += int64_t{util_mod0(rand_next(), random_rate)} * t20;
+    return size == 0 ? 0 : static_cast<int32_t>(v % size);
+}
+
 void effect_row_scroll(int32_t t20) {
     MixerState& m = MIXER;
-    int32_t start = m.effect_row_start_add * t20 + m.effect_row_start;
-    if (m.effect_row_start_add_rand != 0) {
-        m.effect_row_start = start;
-        start = util_mod0(rand_next(), m.effect_row_start_add_rand) * t20 + m.effect_row_start;
-    }
-    m.effect_row_start = util_mod0(start, FRAME_HEIGHT);
-    int32_t pos = m.effect_row_pos_add * t20 + m.effect_row_pos;
-    if (m.effect_row_pos_add_rand != 0) {
-        m.effect_row_pos = pos;
-        pos = util_mod0(rand_next(), m.effect_row_pos_add_rand) * t20 + m.effect_row_pos;
-    }
-    m.effect_row_pos = util_mod0(pos, FRAME_WIDTH);
+    m.effect_row_start = row_scroll(m.effect_row_start, m.effect_row_start_add, m.effect_row_start_add_rand,
+                                    t20, FRAME_HEIGHT);
+    m.effect_row_pos =
+        row_scroll(m.effect_row_pos, m.effect_row_pos_add, m.effect_row_pos_add_rand, t20, FRAME_WIDTH);
     if (m.effect_row_size_rand != 0) m.effect_row_size = util_mod0(rand_next(), m.effect_row_size_rand);
     if (m.effect_row_start_add + m.effect_row_start_add_rand == 0 &&
         m.effect_row_pos_add + m.effect_row_pos_add_rand == 0) {

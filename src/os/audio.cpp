@@ -205,10 +205,14 @@ int32_t audio_get_volume() {
     return OUT.init ? OUT.master : -1;
 }
 
-AudioHandle audio_stream_create_file(const char* path, uint32_t flags) {
-    if (!audio_is_init() || !path) return 0;
+AudioHandle audio_stream_create_file(const char* path, uint32_t flags, std::string* why) {
+    std::string ignored;
+    std::string& error = why ? *why : ignored;
+    if (!audio_is_init() || !path) {
+        error = "the sound output is not started";
+        return 0;
+    }
     std::vector<int16_t> pcm;
-    std::string error;
     if (!audio_decode_file(path, &pcm, &error)) return 0;
     std::lock_guard<std::mutex> hold(OUT.lock);
     for (int slot = 0; slot < AUDIO_STREAM_SLOTS; ++slot) {
@@ -222,6 +226,7 @@ AudioHandle audio_stream_create_file(const char* path, uint32_t flags) {
         return (s.gen << 8) | uint32_t(slot + 1);
     }
     log("sound output: more than %d streams", AUDIO_STREAM_SLOTS);
+    error = "too many streams";
     return 0;
 }
 

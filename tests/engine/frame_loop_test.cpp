@@ -126,3 +126,34 @@ TEST(EngineLoading, AQuitBeforeThePumpRunsEndsTheEngineThread) {
 
 } // namespace
 } // namespace tv
+
+namespace tv {
+namespace {
+
+// A show whose first event is at 23:59:59: its first frame brings a whole day of elapsed time to the
+// faders, the rows' ticks and the compose, which take it in 64-bit arithmetic (the sanitizer build
+// stops on an overflow), and the frames after it go on in steps.
+TEST(EngineClock, AShowStartingAt235959RunsItsFrames) {
+    test::TempFolder folder;
+    test::write_file("dat/late.ctl",
+                     "23:59:59.000,start\n23:59:59.100,mixer,cross_fade,{for,0,255,5,2000}\n");
+    config_clear();
+    for (const char* l : {"nosound", "noloader", "fps25", "fps_nolimit", "master_with_fx", "replay=late.ctl"})
+        config_add_line(l);
+    FRAME_WIDTH = 160;
+    FRAME_HEIGHT = 120;
+    QUIT_STATE = 0;
+    clock_reset();
+    ASSERT_TRUE(engine_init());
+    module_load_all();
+    ASSERT_TRUE(render_workers_start(3));
+    EXPECT_EQ(SHOW_TIME_MS.load(), 86399000);
+    for (int frame = 0; frame < 5; ++frame) core_frame();
+    EXPECT_EQ(SHOW_TIME_MS.load(), 86399000 + 5 * 40);
+    EXPECT_GT(FADER_POS[0], 0); // the ramp began
+    render_workers_stop();
+    module_shutdown_all();
+}
+
+} // namespace
+} // namespace tv

@@ -79,10 +79,9 @@ class MixerTest : public ModuleHostTest {
         mixer_init();
         mixer_reset();
         mixer_input_engine_thread();
-        std::free(ColtabTable);
-        ColtabTable = static_cast<uint8_t*>(std::calloc(COLTAB_BYTES, 1));
-        gfx_make_coltab(ColtabTable);
-        gfx_coltab_mirror(ColtabTable);
+        std::vector<uint8_t> rows(COLTAB_FILE_BYTES);
+        gfx_make_coltab(rows.data());
+        gfx_coltab_install(rows.data(), COLTAB_FILE_BYTES);
         for (auto& m : FAKES) m.calls.clear();
         event_list_clear();
     }

@@ -14,6 +14,7 @@
 
 #include "base/engine_settings.h"
 #include "base/frames.h"
+#include "base/slot_guard.h"
 #include "base/startup_state.h"
 #include "gfx/scale.h"
 #include "os/display.h"
@@ -46,7 +47,7 @@ TEST(PresentHeadless, DisplaysOpenAndPresentUnderTheDummyDriver) {
     FRAME_HEIGHT = 120;
     gfx_build_bilinear(BILINEAR_WEIGHTS);
     std::vector<uint32_t> frame = test_frame(160, 120);
-    OUTPUT_FRAME = frame.data();
+    test::SlotGuard<FrameSlot> output(OUTPUT_FRAME, frame.data());
     ASSERT_EQ(window_create_render(), 0);
     ASSERT_NE(RENDER_WINDOW, nullptr);
     display_list_reset_for_tests();
@@ -78,7 +79,7 @@ TEST(PresentHeadless, WindowedGuiCopiesTheFrameUnderTheDummyDriver) {
     FRAME_WIDTH = 160;
     FRAME_HEIGHT = 120;
     std::vector<uint32_t> frame = test_frame(160, 120);
-    OUTPUT_FRAME = frame.data();
+    test::SlotGuard<FrameSlot> output(OUTPUT_FRAME, frame.data());
     GUI_WINDOWED = 1;
     if (window_create_gui_windowed(0) != 0) GTEST_SKIP() << "no SDL video driver";
     ASSERT_EQ(GUI_DIB_READY, 1);
@@ -106,7 +107,7 @@ int xvfb_present_child(int number) {
     FRAME_HEIGHT = 120;
     std::vector<uint32_t> frame = test_frame(160, 120);
     std::vector<uint32_t> want(frame.begin(), frame.begin() + 160 * 120);
-    OUTPUT_FRAME = frame.data();
+    test::SlotGuard<FrameSlot> output(OUTPUT_FRAME, frame.data());
     GUI_WINDOWED = 1;
     if (window_create_gui_windowed(0) != 0 || !GUI_DIB_READY) return 2;
     window_place_gui(0);

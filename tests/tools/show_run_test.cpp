@@ -75,7 +75,7 @@ TEST(ShowRun, SetupModeRunsUntilAskedToEnd) {
     test::TempFolder folder;
     test::write_file("src/dalmor.ctl", "00:00:00.000,start\n00:00:00.100,end\n");
     ASSERT_EQ(test::run_program(test::BUILT_TVPACK, {"build", "src", "tarvelin.dat"}).code, 0);
-    test::RunResult setup = test::run_program(test::BUILT_TARVELIN, {"x"}, 1000);
+    test::RunResult setup = test::run_program(test::BUILT_TARVELIN, {"x"}, -1, false, "> gui windowed <");
     EXPECT_EQ(setup.code, 0) << setup.out;
     EXPECT_TRUE(test::contains(setup.out, "> gui windowed <")) << setup.out;
     EXPECT_FALSE(test::contains(setup.out, "inner loop start")) << setup.out;
@@ -85,8 +85,11 @@ TEST(ShowRun, AShowAskedToEndStopsInOrder) {
     test::TempFolder folder;
     test::write_file("src/dalmor.ctl", "00:00:00.000,start\n00:10:00.000,end\n");
     ASSERT_EQ(test::run_program(test::BUILT_TVPACK, {"build", "src", "tarvelin.dat"}).code, 0);
-    test::RunResult r = test::run_program(test::BUILT_TARVELIN, {"0"}, 1000, "> TARVELIN < inner loop start");
+    // Asked to end once its frames run (however long a slow build takes to load).
+    test::RunResult r =
+        test::run_program(test::BUILT_TARVELIN, {"0"}, -1, false, "> TARVELIN < inner loop start");
     EXPECT_TRUE(test::contains(r.out, "> core < average ftp")) << r.out; // the shutdown ran
+    EXPECT_EQ(r.code, 0) << r.out;
 }
 
 // A frame of a show saved as a picture, for the README.
