@@ -6,7 +6,9 @@
 #include <cstdlib>
 
 #include "base/config.h"
+#include "base/engine_settings.h"
 #include "base/pack.h"
+#include "base/snap_requests.h"
 #include "base/startup_state.h"
 #include "engine/engine_init.h"
 #include "platform/input_devices.h"
@@ -18,6 +20,9 @@ class ResetAfterEachTest : public ::testing::EmptyTestEventListener {
         tv::engine_release();
         tv::pack_clear();
         tv::config_clear();
+        tv::engine_settings_clear();
+        tv::SNAP_REQUEST = tv::STATE_SNAP_REQUEST = 0;
+        tv::GUI_SNAP_REQUEST = tv::GUI_STATE_SNAP_REQUEST = 0;
         tv::QUIT_STATE = 0;
         tv::LOADING_ABORTED = 0;
         tv::ENGINE_RUNNING = 0;

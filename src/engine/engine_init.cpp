@@ -79,6 +79,7 @@ void engine_release() {
     event_list_clear();
     script_defines_clear();
     engine_free_frames();
+    channel_held_free();
 }
 
 bool engine_init() {
