@@ -9,6 +9,7 @@
 #include "gfx/blend.h"
 #include "gfx/dots.h"
 #include "gfx/picture_file.h"
+#include "gfx/pixel_forms.h"
 #include "gfx/scale.h"
 
 namespace tv {
@@ -33,6 +34,7 @@ void coltab_check(const uint8_t* t) {
 
 void gfx_init() {
     log("> gfxlib < init");
+    pixel_forms_init();
     uint8_t* block = nullptr;
     int32_t got = file_read_all("tarvelin\\coltab.dat", &block, 0);
     if (got < 0) block = nullptr;
