@@ -4,6 +4,7 @@
 #include "engine/input_routing.h"
 #include "engine/module_host.h"
 #include "engine/module_render.h"
+#include "engine/render_workers.h"
 #include "mixer/mixer_compose.h"
 #include "mixer/mixer_hooks.h"
 #include "mixer/mixer_placeholders.h"
@@ -87,7 +88,8 @@ void logo_restart() {
 } // namespace
 
 void engine_hooks_install() {
-    MIXER_HOOKS = MixerHooks{tick, exclusive_row, render_channel, master_pfx, keys_route, logo_restart};
+    MIXER_HOOKS = MixerHooks{tick,       exclusive_row, render_channel,      master_pfx,
+                             keys_route, logo_restart,  render_workers_split};
     input_routing_install();
 }
 

@@ -20,6 +20,9 @@ int32_t WORKER_COUNT = 0;
 // Written by the engine thread before it releases the workers; the semaphores order the accesses.
 RenderPlan PHASE_PLAN{};
 RenderChannelFn PHASE_RENDER = nullptr;
+// A split task instead of a render phase, when set.
+void (*PHASE_PART)(int32_t index, int32_t parts, void* context) = nullptr;
+void* PHASE_CONTEXT = nullptr;
 bool WORKERS_QUIT = false;
 
 void render_own(int8_t thread) {
@@ -33,7 +36,10 @@ void worker_main(int8_t number) {
     for (;;) {
         w->go.acquire();
         if (WORKERS_QUIT) break;
-        render_own(number);
+        if (PHASE_PART)
+            PHASE_PART(number, WORKER_COUNT + 1, PHASE_CONTEXT);
+        else
+            render_own(number);
         w->done.release();
     }
 }
@@ -68,6 +74,16 @@ void render_workers_run(const RenderPlan& plan, RenderChannelFn render) {
     for (int32_t i = 0; i < CHANNEL_COUNT && plan.engine_order[i] >= 0; ++i)
         render(plan.engine_order[i], plan.target[plan.engine_order[i]]);
     for (int32_t i = 0; i < WORKER_COUNT; ++i) WORKERS[i]->done.acquire();
+}
+
+void render_workers_split(void (*part)(int32_t index, int32_t parts, void* context), void* context) {
+    PHASE_PART = part;
+    PHASE_CONTEXT = context;
+    for (int32_t i = 0; i < WORKER_COUNT; ++i) WORKERS[i]->go.release();
+    part(0, WORKER_COUNT + 1, context);
+    for (int32_t i = 0; i < WORKER_COUNT; ++i) WORKERS[i]->done.acquire();
+    PHASE_PART = nullptr;
+    PHASE_CONTEXT = nullptr;
 }
 
 void render_workers_stop() {
