@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "gfx/avx2_lookup.h"
 #include "gfx/packed_forms.h"
 
 namespace tv {
@@ -182,15 +183,16 @@ void crossfade_pitch(uint32_t* dst, const uint32_t* src, int32_t level, int32_t 
 
 void crossfade_mask(uint32_t* dst, const uint32_t* src, const uint8_t* mask, const uint8_t* level_table,
                     int64_t n) {
-    // The levels widened to words, so that eight of them come in one gather.
-    alignas(32) int32_t levels[256];
-    for (int k = 0; k < 256; ++k) levels[k] = level_table[k];
+    const ByteTable levels(level_table);
     int64_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        __m256i m = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(mask + i)));
-        __m256i lo, hi;
-        spread(_mm256_i32gather_epi32(levels, m, 4), &lo, &hi);
-        store(dst + i, fade8(load(dst + i), load(src + i), lo, hi));
+    for (; i + 32 <= n; i += 32) {
+        const __m256i l = levels(load(mask + i));
+        for (int g = 0; g < 4; ++g) {
+            __m256i lo, hi;
+            spread(widen8(l, g), &lo, &hi);
+            uint32_t* d = dst + i + 8 * g;
+            store(d, fade8(load(d), load(src + i + 8 * g), lo, hi));
+        }
     }
     if (i < n) NARROW.crossfade_mask(dst + i, src + i, mask + i, level_table, n - i);
 }
@@ -392,11 +394,10 @@ void threshold_band(uint32_t* dst, int32_t level, uint32_t colour_a, uint32_t co
     if (i < n) NARROW.threshold_band(dst + i, level, colour_a, colour_b, n - i);
 }
 
+// A gather of eight words is slower than eight plain loads on the processors measured: the remap stays
+// with the narrower form.
 void remap(const uint32_t* src, uint32_t* dst, const int32_t* offsets, int64_t n) {
-    const int* base = reinterpret_cast<const int*>(src);
-    int64_t i = 0;
-    for (; i + 8 <= n; i += 8) store(dst + i, _mm256_i32gather_epi32(base, load(offsets + i), 1));
-    if (i < n) NARROW.remap(src, dst + i, offsets + i, n - i);
+    NARROW.remap(src, dst, offsets, n);
 }
 
 void displace(uint32_t* dst, const uint32_t* src, const uint32_t* map, int32_t level, int32_t width,

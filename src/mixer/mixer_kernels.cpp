@@ -33,6 +33,25 @@ void select(uint32_t* a, const uint32_t* b, const uint8_t* map, const int32_t* m
         if (mask[map[i]]) a[i] = b[i];
 }
 
+// p + floor((q - p) x level / 256) in each of the four bytes.
+uint32_t fade_pixel(uint32_t p, uint32_t q, int32_t level) {
+    uint32_t out = 0;
+    for (int c = 0; c < 32; c += 8) {
+        const int32_t a = (p >> c) & 255, b = (q >> c) & 255;
+        out |= uint32_t((a + (((b - a) * level) >> 8)) & 255) << c;
+    }
+    return out;
+}
+
+void tdistort(uint32_t* frame, const uint32_t* ring, const int32_t* slots, const uint8_t* map, int64_t n,
+              bool stepped) {
+    for (int64_t i = 0; i < n; ++i) {
+        const int32_t k = map[i] >> 4, w = map[i] & 15;
+        const uint32_t p = ring[slots[k] + i];
+        frame[i] = stepped ? p : fade_pixel(p, ring[slots[k + 1] + i], 16 * w);
+    }
+}
+
 // SSE2: the lookups stay scalar, four pixels to a step so that they overlap; the plain merge packed.
 void colour_map4(uint32_t* out, const uint32_t* in, const uint32_t (*tables)[256], int64_t n) {
     int64_t i = 0;
@@ -59,8 +78,8 @@ void colour_keep4(uint32_t* out, const uint32_t* in, int64_t n) {
 
 } // namespace
 
-const MixerKernels MIXER_KERNELS_SCALAR = {colour_map, colour_keep, colour_grey, select};
-const MixerKernels MIXER_KERNELS_SSE2 = {colour_map4, colour_keep4, colour_grey, select};
+const MixerKernels MIXER_KERNELS_SCALAR = {colour_map, colour_keep, colour_grey, select, tdistort};
+const MixerKernels MIXER_KERNELS_SSE2 = {colour_map4, colour_keep4, colour_grey, select, tdistort};
 
 const MixerKernels& mixer_kernels() {
     static const MixerKernels* const FORMS[FORM_COUNT] = {&MIXER_KERNELS_SCALAR, &MIXER_KERNELS_SSE2,

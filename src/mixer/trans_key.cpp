@@ -5,8 +5,10 @@
 
 #include "base/startup_state.h"
 #include "gfx/blend.h"
-#include "gfx/packed_ops.h"
+#include "gfx/packed_forms.h"
+#include "gfx/packed_scalar.h"
 #include "gfx/ramp_store.h"
+#include "mixer/compose_pass.h"
 #include "mixer/fader_block.h"
 #include "mixer/trans_pixels.h"
 #include "mixer/trans_table.h"
@@ -133,6 +135,14 @@ void cut_transition(uint8_t command, TransCtx* ctx, bool inverse) {
     }
 }
 
+// The keyed crossfade reads the ramp at blue + green + red of the source: 766 words.
+constexpr int32_t KEYED_RAMP_WORDS = 3 * 255 + 1;
+static_assert(KEYED_RAMP_WORDS <= 3 * 256, "the ramp fits a step's tables");
+
+void run_keyed(const PassStep& step, int64_t first, int64_t count) {
+    packed_forms().crossfade_keyed(&step.words[0][0], step.dst + first, step.src + first, count);
+}
+
 // Colour picking of "colorkey".
 int32_t PICK_MODE = 0;
 int32_t PICK_X = -1;
@@ -168,9 +178,16 @@ void trans_lumakey(uint8_t command, TransCtx* ctx) {
     if (slot < 0) return;
     const int32_t v = ctx->value;
     if (mode == KEY_LUMA) {
-        mmx_crossfade_keyed(slot, a, b, v, -1);
+        // A step of the compose's pixel pass, with its own copy of the ramp it reads.
+        PassStep step;
+        step.run = run_keyed;
+        step.dst = a;
+        step.src = b;
+        std::memcpy(step.words, pk_keyed_ramp(slot, v), KEYED_RAMP_WORDS * 4);
+        compose_pass_add(step);
         return;
     }
+    compose_pass_flush();
     trans_each_channel(a, b, [=](int64_t, int, uint8_t d, uint8_t s) {
         return gfx_blend(ColtabTable, ramp_level(slot, 2 * v - 256 + s), s, d);
     });

@@ -29,6 +29,11 @@ TEST(MixerKernels, EveryFormMatchesTheModel) {
             tables[c][k] = uint32_t((255 - k) ^ (c * 37)) << (8 * c) & (0xFFu << (8 * c));
     for (int s = 0; s < 768; ++s) grey[s] = uint32_t(s / 3) * 0x010101u;
     for (int k = 0; k < 256; ++k) mask[k] = k % 3 == 0 ? -1 : 0;
+    // A ring of 17 pictures, taken in a shuffled order.
+    std::vector<uint32_t> ring(17 * n);
+    for (auto& p : ring) p = seed = seed * 1664525u + 1013904223u;
+    int32_t slots[17];
+    for (int k = 0; k < 17; ++k) slots[k] = static_cast<int32_t>(((k * 5 + 3) % 17) * n);
     for (int64_t count : {n, int64_t{1}, int64_t{8}, int64_t{13}}) {
         SCOPED_TRACE(count);
         auto check = [&](const char* what, auto run) {
