@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "gfx/avx2_vectors.h"
 #include "gfx/blend_forms.h"
 
 namespace tv {
@@ -14,13 +15,6 @@ namespace tv {
 namespace {
 
 const BlendForms& MODEL = BLEND_SCALAR;
-
-inline __m256i load(const void* p) {
-    return _mm256_loadu_si256(static_cast<const __m256i*>(p));
-}
-inline void store(void* p, __m256i v) {
-    _mm256_storeu_si256(static_cast<__m256i*>(p), v);
-}
 
 // floor(x / 127) of words x < 32768.
 inline __m256i div127(__m256i x) {
@@ -31,13 +25,6 @@ inline __m256i div127(__m256i x) {
 inline __m256i blend_words(__m256i s, __m256i d, __m256i h) {
     const __m256i rest = _mm256_sub_epi16(_mm256_set1_epi16(127), h);
     return _mm256_add_epi16(div127(_mm256_mullo_epi16(s, h)), div127(_mm256_mullo_epi16(d, rest)));
-}
-
-inline __m256i even(__m256i v) {
-    return _mm256_and_si256(v, _mm256_set1_epi16(0xFF));
-}
-inline __m256i odd(__m256i v) {
-    return _mm256_srli_epi16(v, 8);
 }
 
 // The blend of eight pixels at per-pixel weights (32-bit lanes, 0..127), the fourth bytes of d kept.

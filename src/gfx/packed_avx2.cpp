@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "gfx/avx2_lookup.h"
+#include "gfx/avx2_vectors.h"
 #include "gfx/packed_forms.h"
 
 namespace tv {
@@ -13,13 +13,6 @@ namespace tv {
 namespace {
 
 const PackedForms& NARROW = PACKED_SSE2;
-
-inline __m256i load(const void* p) {
-    return _mm256_loadu_si256(static_cast<const __m256i*>(p));
-}
-inline void store(void* p, __m256i v) {
-    _mm256_storeu_si256(static_cast<__m256i*>(p), v);
-}
 
 inline __m256i fade16(__m256i d, __m256i s, __m256i level) {
     __m256i t = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(s, d), level), 8);
@@ -41,14 +34,8 @@ inline void spread(__m256i v, __m256i* lo, __m256i* hi) {
     *hi = _mm256_unpackhi_epi32(w, w);
 }
 
-// Most members work on the even and the odd bytes of each 16-bit lane apart, which costs no shuffles:
-// lane(even bytes, and the odd bytes moved down) for each, joined again; lane results are 0..255.
-inline __m256i even(__m256i v) {
-    return _mm256_and_si256(v, _mm256_set1_epi16(0xFF));
-}
-inline __m256i odd(__m256i v) {
-    return _mm256_srli_epi16(v, 8);
-}
+// Most members work on the even and the odd bytes of each 16-bit lane apart (even, odd), which costs no
+// shuffles: lane(even bytes, odd bytes moved down) for each, joined again; lane results are 0..255.
 inline __m256i join(__m256i e, __m256i o) {
     return _mm256_or_si256(e, _mm256_slli_epi16(o, 8));
 }

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "gfx/avx2_lookup.h"
+#include "gfx/avx2_vectors.h"
 #include "mixer/mixer_kernels.h"
 
 namespace tv {
@@ -12,13 +12,6 @@ namespace tv {
 namespace {
 
 const MixerKernels& NARROW = MIXER_KERNELS_SSE2;
-
-inline __m256i load(const void* p) {
-    return _mm256_loadu_si256(static_cast<const __m256i*>(p));
-}
-inline void store(void* p, __m256i v) {
-    _mm256_storeu_si256(static_cast<__m256i*>(p), v);
-}
 
 // The four bytes of each of four pixels side by side: blue 0..3, green 0..3, red 0..3, the fourth bytes
 // (in each half); its own inverse.

@@ -1,6 +1,6 @@
-// A 256-entry byte table looked up 32 bytes at a time with AVX2 shuffles: each group of 16 entries is
-// one shuffle, taken where the high nibble of the index selects it. For the AVX2 forms only (their files
-// are compiled for AVX2); internal to each of them.
+// What the AVX2 forms share: unaligned loads and stores, the even and odd bytes of the 16-bit lanes,
+// and a 256-entry byte table looked up 32 bytes at a time. For the AVX2 forms' files only (they are
+// compiled for AVX2); internal to each of them.
 #pragma once
 
 #include <immintrin.h>
@@ -10,6 +10,22 @@
 namespace tv {
 namespace {
 
+inline __m256i load(const void* p) {
+    return _mm256_loadu_si256(static_cast<const __m256i*>(p));
+}
+inline void store(void* p, __m256i v) {
+    _mm256_storeu_si256(static_cast<__m256i*>(p), v);
+}
+
+// The even bytes of each 16-bit lane, and the odd ones moved down.
+inline __m256i even(__m256i v) {
+    return _mm256_and_si256(v, _mm256_set1_epi16(0xFF));
+}
+inline __m256i odd(__m256i v) {
+    return _mm256_srli_epi16(v, 8);
+}
+
+// Each group of 16 entries is one shuffle, taken where the high nibble of the index selects it.
 struct ByteTable {
     __m256i part[16]; // entries 16 k .. 16 k + 15 in both halves
 
