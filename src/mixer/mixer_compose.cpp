@@ -159,9 +159,9 @@ void border_colours() {
 // The transitions whose pixel work is steps of the compose's pixel pass; the others work on whole
 // frames, so the steps before them run first.
 bool transition_in_pass(TransHandler handler) {
-    static const TransHandler IN_PASS[] = {trans_cross,      trans_add,    trans_addsatur, trans_dif,
-                                           trans_colorize,   trans_alfa,   trans_map,      trans_mapalfa,
-                                           trans_mapalfarot, trans_lumakey};
+    static const TransHandler IN_PASS[] = {trans_cross,      trans_add,     trans_addsatur, trans_dif,
+                                           trans_colorize,   trans_alfa,    trans_map,      trans_mapalfa,
+                                           trans_mapalfarot, trans_lumakey, trans_lumacut,  trans_lumacutinv};
     for (TransHandler h : IN_PASS)
         if (h == handler) return true;
     return false;

@@ -33,6 +33,14 @@ void select(uint32_t* a, const uint32_t* b, const uint8_t* map, const int32_t* m
         if (mask[map[i]]) a[i] = b[i];
 }
 
+void luma_cut(uint32_t* a, const uint32_t* b, int32_t limit, bool below, int64_t n) {
+    for (int64_t i = 0; i < n; ++i) {
+        const uint32_t p = b[i];
+        const int32_t sum = static_cast<int32_t>((p & 0xFF) + ((p >> 8) & 0xFF) + ((p >> 16) & 0xFF));
+        if (below ? sum < limit : sum > limit) a[i] = p;
+    }
+}
+
 // p + floor((q - p) x level / 256) in each of the four bytes.
 uint32_t fade_pixel(uint32_t p, uint32_t q, int32_t level) {
     uint32_t out = 0;
@@ -78,8 +86,8 @@ void colour_keep4(uint32_t* out, const uint32_t* in, int64_t n) {
 
 } // namespace
 
-const MixerKernels MIXER_KERNELS_SCALAR = {colour_map, colour_keep, colour_grey, select, tdistort};
-const MixerKernels MIXER_KERNELS_SSE2 = {colour_map4, colour_keep4, colour_grey, select, tdistort};
+const MixerKernels MIXER_KERNELS_SCALAR = {colour_map, colour_keep, colour_grey, select, luma_cut, tdistort};
+const MixerKernels MIXER_KERNELS_SSE2 = {colour_map4, colour_keep4, colour_grey, select, luma_cut, tdistort};
 
 const MixerKernels& mixer_kernels() {
     static const MixerKernels* const FORMS[FORM_COUNT] = {&MIXER_KERNELS_SCALAR, &MIXER_KERNELS_SSE2,

@@ -17,6 +17,8 @@ struct MixerKernels {
     void (*colour_grey)(uint32_t* out, const uint32_t* in, const uint32_t* grey, int64_t n);
     // a = b where mask[map] is not 0 (mask words are 0 or all ones).
     void (*select)(uint32_t* a, const uint32_t* b, const uint8_t* map, const int32_t* mask, int64_t n);
+    // a = b where blue + green + red of b is above the limit (below it, when below is set).
+    void (*luma_cut)(uint32_t* a, const uint32_t* b, int32_t limit, bool below, int64_t n);
     // The time distortion: pixel i from the ring pictures k = map >> 4 and k + 1, whose offsets in the
     // ring are slots[k] (17 of them): picture k's pixel (stepped), or the crossfade of the two at
     // 16 x (map & 15).

@@ -94,6 +94,19 @@ void select(uint32_t* a, const uint32_t* b, const uint8_t* map, const int32_t* m
     if (i < n) NARROW.select(a + i, b + i, map + i, mask, n - i);
 }
 
+void luma_cut(uint32_t* a, const uint32_t* b, int32_t limit, bool below, int64_t n) {
+    const __m256i t = _mm256_set1_epi32(limit);
+    int64_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i p = load(b + i);
+        const __m256i sum =
+            _mm256_madd_epi16(_mm256_maddubs_epi16(p, _mm256_set1_epi32(0x00010101)), _mm256_set1_epi16(1));
+        const __m256i take = below ? _mm256_cmpgt_epi32(t, sum) : _mm256_cmpgt_epi32(sum, t);
+        store(a + i, _mm256_blendv_epi8(load(a + i), p, take));
+    }
+    if (i < n) NARROW.luma_cut(a + i, b + i, limit, below, n - i);
+}
+
 // The crossfade of eight pixels at per-pixel levels 0..255 (32-bit lanes), the packed way.
 inline __m256i fade_levels(__m256i p, __m256i q, __m256i levels) {
     const __m256i z = _mm256_setzero_si256(), low = _mm256_set1_epi16(0xFF);
@@ -136,6 +149,6 @@ void tdistort(uint32_t* frame, const uint32_t* ring, const int32_t* slots, const
 
 } // namespace
 
-const MixerKernels MIXER_KERNELS_AVX2 = {colour_map, colour_keep, colour_grey, select, tdistort};
+const MixerKernels MIXER_KERNELS_AVX2 = {colour_map, colour_keep, colour_grey, select, luma_cut, tdistort};
 
 } // namespace tv

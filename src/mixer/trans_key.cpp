@@ -10,6 +10,7 @@
 #include "gfx/ramp_store.h"
 #include "mixer/compose_pass.h"
 #include "mixer/fader_block.h"
+#include "mixer/mixer_kernels.h"
 #include "mixer/trans_pixels.h"
 #include "mixer/trans_table.h"
 #include "platform/input_context.h"
@@ -114,6 +115,14 @@ int32_t ramp_level(int32_t slot, int32_t p) {
     return RAMP_ROW[slot][ramp_index(p)] / 256;
 }
 
+// The luma cut without a border, as steps of the compose's pixel pass.
+void run_luma_cut_above(const PassStep& step, int64_t first, int64_t count) {
+    mixer_kernels().luma_cut(step.dst + first, step.src + first, step.level, false, count);
+}
+void run_luma_cut_below(const PassStep& step, int64_t first, int64_t count) {
+    mixer_kernels().luma_cut(step.dst + first, step.src + first, step.level, true, count);
+}
+
 // "lumacut" and "lumacutinv": luma-sum or channel thresholds, above or below.
 void cut_transition(uint8_t command, TransCtx* ctx, bool inverse) {
     if (command == TRANSCMD_ACTIVATE) mixer_text_copy(ctx->param, "luma");
@@ -124,10 +133,20 @@ void cut_transition(uint8_t command, TransCtx* ctx, bool inverse) {
     uint32_t *a, *b;
     if (!trans_fetch(ctx, &a, &b)) return;
     const int32_t v = ctx->value;
+    if (mode == KEY_LUMA && !border_on()) {
+        PassStep step;
+        step.run = inverse ? run_luma_cut_below : run_luma_cut_above;
+        step.dst = a;
+        step.src = b;
+        step.level = inverse ? 3 * v : 765 - 3 * v;
+        compose_pass_add(step);
+        return;
+    }
+    compose_pass_flush(); // the border reads the neighbours of each pixel
     if (mode == KEY_LUMA) {
         const int32_t t = inverse ? 3 * v : 765 - 3 * v;
         auto pass = [=](uint32_t p) { return inverse ? sum3(p) < t : sum3(p) > t; };
-        if (border_on()) mark_inner(a, b, border_colour(), pass);
+        mark_inner(a, b, border_colour(), pass);
         copy_where(a, b, pass);
     } else {
         const int32_t t = inverse ? v : 255 - v;
@@ -150,13 +169,11 @@ int32_t PICK_Y = -1;
 } // namespace
 
 void trans_lumakey_copy(uint32_t* dst, const uint32_t* src, int32_t level) {
-    const int32_t t = 765 - 3 * level;
-    copy_where(dst, src, [=](uint32_t p) { return sum3(p) > t; });
+    mixer_kernels().luma_cut(dst, src, 765 - 3 * level, false, frame_pixels());
 }
 
 void trans_lumacut_copy(uint32_t* dst, const uint32_t* src, int32_t level) {
-    const int32_t t = 765 - 3 * level;
-    copy_where(dst, src, [=](uint32_t p) { return sum3(p) < t; });
+    mixer_kernels().luma_cut(dst, src, 765 - 3 * level, true, frame_pixels());
 }
 
 void trans_lumakey_border(uint32_t* dst, const uint32_t* src, int32_t level, uint32_t colour) {
