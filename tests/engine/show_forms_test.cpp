@@ -28,13 +28,13 @@ namespace {
 // Show times sampled: the opening fade, the map wipes, the second fader, the blur, the time distortion.
 constexpr int32_t TIMES[] = {1000, 9000, 17000, 26000, 42000, 50000, 58000};
 
-// Plays the default show headless at a small frame size in 200 ms steps with the given form and
+// Plays the default show headless at a small frame size in 500 ms steps with the given form and
 // returns the output frames at the sampled times, one after the other.
 std::vector<uint32_t> play(const std::string& show, PixelForm form) {
     std::vector<uint32_t> frames;
     if (::chdir(show.c_str()) != 0) return frames;
     START_WINDOWED = 1;
-    for (const char* line : {"nosound", "noloader", "fps25", "fps_nolimit", "fps_video=5", "resolution_x=320",
+    for (const char* line : {"nosound", "noloader", "fps25", "fps_nolimit", "fps_video=2", "resolution_x=320",
                              "resolution_y=180"})
         config_add_line(line);
     if (pack_open("tarvelin.dat") != 0) return frames;

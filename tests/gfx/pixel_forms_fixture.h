@@ -7,9 +7,10 @@
 
 namespace tv {
 
-// body(form) with that form in use; the best form is in use again afterwards.
+// body(form) with each fast form in use (the model itself is what they are checked against); the best
+// form is in use again afterwards.
 template <class Body> void for_each_pixel_form(Body body) {
-    for (int f = 0; f <= pixel_form_best(); ++f) {
+    for (int f = FORM_SSE2; f <= pixel_form_best(); ++f) {
         const PixelForm form = pixel_form_use(static_cast<PixelForm>(f));
         SCOPED_TRACE(pixel_form_name(form));
         body(form);

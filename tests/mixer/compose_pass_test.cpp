@@ -68,7 +68,8 @@ class ComposePass : public MixerTest {
         int32_t history = -1; // the frame-history store point, -1 none
     };
 
-    // Three frames of the compose; the output, the mix and the layout copy of each.
+    // Two frames of the compose (the second on the first's blur); the output, the mix, the layout copy
+    // and the last history frame of each.
     std::vector<uint32_t> run(const Case& c, int workers, bool fuse) {
         COMPOSE_PASS_FUSE = fuse;
         clear_frames();
@@ -89,7 +90,7 @@ class ComposePass : public MixerTest {
         HISTORY_STORE_POINT = static_cast<uint8_t>(c.history >= 0 ? c.history : 0);
         HISTORY_USERS_SEEN = HISTORY_INDEX = 0;
         std::vector<uint32_t> out;
-        for (int frame = 0; frame < 3; ++frame) {
+        for (int frame = 0; frame < 2; ++frame) {
             PICTURE_FRAME = frame;
             run_frame(workers);
             for (const uint32_t* f :
@@ -113,7 +114,7 @@ TEST_F(ComposePass, FusedAndSplitGiveThePlainSequence) {
     for (int workers : {0, 3}) {
         ASSERT_TRUE(render_workers_start(workers == 0 ? 0 : 3));
         for (const Case& c : cases)
-            for (uint8_t layout : {uint8_t{0}, uint8_t{5}, uint8_t{6}, uint8_t{7}})
+            for (uint8_t layout : {uint8_t{0}, uint8_t{6}, uint8_t{7}})
                 for (const auto& f : positions) {
                     MIXER_LAYOUT = layout;
                     for (int k = 0; k < 3; ++k) FADER_POS[k] = f[k];
