@@ -7,6 +7,7 @@
 #include "engine/module_render.h"
 #include "gui/gui_hooks.h"
 #include "mixer/mixer_colour.h"
+#include "engine/render_workers.h"
 #include "mixer/mixer_compose.h"
 #include "mixer/mixer_hooks.h"
 #include "modules/module_table.h"
@@ -91,7 +92,8 @@ void logo_restart() {
 } // namespace
 
 void engine_hooks_install() {
-    MIXER_HOOKS = MixerHooks{tick, exclusive_row, render_channel, master_pfx, keys_route, logo_restart};
+    MIXER_HOOKS = MixerHooks{tick,       exclusive_row, render_channel,      master_pfx,
+                             keys_route, logo_restart,  render_workers_split};
     input_routing_install();
     pfx_hooks_install();
     static_assert(sizeof(HUE_WHEEL) == 256 * 3, "the hue wheel is 256 packed entries");

@@ -52,6 +52,13 @@ std::atomic<uint8_t> ENGINE_FINISHED{0};
 namespace {
 
 uint32_t LIMITER_MARK = 0;
+// The last part of a limited frame that the limiter spends watching the timer instead of asleep: more
+// than a sleep overshoots on a busy machine.
+constexpr uint64_t LIMITER_SPIN_US = 700;
+
+inline void cpu_relax() {
+    __builtin_ia32_pause();
+}
 
 void render_phase() {
     RenderPlanInput in{};
@@ -95,11 +102,16 @@ void core_render_channel(int32_t channel, uint8_t target) {
 
 void core_frame_limiter() {
     if (FIXED_STEP || FPS_NOLIMIT || FPS_MAX <= 0) return;
-    uint32_t period = static_cast<uint32_t>(1000 / FPS_MAX);
-    uint32_t now = os_time_ms();
-    while (now - LIMITER_MARK < period) {
-        std::this_thread::yield();
-        now = os_time_ms();
+    const uint32_t period = static_cast<uint32_t>(1000 / FPS_MAX);
+    const uint64_t now_us = os_time_us();
+    uint32_t now = static_cast<uint32_t>(now_us / 1000u);
+    if (now - LIMITER_MARK < period) {
+        // The millisecond timer reaches the end of the period at the start of this microsecond. The
+        // thread sleeps until shortly before it and watches the timer only for the last moment, so
+        // the frame times stay as even as a busy wait makes them without burning a core.
+        const uint64_t end_us = (now_us / 1000u + (period - (now - LIMITER_MARK))) * 1000u;
+        if (end_us > now_us + LIMITER_SPIN_US) os_sleep_until_us(end_us - LIMITER_SPIN_US);
+        while ((now = os_time_ms()) - LIMITER_MARK < period) cpu_relax();
     }
     LIMITER_MARK = now;
 }

@@ -10,6 +10,7 @@
 #include "gfx/dots.h"
 #include "gfx/picture_file.h"
 #include "gfx/picture_ops.h"
+#include "gfx/pixel_forms.h"
 #include "gfx/scale.h"
 
 namespace tv {
@@ -34,6 +35,7 @@ void coltab_check(const uint8_t* t) {
 
 void gfx_init() {
     log("> gfxlib < init");
+    pixel_forms_init();
     // A second start builds every table afresh from its own files.
     gfx_release();
     uint8_t* block = nullptr;

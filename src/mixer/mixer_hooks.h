@@ -24,6 +24,9 @@ struct MixerHooks {
     void (*keys_route)();
     // Starts the logo module again from its first state (the logo show was switched on).
     void (*logo_restart)();
+    // Runs part(index, parts, context) for index 0 .. parts - 1, on the engine thread and the idle
+    // render workers at once; returns when all have run.
+    void (*split_rows)(void (*part)(int32_t index, int32_t parts, void* context), void* context);
 };
 extern MixerHooks MIXER_HOOKS;
 

@@ -139,6 +139,15 @@ int xvfb_present_child(int number) {
     if (display_init_all() != 0 || PRIMARY_MODE != DISPLAY_OUTPUT) return 7;
     for (int i = 0; i < 3; ++i) display_present_all();
     if (LAST_PRESENT_FAIL != -1) return 8;
+    // The frame went straight into the screen's texture, scaled.
+    std::vector<uint32_t> scaled(320 * 240, 0);
+    gfx_scale(scaled.data(), 320, 240, frame.data(), 160, 120, 160, 320);
+    int32_t w = 0, h = 0, pitch = 0;
+    const uint32_t* front = os_screen_front(display_list_get(&DISPLAY_LIST, 0)->ddraw, &w, &h, &pitch);
+    if (!front || w != 320 || h != 240) return 9;
+    for (int32_t y = 0; y < 240; ++y)
+        for (int32_t x = 0; x < 320; ++x)
+            if ((front[y * (pitch / 4) + x] & 0xFFFFFFu) != (scaled[y * 320 + x] & 0xFFFFFFu)) return 10;
     display_list_reset_for_tests();
     window_pump(RENDER_WINDOW);
     os_window_destroy(RENDER_WINDOW);
