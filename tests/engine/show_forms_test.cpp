@@ -2,10 +2,12 @@
 // as with the fastest forms this processor runs.
 #include <gtest/gtest.h>
 
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -51,24 +53,39 @@ std::vector<uint32_t> play(const std::string& show, PixelForm form) {
     return frames;
 }
 
+// The model's half: played only when the test below starts this program again for it, with the file to
+// write its frames to in TV_SHOW_FORMS_OUT.
+TEST(ShowForms, ModelFramesForTheComparison) {
+    const char* out = std::getenv("TV_SHOW_FORMS_OUT");
+    if (!out) GTEST_SKIP() << "run by ShowForms.DefaultShowFramesAreTheSameInEveryForm";
+    const std::vector<uint32_t> model = play(std::string(TV_BUILD_DIR) + "/show", FORM_SCALAR);
+    ASSERT_FALSE(model.empty());
+    FILE* f = std::fopen(out, "wb");
+    ASSERT_NE(f, nullptr);
+    const bool ok = std::fwrite(model.data(), 4, model.size(), f) == model.size();
+    std::fclose(f);
+    ASSERT_TRUE(ok);
+    render_workers_stop();
+}
+
 TEST(ShowForms, DefaultShowFramesAreTheSameInEveryForm) {
     const std::string show = std::string(TV_BUILD_DIR) + "/show";
     if (!std::filesystem::exists(show + "/tarvelin.dat")) GTEST_SKIP() << "the default show is not built";
     if (pixel_form_best() == FORM_SCALAR) GTEST_SKIP() << "no fast form on this processor";
-    // The model plays in a child process of its own (the engine's state is process-wide) and hands its
-    // frames over through a file.
+    // The model plays in a process of its own (the engine's state is process-wide): this program again,
+    // running only the model's half, which hands its frames over through a file.
     const std::string file =
         (std::filesystem::temp_directory_path() / ("tv_show_forms_" + std::to_string(getpid()))).string();
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        const std::vector<uint32_t> model = play(show, FORM_SCALAR);
-        FILE* f = std::fopen(file.c_str(), "wb");
-        const bool ok = f && !model.empty() && std::fwrite(model.data(), 4, model.size(), f) == model.size();
-        if (f) std::fclose(f);
-        std::fflush(nullptr);
-        _exit(ok ? 0 : 1);
-    }
+    const std::string exe = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string filter = "--gtest_filter=ShowForms.ModelFramesForTheComparison";
+    const std::string env = "TV_SHOW_FORMS_OUT=" + file;
+    std::vector<char*> argv{const_cast<char*>(exe.c_str()), const_cast<char*>(filter.c_str()), nullptr};
+    std::vector<char*> envp;
+    for (char** e = environ; *e; ++e) envp.push_back(*e);
+    envp.push_back(const_cast<char*>(env.c_str()));
+    envp.push_back(nullptr);
+    pid_t child = -1;
+    ASSERT_EQ(posix_spawn(&child, exe.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
