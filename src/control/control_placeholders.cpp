@@ -3,37 +3,17 @@
 #include <atomic>
 
 #include "base/log.h"
+#include "control/midi_mapper.h"
 
 namespace tv {
 
 namespace {
-void not_built(std::atomic<bool>& told, const char* what) {
-    if (!told.exchange(true)) log("> control < %s is not built yet", what);
-}
-std::atomic<bool> MIDI_TOLD{false}, KEYS_TOLD{false}, LAUNCHPAD_TOLD{false}, OSC_TOLD{false};
+std::atomic<bool> KEYS_TOLD{false};
 } // namespace
 
-void midi_mapper_init() {
-    not_built(MIDI_TOLD, "the MIDI mapper");
-}
-void midi_poll() {
-    not_built(MIDI_TOLD, "the MIDI mapper");
-}
-void midi_ring_clear() {}
 void keys_clear_frame() {
-    not_built(KEYS_TOLD, "the key routing");
-}
-uint8_t launchpad_refresh_wanted() {
-    return 0;
-}
-void launchpad_refresh() {
-    not_built(LAUNCHPAD_TOLD, "the Launchpad");
-}
-void launchpad_shutdown() {
-    not_built(LAUNCHPAD_TOLD, "the Launchpad");
-}
-void osc_shutdown() {
-    not_built(OSC_TOLD, "the OSC receiver");
+    midi_knobs_clear();
+    if (!KEYS_TOLD.exchange(true)) log("> control < the key routing is not built yet");
 }
 
 } // namespace tv

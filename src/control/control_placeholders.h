@@ -1,19 +1,11 @@
-// Stand-ins for the control services that are not built yet (MIDI mapper, per-frame key state,
-// Launchpad, OSC): each does nothing and logs once that it is not built yet.
+// Stand-ins for the control services that are not built yet: the key routing's part of the end of a
+// frame logs once that it is not built yet.
 #pragma once
-
-#include <cstdint>
 
 namespace tv {
 
-void midi_mapper_init();
-void midi_poll();
-// Empties the MIDI input ring (the setup loop drops what arrived while the GUI had the keyboard).
-void midi_ring_clear();
+// The end of a frame: the MIDI knobs are cleared; the rest of the per-frame input belongs to the key
+// routing.
 void keys_clear_frame();
-uint8_t launchpad_refresh_wanted();
-void launchpad_refresh();
-void launchpad_shutdown();
-void osc_shutdown();
 
 } // namespace tv

@@ -1,14 +1,18 @@
 #include "engine/engine_hooks.h"
 
 #include "base/module_call.h"
+#include "control/midi_hooks.h"
 #include "engine/input_routing.h"
 #include "engine/module_host.h"
 #include "engine/module_render.h"
 #include "mixer/mixer_compose.h"
 #include "mixer/mixer_hooks.h"
+#include "mixer/mixer_midi.h"
 #include "mixer/mixer_placeholders.h"
+#include "mixer/mixer_vars.h"
 #include "modules/module_table.h"
 #include "platform/input_devices.h"
+#include "posteffects/pfx_placeholder.h"
 
 namespace tv {
 
@@ -84,10 +88,39 @@ void logo_restart() {
     logo.dispatch(1, &call);
 }
 
+// A MIDI message's input record goes to the rows' modules, then to their posteffects.
+void midi_rows_input() {
+    for (int32_t row = 0; row < 4; ++row) {
+        ModuleCall call{};
+        call.arg = &INPUT_EVENT;
+        call.layer = static_cast<uint8_t>(row);
+        module_send(row, MODCMD_INPUT, &call);
+    }
+    for (int32_t row = 0; row < 4; ++row) {
+        ModuleCall call{};
+        call.arg = &INPUT_EVENT;
+        call.layer = static_cast<uint8_t>(row);
+        module_send_pfx(row, MODCMD_INPUT, &call);
+    }
+}
+
+int32_t* midi_mixer_var(const char* name) {
+    MixerVar* v = name ? mixer_var_find(name) : nullptr;
+    return v ? v->value : nullptr;
+}
+
+void midi_pfx_reset(int32_t row) {
+    ModuleCall call{};
+    call.layer = static_cast<uint8_t>(row);
+    module_send_pfx(row, MODCMD_RESET, &call);
+}
+
 } // namespace
 
 void engine_hooks_install() {
     MIXER_HOOKS = MixerHooks{tick, exclusive_row, render_channel, master_pfx, keys_route, logo_restart};
+    MIDI_HOOKS = MidiHooks{mixer_midi,     midi_rows_input,    keys_route,       midi_mixer_var,
+                           midi_pfx_reset, combo_stored_count, combo_stored_slot};
     input_routing_install();
 }
 

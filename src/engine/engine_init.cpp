@@ -6,7 +6,7 @@
 #include "base/log.h"
 #include "base/mixer_flags.h"
 #include "base/startup_state.h"
-#include "control/control_placeholders.h"
+#include "control/midi_mapper.h"
 #include "engine/engine_hooks.h"
 #include "engine/replay.h"
 #include "gfx/gfx_init.h"

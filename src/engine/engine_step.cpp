@@ -4,6 +4,7 @@
 #include "base/fft_track.h"
 #include "control/control_placeholders.h"
 #include "control/event.h"
+#include "control/midi_mapper.h"
 #include "engine/event_dispatch.h"
 #include "engine/module_host.h"
 #include "engine/replay.h"

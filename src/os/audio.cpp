@@ -205,12 +205,11 @@ int32_t audio_get_volume() {
     return OUT.init ? OUT.master : -1;
 }
 
-AudioHandle audio_stream_create_file(const char* path, uint32_t flags) {
-    if (!audio_is_init() || !path) return 0;
-    std::vector<int16_t> pcm;
-    std::string error;
-    if (!audio_decode_file(path, &pcm, &error)) return 0;
+namespace {
+// A free slot holding the samples as a stopped stream, or 0 when every slot is taken.
+AudioHandle audio_stream_add(std::vector<int16_t> pcm, uint32_t flags) {
     std::lock_guard<std::mutex> hold(OUT.lock);
+    if (!OUT.init) return 0;
     for (int slot = 0; slot < AUDIO_STREAM_SLOTS; ++slot) {
         AudioStream& s = OUT.streams[slot];
         if (s.gen) continue;
@@ -223,6 +222,20 @@ AudioHandle audio_stream_create_file(const char* path, uint32_t flags) {
     }
     log("sound output: more than %d streams", AUDIO_STREAM_SLOTS);
     return 0;
+}
+} // namespace
+
+AudioHandle audio_stream_create_file(const char* path, uint32_t flags) {
+    if (!audio_is_init() || !path) return 0;
+    std::vector<int16_t> pcm;
+    std::string error;
+    if (!audio_decode_file(path, &pcm, &error)) return 0;
+    return audio_stream_add(std::move(pcm), flags);
+}
+
+AudioHandle audio_stream_create_pcm(const int16_t* samples, uint64_t frames, uint32_t flags) {
+    if (!samples && frames > 0) return 0;
+    return audio_stream_add(std::vector<int16_t>(samples, samples + frames * 2), flags);
 }
 
 bool audio_stream_free(AudioHandle stream) {

@@ -20,6 +20,9 @@ struct InputEvent {
     uint8_t shift;
     uint8_t caps;
     uint8_t win;
+    // The MIDI mapper's relative knobs: row k's eight deltas and changed flags at 8k..8k+7.
+    int8_t knob_delta[32];
+    uint8_t knob_changed[32];
 };
 extern InputEvent INPUT_EVENT;
 
