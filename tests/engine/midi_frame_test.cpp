@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "base/config.h"
+#include "base/fft_track.h"
+#include "base/file_fixture.h"
+#include "base/frames.h"
+#include "base/startup_state.h"
+#include "control/event.h"
+#include "control/midi_inputs.h"
+#include "control/midi_mapper.h"
+#include "engine/engine_init.h"
+#include "engine/engine_loop.h"
+#include "engine/module_host.h"
+#include "engine/render_workers.h"
+#include "engine/show_clock.h"
+#include "mixer/mixer_state.h"
+#include "os/midi.h"
+#include "platform/input_devices.h"
+
+namespace tv {
+namespace {
+
+// The engine, configured with a controller on the fake MIDI backend, through one frame loop.
+class MidiFrame : public ::testing::Test {
+  protected:
+    test::TempFolder folder;
+    void SetUp() override {
+        midi_backend_select(MIDI_BACKEND_FAKE);
+        midi_fake_set_ports({"fake knobs"});
+        config_clear();
+        for (const char* l : {"nosound", "noloader", "fps25", "fps_nolimit", "midi_control_device=fake",
+                              "midi_mixer_xfade=20", "midi_mixer_blur=21", "midi_relative_source2=40"})
+            config_add_line(l);
+        FRAME_WIDTH = 160;
+        FRAME_HEIGHT = 120;
+        QUIT_STATE = 0;
+        clock_reset();
+        ASSERT_TRUE(engine_init());
+        module_load_all();
+        ASSERT_TRUE(render_workers_start(0));
+    }
+    void TearDown() override {
+        render_workers_stop();
+        module_shutdown_all();
+        input_midi_close_all();
+        fft_track_free();
+        engine_free_frames();
+        config_clear();
+        midi_fake_set_ports({});
+        midi_backend_select(MIDI_BACKEND_RTMIDI);
+    }
+};
+
+std::vector<std::string> events_of(const char* key) {
+    std::vector<std::string> out;
+    for (const Event* e = EVENT_FIRST; e != EVENT_HEAD; e = e->prev)
+        if (std::string(e->key) == key && e->done) out.push_back(e->value ? e->value : "");
+    return out;
+}
+
+TEST_F(MidiFrame, ControllerMessagesMoveAFaderAndAMixerVariable) {
+    ASSERT_EQ(MIDI_ON, 1);
+    core_frame();
+    ASSERT_NE(MIXER.fader_pos[0], 255);
+    ASSERT_NE(MIXER.blur, 42);
+    midi_fake_send(0, {0xB0, 20, 127});
+    midi_fake_send(0, {0xB0, 21, 42});
+    midi_fake_send(0, {0xB0, 41, 70});
+    core_frame();
+    EXPECT_EQ(MIXER.fader_pos[0], 255);
+    EXPECT_EQ(MIXER.blur, 42);
+    EXPECT_EQ(events_of("midi"),
+              (std::vector<std::string>{"midi_mixer_xfade,127", "midi_mixer_blur,42", "41,70"}));
+    // The change recorder saw both variables move.
+    const std::vector<std::string> mixer = events_of("mixer");
+    EXPECT_NE(std::find(mixer.begin(), mixer.end(), "cross_fade,255"), mixer.end());
+    EXPECT_NE(std::find(mixer.begin(), mixer.end(), "blur,42"), mixer.end());
+    // The knob the relative bank moved lasts only for its frame.
+    for (int i = 0; i < 32; ++i) EXPECT_EQ(INPUT_EVENT.knob_changed[i], 0);
+    // The fader automation takes the new position at the start of the next frame.
+    core_frame();
+    EXPECT_EQ(FADER_POS[0], 255);
+}
+
+} // namespace
+} // namespace tv
