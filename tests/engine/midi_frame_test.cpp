@@ -17,6 +17,7 @@
 #include "engine/module_host.h"
 #include "engine/render_workers.h"
 #include "engine/show_clock.h"
+#include "engine/small_engine.h"
 #include "mixer/mixer_state.h"
 #include "os/midi.h"
 #include "platform/input_devices.h"
@@ -25,31 +26,21 @@ namespace tv {
 namespace {
 
 // The engine, configured with a controller on the fake MIDI backend, through one frame loop.
-class MidiFrame : public ::testing::Test {
+class MidiFrame : public test::SmallEngineTest {
   protected:
-    test::TempFolder folder;
+    std::vector<const char*> extra_lines() const override {
+        return {"midi_control_device=fake", "midi_mixer_xfade=20", "midi_mixer_blur=21",
+                "midi_relative_source2=40"};
+    }
     void SetUp() override {
         midi_backend_select(MIDI_BACKEND_FAKE);
         midi_fake_set_ports({"fake knobs"});
-        config_clear();
-        for (const char* l : {"nosound", "noloader", "fps25", "fps_nolimit", "midi_control_device=fake",
-                              "midi_mixer_xfade=20", "midi_mixer_blur=21", "midi_relative_source2=40"})
-            config_add_line(l);
-        FRAME_WIDTH = 160;
-        FRAME_HEIGHT = 120;
-        QUIT_STATE = 0;
-        clock_reset();
-        ASSERT_TRUE(engine_init());
-        module_load_all();
+        SmallEngineTest::SetUp();
         ASSERT_TRUE(render_workers_start(0));
     }
     void TearDown() override {
-        render_workers_stop();
-        module_shutdown_all();
         input_midi_close_all();
-        fft_track_free();
-        engine_free_frames();
-        config_clear();
+        SmallEngineTest::TearDown();
         midi_fake_set_ports({});
         midi_backend_select(MIDI_BACKEND_RTMIDI);
     }
