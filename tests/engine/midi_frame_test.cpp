@@ -8,6 +8,7 @@
 #include "base/fft_track.h"
 #include "base/file_fixture.h"
 #include "base/frames.h"
+#include "base/show_time.h"
 #include "base/startup_state.h"
 #include "control/event.h"
 #include "control/midi_inputs.h"
@@ -72,9 +73,12 @@ TEST_F(MidiFrame, ControllerMessagesMoveAFaderAndAMixerVariable) {
     EXPECT_NE(std::find(mixer.begin(), mixer.end(), "blur,42"), mixer.end());
     // The knob the relative bank moved lasts only for its frame.
     for (int i = 0; i < 32; ++i) EXPECT_EQ(INPUT_EVENT.knob_changed[i], 0);
-    // The fader automation takes the new position at the start of the next frame.
+    // The fader automation takes the new position at the start of the next frame. A recorded "midi"
+    // event replayed from a script changes nothing: no replayed key applies controller values.
+    event_post(SHOW_TIME_MS.load(), "midi", "midi_mixer_blur,99", 0);
     core_frame();
     EXPECT_EQ(FADER_POS[0], 255);
+    EXPECT_EQ(MIXER.blur, 42);
 }
 
 } // namespace
