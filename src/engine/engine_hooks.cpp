@@ -1,6 +1,10 @@
 #include "engine/engine_hooks.h"
 
 #include "base/module_call.h"
+#include "control/midi_hooks.h"
+#include "control/midi_inputs.h"
+#include "control/midi_mapper.h"
+#include "control/midi_store.h"
 #include "engine/input_routing.h"
 #include "engine/key_routing.h"
 #include "engine/module_host.h"
@@ -13,6 +17,10 @@
 #include "modules/module_table.h"
 #include "platform/input_devices.h"
 #include "posteffects/pfx_hooks.h"
+#include "posteffects/pfx_settings.h"
+#include "mixer/mixer_midi.h"
+#include "mixer/mixer_vars.h"
+#include "posteffects/pfx_placeholder.h"
 
 namespace tv {
 
@@ -89,11 +97,40 @@ void logo_restart() {
     logo.dispatch(1, &call);
 }
 
+// A MIDI message's input record goes to the rows' modules, then to their posteffects.
+void midi_rows_input() {
+    for (int32_t row = 0; row < 4; ++row) {
+        ModuleCall call{};
+        call.arg = &INPUT_EVENT;
+        call.layer = static_cast<uint8_t>(row);
+        module_send(row, MODCMD_INPUT, &call);
+    }
+    for (int32_t row = 0; row < 4; ++row) {
+        ModuleCall call{};
+        call.arg = &INPUT_EVENT;
+        call.layer = static_cast<uint8_t>(row);
+        module_send_pfx(row, MODCMD_INPUT, &call);
+    }
+}
+
+int32_t* midi_mixer_var(const char* name) {
+    MixerVar* v = name ? mixer_var_find(name) : nullptr;
+    return v ? v->value : nullptr;
+}
+
+void midi_pfx_reset(int32_t row) {
+    ModuleCall call{};
+    call.layer = static_cast<uint8_t>(row);
+    module_send_pfx(row, MODCMD_RESET, &call);
+}
+
 } // namespace
 
 void engine_hooks_install() {
     MIXER_HOOKS = MixerHooks{tick,       exclusive_row, render_channel,      master_pfx,
                              keys_route, logo_restart,  render_workers_split};
+    MIDI_HOOKS = MidiHooks{mixer_midi,     midi_rows_input,    keys_route,       midi_mixer_var,
+                           midi_pfx_reset, combo_stored_count, combo_stored_slot};
     input_routing_install();
     pfx_hooks_install();
     static_assert(sizeof(HUE_WHEEL) == 256 * 3, "the hue wheel is 256 packed entries");
@@ -102,6 +139,11 @@ void engine_hooks_install() {
     GUI_HOOKS.pfx_to_edit = module_pfx_to_edit;
     GUI_HOOKS.pfx_from_edit = module_pfx_from_edit;
     GUI_HOOKS.hue_wheel = reinterpret_cast<const uint8_t(*)[3]>(HUE_WHEEL.data());
+    GUI_HOOKS.pfx_gens_all = [] { return PFX_GENS_ALL; };
+    GUI_HOOKS.touchpad_on = [] { return TOUCHPAD.on; };
+    GUI_HOOKS.midi_key_enabled = midi_key_enabled;
+    GUI_HOOKS.midi_controller_of = midi_controller_of;
+    GUI_HOOKS.midi_close_all = input_midi_close_all;
 }
 
 } // namespace tv

@@ -12,7 +12,9 @@
 #include "base/mem.h"
 #include "base/mixer_flags.h"
 #include "base/startup_state.h"
-#include "control/control_placeholders.h"
+#include "control/launchpad.h"
+#include "control/midi_inputs.h"
+#include "control/osc.h"
 #include "engine/engine_init.h"
 #include "engine/engine_step.h"
 #include "engine/mixer_keys.h"
@@ -170,6 +172,7 @@ bool core_init() {
 void core_shutdown() {
     sound_record_shutdown();
     osc_shutdown();
+    input_midi_close_all();
     input_dinput_close();
     if (!config_has("nosound")) audio_free();
     engine_exit();

@@ -3,7 +3,6 @@
 #include <atomic>
 
 #include "base/log.h"
-#include "control/control_placeholders.h"
 #include "control/event.h"
 #include "engine/key_routing.h"
 #include "engine/mixer_keys.h"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/show_time.h"
+#include "control/midi_mapper.h"
 #include "control/event.h"
 #include "engine/mixer_keys.h"
 #include "engine/module_host.h"
@@ -120,8 +121,7 @@ void keys_post_up() {
 
 void keys_clear_frame() {
     InputEvent& ev = INPUT_EVENT;
-    std::memset(ev.knob_delta, 0, sizeof ev.knob_delta);
-    std::memset(ev.knob_changed, 0, sizeof ev.knob_changed);
+    midi_knobs_clear();
     if (ev.key) LAST_KEY = ev.key;
     if (ev.code || ev.key) LAST_CODE = ev.code;
     ev.type = INPUT_CONSUMED;

@@ -4,7 +4,7 @@
 
 #include "base/engine_settings.h"
 #include "base/startup_state.h"
-#include "control/control_placeholders.h"
+#include "control/midi_ring.h"
 #include "engine/engine_loop.h"
 #include "engine/show_clock.h"
 #include "gui/gui_main.h"

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "modules/launchpad/launchpad_tool.h"
 #include "modules/pcemu/pcemu_module.h"
 #include "modules/picture/picblur/picblur.h"
 #include "modules/placeholder.h"
@@ -27,7 +28,7 @@ constexpr std::array<ModuleEntry, MODULE_COUNT + 1> MODULE_TABLE_START = {{
     {NOT_BUILT, "solar", "solar", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "vq-3d", "vq-3d", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "colors", "colors", TOOL, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "launchpad", "launchp", TOOL, MODSTATE_OFF, nullptr, nullptr, 0},
+    {launchpad_dispatch, "launchpad", "launchp", TOOL, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "pemrin", "pemrin", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "shifter", "shifter", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "render", "render", SRC, MODSTATE_OFF, nullptr, nullptr, 0},

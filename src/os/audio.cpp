@@ -205,16 +205,11 @@ int32_t audio_get_volume() {
     return OUT.init ? OUT.master : -1;
 }
 
-AudioHandle audio_stream_create_file(const char* path, uint32_t flags, std::string* why) {
-    std::string ignored;
-    std::string& error = why ? *why : ignored;
-    if (!audio_is_init() || !path) {
-        error = "the sound output is not started";
-        return 0;
-    }
-    std::vector<int16_t> pcm;
-    if (!audio_decode_file(path, &pcm, &error)) return 0;
+namespace {
+// A free slot holding the samples as a stopped stream, or 0 when every slot is taken.
+AudioHandle audio_stream_add(std::vector<int16_t> pcm, uint32_t flags, std::string& error) {
     std::lock_guard<std::mutex> hold(OUT.lock);
+    if (!OUT.init) return 0;
     for (int slot = 0; slot < AUDIO_STREAM_SLOTS; ++slot) {
         AudioStream& s = OUT.streams[slot];
         if (s.gen) continue;
@@ -228,6 +223,25 @@ AudioHandle audio_stream_create_file(const char* path, uint32_t flags, std::stri
     log("sound output: more than %d streams", AUDIO_STREAM_SLOTS);
     error = "too many streams";
     return 0;
+}
+} // namespace
+
+AudioHandle audio_stream_create_file(const char* path, uint32_t flags, std::string* why) {
+    std::string ignored;
+    std::string& error = why ? *why : ignored;
+    if (!audio_is_init() || !path) {
+        error = "the sound output is not started";
+        return 0;
+    }
+    std::vector<int16_t> pcm;
+    if (!audio_decode_file(path, &pcm, &error)) return 0;
+    return audio_stream_add(std::move(pcm), flags, error);
+}
+
+AudioHandle audio_stream_create_pcm(const int16_t* samples, uint64_t frames, uint32_t flags) {
+    if (!samples && frames > 0) return 0;
+    std::string ignored;
+    return audio_stream_add(std::vector<int16_t>(samples, samples + frames * 2), flags, ignored);
 }
 
 bool audio_stream_free(AudioHandle stream) {

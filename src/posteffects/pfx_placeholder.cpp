@@ -7,7 +7,7 @@
 namespace tv {
 
 namespace {
-enum Stage { ST_CHAIN, ST_INPUT, ST_TICK, ST_MAPS, ST_TRIANGULATION, ST_COMBOS, ST_COMBO_COMMAND, ST_COUNT };
+enum Stage { ST_CHAIN, ST_INPUT, ST_TICK, ST_MAPS, ST_TRIANGULATION, ST_COMBOS, ST_COMBO_COMMAND, ST_COMBO_STORE, ST_COUNT };
 std::atomic<bool> LOGGED[ST_COUNT];
 
 void not_built(Stage stage, const char* what) {
@@ -83,6 +83,15 @@ void combo_load_all() {
 }
 void combo_command(ModuleCall*) {
     not_built(ST_COMBO_COMMAND, "combo commands are");
+}
+
+int32_t combo_stored_count() {
+    not_built(ST_COMBO_STORE, "the combo store is");
+    return 0;
+}
+int32_t combo_stored_slot(int32_t) {
+    not_built(ST_COMBO_STORE, "the combo store is");
+    return -1;
 }
 
 } // namespace tv

@@ -39,5 +39,11 @@ void combo_clear_all();
 void combo_load_all();
 // One combo command line (the call's line) for the posteffects of the call's row.
 void combo_command(ModuleCall* call);
+// The number of stored combos, and the slot of the n-th of them (counted from 1), or -1.
+int32_t combo_stored_count();
+int32_t combo_stored_slot(int32_t n);
+// The number of stored combos, and the slot of the n-th of them (counted from 1), or -1.
+int32_t combo_stored_count();
+int32_t combo_stored_slot(int32_t n);
 
 } // namespace tv

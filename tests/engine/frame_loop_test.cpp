@@ -17,6 +17,7 @@
 #include "engine/module_host.h"
 #include "engine/render_workers.h"
 #include "engine/show_clock.h"
+#include "engine/small_engine.h"
 #include "mixer/fader_block.h"
 #include "mixer/mixer_state.h"
 #include "platform/input_devices.h"
@@ -25,27 +26,9 @@ namespace tv {
 namespace {
 
 // A small engine without sound, displays or loader, its clock in fixed steps and no limiter.
-class FrameLoopTest : public ::testing::Test {
+class FrameLoopTest : public test::SmallEngineTest {
   protected:
-    void SetUp() override {
-        config_clear();
-        for (const char* l : {"nosound", "noloader", "fps25", "fps_nolimit", "master_with_fx"})
-            config_add_line(l);
-        FRAME_WIDTH = 160;
-        FRAME_HEIGHT = 120;
-        QUIT_STATE = 0;
-        clock_reset();
-        ASSERT_TRUE(engine_init());
-        module_load_all();
-    }
-    void TearDown() override {
-        render_workers_stop();
-        module_shutdown_all();
-        fft_track_free();
-        engine_free_frames();
-        config_clear();
-    }
-    test::TempFolder folder;
+    std::vector<const char*> extra_lines() const override { return {"master_with_fx"}; }
 };
 
 // Many frames through the render phase and the compose with three workers, the faders and views

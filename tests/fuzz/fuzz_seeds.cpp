@@ -1,4 +1,5 @@
-// Writes small starting inputs for the fuzz harnesses into <dir>/gif, <dir>/jpeg and <dir>/text_ttf.
+// Writes small starting inputs for the fuzz harnesses into <dir>/gif, <dir>/jpeg, <dir>/text_ttf and
+// <dir>/osc.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -64,7 +65,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::filesystem::path dir = argv[1];
-    for (const char* sub : {"gif", "jpeg", "text_ttf"}) std::filesystem::create_directories(dir / sub);
+    for (const char* sub : {"gif", "jpeg", "text_ttf", "osc"}) std::filesystem::create_directories(dir / sub);
     save(dir / "gif" / "two_frames.gif", gif_seed());
     save(dir / "jpeg" / "grey.jpg", jpeg_seed(1, false));
     save(dir / "jpeg" / "colour.jpg", jpeg_seed(3, false));
@@ -82,5 +83,11 @@ int main(int argc, char** argv) {
     save(dir / "text_ttf" / "font_patched",
          {1, 16, 0, 16, 16, 1, 1, 0, 0, 0x0c, 0, 0, 0x41, 0x00, 0x10, 0, 0});
     save(dir / "text_ttf" / "font_cut", {5, 16, 0, 16, 16, 1, 1, 0, 0, 0x00, 0x40, 0, 0});
+    // OSC argument parts: type tags with their data (an int, a float, a string, a 64-bit value), and
+    // words without tags.
+    save(dir / "osc" / "tagged", {',', 'i', 'f', 's', 'h', 0, 0, 0, 0, 0, 0, 5, 0x3f, 0x80,
+                                  0,   0,   'a', 'b', 'c', 0, 1, 2, 3, 4, 5, 6, 7,    8});
+    save(dir / "osc" / "flags", {',', 'T', 'F', 'N', 'I', 'b', 0, 0});
+    save(dir / "osc" / "guessed", {0, 0, 3, 0xe8, 0x3f, 0x80, 0, 0, 'x', 'y', 0, 0, 0x7f, 0x7f, 0xff, 0xff});
     return 0;
 }

@@ -8,13 +8,19 @@
 #include <string>
 #include <vector>
 
+#include "base/config.h"
 #include "base/fft_track.h"
+#include "base/fields.h"
 #include "base/file_fixture.h"
 #include "base/files.h"
 #include "base/pack.h"
 #include "base/show_time.h"
 #include "base/startup_state.h"
 #include "control/event.h"
+#include "control/launchpad.h"
+#include "control/media_slots.h"
+#include "control/midi_inputs.h"
+#include "control/midi_mapper.h"
 #include "control/script_defines.h"
 #include "control/script_load.h"
 #include "engine/event_dispatch.h"
@@ -29,6 +35,7 @@
 #include "gui/gui_main.h"
 #include "gui/setup/setup_pages.h"
 #include "os/audio_decode.h"
+#include "os/midi.h"
 #include "run_program.h"
 
 namespace tv {
@@ -379,6 +386,47 @@ TEST_F(ShowContent, MusicDecodesToTheShowLength) {
     int peak = 0;
     for (int16_t s : samples) peak = std::max(peak, std::abs(int(s)));
     EXPECT_GT(peak, 8000);
+}
+
+// The launcher list fills the Launchpad's pads with scripts of known keys and samples that open, and
+// the controller map gives the mixer its controllers.
+TEST_F(ShowContent, LauncherListAndControllerMapLoad) {
+    std::filesystem::rename("out/dat", "dat");
+    midi_backend_select(MIDI_BACKEND_FAKE);
+    midi_fake_set_ports({"launchpad"});
+    config_clear();
+    config_add_line("midi_launch_device=0");
+    config_add_line("midi_map=tarvelin\\midi\\map.txt");
+    testing::internal::CaptureStderr();
+    midi_mapper_init();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find("error"), std::string::npos) << err;
+    EXPECT_EQ(LAUNCHPAD_DEVICE, 0);
+    EXPECT_EQ(LP_GRID.sample_count, 3);
+    EXPECT_EQ(LP_GRID.record_count, 5);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(MEDIA_SLOTS[4 + i].active, 1);
+    const std::set<std::string> known = {"fader", "fader_param",   "mixer",
+                                         "blur",  "fx_scene_fade", "fx_overlay"};
+    int scripts = 0;
+    for (int page : {0, int(LP_MODE_RECORDS1)}) {
+        for (int pad = 0; pad < 64; ++pad) {
+            const LaunchpadPad& p = LP_GRID.pads[page][pad / 8][pad % 8];
+            if (!p.filled) continue;
+            ++scripts;
+            size_t at = 0;
+            for (size_t end; (end = p.script.find('\n', at)) != std::string::npos; at = end + 1)
+                EXPECT_TRUE(known.count(field_second(p.script.substr(at, end - at)))) << p.script;
+        }
+    }
+    EXPECT_EQ(scripts, 6 + 5);
+    EXPECT_EQ(midi_controller_of("midi_mixer_xfade"), 1);
+    EXPECT_EQ(midi_key_enabled("midi_relative_source2"), 1);
+    launchpad_shutdown();
+    input_midi_close_all();
+    for (int i = 0; i < 3; ++i) media_close(4 + i);
+    midi_fake_set_ports({});
+    midi_backend_select(MIDI_BACKEND_RTMIDI);
+    config_clear();
 }
 
 } // namespace

@@ -70,6 +70,10 @@ bool content_music(const std::string& pack, const std::string& out);
 std::string beat_flashes_script();
 bool content_state_scripts(const std::string& pack);
 
+// The Launchpad's launcher list, its scripts and samples (samples loose under dat), and a controller
+// map ("tarvelin/midi/map.txt").
+bool content_launcher(const std::string& pack, const std::string& dat);
+
 // All of it into out (pack/, dat/, quelb.mp3, pcemu/), from the hand-written sources in source.
 int tvcontent_run(const std::string& source, const std::string& out);
 

@@ -1,6 +1,7 @@
 // Keys, pointer, knobs and the touch-pad of a row.
 #include "base/random.h"
 #include "base/startup_state.h"
+#include "control/midi_mapper.h"
 #include "control/midi_store.h"
 #include "modules/picture/picblur/picblur_parts.h"
 #include "platform/input_context.h"
