@@ -7,8 +7,10 @@
 #include "mixer/mixer_compose.h"
 #include "mixer/mixer_hooks.h"
 #include "mixer/mixer_placeholders.h"
+#include "modules/generative/spectrum/spectrum.h"
 #include "modules/module_table.h"
 #include "platform/input_devices.h"
+#include "platform/sound_record.h"
 
 namespace tv {
 
@@ -89,6 +91,7 @@ void logo_restart() {
 void engine_hooks_install() {
     MIXER_HOOKS = MixerHooks{tick, exclusive_row, render_channel, master_pfx, keys_route, logo_restart};
     input_routing_install();
+    SOUND_WAVE_SINK = spectrum_feed_wave;
 }
 
 } // namespace tv

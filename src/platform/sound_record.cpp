@@ -5,13 +5,13 @@
 #include "base/config.h"
 #include "base/files.h"
 #include "base/log.h"
-#include "platform/spectrum_feed_placeholder.h"
 
 namespace tv {
 
 std::atomic<AudioHandle> RECORD_CHANNEL{0};
 std::atomic<uint8_t> SOUND_RECORD_FILE_ON{0};
 std::atomic<int32_t> SOUND_RECORD_HANDLE{-1};
+std::atomic<SoundWaveSink> SOUND_WAVE_SINK{nullptr};
 
 namespace {
 
@@ -29,7 +29,7 @@ bool sound_record_append(int fd, const uint8_t* bytes, uint32_t length) {
 } // namespace
 
 int sound_record_callback(AudioHandle, const void* buffer, uint32_t length, void*) {
-    spectrum_feed_wave(static_cast<const int16_t*>(buffer), static_cast<int32_t>(length));
+    if (SoundWaveSink sink = SOUND_WAVE_SINK.load()) sink(buffer, static_cast<int32_t>(length));
     if (!SOUND_RECORD_FILE_ON) return 1;
     if (SOUND_RECORD_HANDLE == -1) {
         const char* name = config_text("sound_record");

@@ -13,6 +13,11 @@ extern std::atomic<AudioHandle> RECORD_CHANNEL;   // the running recording, 0 wh
 extern std::atomic<uint8_t> SOUND_RECORD_FILE_ON; // the raw sound file is wanted ("sound_record")
 extern std::atomic<int32_t> SOUND_RECORD_HANDLE;  // the raw sound file once opened, else -1
 
+// Where every recorded buffer goes first (the live spectrum's wave sink): the bytes of 16-bit samples
+// and their length in bytes. Installed by the engine at start-up; none before.
+using SoundWaveSink = int32_t (*)(const void* data, int32_t length);
+extern std::atomic<SoundWaveSink> SOUND_WAVE_SINK;
+
 // The recording callback: 1 to go on recording, 0 to stop.
 int sound_record_callback(AudioHandle handle, const void* buffer, uint32_t length, void* user);
 

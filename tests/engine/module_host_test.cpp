@@ -151,19 +151,23 @@ TEST_F(ModuleHostTest, LargeModulesAreLoggedWithTheirMegabytes) {
     EXPECT_EQ(err.find("morvax < loading"), std::string::npos);
 }
 
-TEST_F(ModuleHostTest, BuiltInConfigurationNamesTheModulesNotBuiltYet) {
+TEST_F(ModuleHostTest, BuiltInConfigurationLoadsGrassAndBarokAndNamesTheModulesNotBuiltYet) {
     config_load();
     testing::internal::CaptureStderr();
     module_load_all();
     std::string err = testing::internal::GetCapturedStderr();
-    for (const char* name : {"morvax", "grass", "barok", "vq-3d", "picblur"}) {
+    for (const char* name : {"morvax", "vq-3d", "picblur"}) {
         EXPECT_NE(err.find(std::string("> ") + name + " < not built yet"), std::string::npos) << name;
         EXPECT_NE(err.find(std::string("source > ") + name + " < skipping due to error"), std::string::npos)
             << name;
     }
     for (const char* name : {"black", "ms-dos", "colors", "render", "mtadist"})
         EXPECT_EQ(err.find(std::string("> ") + name + " <"), std::string::npos) << name;
-    EXPECT_TRUE(loaded_set().empty());
+    // grass and barok are built: they load; grass's credits picture is missing here.
+    for (const char* name : {"grass", "barok"})
+        EXPECT_NE(err.find(std::string("SOURCE > ") + name + " < loading"), std::string::npos) << name;
+    EXPECT_NE(err.find("FILEREAD ERROR: grass\\credits.tga"), std::string::npos) << err;
+    EXPECT_EQ(loaded_set(), (std::vector<int>{31, 32}));
 }
 
 TEST_F(ModuleHostTest, SendToAnEmptyRowClearsOnlyTheAnswers) {
