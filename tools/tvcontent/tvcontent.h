@@ -29,6 +29,9 @@ std::string tga_encode_rgba(const uint32_t* pixels, int32_t width, int32_t heigh
 bool content_tables(const std::string& pack);
 bool content_splash(const std::string& pack);
 bool content_fader_maps(const std::string& pack);
+// The sources' pictures: "grass\credits.tga", "screw\1\dot1.tga" .. "dot3.tga", "shifter\twirl_x.tga",
+// "twirl_y.tga" and "shift.tga".
+bool content_module_pictures(const std::string& pack);
 
 // One fader map by its file name ("radial.tga"), width x height values; false for an unknown name.
 bool fader_map_make(const std::string& file, uint8_t* out, int32_t width, int32_t height);
