@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/fft_track.h"
 #include "base/frames.h"
 #include "base/module_call.h"
 #include "base/show_time.h"
@@ -41,6 +42,8 @@ class ModuleRows {
         gfx_build_factorials();
         install_coltab();
         mixer_input_engine_thread();
+        // The engine loads the sound-analysis track before anything renders; an empty one here.
+        if (!FFT_FRAMES) fft_track_parse(nullptr, 0);
         for (int32_t r = 0; r < ROWS; ++r) {
             frames_[r].assign(size_t(width) * (height + 1), 0);
             spares_[r].assign(size_t(width) * (height + 1), 0);

@@ -188,5 +188,25 @@ TEST(Grass, AMissingCreditsPictureIsLoggedAndEverythingElseDraws) {
     EXPECT_GT(m.count_lit(0), 0);
 }
 
+// Two rows render at once, each from its own curves; each rendered alone afterwards is the same.
+TEST(Grass, TwoRowsRenderTheirOwnBladesAtOnce) {
+    ModuleRows m(grass_dispatch, "grass", 320, 240);
+    test::set_time(0);
+    m.attach(0);
+    test::set_time(6000);
+    m.attach(2);
+    for (int32_t t = 9000; t < 9200; t += 20) {
+        test::set_time(t);
+        m.render_rows(0x5);
+    }
+    std::vector<uint32_t> first(m.frame(0), m.frame(0) + 320 * 240),
+        third(m.frame(2), m.frame(2) + 320 * 240);
+    EXPECT_NE(first, third);
+    m.render(0);
+    EXPECT_TRUE(std::equal(first.begin(), first.end(), m.frame(0)));
+    m.render(2);
+    EXPECT_TRUE(std::equal(third.begin(), third.end(), m.frame(2)));
+}
+
 } // namespace
 } // namespace tv
