@@ -21,6 +21,8 @@
 #include "mixer/mixer_midi.h"
 #include "mixer/mixer_vars.h"
 #include "posteffects/pfx_placeholder.h"
+#include "modules/generative/spectrum/spectrum.h"
+#include "platform/sound_record.h"
 
 namespace tv {
 
@@ -144,6 +146,7 @@ void engine_hooks_install() {
     GUI_HOOKS.midi_key_enabled = midi_key_enabled;
     GUI_HOOKS.midi_controller_of = midi_controller_of;
     GUI_HOOKS.midi_close_all = input_midi_close_all;
+    SOUND_WAVE_SINK = spectrum_feed_wave;
 }
 
 } // namespace tv

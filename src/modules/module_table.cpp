@@ -2,10 +2,18 @@
 
 #include <array>
 
+#include "modules/generative/barok/barok.h"
+#include "modules/generative/black/black.h"
+#include "modules/generative/copper/copper.h"
+#include "modules/generative/screw/screw.h"
+#include "modules/generative/shifter/shifter.h"
+#include "modules/generative/spectrum/spectrum.h"
+#include "modules/generative/starfield/starfield.h"
 #include "modules/launchpad/launchpad_tool.h"
 #include "modules/pcemu/pcemu_module.h"
 #include "modules/picture/picblur/picblur.h"
 #include "modules/placeholder.h"
+#include "modules/presentation/grass/grass.h"
 
 namespace tv {
 
@@ -16,12 +24,12 @@ constexpr ModuleDispatch NOT_BUILT = module_placeholder_dispatch;
 
 // The table as the program starts; the loader changes load states, kinds and the reported states.
 constexpr std::array<ModuleEntry, MODULE_COUNT + 1> MODULE_TABLE_START = {{
-    {NOT_BUILT, "black", "black", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {black_dispatch, "black", "black", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "morvax", "morvax", SRC, MODSTATE_ALWAYS, nullptr, nullptr, 0},
     {pcemu_dispatch, "ms-dos", "ms-dos", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "rotozoom", "rotozum", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "alfapic", "alfapic", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "starfield", "starfld", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {starfield_dispatch, "starfield", "starfld", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "vecwrl", "vecwrl", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "stellar", "stellar", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "earth", "earth", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
@@ -30,7 +38,7 @@ constexpr std::array<ModuleEntry, MODULE_COUNT + 1> MODULE_TABLE_START = {{
     {NOT_BUILT, "colors", "colors", TOOL, MODSTATE_OFF, nullptr, nullptr, 0},
     {launchpad_dispatch, "launchpad", "launchp", TOOL, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "pemrin", "pemrin", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "shifter", "shifter", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {shifter_dispatch, "shifter", "shifter", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "render", "render", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "capture", "capture", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {picblur_dispatch, "picblur", "picblur", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
@@ -41,17 +49,17 @@ constexpr std::array<ModuleEntry, MODULE_COUNT + 1> MODULE_TABLE_START = {{
     {NOT_BUILT, "picblock", "picblck", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "picslicer", "picslic", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "vq-schm", "vq-schm", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "copper", "copper", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {copper_dispatch, "copper", "copper", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "twister", "twister", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "banner", "banner", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "mapping", "mapping", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "poemviz", "poemviz", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "slider", "slider", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "barok", "barok", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "grass", "grass", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "spectrum", "spectrm", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {barok_dispatch, "barok", "barok", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {grass_dispatch, "grass", "grass", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {spectrum_dispatch, "spectrum", "spectrm", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "noise", "noise", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "screw", "screw", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {screw_dispatch, "screw", "screw", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "v_bmove", "v_bmove", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "v_netsp", "v_netsp", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "v_qr", "v_qr", SRC, MODSTATE_OFF, nullptr, nullptr, 0},

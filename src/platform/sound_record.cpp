@@ -11,7 +11,6 @@
 #include "base/fd_io.h"
 #include "base/files.h"
 #include "base/log.h"
-#include "platform/spectrum_feed_placeholder.h"
 
 namespace tv {
 
@@ -19,6 +18,7 @@ std::atomic<AudioHandle> RECORD_CHANNEL{0};
 std::atomic<uint8_t> SOUND_RECORD_FILE_ON{0};
 std::atomic<int32_t> SOUND_RECORD_HANDLE{-1};
 std::atomic<uint64_t> SOUND_RECORD_DROPPED{0};
+std::atomic<SoundWaveSink> SOUND_WAVE_SINK{nullptr};
 
 namespace {
 
@@ -101,7 +101,7 @@ void writer_finish() {
 } // namespace
 
 int sound_record_callback(AudioHandle, const void* buffer, uint32_t length, void*) {
-    spectrum_feed_wave(static_cast<const int16_t*>(buffer), static_cast<int32_t>(length));
+    if (SoundWaveSink sink = SOUND_WAVE_SINK.load()) sink(buffer, static_cast<int32_t>(length));
     if (!SOUND_RECORD_FILE_ON) return 1;
     if (SOUND_RECORD_HANDLE == -1) {
         const char* name = config_text("sound_record");

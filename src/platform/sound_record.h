@@ -20,6 +20,11 @@ extern std::atomic<uint64_t> SOUND_RECORD_DROPPED;
 constexpr uint32_t SOUND_RECORD_SLOTS = 64;
 constexpr uint32_t SOUND_RECORD_SLOT_BYTES = 16384;
 
+// Where every recorded buffer goes first (the live spectrum's wave sink): the bytes of 16-bit samples
+// and their length in bytes. Installed by the engine at start-up; none before.
+using SoundWaveSink = int32_t (*)(const void* data, int32_t length);
+extern std::atomic<SoundWaveSink> SOUND_WAVE_SINK;
+
 // The recording callback: 1 to go on recording, 0 to stop.
 int sound_record_callback(AudioHandle handle, const void* buffer, uint32_t length, void* user);
 

@@ -151,22 +151,25 @@ TEST_F(ModuleHostTest, LargeModulesAreLoggedWithTheirMegabytes) {
     EXPECT_EQ(err.find("morvax < loading"), std::string::npos);
 }
 
-TEST_F(ModuleHostTest, BuiltInConfigurationLoadsPicblurAndNamesTheModulesNotBuiltYet) {
+TEST_F(ModuleHostTest, BuiltInConfigurationLoadsItsBuiltModulesAndNamesTheOthers) {
     config_load();
     testing::internal::CaptureStderr();
     module_load_all();
     std::string err = testing::internal::GetCapturedStderr();
-    for (const char* name : {"morvax", "grass", "barok", "vq-3d"}) {
+    for (const char* name : {"morvax", "vq-3d"}) {
         EXPECT_NE(err.find(std::string("> ") + name + " < not built yet"), std::string::npos) << name;
         EXPECT_NE(err.find(std::string("source > ") + name + " < skipping due to error"), std::string::npos)
             << name;
     }
     for (const char* name : {"black", "ms-dos", "colors", "render", "mtadist"})
         EXPECT_EQ(err.find(std::string("> ") + name + " <"), std::string::npos) << name;
-    // picblur is built: it loads, with an empty bank here where no picture folder exists.
-    EXPECT_NE(err.find("SOURCE > picblur < loading"), std::string::npos);
+    // picblur, grass and barok are built: they load, picblur with an empty bank and grass without its
+    // credits picture here, where no picture folder exists.
+    for (const char* name : {"picblur", "grass", "barok"})
+        EXPECT_NE(err.find(std::string("SOURCE > ") + name + " < loading"), std::string::npos) << name;
     EXPECT_NE(err.find("picblur access error: pictures\\dalmor\\list.txt"), std::string::npos) << err;
-    EXPECT_EQ(loaded_set(), (std::vector<int>{17}));
+    EXPECT_NE(err.find("FILEREAD ERROR: grass\\credits.tga"), std::string::npos) << err;
+    EXPECT_EQ(loaded_set(), (std::vector<int>{17, 31, 32}));
 }
 
 TEST_F(ModuleHostTest, SendToAnEmptyRowClearsOnlyTheAnswers) {

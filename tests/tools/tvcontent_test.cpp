@@ -206,6 +206,70 @@ TEST_F(ShowContent, GuiFontHoldsEveryGlyphTheGuiPrints) {
     gui_shutdown();
 }
 
+// The sources' pictures: the credits in their steps' places, the glow dots, the twirl and shift maps.
+TEST_F(ShowContent, TheSourcesPicturesHaveTheirKindsSizesAndPlaces) {
+    Picture credits{};
+    ASSERT_EQ(file_load_picture("grass\\credits.tga", &credits), 0);
+    ASSERT_EQ(credits.kind, PIC_32);
+    ASSERT_EQ(credits.width, 1280);
+    ASSERT_EQ(credits.height, 720);
+    auto alpha = [&](int32_t x, int32_t y) { return credits.pixels32()[y * 1280 + x] >> 24; };
+    // Ink only in the column from 880 down to row 606 and in the bottom strip; each step adds some.
+    const int32_t column_rows[14] = {0, 153, 184, 239, 265, 298, 327, 356, 380, 459, 517, 544, 574, 606};
+    const int32_t strip[6] = {0, 114, 129, 158, 184, 213};
+    std::vector<int32_t> column_ink(13, 0), strip_ink(5, 0);
+    for (int32_t y = 0; y < 720; ++y)
+        for (int32_t x = 0; x < 1280; ++x) {
+            if (alpha(x, y) == 0) continue;
+            const bool in_column = x >= 880 && y < 606, in_strip = x < 213 && y >= 550 && y < 600;
+            ASSERT_TRUE(in_column || in_strip) << x << "," << y;
+            for (int32_t k = 0; k < 13; ++k)
+                column_ink[k] += in_column && y >= column_rows[k] && y < column_rows[k + 1];
+            for (int32_t k = 0; k < 5; ++k) strip_ink[k] += in_strip && x >= strip[k] && x < strip[k + 1];
+        }
+    for (int32_t k = 0; k < 13; ++k) EXPECT_GT(column_ink[k], 20) << "step " << k + 1;
+    for (int32_t k = 0; k < 5; ++k) EXPECT_GT(strip_ink[k], 20) << "step " << k + 14;
+    gfx_pic_free(&credits);
+
+    for (const char* name : {"screw\\1\\dot1.tga", "screw\\1\\dot2.tga", "screw\\1\\dot3.tga"}) {
+        Picture dot{};
+        ASSERT_EQ(file_load_picture(name, &dot), 0) << name;
+        EXPECT_EQ(dot.kind, PIC_32);
+        ASSERT_EQ(dot.width, 600);
+        ASSERT_EQ(dot.height, 600);
+        const uint32_t* p = dot.pixels32();
+        EXPECT_GT(p[300 * 600 + 300] >> 24, 200u) << name;
+        EXPECT_EQ(p[0], 0u) << name;
+        EXPECT_EQ(p[300 * 600 + 599] & 0xFFFFFF, 0u) << name;
+        gfx_pic_free(&dot);
+    }
+
+    // The twirl offsets span x -3..3 and y 0..7; the shift runs through most of its range.
+    struct Map {
+        const char* name;
+        int32_t lo, hi; // of byte >> 5, or of the byte for the shift
+        int32_t shift;
+    };
+    const Map maps[] = {{"shifter\\twirl_x.tga", 1, 7, 5},
+                        {"shifter\\twirl_y.tga", 0, 7, 5},
+                        {"shifter\\shift.tga", 8, 248, 0}};
+    for (const Map& m : maps) {
+        Picture pic{};
+        ASSERT_EQ(file_load_picture(m.name, &pic), 0) << m.name;
+        EXPECT_EQ(pic.kind, PIC_8) << m.name;
+        ASSERT_EQ(pic.width, 1280);
+        ASSERT_EQ(pic.height, 720);
+        int32_t lo = 255, hi = 0;
+        for (int32_t i = 0; i < 1280 * 720; ++i) {
+            lo = std::min(lo, pic.pixels[i] >> m.shift);
+            hi = std::max(hi, pic.pixels[i] >> m.shift);
+        }
+        EXPECT_LE(lo, m.lo) << m.name;
+        EXPECT_GE(hi, m.hi) << m.name;
+        gfx_pic_free(&pic);
+    }
+}
+
 TEST_F(ShowContent, ScriptStartsAtStartEndsWithEndAndUsesKnownKeys) {
     ASSERT_EQ(script_load("dalmor.ctl"), 1);
     EXPECT_EQ(event_find_time("start"), 0);
