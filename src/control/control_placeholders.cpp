@@ -10,7 +10,8 @@ namespace {
 void not_built(std::atomic<bool>& told, const char* what) {
     if (!told.exchange(true)) log("> control < %s is not built yet", what);
 }
-std::atomic<bool> MIDI_TOLD{false}, KEYS_TOLD{false}, LAUNCHPAD_TOLD{false}, OSC_TOLD{false};
+std::atomic<bool> MIDI_TOLD{false}, KEYS_TOLD{false}, LAUNCHPAD_TOLD{false}, OSC_TOLD{false},
+    TOUCHPAD_TOLD{false};
 } // namespace
 
 void midi_mapper_init() {
@@ -34,6 +35,11 @@ void launchpad_shutdown() {
 }
 void osc_shutdown() {
     not_built(OSC_TOLD, "the OSC receiver");
+}
+int32_t midi_touchpad_axis(int32_t, int32_t*, uint8_t selector, int32_t, int32_t) {
+    if (selector != 76 && selector != 77) return 0;
+    not_built(TOUCHPAD_TOLD, "the MIDI touchpad");
+    return 1;
 }
 
 } // namespace tv

@@ -15,5 +15,8 @@ uint8_t launchpad_refresh_wanted();
 void launchpad_refresh();
 void launchpad_shutdown();
 void osc_shutdown();
+// The MIDI touchpad's axis for a level (selector 76 x, 77 y): 1 for those selectors, else 0; the touchpad
+// is never on, so the field is left alone.
+int32_t midi_touchpad_axis(int32_t channel, int32_t* target, uint8_t selector, int32_t lo, int32_t hi);
 
 } // namespace tv

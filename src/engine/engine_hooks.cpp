@@ -9,6 +9,7 @@
 #include "mixer/mixer_placeholders.h"
 #include "modules/module_table.h"
 #include "platform/input_devices.h"
+#include "posteffects/pfx_channel_lock.h"
 #include "posteffects/pfx_hooks.h"
 
 namespace tv {
@@ -70,6 +71,7 @@ void render_channel(int32_t channel, FrameSlot* slot, uint8_t plain) {
 }
 
 void master_pfx(FrameSlot* slot) {
+    PfxChannelLock master(3);
     ModuleCall call{};
     call.next_layer = -1;
     call.layer = 3;

@@ -7,7 +7,7 @@
 #include "posteffects/pfx_dispatch.h"
 #include "posteffects/pfx_effects.h"
 #include "posteffects/pfx_keywords.h"
-#include "posteffects/pfx_placeholder.h"
+#include "posteffects/pfx_maps.h"
 
 namespace tv {
 
