@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "base/file_fixture.h"
 #include "base/frames.h"
 #include "gfx/gfx_fixture.h"
 #include "pfx_fixture.h"
@@ -27,6 +29,26 @@ inline int32_t coded_x(uint32_t p) {
 inline int32_t coded_y(uint32_t p) {
     return int32_t(p >> 16);
 }
+
+// An uncompressed TGA of 8-bit grey (type 3) or 32-bit colour (type 2) pixels f(x, y), rows stored
+// bottom-up.
+inline std::string tga_file(int32_t w, int32_t h, int depth,
+                            const std::function<uint32_t(int32_t, int32_t)>& f) {
+    std::string out(18, '\0');
+    out[2] = char(depth == 8 ? 3 : 2);
+    out[12] = char(w & 255), out[13] = char(w >> 8), out[14] = char(h & 255), out[15] = char(h >> 8);
+    out[16] = char(depth);
+    for (int32_t y = h - 1; y >= 0; --y)
+        for (int32_t x = 0; x < w; ++x) {
+            const uint32_t v = f(x, y);
+            for (int b = 0; b < depth / 8; ++b) out.push_back(char((v >> (8 * b)) & 255));
+        }
+    return out;
+}
+
+// The offset list of one map at the size, in the current folder: the x picture sends each column to
+// W - 1 - x, the y picture every row to row 200/255 of the height.
+inline void write_offset_maps(int32_t w, int32_t h);
 
 class PfxEffectTest : public PfxTest {
   public:
@@ -118,5 +140,13 @@ class PfxEffectTest : public PfxTest {
         slot = nullptr;
     }
 };
+
+inline void write_offset_maps(int32_t w, int32_t h) {
+    const std::string dir = "dat/tarvelin/posteffects/offset/";
+    write_file(dir + "mx.tga",
+               tga_file(w, h, 8, [w](int32_t x, int32_t) { return uint32_t(255 - x * 255 / (w - 1)); }));
+    write_file(dir + "my.tga", tga_file(w, h, 8, [](int32_t, int32_t) { return 200u; }));
+    write_file(dir + "list.txt", "mx.tga my.tga\n");
+}
 
 } // namespace tv::test
