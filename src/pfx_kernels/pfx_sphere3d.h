@@ -20,9 +20,13 @@ struct PfxPolarMaps {
     int32_t steps;
 };
 
+// The 32-bit words of a channel's sphere buffer for rays of that many steps: what each distance of each
+// ray shows, and the room to work out one ray.
+int64_t pfx_sphere_words(int32_t steps);
+
 // Level 1..255 (below 1 nothing happens, above 255 counts as 255); type 0 pushes bright areas, any other
-// dark ones. sphere holds PFX_RAYS x steps displaced radii of the channel. Built in the channel's scratch
-// frame, which then becomes the channel frame; a pixel that no displaced step reaches is black.
+// dark ones. sphere is the channel's buffer of pfx_sphere_words(steps) words. Built in the channel's
+// scratch frame, which then becomes the channel frame; a pixel that no displaced step reaches is black.
 void pfx_sphere3d(FrameSlot* slot, int32_t channel, int32_t level, int32_t type, const PfxPolarMaps* maps,
                   int32_t* sphere);
 

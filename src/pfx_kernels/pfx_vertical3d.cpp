@@ -116,21 +116,28 @@ void pfx_vertical3d_alfa_luma(FrameSlot* slot, int32_t channel, int32_t level) {
         const int32_t w = FRAME_WIDTH, h = FRAME_HEIGHT;
         const uint8_t* t = ColtabTable;
         clear(dst);
+        // Bar lengths and blend steps of one source row, and the longest bar.
+        int32_t length[FRAME_WIDTH_MAX], step[FRAME_WIDTH_MAX];
         for (int32_t i = 0; i < h; ++i) {
             const uint32_t* row = src + int64_t{h - 1 - i} * w;
+            int32_t longest = 0;
             for (int32_t x = 0; x < w; ++x) {
-                const uint32_t p = row[x];
-                const int32_t l = heights.luma[pfx_sum3(p)] + 1, step = 127 / l;
-                // The bar's k-th row (k = 0 at row i) up to row i - l, inside the frame.
-                for (int32_t k = 0, r = i; k <= l && r >= 0; ++k, --r) {
-                    uint32_t& q = dst[int64_t{r} * w + x];
-                    const int32_t m = k * step;
-                    uint32_t out = 0;
+                length[x] = heights.luma[pfx_sum3(row[x])] + 1;
+                step[x] = 127 / length[x];
+                longest = std::max(longest, length[x]);
+            }
+            // The k-th row of each bar (k = 0 at row i) up to row i - l, inside the frame: row by row, so
+            // that each pass runs along one row of the scratch; a column sees the same order of blends.
+            for (int32_t k = 0; k <= longest && i - k >= 0; ++k) {
+                uint32_t* out = dst + int64_t{i - k} * w;
+                for (int32_t x = 0; x < w; ++x) {
+                    if (k > length[x]) continue;
+                    const uint32_t p = row[x], q = out[x];
+                    const int32_t m = k * step[x], a = (127 - m) << 8, b = m << 8;
+                    uint32_t v = 0;
                     for (int c = 0; c < 3; ++c)
-                        out |= uint32_t(uint8_t(t[((127 - m) << 8) + pfx_byte(p, c)] +
-                                                t[(m << 8) + pfx_byte(q, c)]))
-                               << (8 * c);
-                    q = out;
+                        v |= uint32_t(uint8_t(t[a + pfx_byte(p, c)] + t[b + pfx_byte(q, c)])) << (8 * c);
+                    out[x] = v;
                 }
             }
         }

@@ -59,10 +59,10 @@ void pfx_init() {
     pfx_fill_grey3();
     pfx_alloc_lens_twirl_maps();
     yield();
-    for (int32_t c = 0; c < PFX_CHANNELS; ++c) {
-        pfx_build_twirl_map(c, PFX_LENS_SIDE, PFX_LENS_SIDE, 0.5f);
-        pfx_build_lens_map(c, PFX_LENS_SIDE, PFX_LENS_SIDE, 0.25f);
-    }
+    // Every channel starts with the same two maps: built once, copied to the others.
+    pfx_build_twirl_map(0, PFX_LENS_SIDE, PFX_LENS_SIDE, 0.5f);
+    pfx_build_lens_map(0, PFX_LENS_SIDE, PFX_LENS_SIDE, 0.25f);
+    pfx_copy_lens_twirl_maps(0);
     yield();
     PFX_FONT_COUNT = 0;
     pfx_load_fonts();

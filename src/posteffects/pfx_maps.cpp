@@ -121,6 +121,19 @@ void pfx_build_lens_map(int32_t channel, int32_t width, int32_t height, float fa
         }
 }
 
+void pfx_copy_lens_twirl_maps(int32_t from) {
+    if (!channel_valid(from)) return;
+    for (int32_t c = 0; c < PFX_CHANNELS; ++c) {
+        if (c == from) continue;
+        if (PFX_LENS_MAP[c] && PFX_LENS_MAP[from])
+            std::memcpy(PFX_LENS_MAP[c], PFX_LENS_MAP[from], size_t{PFX_LENS_ENTRIES} * 4);
+        if (PFX_TWIRL_MAP[c] && PFX_TWIRL_MAP[from])
+            std::memcpy(PFX_TWIRL_MAP[c], PFX_TWIRL_MAP[from], size_t{PFX_LENS_ENTRIES} * 4);
+        PFX_LENS_LEVEL_BUILT[c] = PFX_LENS_LEVEL_BUILT[from];
+        PFX_TWIRL_LEVEL_BUILT[c] = PFX_TWIRL_LEVEL_BUILT[from];
+    }
+}
+
 void pfx_fill_row_offset() {
     const int32_t rows = std::min(FRAME_HEIGHT, PFX_ROW_OFFSET_ROWS);
     for (int32_t y = 0; y < rows; ++y) PFX_ROW_OFFSET[y] = y * FRAME_WIDTH * 4;
@@ -179,7 +192,8 @@ void pfx_alloc_buffers() {
     const uint32_t ray_bytes = static_cast<uint32_t>(int64_t{PFX_RAYS} * PFX_RAY_STEPS * 4);
     mem_alloc(&PFX_DIRECTION_MAP, map_bytes);
     mem_alloc(&PFX_DISTANCE_MAP, map_bytes);
-    for (int32_t*& buf : PFX_SPHERE_BUF) mem_alloc(&buf, ray_bytes);
+    for (int32_t*& buf : PFX_SPHERE_BUF)
+        mem_alloc(&buf, static_cast<uint32_t>(pfx_sphere_words(PFX_RAY_STEPS) * 4));
     mem_alloc(&PFX_RAY_TABLE, ray_bytes);
 
     const int32_t w = FRAME_WIDTH, h = FRAME_HEIGHT, cx = w / 2, cy = h / 2;
@@ -213,8 +227,8 @@ void pfx_build_block_tables() {
     pfx_mosaic_weights(PFX_WEIGHTS16);
 }
 
-void pfx_build_zoom_map(int32_t channel, int32_t amount) {
-    if (!channel_valid(channel) || !PFX_ZOOM_MAP[channel]) return;
+int32_t pfx_build_zoom_map(int32_t channel, int32_t amount) {
+    if (!channel_valid(channel) || !PFX_ZOOM_MAP[channel]) return -1;
     const int64_t w = FRAME_WIDTH, h = FRAME_HEIGHT;
     const int64_t a = std::clamp<int64_t>(amount, 0, w / 2);
     const int64_t top = h * a / w;
@@ -226,6 +240,7 @@ void pfx_build_zoom_map(int32_t channel, int32_t amount) {
         for (int64_t j = 0; j < w; ++j, sx += col_step)
             map[i * w + j] = static_cast<int32_t>(w * 4 * (sy >> 16) + (sx >> 16) * 4);
     }
+    return static_cast<int32_t>(a);
 }
 
 void pfx_free_maps() {

@@ -36,7 +36,7 @@ extern int32_t PFX_ROW_OFFSET[PFX_ROW_OFFSET_ROWS]; // byte offset of each row
 extern Picture PFX_EMBOSS_LIGHT;                    // 8-bit 256 x 256, or empty
 
 // Per channel.
-extern int32_t* PFX_SPHERE_BUF[PFX_CHANNELS]; // PFX_RAYS x PFX_RAY_STEPS displaced radii
+extern int32_t* PFX_SPHERE_BUF[PFX_CHANNELS]; // displaced radii, pfx_sphere_words(PFX_RAY_STEPS) words
 extern int32_t* PFX_LENS_MAP[PFX_CHANNELS];   // 440 x 440 source indices in the window
 extern int32_t* PFX_TWIRL_MAP[PFX_CHANNELS];
 extern int32_t PFX_LENS_LEVEL_BUILT[PFX_CHANNELS]; // the level each map was last built for
@@ -53,6 +53,8 @@ void pfx_alloc_lens_twirl_maps();
 // Fill the channel's twirl (lens) map of a width x height window; only 440 x 440 is taken.
 void pfx_build_twirl_map(int32_t channel, int32_t width, int32_t height, float factor);
 void pfx_build_lens_map(int32_t channel, int32_t width, int32_t height, float factor);
+// Copies the channel's lens and twirl maps, and the levels they were built for, to the other channels.
+void pfx_copy_lens_twirl_maps(int32_t from);
 void pfx_fill_row_offset();
 // Loads "tarvelin\posteffects\emboss_light_.tga"; a picture that is not 8-bit 256 x 256 is refused.
 void pfx_load_emboss_light();
@@ -64,8 +66,9 @@ void pfx_build_absdiff_table();
 void pfx_alloc_buffers();
 void pfx_build_block_tables();
 // The channel's zoom map for an amount 0..W/2 (amounts beyond are taken as the nearest end): a centred crop
-// of the frame stretched over it by nearest samples.
-void pfx_build_zoom_map(int32_t channel, int32_t amount);
+// of the frame stretched over it by nearest samples. Returns the amount built for, or -1 when the channel
+// has no zoom map.
+int32_t pfx_build_zoom_map(int32_t channel, int32_t amount);
 
 // Releases what this unit allocated.
 void pfx_free_maps();

@@ -242,6 +242,8 @@ TEST_F(PfxEffectTest, ZoomCropsTheCentreAndRebuildsOnlyOnAChange) {
         start_effects(width, height);
         const int a = w / 8;
         lines({"zoom,on", "zoom_size," + std::to_string(a)});
+        // The line builds the map at once and says so in the record.
+        EXPECT_EQ(records[C].zoom_map_size, a);
         const std::vector<uint32_t> coded_frame = picture();
         render();
         const int64_t top = int64_t(h) * a / w, rs = ((h - 2 * int64_t(h) * a / w) << 16) / h,
@@ -266,8 +268,8 @@ TEST_F(PfxEffectTest, ZoomCropsTheCentreAndRebuildsOnlyOnAChange) {
     // An amount above W/2 (the keyword allows 320) is the crop at W/2: every column from the middle.
     start_effects(160, 120);
     lines({"zoom,on", "zoom_size,320"});
-    render();
     EXPECT_EQ(records[C].zoom_map_size, 80);
+    render();
     for (int x = 0; x < w; ++x) EXPECT_EQ(coded_x(at(x, 10)), 80);
 }
 

@@ -155,7 +155,7 @@ TEST_F(PfxOffset, AnIndexPastTheLoadedMapsLeavesTheFrame) {
 // reaches is black rather than an older picture.
 TEST_F(PfxEffectTest, SphereKeepsTheCentreAndClearsWhatItDoesNotReach) {
     for (auto [width, height] : {std::pair{1280, 720}, std::pair{640, 480}}) {
-        for (int level : {1, 128, 255}) {
+        for (int level : {1, 255}) {
             start_effects(width, height);
             fill([](int32_t x, int32_t y) { return 0x00404040u + uint32_t((x + y) & 0x3F); });
             const std::vector<uint32_t> frame = picture();
@@ -179,6 +179,43 @@ TEST_F(PfxEffectTest, SphereKeepsTheCentreAndClearsWhatItDoesNotReach) {
             }
         }
     }
+}
+
+// Against the search as plainly stated: per ray the displaced radius r + (L r / 511) h / (L - h) of each
+// step inside the frame, then per pixel the first step from half its distance whose radius reaches it.
+TEST_F(PfxEffectTest, SphereFindsTheFirstStepReachingEachPixel) {
+    for (auto [width, height] : {std::pair{160, 120}, std::pair{640, 480}})
+        for (int type : {0, 1})
+            for (int level : {1, 60, 255}) {
+                start_effects(width, height);
+                PixelNoise noise(uint32_t(level + type));
+                fill([&](int32_t x, int32_t y) {
+                    return (x * 7 + y * 3) % 5 == 0 ? noise.next() & 0xFFFFFF : coded(x, y) * 3;
+                });
+                const std::vector<uint32_t> src = picture();
+                lines({"3dsphere,on", "3dsphere_size," + std::to_string(level),
+                       type ? "3dsphere_type,dark" : "3dsphere_type,light"});
+                render();
+                const int steps = PFX_RAY_STEPS;
+                std::vector<int32_t> radius(size_t(PFX_RAYS) * steps, 0);
+                for (int a = 0; a < PFX_RAYS; ++a)
+                    for (int r = 0; r < PFX_RAY_LENGTH[a]; ++r) {
+                        const uint32_t p = src[size_t(PFX_RAY_TABLE[a * steps + r])];
+                        const int k = byte_of(p, 0) + byte_of(p, 1) + byte_of(p, 2);
+                        const int h = type == 0 ? (level - 1) * k / 767 : (level - 1) * (767 - k) / 767;
+                        radius[size_t(a) * steps + r] = r + (level * r / 511) * h / (level - h);
+                    }
+                for (int64_t p = 0; p < pixels(); ++p) {
+                    const int a = PFX_DIRECTION_MAP[p] / 512, d = PFX_DISTANCE_MAP[p];
+                    uint32_t want = 0;
+                    for (int k = d / 2; k < steps; ++k)
+                        if (radius[size_t(a) * steps + k] >= d) {
+                            want = src[size_t(PFX_RAY_TABLE[a * steps + k])];
+                            break;
+                        }
+                    ASSERT_EQ(slot[p], want) << w << " level " << level << " type " << type << " pixel " << p;
+                }
+            }
 }
 
 // With every angle at 256 (0 radians) the plane is the texture as a centred rectangle W x scale wide, on
@@ -213,7 +250,8 @@ TEST_F(PfxEffectTest, PlaneAngleFromItsGenerator) {
 TEST_F(PfxEffectTest, KaleidoDrawsOnlyFromTheTexture) {
     for (const char* type : {"v1", "v2"}) {
         start_effects(640, 480);
-        lines({std::string("kaleido,on,") + type, "kaleido_size,100", "kaleido_rot,9", "kaleido_pos_x,20"});
+        lines({std::string("kaleido,100,") + type, "kaleido_rot,9", "kaleido_pos_x,20"});
+        ASSERT_EQ(records[C].kaleido_type, std::string(type) == "v2" ? 1 : 0);
         render();
         int64_t foreign = 0;
         for (int64_t p = 0; p < pixels(); ++p) foreign += !inside(coded_x(slot[p]), coded_y(slot[p]), w, h);

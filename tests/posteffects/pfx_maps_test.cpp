@@ -50,6 +50,16 @@ TEST_F(PfxMaps, PolarMapsAndRaysReachTheCorners) {
 // factor 0 (level 128) is the identity; the lens at factor 0 still draws slightly towards the centre.
 TEST_F(PfxMaps, LensAndTwirlMapsStayInTheirWindow) {
     start_effects(160, 120);
+    // Every channel starts with the lens map of factor 0.25 and the twirl map of 0.5, marked as level 64.
+    for (int c = 0; c < PFX_CHANNELS; ++c) {
+        const std::vector<int32_t> lens(PFX_LENS_MAP[c], PFX_LENS_MAP[c] + PFX_LENS_ENTRIES),
+            twirl(PFX_TWIRL_MAP[c], PFX_TWIRL_MAP[c] + PFX_LENS_ENTRIES);
+        pfx_build_lens_map(c, PFX_LENS_SIDE, PFX_LENS_SIDE, 0.25f);
+        pfx_build_twirl_map(c, PFX_LENS_SIDE, PFX_LENS_SIDE, 0.5f);
+        EXPECT_TRUE(std::equal(lens.begin(), lens.end(), PFX_LENS_MAP[c])) << c;
+        EXPECT_TRUE(std::equal(twirl.begin(), twirl.end(), PFX_TWIRL_MAP[c])) << c;
+        EXPECT_EQ(PFX_LENS_LEVEL_BUILT[c] + PFX_TWIRL_LEVEL_BUILT[c], 128);
+    }
     struct Case {
         bool twirl;
         float factor;

@@ -29,6 +29,8 @@ std::string tga_encode_rgba(const uint32_t* pixels, int32_t width, int32_t heigh
 bool content_tables(const std::string& pack);
 bool content_splash(const std::string& pack);
 bool content_fader_maps(const std::string& pack);
+// The OFFSET posteffect's list and its pairs of 8-bit maps at the frame size.
+bool content_offset_maps(const std::string& pack);
 
 // One fader map by its file name ("radial.tga"), width x height values; false for an unknown name.
 bool fader_map_make(const std::string& file, uint8_t* out, int32_t width, int32_t height);
