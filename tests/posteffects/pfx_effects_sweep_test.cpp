@@ -102,7 +102,9 @@ void sweep(PfxEffectTest& t, std::pair<int, int> size, int family, size_t varian
 
 TEST_P(PfxEffectsSweep, EffectsStayInsideTheirBuffers) {
     const auto [size, family] = GetParam();
-    sweep(*this, size, family, 99, 99);
+    // Only the lens follows the pointer.
+    const bool lens = std::string(EFFECTS[size_t(family)].first) == "lens twirl";
+    sweep(*this, size, family, 99, lens ? std::size(POINTERS) : 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PfxEffectsSweep,
