@@ -16,6 +16,7 @@
 #include "mixer/mixer_hooks.h"
 #include "modules/module_table.h"
 #include "platform/input_devices.h"
+#include "posteffects/pfx_channel_lock.h"
 #include "posteffects/pfx_hooks.h"
 #include "posteffects/pfx_settings.h"
 #include "mixer/mixer_midi.h"
@@ -84,6 +85,7 @@ void render_channel(int32_t channel, FrameSlot* slot, uint8_t plain) {
 }
 
 void master_pfx(FrameSlot* slot) {
+    PfxChannelLock master(3);
     ModuleCall call{};
     call.next_layer = -1;
     call.layer = 3;

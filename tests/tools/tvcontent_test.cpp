@@ -36,6 +36,8 @@
 #include "gui/setup/setup_pages.h"
 #include "os/audio_decode.h"
 #include "os/midi.h"
+#include "posteffects/pfx_buffers.h"
+#include "posteffects/pfx_offset_maps.h"
 #include "run_program.h"
 
 namespace tv {
@@ -491,6 +493,30 @@ TEST_F(ShowContent, LauncherListAndControllerMapLoad) {
     midi_fake_set_ports({});
     midi_backend_select(MIDI_BACKEND_RTMIDI);
     config_clear();
+}
+
+// The OFFSET effect's list names pairs of 8-bit maps of the show's size; each full-strength map moves the
+// picture, and never reads outside the frame.
+TEST_F(ShowContent, OffsetMapsLoadAtTheShowSize) {
+    FRAME_WIDTH = 1280;
+    FRAME_HEIGHT = 720;
+    pfx_load_offset_maps();
+    ASSERT_GE(PFX_OFFSET_COUNT, 2);
+    ASSERT_LE(PFX_OFFSET_COUNT, 3);
+    const int64_t pixels = int64_t{FRAME_WIDTH} * FRAME_HEIGHT;
+    for (int32_t n = 0; n < PFX_OFFSET_COUNT; ++n) {
+        ASSERT_NE(PFX_OFFSET_FULL[n], nullptr);
+        int64_t moved = 0;
+        for (int64_t p = 0; p < pixels; ++p) {
+            const int32_t e = PFX_OFFSET_FULL[n][p];
+            ASSERT_TRUE(e >= 0 && e < 4 * pixels && e % 4 == 0) << n;
+            moved += std::abs(e / 4 % FRAME_WIDTH - p % FRAME_WIDTH) > 3 ||
+                     std::abs(e / 4 / FRAME_WIDTH - p / FRAME_WIDTH) > 3;
+        }
+        EXPECT_GT(moved, pixels / 20) << n;
+        EXPECT_EQ(PFX_OFFSET_ICON[n].width, 32);
+    }
+    pfx_free_offset_maps();
 }
 
 } // namespace
