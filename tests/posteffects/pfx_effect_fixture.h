@@ -11,6 +11,7 @@
 #include "base/file_fixture.h"
 #include "base/frames.h"
 #include "gfx/gfx_fixture.h"
+#include "gfx/scale.h"
 #include "pfx_fixture.h"
 #include "pfx_kernels/pfx_fixture.h"
 #include "platform/input_context.h"
@@ -65,6 +66,7 @@ class PfxEffectTest : public PfxTest {
         w = width;
         h = height;
         install_coltab();
+        gfx_build_bilinear(BILINEAR_WEIGHTS); // as the graphics start-up builds it for the scalers
         ModuleCall call{};
         pfx_dispatch(PFXCMD_INIT, &call);
         const size_t n = size_t(width) * height;

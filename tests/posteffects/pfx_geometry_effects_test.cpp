@@ -113,8 +113,13 @@ TEST_F(PfxEffectTest, Rotate90FitScalesFromInsideTheFrame) {
         start_effects(width, height);
         records[C].rotate_90 = records[C].rotate_90_fit = 1;
         render();
-        // The top-left corner samples the cleared border beside the square.
-        EXPECT_EQ(at(0, 0) & 0x00FFFFFFu, 0u) << w;
+        // The top-left corner samples the turned picture at (20, 20): the cleared border beside the
+        // square where the square starts further in (640 x 480, 4096 x 120), else the square itself.
+        const int n = std::min(w, h), left = (w - n) / 2;
+        if (left > 20)
+            EXPECT_EQ(at(0, 0) & 0x00FFFFFFu, 0u) << w;
+        else
+            EXPECT_NE(at(0, 0) & 0x00FFFFFFu, 0u) << w;
     }
 }
 
