@@ -49,6 +49,8 @@ std::string gui_font_build();
 bool content_module_pictures(const std::string& pack);
 // The OFFSET posteffect's list and its pairs of 8-bit maps at the frame size.
 bool content_offset_maps(const std::string& pack);
+// The posteffects' font list with its three fonts, and the emboss light picture.
+bool content_posteffects(const std::string& pack);
 
 // One fader map by its file name ("radial.tga"), width x height values; false for an unknown name.
 bool fader_map_make(const std::string& file, uint8_t* out, int32_t width, int32_t height);
