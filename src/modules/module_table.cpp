@@ -3,7 +3,13 @@
 #include <array>
 
 #include "modules/pcemu/pcemu_module.h"
+#include "modules/picture/alfapic/alfapic.h"
+#include "modules/picture/picblock/picblock.h"
 #include "modules/picture/picblur/picblur.h"
+#include "modules/picture/picliner/picliner.h"
+#include "modules/picture/picslicer/picslicer.h"
+#include "modules/picture/rotozoom/rotozoom.h"
+#include "modules/picture/slider/slider.h"
 #include "modules/placeholder.h"
 
 namespace tv {
@@ -18,8 +24,8 @@ constexpr std::array<ModuleEntry, MODULE_COUNT + 1> MODULE_TABLE_START = {{
     {NOT_BUILT, "black", "black", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "morvax", "morvax", SRC, MODSTATE_ALWAYS, nullptr, nullptr, 0},
     {pcemu_dispatch, "ms-dos", "ms-dos", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "rotozoom", "rotozum", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "alfapic", "alfapic", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {rotozoom_dispatch, "rotozoom", "rotozum", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {alfapic_dispatch, "alfapic", "alfapic", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "starfield", "starfld", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "vecwrl", "vecwrl", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "stellar", "stellar", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
@@ -36,16 +42,16 @@ constexpr std::array<ModuleEntry, MODULE_COUNT + 1> MODULE_TABLE_START = {{
     {NOT_BUILT, "aviplay", "aviplay", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "-krond-", "-krond-", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "tembrik", "tembrik", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "picliner", "picline", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "picblock", "picblck", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "picslicer", "picslic", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {picliner_dispatch, "picliner", "picline", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {picblock_dispatch, "picblock", "picblck", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {picslicer_dispatch, "picslicer", "picslic", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "vq-schm", "vq-schm", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "copper", "copper", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "twister", "twister", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "banner", "banner", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "mapping", "mapping", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "poemviz", "poemviz", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "slider", "slider", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {slider_dispatch, "slider", "slider", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "barok", "barok", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "grass", "grass", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "spectrum", "spectrm", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
