@@ -55,8 +55,9 @@ void build_block(PicblockState* st, const Picture* P, Picture* buffer, int32_t t
     w = std::min(w, PICBLOCK_BLOCK_MAX);
     h = std::min(h, PICBLOCK_BLOCK_MAX);
     const double s = pic_wave(t, 7000);
-    st->src_w = std::clamp(util_float_to_int(st->v7 / 2 * s + (w + st->v5) + st->v7 / 2), 0, P->width - 1);
-    st->src_h = std::clamp(util_float_to_int((h + st->v6) + st->v8 / 2 + s * st->v8 / 2), 0, P->height - 1);
+    // Cut to the photo's width - 1 and height - 1, and at least the 2 x 2 pixels the scaler needs.
+    st->src_w = std::clamp(util_float_to_int(st->v7 / 2 * s + (w + st->v5) + st->v7 / 2), 2, P->width - 1);
+    st->src_h = std::clamp(util_float_to_int((h + st->v6) + st->v8 / 2 + s * st->v8 / 2), 2, P->height - 1);
     const int32_t dx = P->width - st->src_w, dy = P->height - st->src_h;
     if (st->round) {
         const int32_t px = pic_at_least_1(st->v1) * 10, py = pic_at_least_1(st->v2) * 10;
@@ -104,6 +105,8 @@ void picblock_render(ModuleCall* call, PicblockState* st) {
         gfx_clear(target);
         return;
     }
+    // A photo too small to cut a 2 x 2 rectangle from gives no block.
+    if (P->width < 3 || P->height < 3) return;
     if (!st->fade_pic && slot == st->last_slot) return;
     const int32_t v11 = pic_at_least_1(st->v11);
     int32_t alpha = util_float_to_int(pic_wave(t, v11) * (st->v12 / 2) + st->v12 / 2 + st->v10);
