@@ -12,11 +12,11 @@ mixer,brightness,64
 source,down,alfapic
 state,down,clear_bg,1
 state,down,pic2,alfapic\orbs.tga
-state,down,xx2,320
-state,down,yy2,120
-state,down,x2add,260
+state,down,xx2,0
+state,down,yy2,-60
+state,down,x2add,120
 state,down,x2addt,7000
-state,down,y2add,90
+state,down,y2add,60
 state,down,y2addt,5000
 state,down,pic1,alfapic\lattice.tga
 state,down,x1,700

@@ -1,6 +1,6 @@
 # frame at 2000
-# picblock alone on the first channel: blocks cut out of the aurora every 60 ms pile up into a
-# collage; the newest is framed by pulsing rectangles.
+# picblock alone on the first channel: round blocks cut out of the aurora every 60 ms, their source
+# wandering on two sine waves, pile up into a collage; the newest is framed by pulsing rectangles.
 00:00:00.000,start
 fader,cross
 fader2,cross
@@ -11,12 +11,11 @@ mixer,cross_fade3,0
 mixer,brightness,64
 source,down,picblock
 state,down,photo,pictures\dalmor\aurora.tga
+state,down,round,1
 state,down,v9,60
-state,down,v1,60
-state,down,v2,40
-state,down,v3,120
-state,down,v4,90
-state,down,shad,1
+state,down,v1,170
+state,down,v2,110
+state,down,v10,200
 state,down,overlay,1
 state,down,col_g,200
 state,down,col_b,120

@@ -1,5 +1,5 @@
 # frame at 2000
-# picliner alone on the first channel: columns and bands of the skyline sweeping across the frame,
+# picliner alone on the first channel: columns and bands of the ribbons sweeping across the frame,
 # leaving trails.
 00:00:00.000,start
 fader,cross
@@ -10,7 +10,7 @@ mixer,cross_fade2,0
 mixer,cross_fade3,0
 mixer,brightness,64
 source,down,picliner
-state,down,photo,picliner\skyline.tga
+state,down,photo,picliner\ribbons.jpg
 state,down,v1,48
 state,down,v7,24
 state,down,v4,300

@@ -21,7 +21,8 @@ constexpr int32_t W = 160, H = 120;
 
 // A photo's pixel (x, y): blue x, green y, red both high bits.
 uint32_t photo_pixel(int x, int y) {
-    return 0xFF000000u | uint32_t((x >> 8) | (y >> 8) << 4) << 16 | uint32_t(y & 255) << 8 | uint32_t(x & 255);
+    return 0xFF000000u | uint32_t((x >> 8) | (y >> 8) << 4) << 16 | uint32_t(y & 255) << 8 |
+           uint32_t(x & 255);
 }
 
 // What the bilinear scaler makes of a source pixel at a block corner: each byte x 255 / 256.
@@ -93,23 +94,28 @@ TEST_F(PicblockTest, ABlockIsDrawnOncePerPeriod) {
 }
 
 // The block's size comes from the seeded generator and is cut to 800; the source rectangle is cut
-// to the photo's width - 1 and height - 1 (and is at least 2 x 2) and lies inside it; the block is placed where its source
-// lies in the photo, less a quarter of its size (a half in round mode).
+// to the photo's width - 1 and height - 1 (and is at least 2 x 2) and lies inside it; the block is placed
+// where its source lies in the photo, less a quarter of its size (a half in round mode).
 TEST_F(PicblockTest, BlocksAndSourcesStayWithinTheirLimits) {
     open();
     parse("keep_bg,0");
     const struct {
         int v1, v2, v3, v4, v5, v6;
-    } cases[] = {{20, 60, 20, 60, 160, 120}, {700, 790, 300, 300, 0, 0}, {5, 5, 3, 3, 5000, 9000},
-                 {1, 1, 1, 1, 0, 0}};
+    } cases[] = {
+        {20, 60, 20, 60, 160, 120}, {700, 790, 300, 300, 0, 0}, {5, 5, 3, 3, 5000, 9000}, {1, 1, 1, 1, 0, 0}};
     int slot = 10;
     for (const auto& c : cases)
         for (uint32_t seed : {1u, 77u, 4242u}) {
-            for (const auto& [key, v] : {std::pair{"v1", c.v1}, {"v2", c.v2}, {"v3", c.v3}, {"v4", c.v4},
-                                         {"v5", c.v5}, {"v6", c.v6}})
+            for (const auto& [key, v] : {std::pair{"v1", c.v1},
+                                         {"v2", c.v2},
+                                         {"v3", c.v3},
+                                         {"v4", c.v4},
+                                         {"v5", c.v5},
+                                         {"v6", c.v6}})
                 parse(std::string(key) + "," + std::to_string(v));
             rand_seed(seed);
-            const int w = std::min(rand_next() % c.v3 + c.v1, 800), hh = std::min(rand_next() % c.v4 + c.v2, 800);
+            const int w = std::min(rand_next() % c.v3 + c.v1, 800),
+                      hh = std::min(rand_next() % c.v4 + c.v2, 800);
             const int sw = std::clamp(w + c.v5, 2, 1999), sh = std::clamp(hh + c.v6, 2, 1499);
             const int sx = rand_next() % (2000 - sw), sy = rand_next() % (1500 - sh);
             rand_seed(seed);
@@ -193,7 +199,8 @@ TEST_F(PicblockTest, TheShadRampSoftensTwoEdges) {
     render_at(5);
     const uint32_t* px = picblock::blocks[0].pixels32();
     ASSERT_EQ(st()->block.width, 21);
-    const int want[] = {0, 25, 51, 76, 102, 127, 153, 178, 204, 229, 229, 204, 178, 153, 127, 102, 76, 51, 25, 0, 0};
+    const int want[] = {0,   25,  51,  76,  102, 127, 153, 178, 204, 229, 229,
+                        204, 178, 153, 127, 102, 76,  51,  25,  0,   0};
     for (int x = 0; x < 21; ++x) EXPECT_EQ(int(px[3 * 21 + x] >> 24), want[x]) << x;
     parse("shad_dir,1");
     render_at(6);
@@ -222,8 +229,8 @@ TEST_F(PicblockTest, BorderRectanglesFrameTheNewestBlock) {
     pictures.add("photos\\white.tga", 400, 300, [](int, int) { return 0xFFFFFFFFu; });
     ASSERT_TRUE(harness_open(&h, "picblock", W, H, {"source_picblock"}));
     harness_attach(&h, 0);
-    for (const char* l : {"keep_bg,0", "v1,20", "v3,1", "v2,20", "v4,1", "v5,10", "v6,10", "col_r,255", "col_g,0",
-                          "col_b,0"})
+    for (const char* l :
+         {"keep_bg,0", "v1,20", "v3,1", "v2,20", "v4,1", "v5,10", "v6,10", "col_r,255", "col_g,0", "col_b,0"})
         parse(l);
     // The frame holds black and the block's near-white; the rectangles add pure red.
     for (int overlay : {0, 1}) {
@@ -243,7 +250,8 @@ TEST_F(PicblockTest, BorderRectanglesFrameTheNewestBlock) {
 // The values parsing may set to 0 are read as 1 where they divide (the sanitizers watch).
 TEST_F(PicblockTest, ZeroDivisorsFromParsingAreReadAsOne) {
     open();
-    for (const char* l : {"v3,0", "v4,0", "v9,0", "v11,0", "v1,0", "v2,0", "fade_pic,1", "keep_bg,0"}) parse(l);
+    for (const char* l : {"v3,0", "v4,0", "v9,0", "v11,0", "v1,0", "v2,0", "fade_pic,1", "keep_bg,0"})
+        parse(l);
     for (int t : {0, 1, 2, 7}) render_at(t);
     parse("round,1");
     for (int t : {8, 9}) render_at(t);
@@ -252,16 +260,35 @@ TEST_F(PicblockTest, ZeroDivisorsFromParsingAreReadAsOne) {
 
 TEST_F(PicblockTest, SavedLinesParseBackToTheSameLines) {
     open();
-    for (const char* l : {"v1,5", "v2,200000", "v3,-4", "v4,7", "v5,8", "v6,9", "v7,10", "v8,11", "v9,12", "v10,13",
-                          "v11,14", "v12,15", "overlay,1", "keep_bg,0", "clear_bg,9", "shad,1", "shad_dir,1",
-                          "round,1", "fade_pic,1", "col_r,300", "col_g,-1", "col_b,77"})
+    for (const char* l : {"v1,5",       "v2,200000", "v3,-4",      "v4,7",    "v5,8",       "v6,9",
+                          "v7,10",      "v8,11",     "v9,12",      "v10,13",  "v11,14",     "v12,15",
+                          "overlay,1",  "keep_bg,0", "clear_bg,9", "shad,1",  "shad_dir,1", "round,1",
+                          "fade_pic,1", "col_r,300", "col_g,-1",   "col_b,77"})
         parse(l);
     const std::vector<std::string> saved = harness_save(&h, 0);
-    const std::vector<std::string> want = {
-        "v1,5",         "v2,100000",  "v3,0",        "v4,7",     "v5,8",       "v6,9",     "v7,10",
-        "v8,11",        "v9,12",      "v10,13",      "v11,14",   "v12,15",     "photo,photos\\big.tga",
-        "overlay,1",    "keep_bg,0",  "clear_bg,1",  "shad,1",   "shad_dir,1", "round,1",  "fade_pic,1",
-        "col_r,255",    "col_g,0",    "col_b,77"};
+    const std::vector<std::string> want = {"v1,5",
+                                           "v2,100000",
+                                           "v3,0",
+                                           "v4,7",
+                                           "v5,8",
+                                           "v6,9",
+                                           "v7,10",
+                                           "v8,11",
+                                           "v9,12",
+                                           "v10,13",
+                                           "v11,14",
+                                           "v12,15",
+                                           "photo,photos\\big.tga",
+                                           "overlay,1",
+                                           "keep_bg,0",
+                                           "clear_bg,1",
+                                           "shad,1",
+                                           "shad_dir,1",
+                                           "round,1",
+                                           "fade_pic,1",
+                                           "col_r,255",
+                                           "col_g,0",
+                                           "col_b,77"};
     EXPECT_EQ(saved, want);
     harness_attach(&h, 1);
     for (const std::string& l : saved) parse(l, 1);

@@ -72,8 +72,10 @@ TEST_F(PiclinerTest, ColumnsStandAtTheSweepPositionSpacedAndMirrored) {
         render_on_black(c.t);
         std::set<int> lit;
         for (int x = 0; x < W; ++x)
-            if (pixel(x, 60) == 0xFFFFFFu) lit.insert(x);
-            else EXPECT_EQ(pixel(x, 60), 0u) << x;
+            if (pixel(x, 60) == 0xFFFFFFu)
+                lit.insert(x);
+            else
+                EXPECT_EQ(pixel(x, 60), 0u) << x;
         EXPECT_EQ(lit, c.columns) << c.lines << " lines " << c.spacing << " apart, dirh " << c.dirh;
         EXPECT_EQ(pixel(*c.columns.begin(), 0), 0xFFFFFFu);
         EXPECT_EQ(pixel(*c.columns.begin(), H - 1), 0xFFFFFFu);
@@ -92,14 +94,16 @@ TEST_F(PiclinerTest, RowBandsSweepDownAndMirror) {
         render_on_black(250);
         const int top = dirv ? H - 30 - 1 : 30;
         for (int y = 0; y < H; ++y)
-            EXPECT_EQ(pixel(5, y), y >= top && y < top + 11 ? 0xFFFFFFu : 0u) << "dirv " << dirv << " row " << y;
+            EXPECT_EQ(pixel(5, y), y >= top && y < top + 11 ? 0xFFFFFFu : 0u)
+                << "dirv " << dirv << " row " << y;
     }
 }
 
 // A picture exactly as wide as the frame is offset vertically, any other horizontally, by the wave
 // times v9/1024 of the picture's excess size.
 TEST_F(PiclinerTest, AFrameWidePictureTakesItsOffsetVertically) {
-    open("tall.tga\nwide.tga\n", {{"tall.tga", tga_file(W, 200, 24, 1)}, {"wide.tga", tga_file(240, H, 24, 2)}});
+    open("tall.tga\nwide.tga\n",
+         {{"tall.tga", tga_file(W, 200, 24, 1)}, {"wide.tga", tga_file(240, H, 24, 2)}});
     plain_lines();
     for (const char* l : {"v1,1", "v9,512", "v8,1000"}) parse(l);
     // At t = 250 the wave is at its top: the offset is twice v9/1024 of the excess, column 40.
@@ -110,7 +114,8 @@ TEST_F(PiclinerTest, AFrameWidePictureTakesItsOffsetVertically) {
     for (const auto& c : cases) {
         parse(c.photo);
         render_on_black(250);
-        for (int y : {0, 60, H - 1}) EXPECT_EQ(pixel(40, y), test_pixel(c.sx, c.sy + y, c.mark) & 0xFFFFFF) << c.photo;
+        for (int y : {0, 60, H - 1})
+            EXPECT_EQ(pixel(40, y), test_pixel(c.sx, c.sy + y, c.mark) & 0xFFFFFF) << c.photo;
     }
 }
 
@@ -165,7 +170,8 @@ TEST_F(PiclinerTest, TheConfiguredListIsReadAndAMissingOneIsLogged) {
 // watch for a division by zero).
 TEST_F(PiclinerTest, PeriodsParsedAsZeroAreReadAsOne) {
     open("white.tga\n", {{"white.tga", tga_solid(W, H, 0xFFFFFF)}});
-    for (const char* l : {"v2,0", "v3,0", "v8,0", "v9_s,0", "v11,0", "v9_a,9", "ver,1", "keep_bg,0"}) parse(l);
+    for (const char* l : {"v2,0", "v3,0", "v8,0", "v9_s,0", "v11,0", "v9_a,9", "ver,1", "keep_bg,0"})
+        parse(l);
     render_on_black(1234);
     // Every line at the sweep's start plus half the wobble's swing (v4 = 200).
     EXPECT_EQ(pixel(100, 60), 0xFFFFFFu);
@@ -174,15 +180,33 @@ TEST_F(PiclinerTest, PeriodsParsedAsZeroAreReadAsOne) {
 
 TEST_F(PiclinerTest, SavedLinesParseBackToTheSameLines) {
     open("one.tga\n", {{"one.tga", tga_solid(4, 4, 1)}});
-    for (const char* l : {"v1,20", "v2,2000", "v3,300", "v4,-5", "v5,40", "v6,7", "v7,9", "v8,100", "v9,900",
-                          "v9_m,3", "v9_s,200000", "v9_a,6", "v10,128", "v11,500", "v12,64", "v13,2", "hor,0",
-                          "ver,300", "dirh,1", "dirv,1", "keep_bg,5"})
+    for (const char* l : {"v1,20",  "v2,2000", "v3,300", "v4,-5",       "v5,40",  "v6,7",    "v7,9",
+                          "v8,100", "v9,900",  "v9_m,3", "v9_s,200000", "v9_a,6", "v10,128", "v11,500",
+                          "v12,64", "v13,2",   "hor,0",  "ver,300",     "dirh,1", "dirv,1",  "keep_bg,5"})
         parse(l);
     const std::vector<std::string> saved = harness_save(&h, 0);
-    const std::vector<std::string> want = {
-        "v1,20",  "v2,2000", "v3,300",  "v4,0",   "v5,40",   "v6,7",     "v7,9",   "v8,100",
-        "v9,900", "v9_m,3",  "v9_s,100000", "v9_a,6", "v10,128", "v11,500", "v12,64", "v13,2",
-        "photo,picliner\\one.tga", "hor,0", "ver,44", "dirh,1", "dirv,1", "keep_bg,1"};
+    const std::vector<std::string> want = {"v1,20",
+                                           "v2,2000",
+                                           "v3,300",
+                                           "v4,0",
+                                           "v5,40",
+                                           "v6,7",
+                                           "v7,9",
+                                           "v8,100",
+                                           "v9,900",
+                                           "v9_m,3",
+                                           "v9_s,100000",
+                                           "v9_a,6",
+                                           "v10,128",
+                                           "v11,500",
+                                           "v12,64",
+                                           "v13,2",
+                                           "photo,picliner\\one.tga",
+                                           "hor,0",
+                                           "ver,44",
+                                           "dirh,1",
+                                           "dirv,1",
+                                           "keep_bg,1"};
     EXPECT_EQ(saved, want);
     harness_attach(&h, 1);
     for (const std::string& l : saved) parse(l, 1);

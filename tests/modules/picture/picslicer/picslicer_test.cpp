@@ -23,7 +23,8 @@ constexpr uint32_t SENTINEL = 0x5A3C1Eu;
 uint32_t blend_pixel(int32_t half_level, uint32_t s, uint32_t d) {
     uint32_t out = 0;
     for (int i = 0; i < 3; ++i)
-        out |= uint32_t(gfx_blend(ColtabTable, half_level, uint8_t(s >> (8 * i)), uint8_t(d >> (8 * i)))) << (8 * i);
+        out |= uint32_t(gfx_blend(ColtabTable, half_level, uint8_t(s >> (8 * i)), uint8_t(d >> (8 * i))))
+               << (8 * i);
     return out;
 }
 
@@ -136,8 +137,8 @@ TEST_F(PicslicerTest, TheDirectionLineAddsADirection) {
     const struct {
         const char* line;
         int dir_h, dir_v;
-    } steps[] = {{"dir_v,0", 0, 0}, {"dir_h,1", 1, 0}, {"dir,0", 1, 1}, {"dir_v,0", 1, 0}, {"dir,7", 1, 0},
-                 {"dir_h,0", 0, 0}, {"dir,3", 1, 0}};
+    } steps[] = {{"dir_v,0", 0, 0}, {"dir_h,1", 1, 0}, {"dir,0", 1, 1}, {"dir_v,0", 1, 0},
+                 {"dir,7", 1, 0},   {"dir_h,0", 0, 0}, {"dir,3", 1, 0}};
     for (const auto& s : steps) {
         parse(s.line);
         EXPECT_EQ(st()->dir_h, s.dir_h) << s.line;
@@ -172,8 +173,8 @@ TEST_F(PicslicerTest, TheMeshPointsMoveByTheBrightnessUnderThem) {
     parse_all({"level_x,128", "level_y,-256", "pos_x,3"}, 0);
     parse_all({"level2_x,512", "pos2_y,-5"}, 1);
     std::vector<uint32_t> grey(size_t(W) * (H + 1), 0x646464u), white(size_t(W) * (H + 1), 0xFFFFFFu);
-    pfx_luma_grid_lines(grey.data(), st(0), 0);   // b = 300 / 20 - 19 = -4
-    pfx_luma_grid_lines(white.data(), st(1), 1);  // b = 19
+    pfx_luma_grid_lines(grey.data(), st(0), 0);  // b = 300 / 20 - 19 = -4
+    pfx_luma_grid_lines(white.data(), st(1), 1); // b = 19
     using picslicer::centres;
     using picslicer::corners;
     // Row 0: corner (k, j) at (3 + 10k - 2, 10j + 4); centre (k, j) at (5 + 10k - 2, 5 + 10j - 2).
@@ -203,8 +204,8 @@ TEST_F(PicslicerTest, TheOverlayDrawsTheMeshInItsColour) {
     for (int i = 0; i < W * H; ++i) {
         const uint32_t now = harness_frame(&h, 0)[i], was = plain[i];
         if ((now >> 16 & 255) >= (was >> 16 & 255) + 16) ++redder;
-        ASSERT_LE(now & 0xFF, was & 0xFF) << i; // a red line adds no blue
-        ASSERT_LE(now >> 8 & 255, was >> 8 & 255) << i;  // nor green
+        ASSERT_LE(now & 0xFF, was & 0xFF) << i;         // a red line adds no blue
+        ASSERT_LE(now >> 8 & 255, was >> 8 & 255) << i; // nor green
     }
     EXPECT_GT(redder, 1000);
 }
@@ -235,18 +236,22 @@ TEST_F(PicslicerTest, ZeroPeriodsFromParsingAreReadAsOne) {
 
 TEST_F(PicslicerTest, SavedLinesParseBackToTheSameLines) {
     open();
-    parse_all({"v1,3", "v2,4", "v3,5", "v4,-6", "v5,7", "v6,8", "v7,9", "v8,10", "v9,200000", "photo,2",
-               "photo_alfa,300", "dir_h,1", "dir_v,0", "skip,2", "skip_add,1", "levels,999", "keep_bg,1",
-               "shade,1", "overlay,1", "overlay_alfa,77", "pos_x,-30000", "pos_y,4", "level_x,5", "level_y,6",
-               "pos2_x,7", "pos2_y,8", "level2_x,9", "level2_y,10", "col_r,11", "col_g,12", "col_b,300"});
+    parse_all({"v1,3",           "v2,4",       "v3,5",        "v4,-6",     "v5,7",
+               "v6,8",           "v7,9",       "v8,10",       "v9,200000", "photo,2",
+               "photo_alfa,300", "dir_h,1",    "dir_v,0",     "skip,2",    "skip_add,1",
+               "levels,999",     "keep_bg,1",  "shade,1",     "overlay,1", "overlay_alfa,77",
+               "pos_x,-30000",   "pos_y,4",    "level_x,5",   "level_y,6", "pos2_x,7",
+               "pos2_y,8",       "level2_x,9", "level2_y,10", "col_r,11",  "col_g,12",
+               "col_b,300"});
     const std::vector<std::string> saved = harness_save(&h, 0);
-    const std::vector<std::string> want = {
-        "v1,3",      "v2,4",      "v3,5",       "v4,0",          "v5,7",          "v6,8",
-        "v7,9",      "v8,10",     "v9,100000",  "photo,2",       "photo_alfa,300", "dir_h,1",
-        "dir_v,0",   "skip,2",    "skip_add,1", "levels,255",    "keep_bg,1",     "shade,1",
-        "overlay,1", "overlay_alfa,77", "pos_x,-20000", "pos_y,4",  "level_x,5",     "level_y,6",
-        "pos2_x,7",  "pos2_y,8",  "level2_x,9", "level2_y,10",   "col_r,11",      "col_g,12",
-        "col_b,255"};
+    const std::vector<std::string> want = {"v1,3",         "v2,4",     "v3,5",           "v4,0",
+                                           "v5,7",         "v6,8",     "v7,9",           "v8,10",
+                                           "v9,100000",    "photo,2",  "photo_alfa,300", "dir_h,1",
+                                           "dir_v,0",      "skip,2",   "skip_add,1",     "levels,255",
+                                           "keep_bg,1",    "shade,1",  "overlay,1",      "overlay_alfa,77",
+                                           "pos_x,-20000", "pos_y,4",  "level_x,5",      "level_y,6",
+                                           "pos2_x,7",     "pos2_y,8", "level2_x,9",     "level2_y,10",
+                                           "col_r,11",     "col_g,12", "col_b,255"};
     EXPECT_EQ(saved, want);
     harness_attach(&h, 1);
     for (const std::string& l : saved) parse(l, 1);
