@@ -1,5 +1,6 @@
 #include "posteffects/pfx_rotozoom_tiled.h"
 
+#include <climits>
 #include <cmath>
 
 #include "base/numeric.h"
@@ -13,6 +14,29 @@ namespace {
 inline int64_t wrap(__int128 v, int64_t period) {
     const __int128 r = v % period;
     return static_cast<int64_t>(r < 0 ? r + period : r);
+}
+
+// Every frame row from the row start (ru, rv), stepping (su, sv) along a row and (cu, cv) down a
+// column; all of them lie inside their periods (pu, pv), so one subtraction wraps each sum.
+template <class T>
+void tile_rows(uint32_t* pixels, const uint32_t* src, int32_t pw, int64_t ru, int64_t rv, int64_t su,
+               int64_t sv, int64_t cu, int64_t cv, int64_t pu, int64_t pv) {
+    const T step_u = T(su), step_v = T(sv), period_u = T(pu), period_v = T(pv);
+    for (int32_t y = 0; y < FRAME_HEIGHT; ++y) {
+        uint32_t* out = pixels + int64_t{y} * FRAME_WIDTH;
+        T u = T(ru), v = T(rv);
+        for (int32_t x = 0; x < FRAME_WIDTH; ++x) {
+            out[x] = src[size_t(v >> 16) * size_t(pw) + size_t(u >> 16)];
+            u += step_u;
+            if (u >= period_u) u -= period_u;
+            v += step_v;
+            if (v >= period_v) v -= period_v;
+        }
+        ru += cu;
+        if (ru >= pu) ru -= pu;
+        rv += cv;
+        if (rv >= pv) rv -= pv;
+    }
 }
 
 } // namespace
@@ -35,22 +59,13 @@ void pfx_rotozoom_tiled(uint32_t* pixels, const Picture* picture, int32_t a, int
     const int64_t su = wrap(du_row, pu), sv = wrap(dv_row, pv);
     const int64_t cu = wrap(du_col, pu), cv = wrap(dv_col, pv);
     const uint32_t* src = picture->pixels32();
-    int64_t ru = wrap(u0, pu), rv = wrap(v0, pv);
-    for (int32_t y = 0; y < FRAME_HEIGHT; ++y) {
-        uint32_t* out = pixels + int64_t{y} * FRAME_WIDTH;
-        int64_t u = ru, v = rv;
-        for (int32_t x = 0; x < FRAME_WIDTH; ++x) {
-            out[x] = src[(v >> 16) * pw + (u >> 16)];
-            u += su;
-            if (u >= pu) u -= pu;
-            v += sv;
-            if (v >= pv) v -= pv;
-        }
-        ru += cu;
-        if (ru >= pu) ru -= pu;
-        rv += cv;
-        if (rv >= pv) rv -= pv;
-    }
+    const int64_t ru = wrap(u0, pu), rv = wrap(v0, pv);
+    // Pictures below 32768 pixels a side keep their positions in 32 bits, which the loop walks
+    // fastest; larger ones take the same walk in 64 bits.
+    if (pu <= INT32_MAX && pv <= INT32_MAX)
+        tile_rows<uint32_t>(pixels, src, pw, ru, rv, su, sv, cu, cv, pu, pv);
+    else
+        tile_rows<uint64_t>(pixels, src, pw, ru, rv, su, sv, cu, cv, pu, pv);
 }
 
 } // namespace tv

@@ -93,7 +93,8 @@ TEST(PfxRotozoomTiled, AQuarterTurnRunsRowsDownThePictureAndColumnsAlongIt) {
 // outside the picture (AddressSanitizer in CI).
 TEST(PfxRotozoomTiled, EveryPixelFollowsTheMappingOverAnglesZoomsAndSizes) {
     FrameSize size(160, 120);
-    const int32_t sizes[][2] = {{1, 1}, {3, 200}, {37, 19}, {64, 64}, {256, 128}, {301, 7}};
+    // (40000 x 2 takes the walk in 64 bits.)
+    const int32_t sizes[][2] = {{1, 1}, {3, 200}, {37, 19}, {64, 64}, {256, 128}, {301, 7}, {40000, 2}};
     const double angles[] = {0.0, 0.3, M_PI / 2, 2.0, -1.1, M_PI, 7.5};
     const double zooms[] = {1.0, 0.25, 2.5, 40.0, -1.5, 1e-4};
     const int32_t offsets[][2] = {{0, 0}, {17, -9}, {-400, 1000}, {2000000000, -2000000000}};
