@@ -12,6 +12,7 @@
 #include "gfx/picture.h"
 #include "gfx/picture_ops.h"
 #include "gfx/registry.h"
+#include "modules/module_harness.h"
 #include "platform/input_context.h"
 #include "platform/input_devices.h"
 
@@ -22,8 +23,8 @@ inline uint32_t test_pixel(int x, int y, int mark) {
     return 0xFF000000u | uint32_t(mark & 0xFF) << 16 | uint32_t(y & 0xFF) << 8 | uint32_t(x & 0xFF);
 }
 
-// An uncompressed TGA, rows stored bottom-up: 8-bit grey (the blue byte), 24- or 32-bit colour.
-inline std::string tga_file(int w, int h, int bits, int mark) {
+// The 18-byte header of an uncompressed TGA: type 3 (grey) for 8 bits, else type 2; rows bottom-up.
+inline std::string tga_header(int w, int h, int bits) {
     std::string out(18, '\0');
     out[2] = char(bits == 8 ? 3 : 2);
     out[12] = char(w & 0xFF);
@@ -32,6 +33,12 @@ inline std::string tga_file(int w, int h, int bits, int mark) {
     out[15] = char(h >> 8);
     out[16] = char(bits);
     out[17] = char(bits == 32 ? 8 : 0);
+    return out;
+}
+
+// An uncompressed TGA, rows stored bottom-up: 8-bit grey (the blue byte), 24- or 32-bit colour.
+inline std::string tga_file(int w, int h, int bits, int mark) {
+    std::string out = tga_header(w, h, bits);
     for (int y = h - 1; y >= 0; --y)
         for (int x = 0; x < w; ++x) {
             const uint32_t p = test_pixel(x, y, mark);
@@ -42,14 +49,7 @@ inline std::string tga_file(int w, int h, int bits, int mark) {
 
 // An uncompressed TGA of one colour (0xRRGGBB), 24 bits, or 32 bits with the alpha.
 inline std::string tga_solid(int w, int h, uint32_t colour, int bits = 24, int alpha = 255) {
-    std::string out(18, '\0');
-    out[2] = 2;
-    out[12] = char(w & 0xFF);
-    out[13] = char(w >> 8);
-    out[14] = char(h & 0xFF);
-    out[15] = char(h >> 8);
-    out[16] = char(bits);
-    out[17] = char(bits == 32 ? 8 : 0);
+    std::string out = tga_header(w, h, bits);
     for (int i = 0; i < w * h; ++i) {
         out += char(colour & 0xFF);
         out += char((colour >> 8) & 0xFF);
@@ -99,6 +99,13 @@ inline InputEvent key_event(uint8_t key, const char* mods = "") {
     ev.ctrl = ev.lctrl || ev.rctrl;
     ev.alt = ev.lalt;
     return ev;
+}
+
+// Row 1 reads back every line row 0 saved and saves the same lines.
+inline void expect_lines_read_back(ModuleHarness* h, const std::vector<std::string>& saved) {
+    harness_attach(h, 1);
+    for (const std::string& l : saved) harness_parse(h, 1, l.c_str());
+    EXPECT_EQ(harness_save(h, 1), saved);
 }
 
 } // namespace tv::test

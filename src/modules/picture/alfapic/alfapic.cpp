@@ -1,6 +1,5 @@
 #include "modules/picture/alfapic/alfapic.h"
 
-#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +17,7 @@
 #include "gfx/rotate.h"
 #include "modules/picture/pic_blend.h"
 #include "modules/picture/pic_lines.h"
+#include "modules/picture/pic_module.h"
 #include "platform/input_context.h"
 #include "platform/input_devices.h"
 
@@ -89,7 +89,7 @@ void draw(uint32_t* frame, int32_t row, const AlfapicPicture& f, int32_t t) {
                       static_cast<float>(angle), pic);
 }
 
-void render(ModuleCall* call, const AlfapicState* st) {
+void render(ModuleCall* call, AlfapicState* st) {
     FrameSlot* slot = call->frame;
     if (!slot || !*slot) return;
     const int32_t row = call->layer;
@@ -188,7 +188,6 @@ void parse_picture_key(AlfapicState* st, const std::string& key, const std::stri
 }
 
 void parse(ModuleCall* call, AlfapicState* st) {
-    if (!call->line) return;
     const std::string key = field_first(call->line), value = field_second(call->line);
     const int32_t n = util_atoi(value);
     if (key == "overlay")
@@ -205,36 +204,24 @@ void parse(ModuleCall* call, AlfapicState* st) {
         parse_picture_key(st, key, value);
 }
 
-std::atomic<bool> PANEL_TOLD{false};
+void reset(int32_t) {
+    defaults(&TEMPLATE);
+}
+
+constexpr PicModule<AlfapicState> MODULE{.name = "alfapic",
+                                         .state = &TEMPLATE,
+                                         .table = &table,
+                                         .init = init,
+                                         .reset = reset,
+                                         .input = input,
+                                         .render = render,
+                                         .save = save,
+                                         .parse = parse};
 
 } // namespace
 
 void alfapic_dispatch(uint8_t command, ModuleCall* call) {
-    auto* st = static_cast<AlfapicState*>(call->layer_state);
-    switch (command) {
-    case MODCMD_INIT: init(); break;
-    case MODCMD_RESET: defaults(&TEMPLATE); break;
-    case MODCMD_INPUT:
-        if (st) input(call, st);
-        break;
-    case MODCMD_RENDER:
-        if (st) render(call, st);
-        break;
-    case MODCMD_SAVE:
-        if (st) save(call, st);
-        break;
-    case MODCMD_PARSE:
-        if (st) parse(call, st);
-        break;
-    case MODCMD_RELEASE: pic_table_free(&table); break;
-    case MODCMD_BUILD_PANEL:
-        if (!PANEL_TOLD.exchange(true)) log("> alfapic < the panel is not built yet");
-        break;
-    case MODCMD_COLLECT_PICTURES: pic_table_collect(&table); break;
-    default: break;
-    }
-    call->state = &TEMPLATE;
-    call->state_size = sizeof TEMPLATE;
+    pic_module_dispatch(MODULE, command, call);
 }
 
 } // namespace tv

@@ -1,14 +1,13 @@
 #include "modules/picture/picblock/picblock.h"
 
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
-#include "base/log.h"
 #include "base/mem.h"
 #include "base/startup_state.h"
 #include "gfx/picture_file.h"
 #include "gfx/picture_ops.h"
+#include "modules/picture/pic_module.h"
 #include "modules/picture/picblock/picblock_parts.h"
 
 namespace tv {
@@ -31,7 +30,6 @@ size_t background_bytes() {
 }
 
 void release() {
-    pic_table_free(&photos);
     gfx_pic_free(&round_mask);
     for (int32_t r = 0; r < PICBLOCK_ROWS; ++r) {
         gfx_pic_free(&blocks[r]);
@@ -42,6 +40,7 @@ void release() {
 
 void init() {
     release(); // what an earlier initialisation left
+    pic_table_free(&photos);
     file_load_picture("picblock\\round2.tga", &round_mask);
     for (int32_t r = 0; r < PICBLOCK_ROWS; ++r) {
         mem_alloc(&backgrounds[r], static_cast<uint32_t>(background_bytes()));
@@ -84,36 +83,25 @@ void render(ModuleCall* call, PicblockState* st) {
     if (st->keep_bg && bg) std::memcpy(bg, *call->frame, background_bytes());
 }
 
-std::atomic<bool> PANEL_TOLD{false};
+void borders(ModuleCall* call, PicblockState* st) {
+    if (st->overlay) picblock_borders(call, st);
+}
+
+constexpr PicModule<PicblockState> MODULE{.name = "picblock",
+                                          .state = &TEMPLATE,
+                                          .table = &photos,
+                                          .init = init,
+                                          .reset = attach,
+                                          .release = release,
+                                          .render = render,
+                                          .after_fx = borders,
+                                          .save = picblock_save,
+                                          .parse = picblock_parse};
 
 } // namespace
 
 void picblock_dispatch(uint8_t command, ModuleCall* call) {
-    auto* st = static_cast<PicblockState*>(call->layer_state);
-    switch (command) {
-    case MODCMD_INIT: init(); break;
-    case MODCMD_RESET: attach(call->layer); break;
-    case MODCMD_RENDER:
-        if (st) render(call, st);
-        break;
-    case MODCMD_SAVE:
-        if (st) picblock_save(call, st);
-        break;
-    case MODCMD_PARSE:
-        if (st) picblock_parse(call, st);
-        break;
-    case MODCMD_RELEASE: release(); break;
-    case MODCMD_BUILD_PANEL:
-        if (!PANEL_TOLD.exchange(true)) log("> picblock < the panel is not built yet");
-        break;
-    case MODCMD_AFTER_FX:
-        if (st && st->overlay) picblock_borders(call, st);
-        break;
-    case MODCMD_COLLECT_PICTURES: pic_table_collect(&photos); break;
-    default: break;
-    }
-    call->state = &TEMPLATE;
-    call->state_size = sizeof TEMPLATE;
+    pic_module_dispatch(MODULE, command, call);
 }
 
 } // namespace tv

@@ -3,6 +3,7 @@
 
 #include "base/fields.h"
 #include "modules/picture/pic_lines.h"
+#include "modules/picture/pic_module.h"
 #include "modules/picture/picblock/picblock_parts.h"
 
 namespace tv {
@@ -11,59 +12,34 @@ using namespace picblock;
 
 namespace {
 
-// The numbers in the order they are saved, each read back clamped to 0..100000.
-struct NumberKey {
-    const char* key;
-    int32_t PicblockState::*field;
+// The keys in the order they are saved, with the "photo" line between the numbers and the switches.
+constexpr PicKey<PicblockState, int32_t> NUMBER_KEYS[] = {
+    {"v1", &PicblockState::v1, 0, 100000},   {"v2", &PicblockState::v2, 0, 100000},
+    {"v3", &PicblockState::v3, 0, 100000},   {"v4", &PicblockState::v4, 0, 100000},
+    {"v5", &PicblockState::v5, 0, 100000},   {"v6", &PicblockState::v6, 0, 100000},
+    {"v7", &PicblockState::v7, 0, 100000},   {"v8", &PicblockState::v8, 0, 100000},
+    {"v9", &PicblockState::v9, 0, 100000},   {"v10", &PicblockState::v10, 0, 100000},
+    {"v11", &PicblockState::v11, 0, 100000}, {"v12", &PicblockState::v12, 0, 100000},
 };
-constexpr NumberKey NUMBER_KEYS[] = {
-    {"v1", &PicblockState::v1},   {"v2", &PicblockState::v2},   {"v3", &PicblockState::v3},
-    {"v4", &PicblockState::v4},   {"v5", &PicblockState::v5},   {"v6", &PicblockState::v6},
-    {"v7", &PicblockState::v7},   {"v8", &PicblockState::v8},   {"v9", &PicblockState::v9},
-    {"v10", &PicblockState::v10}, {"v11", &PicblockState::v11}, {"v12", &PicblockState::v12},
+constexpr PicKey<PicblockState, uint8_t> BYTE_KEYS[] = {
+    {"overlay", &PicblockState::overlay, 0, 1},   {"keep_bg", &PicblockState::keep_bg, 0, 1},
+    {"clear_bg", &PicblockState::clear_bg, 0, 1}, {"shad", &PicblockState::shad, 0, 1},
+    {"shad_dir", &PicblockState::shad_dir, 0, 1}, {"round", &PicblockState::round, 0, 1},
+    {"fade_pic", &PicblockState::fade_pic, 0, 1}, {"col_r", &PicblockState::col_r, 0, 255},
+    {"col_g", &PicblockState::col_g, 0, 255},     {"col_b", &PicblockState::col_b, 0, 255},
 };
-
-// The switches in the order they are saved, each read back as 0 or 1.
-struct FlagKey {
-    const char* key;
-    uint8_t PicblockState::*field;
-};
-constexpr FlagKey FLAG_KEYS[] = {
-    {"overlay", &PicblockState::overlay},   {"keep_bg", &PicblockState::keep_bg},
-    {"clear_bg", &PicblockState::clear_bg}, {"shad", &PicblockState::shad},
-    {"shad_dir", &PicblockState::shad_dir}, {"round", &PicblockState::round},
-    {"fade_pic", &PicblockState::fade_pic},
-};
-constexpr FlagKey COLOUR_KEYS[] = {
-    {"col_r", &PicblockState::col_r}, {"col_g", &PicblockState::col_g}, {"col_b", &PicblockState::col_b}};
 
 } // namespace
 
 void picblock_save(ModuleCall* call, const PicblockState* st) {
-    for (const NumberKey& k : NUMBER_KEYS) pic_writef(call, "%s,%d", k.key, st->*k.field);
+    pic_save_keys(call, st, NUMBER_KEYS);
     pic_writef(call, "photo,%s", pic_table_name(&photos, st->photo));
-    for (const FlagKey& k : FLAG_KEYS) pic_writef(call, "%s,%d", k.key, st->*k.field);
-    for (const FlagKey& k : COLOUR_KEYS) pic_writef(call, "%s,%d", k.key, st->*k.field);
+    pic_save_keys(call, st, BYTE_KEYS);
 }
 
 void picblock_parse(ModuleCall* call, PicblockState* st) {
-    if (!call->line) return;
     const std::string key = field_first(call->line), value = field_second(call->line);
-    for (const NumberKey& k : NUMBER_KEYS)
-        if (key == k.key) {
-            st->*k.field = util_atoi_clamped(value, 0, 100000);
-            return;
-        }
-    for (const FlagKey& k : FLAG_KEYS)
-        if (key == k.key) {
-            st->*k.field = static_cast<uint8_t>(util_atoi_clamped(value, 0, 1));
-            return;
-        }
-    for (const FlagKey& k : COLOUR_KEYS)
-        if (key == k.key) {
-            st->*k.field = static_cast<uint8_t>(util_atoi_clamped(value, 0, 255));
-            return;
-        }
+    if (pic_parse_keys(st, key, value, NUMBER_KEYS) || pic_parse_keys(st, key, value, BYTE_KEYS)) return;
     if (key == "photo") pic_table_parse(&photos, value, &st->photo, true);
 }
 

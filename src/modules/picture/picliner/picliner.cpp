@@ -1,6 +1,5 @@
 #include "modules/picture/picliner/picliner.h"
 
-#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -15,6 +14,7 @@
 #include "gfx/blend.h"
 #include "gfx/picture_ops.h"
 #include "modules/picture/pic_lines.h"
+#include "modules/picture/pic_module.h"
 #include "platform/input_context.h"
 #include "platform/input_devices.h"
 
@@ -56,7 +56,7 @@ void init() {
         &table, {list.c_str(), "picliner", 1, 1, "picliner error access %s", "picliner error load %s"});
 }
 
-void render(ModuleCall* call, const PiclinerState* st) {
+void render(ModuleCall* call, PiclinerState* st) {
     FrameSlot* slot = call->frame;
     if (!slot || !*slot) return;
     uint32_t* frame = *slot;
@@ -110,85 +110,51 @@ void input(ModuleCall* call, PiclinerState* st) {
     if (ev->key == 'W') st->photo = pic_table_step(&table, st->photo, 1);
 }
 
-// The number keys in the order they are saved; each is read back clamped to 0..100000.
-struct NumberKey {
-    const char* key;
-    int32_t PiclinerState::*field;
+// The parameter keys in the order they are saved, with the "photo" line between the numbers and the
+// switches.
+constexpr PicKey<PiclinerState, int32_t> NUMBER_KEYS[] = {
+    {"v1", &PiclinerState::v1, 0, 100000},     {"v2", &PiclinerState::v2, 0, 100000},
+    {"v3", &PiclinerState::v3, 0, 100000},     {"v4", &PiclinerState::v4, 0, 100000},
+    {"v5", &PiclinerState::v5, 0, 100000},     {"v6", &PiclinerState::v6, 0, 100000},
+    {"v7", &PiclinerState::v7, 0, 100000},     {"v8", &PiclinerState::v8, 0, 100000},
+    {"v9", &PiclinerState::v9, 0, 100000},     {"v9_m", &PiclinerState::v9_m, 0, 100000},
+    {"v9_s", &PiclinerState::v9_s, 0, 100000}, {"v9_a", &PiclinerState::v9_a, 0, 100000},
+    {"v10", &PiclinerState::v10, 0, 100000},   {"v11", &PiclinerState::v11, 0, 100000},
+    {"v12", &PiclinerState::v12, 0, 100000},   {"v13", &PiclinerState::v13, 0, 100000},
 };
-constexpr NumberKey NUMBER_KEYS[] = {
-    {"v1", &PiclinerState::v1},     {"v2", &PiclinerState::v2},     {"v3", &PiclinerState::v3},
-    {"v4", &PiclinerState::v4},     {"v5", &PiclinerState::v5},     {"v6", &PiclinerState::v6},
-    {"v7", &PiclinerState::v7},     {"v8", &PiclinerState::v8},     {"v9", &PiclinerState::v9},
-    {"v9_m", &PiclinerState::v9_m}, {"v9_s", &PiclinerState::v9_s}, {"v9_a", &PiclinerState::v9_a},
-    {"v10", &PiclinerState::v10},   {"v11", &PiclinerState::v11},   {"v12", &PiclinerState::v12},
-    {"v13", &PiclinerState::v13},
+// The line switches take 0..100000 into their byte.
+constexpr PicKey<PiclinerState, uint8_t> SWITCH_KEYS[] = {
+    {"hor", &PiclinerState::hor, 0, 100000},    {"ver", &PiclinerState::ver, 0, 100000},
+    {"dirh", &PiclinerState::dirh, 0, 100000},  {"dirv", &PiclinerState::dirv, 0, 100000},
+    {"keep_bg", &PiclinerState::keep_bg, 0, 1},
 };
-struct FlagKey {
-    const char* key;
-    uint8_t PiclinerState::*field;
-};
-constexpr FlagKey FLAG_KEYS[] = {{"hor", &PiclinerState::hor},
-                                 {"ver", &PiclinerState::ver},
-                                 {"dirh", &PiclinerState::dirh},
-                                 {"dirv", &PiclinerState::dirv}};
 
 void save(ModuleCall* call, const PiclinerState* st) {
-    for (const NumberKey& k : NUMBER_KEYS) pic_writef(call, "%s,%d", k.key, st->*k.field);
+    pic_save_keys(call, st, NUMBER_KEYS);
     pic_writef(call, "photo,%s", pic_table_name(&table, st->photo));
-    for (const FlagKey& k : FLAG_KEYS) pic_writef(call, "%s,%d", k.key, st->*k.field);
-    pic_writef(call, "keep_bg,%d", st->keep_bg);
+    pic_save_keys(call, st, SWITCH_KEYS);
 }
 
 void parse(ModuleCall* call, PiclinerState* st) {
-    if (!call->line) return;
     const std::string key = field_first(call->line), value = field_second(call->line);
-    for (const NumberKey& k : NUMBER_KEYS)
-        if (key == k.key) {
-            st->*k.field = util_atoi_clamped(value, 0, 100000);
-            return;
-        }
-    for (const FlagKey& k : FLAG_KEYS)
-        if (key == k.key) {
-            st->*k.field = static_cast<uint8_t>(util_atoi_clamped(value, 0, 100000));
-            return;
-        }
-    if (key == "keep_bg") {
-        st->keep_bg = static_cast<uint8_t>(util_atoi_clamped(value, 0, 1));
-    } else if (key == "photo") {
-        pic_table_parse(&table, value, &st->photo, true);
-    }
+    if (pic_parse_keys(st, key, value, NUMBER_KEYS) || pic_parse_keys(st, key, value, SWITCH_KEYS)) return;
+    if (key == "photo") pic_table_parse(&table, value, &st->photo, true);
 }
 
-std::atomic<bool> PANEL_TOLD{false};
+constexpr PicModule<PiclinerState> MODULE{.name = "picliner",
+                                          .state = &TEMPLATE,
+                                          .table = &table,
+                                          .init = init,
+                                          .reset = attach,
+                                          .input = input,
+                                          .render = render,
+                                          .save = save,
+                                          .parse = parse};
 
 } // namespace
 
 void picliner_dispatch(uint8_t command, ModuleCall* call) {
-    auto* st = static_cast<PiclinerState*>(call->layer_state);
-    switch (command) {
-    case MODCMD_INIT: init(); break;
-    case MODCMD_RESET: attach(call->layer); break;
-    case MODCMD_INPUT:
-        if (st) input(call, st);
-        break;
-    case MODCMD_RENDER:
-        if (st) render(call, st);
-        break;
-    case MODCMD_SAVE:
-        if (st) save(call, st);
-        break;
-    case MODCMD_PARSE:
-        if (st) parse(call, st);
-        break;
-    case MODCMD_RELEASE: pic_table_free(&table); break;
-    case MODCMD_BUILD_PANEL:
-        if (!PANEL_TOLD.exchange(true)) log("> picliner < the panel is not built yet");
-        break;
-    case MODCMD_COLLECT_PICTURES: pic_table_collect(&table); break;
-    default: break;
-    }
-    call->state = &TEMPLATE;
-    call->state_size = sizeof TEMPLATE;
+    pic_module_dispatch(MODULE, command, call);
 }
 
 } // namespace tv

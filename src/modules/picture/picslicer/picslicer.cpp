@@ -1,6 +1,5 @@
 #include "modules/picture/picslicer/picslicer.h"
 
-#include <atomic>
 #include <cstring>
 #include <string>
 
@@ -15,6 +14,7 @@
 #include "gfx/packed_ops.h"
 #include "gfx/picture_ops.h"
 #include "modules/picture/pic_lines.h"
+#include "modules/picture/pic_module.h"
 #include "platform/input_context.h"
 #include "platform/input_devices.h"
 
@@ -84,7 +84,7 @@ bool drawn(const PicslicerState* st, int32_t n) {
     return st->skip == 0 || (int64_t{st->skip_add} + n) % st->skip == 0;
 }
 
-void render(ModuleCall* call, const PicslicerState* st) {
+void render(ModuleCall* call, PicslicerState* st) {
     FrameSlot* slot = call->frame;
     const int32_t row = call->layer;
     if (!slot || !*slot || row >= PICSLICER_ROWS) return;
@@ -157,14 +157,8 @@ void input(ModuleCall* call, PicslicerState* st) {
     if (ev->key == 'W') st->photo = pic_table_step(&photos, st->photo, 1);
 }
 
-struct NumberKey {
-    const char* key;
-    int32_t PicslicerState::*field;
-    int32_t low, high;
-};
-// The numbers in the order they are saved, with the range each is read back in; the switches
-// ("dir_h", "dir_v" 0..100000 into their byte, the others 0..1) and the colour follow them.
-constexpr NumberKey NUMBER_KEYS[] = {
+// The keys in the order they are saved.
+constexpr PicKey<PicslicerState, int32_t> NUMBER_KEYS[] = {
     {"v1", &PicslicerState::v1, 0, 100000},
     {"v2", &PicslicerState::v2, 0, 100000},
     {"v3", &PicslicerState::v3, 0, 100000},
@@ -177,12 +171,16 @@ constexpr NumberKey NUMBER_KEYS[] = {
     {"photo", &PicslicerState::photo, 0, 100000},
     {"photo_alfa", &PicslicerState::photo_alfa, 0, 100000},
 };
-constexpr NumberKey LATER_KEYS[] = {
-    {"skip", &PicslicerState::skip, 0, 100000},
-    {"skip_add", &PicslicerState::skip_add, 0, 100000},
-    {"levels", &PicslicerState::levels, 0, 255},
-};
-constexpr NumberKey MESH_KEYS[] = {
+// The directions take 0..100000 into their byte.
+constexpr PicKey<PicslicerState, uint8_t> DIR_KEYS[] = {{"dir_h", &PicslicerState::dir_h, 0, 100000},
+                                                        {"dir_v", &PicslicerState::dir_v, 0, 100000}};
+constexpr PicKey<PicslicerState, int32_t> SKIP_KEYS[] = {{"skip", &PicslicerState::skip, 0, 100000},
+                                                         {"skip_add", &PicslicerState::skip_add, 0, 100000},
+                                                         {"levels", &PicslicerState::levels, 0, 255}};
+constexpr PicKey<PicslicerState, uint8_t> SWITCH_KEYS[] = {{"keep_bg", &PicslicerState::keep_bg, 0, 1},
+                                                           {"shade", &PicslicerState::shade, 0, 1},
+                                                           {"overlay", &PicslicerState::overlay, 0, 1}};
+constexpr PicKey<PicslicerState, int32_t> MESH_KEYS[] = {
     {"overlay_alfa", &PicslicerState::overlay_alfa, 0, 255},
     {"pos_x", &PicslicerState::pos_x, -20000, 20000},
     {"pos_y", &PicslicerState::pos_y, -20000, 20000},
@@ -193,60 +191,20 @@ constexpr NumberKey MESH_KEYS[] = {
     {"level2_x", &PicslicerState::level2_x, -20000, 20000},
     {"level2_y", &PicslicerState::level2_y, -20000, 20000},
 };
-struct ByteKey {
-    const char* key;
-    uint8_t PicslicerState::*field;
-    int32_t high;
-};
-constexpr ByteKey DIR_KEYS[] = {{"dir_h", &PicslicerState::dir_h, 100000},
-                                {"dir_v", &PicslicerState::dir_v, 100000}};
-constexpr ByteKey SWITCH_KEYS[] = {{"keep_bg", &PicslicerState::keep_bg, 1},
-                                   {"shade", &PicslicerState::shade, 1},
-                                   {"overlay", &PicslicerState::overlay, 1}};
-constexpr ByteKey COLOUR_KEYS[] = {{"col_r", &PicslicerState::col_r, 255},
-                                   {"col_g", &PicslicerState::col_g, 255},
-                                   {"col_b", &PicslicerState::col_b, 255}};
-
-template <size_t N>
-void save_numbers(ModuleCall* call, const PicslicerState* st, const NumberKey (&keys)[N]) {
-    for (const NumberKey& k : keys) pic_writef(call, "%s,%d", k.key, st->*k.field);
-}
-template <size_t N> void save_bytes(ModuleCall* call, const PicslicerState* st, const ByteKey (&keys)[N]) {
-    for (const ByteKey& k : keys) pic_writef(call, "%s,%d", k.key, st->*k.field);
-}
+constexpr PicKey<PicslicerState, uint8_t> COLOUR_KEYS[] = {{"col_r", &PicslicerState::col_r, 0, 255},
+                                                           {"col_g", &PicslicerState::col_g, 0, 255},
+                                                           {"col_b", &PicslicerState::col_b, 0, 255}};
 
 void save(ModuleCall* call, const PicslicerState* st) {
-    save_numbers(call, st, NUMBER_KEYS);
-    save_bytes(call, st, DIR_KEYS);
-    save_numbers(call, st, LATER_KEYS);
-    save_bytes(call, st, SWITCH_KEYS);
-    save_numbers(call, st, MESH_KEYS);
-    save_bytes(call, st, COLOUR_KEYS);
-}
-
-template <size_t N>
-bool parse_numbers(PicslicerState* st, const std::string& key, const std::string& value,
-                   const NumberKey (&keys)[N]) {
-    for (const NumberKey& k : keys)
-        if (key == k.key) {
-            st->*k.field = util_atoi_clamped(value, k.low, k.high);
-            return true;
-        }
-    return false;
-}
-template <size_t N>
-bool parse_bytes(PicslicerState* st, const std::string& key, const std::string& value,
-                 const ByteKey (&keys)[N]) {
-    for (const ByteKey& k : keys)
-        if (key == k.key) {
-            st->*k.field = static_cast<uint8_t>(util_atoi_clamped(value, 0, k.high));
-            return true;
-        }
-    return false;
+    pic_save_keys(call, st, NUMBER_KEYS);
+    pic_save_keys(call, st, DIR_KEYS);
+    pic_save_keys(call, st, SKIP_KEYS);
+    pic_save_keys(call, st, SWITCH_KEYS);
+    pic_save_keys(call, st, MESH_KEYS);
+    pic_save_keys(call, st, COLOUR_KEYS);
 }
 
 void parse(ModuleCall* call, PicslicerState* st) {
-    if (!call->line) return;
     const std::string key = field_first(call->line), value = field_second(call->line);
     if (key == "dir") {
         // Adds a direction, never takes one away.
@@ -256,46 +214,34 @@ void parse(ModuleCall* call, PicslicerState* st) {
             st->dir_v = 1;
         return;
     }
-    if (parse_numbers(st, key, value, NUMBER_KEYS) || parse_numbers(st, key, value, LATER_KEYS) ||
-        parse_numbers(st, key, value, MESH_KEYS) || parse_bytes(st, key, value, DIR_KEYS) ||
-        parse_bytes(st, key, value, SWITCH_KEYS))
+    if (pic_parse_keys(st, key, value, NUMBER_KEYS) || pic_parse_keys(st, key, value, DIR_KEYS) ||
+        pic_parse_keys(st, key, value, SKIP_KEYS) || pic_parse_keys(st, key, value, SWITCH_KEYS) ||
+        pic_parse_keys(st, key, value, MESH_KEYS))
         return;
-    parse_bytes(st, key, value, COLOUR_KEYS);
+    pic_parse_keys(st, key, value, COLOUR_KEYS);
 }
 
-std::atomic<bool> PANEL_TOLD{false};
+void reset(int32_t) {
+    defaults(&TEMPLATE);
+}
+void mesh(ModuleCall* call, PicslicerState* st) {
+    if (st->overlay && call->layer < PICSLICER_ROWS) pfx_luma_grid_lines(*call->frame, st, call->layer);
+}
+
+constexpr PicModule<PicslicerState> MODULE{.name = "picslicer",
+                                           .state = &TEMPLATE,
+                                           .table = &photos,
+                                           .reset = reset,
+                                           .input = input,
+                                           .render = render,
+                                           .after_fx = mesh,
+                                           .save = save,
+                                           .parse = parse};
 
 } // namespace
 
 void picslicer_dispatch(uint8_t command, ModuleCall* call) {
-    auto* st = static_cast<PicslicerState*>(call->layer_state);
-    switch (command) {
-    case MODCMD_RESET: defaults(&TEMPLATE); break;
-    case MODCMD_INPUT:
-        if (st) input(call, st);
-        break;
-    case MODCMD_RENDER:
-        if (st) render(call, st);
-        break;
-    case MODCMD_SAVE:
-        if (st) save(call, st);
-        break;
-    case MODCMD_PARSE:
-        if (st) parse(call, st);
-        break;
-    case MODCMD_RELEASE: pic_table_free(&photos); break;
-    case MODCMD_BUILD_PANEL:
-        if (!PANEL_TOLD.exchange(true)) log("> picslicer < the panel is not built yet");
-        break;
-    case MODCMD_AFTER_FX:
-        if (st && st->overlay && call->frame && call->layer < PICSLICER_ROWS)
-            pfx_luma_grid_lines(*call->frame, st, call->layer);
-        break;
-    case MODCMD_COLLECT_PICTURES: pic_table_collect(&photos); break;
-    default: break;
-    }
-    call->state = &TEMPLATE;
-    call->state_size = sizeof TEMPLATE;
+    pic_module_dispatch(MODULE, command, call);
 }
 
 } // namespace tv

@@ -1,6 +1,5 @@
 #include "modules/picture/rotozoom/rotozoom.h"
 
-#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -14,6 +13,7 @@
 #include "gfx/picture_ops.h"
 #include "modules/picture/pic_blend.h"
 #include "modules/picture/pic_lines.h"
+#include "modules/picture/pic_module.h"
 #include "platform/input_context.h"
 #include "platform/input_devices.h"
 #include "posteffects/pfx_rotozoom_tiled.h"
@@ -67,7 +67,7 @@ void tile(uint32_t* frame, const RotozoomPicture& p, int32_t t) {
     pfx_rotozoom_tiled(frame, pic, p.y, p.x, angle, zoom);
 }
 
-void render(ModuleCall* call, const RotozoomState* st) {
+void render(ModuleCall* call, RotozoomState* st) {
     FrameSlot* slot = call->frame;
     if (!slot || !*slot) return;
     const int32_t row = call->layer;
@@ -149,7 +149,6 @@ bool parse_keys(RotozoomState* st, const std::string& key, int32_t n, const Pict
 }
 
 void parse(ModuleCall* call, RotozoomState* st) {
-    if (!call->line) return;
     const std::string key = field_first(call->line), value = field_second(call->line);
     const int32_t n = util_atoi(value);
     if (key == "blend")
@@ -168,36 +167,24 @@ void parse(ModuleCall* call, RotozoomState* st) {
         parse_keys(st, key, n, OFFSET_KEYS);
 }
 
-std::atomic<bool> PANEL_TOLD{false};
+void reset(int32_t) {
+    defaults(&TEMPLATE);
+}
+
+constexpr PicModule<RotozoomState> MODULE{.name = "rotozoom",
+                                          .state = &TEMPLATE,
+                                          .table = &table,
+                                          .init = init,
+                                          .reset = reset,
+                                          .input = input,
+                                          .render = render,
+                                          .save = save,
+                                          .parse = parse};
 
 } // namespace
 
 void rotozoom_dispatch(uint8_t command, ModuleCall* call) {
-    auto* st = static_cast<RotozoomState*>(call->layer_state);
-    switch (command) {
-    case MODCMD_INIT: init(); break;
-    case MODCMD_RESET: defaults(&TEMPLATE); break;
-    case MODCMD_INPUT:
-        if (st) input(call, st);
-        break;
-    case MODCMD_RENDER:
-        if (st) render(call, st);
-        break;
-    case MODCMD_SAVE:
-        if (st) save(call, st);
-        break;
-    case MODCMD_PARSE:
-        if (st) parse(call, st);
-        break;
-    case MODCMD_RELEASE: pic_table_free(&table); break;
-    case MODCMD_BUILD_PANEL:
-        if (!PANEL_TOLD.exchange(true)) log("> rotozoom < the panel is not built yet");
-        break;
-    case MODCMD_COLLECT_PICTURES: pic_table_collect(&table); break;
-    default: break;
-    }
-    call->state = &TEMPLATE;
-    call->state_size = sizeof TEMPLATE;
+    pic_module_dispatch(MODULE, command, call);
 }
 
 } // namespace tv

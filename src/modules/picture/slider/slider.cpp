@@ -1,8 +1,6 @@
 #include "modules/picture/slider/slider.h"
 
-#include <atomic>
-
-#include "base/log.h"
+#include "modules/picture/pic_module.h"
 #include "modules/picture/slider/slider_parts.h"
 
 namespace tv {
@@ -24,50 +22,35 @@ void swap_rows() {
     for (int32_t i = 0; i < picture_count; ++i) pictures[i].order[1] = pictures[i].order[0];
 }
 
-std::atomic<bool> PANEL_TOLD{false};
+void reset(int32_t) {
+    defaults(&TEMPLATE);
+}
+
+// The row's state was copied onto another row, which now owns these pixels: this row loads its
+// pictures again.
+void reattach(SliderState* st) {
+    st->current = st->next = Picture{};
+    st->current_index = st->next_index = -1;
+}
+
+constexpr PicModule<SliderState> MODULE{.name = "slider",
+                                        .state = &TEMPLATE,
+                                        .init = slider_read_banks,
+                                        .reset = reset,
+                                        .release = slider_free_banks,
+                                        .swap_rows = swap_rows,
+                                        .tick = slider_tick,
+                                        .input = slider_input,
+                                        .render = slider_render,
+                                        .save = slider_save,
+                                        .parse = slider_parse,
+                                        .detach = slider_drop_pictures,
+                                        .reattach = reattach};
 
 } // namespace
 
 void slider_dispatch(uint8_t command, ModuleCall* call) {
-    auto* st = static_cast<SliderState*>(call->layer_state);
-    switch (command) {
-    case MODCMD_INIT: slider_read_banks(); break;
-    case MODCMD_RESET: defaults(&TEMPLATE); break;
-    case MODCMD_TICK:
-        if (st) slider_tick(call, st);
-        break;
-    case MODCMD_INPUT:
-        if (st) slider_input(call, st);
-        break;
-    case MODCMD_RENDER:
-        if (st) slider_render(call, st);
-        break;
-    case MODCMD_SAVE:
-        if (st) slider_save(call, st);
-        break;
-    case MODCMD_PARSE:
-        if (st) slider_parse(call, st);
-        break;
-    case MODCMD_DETACH:
-        if (st) slider_drop_pictures(st);
-        break;
-    case MODCMD_REATTACH:
-        // The row's state was copied onto another row, which now owns these pixels: this row loads
-        // its pictures again.
-        if (st) {
-            st->current = st->next = Picture{};
-            st->current_index = st->next_index = -1;
-        }
-        break;
-    case MODCMD_RELEASE: slider_free_banks(); break;
-    case MODCMD_SWAP_AB: swap_rows(); break;
-    case MODCMD_BUILD_PANEL:
-        if (!PANEL_TOLD.exchange(true)) log("> slider < the panel is not built yet");
-        break;
-    default: break;
-    }
-    call->state = &TEMPLATE;
-    call->state_size = sizeof TEMPLATE;
+    pic_module_dispatch(MODULE, command, call);
 }
 
 } // namespace tv

@@ -91,7 +91,6 @@ void slider_save(ModuleCall* call, const SliderState* st) {
 }
 
 void slider_parse(ModuleCall* call, SliderState* st) {
-    if (!call->line) return;
     const std::string key = field_first(call->line), value = field_second(call->line);
     if (key == "bank") {
         if (value == "<none>") {

@@ -181,9 +181,7 @@ TEST_F(AlfapicTest, SavedLinesParseBackToTheSameLines) {
     EXPECT_EQ(saved[27], "roto1_time,300s");
     EXPECT_EQ(saved[31], "roto1_scale,102s");
     EXPECT_EQ(saved[36], "roto2_scale,500s");
-    harness_attach(&h, 1);
-    for (const std::string& l : saved) parse(l, 1);
-    EXPECT_EQ(harness_save(&h, 1), saved);
+    expect_lines_read_back(&h, saved);
 }
 
 } // namespace

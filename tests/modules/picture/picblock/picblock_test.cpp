@@ -139,13 +139,7 @@ TEST_F(PicblockTest, BlocksAndSourcesStayWithinTheirLimits) {
 // Round mode: 320 x 320 blocks whose source moves on sine waves, centred on the mapped point; the
 // round mask shapes the alpha together with the flat or ramped alpha (the smaller of the two).
 TEST_F(PicblockTest, RoundBlocksKeepTheirMaskUnderTheRamp) {
-    std::string mask(18, '\0');
-    mask[2] = 3;
-    mask[12] = char(320 & 0xFF);
-    mask[13] = char(320 >> 8);
-    mask[14] = char(320 & 0xFF);
-    mask[15] = char(320 >> 8);
-    mask[16] = 8;
+    std::string mask = tga_header(320, 320, 8);
     for (int y = 319; y >= 0; --y)
         for (int x = 0; x < 320; ++x) mask += char(std::min(x, 255)); // the mask's value is its column
     write_file("dat/picblock/round2.tga", mask);
@@ -179,11 +173,7 @@ TEST_F(PicblockTest, RoundBlocksKeepTheirMaskUnderTheRamp) {
 }
 
 TEST_F(PicblockTest, AMaskOfAnotherSizeIsNotUsed) {
-    std::string small(18, '\0');
-    small[2] = 3;
-    small[12] = small[14] = 10;
-    small[16] = 8;
-    small += std::string(100, '\0');
+    const std::string small = tga_header(10, 10, 8) + std::string(100, '\0');
     write_file("dat/picblock/round2.tga", small);
     open();
     for (const char* l : {"round,1", "keep_bg,0"}) parse(l);
@@ -290,9 +280,7 @@ TEST_F(PicblockTest, SavedLinesParseBackToTheSameLines) {
                                            "col_g,0",
                                            "col_b,77"};
     EXPECT_EQ(saved, want);
-    harness_attach(&h, 1);
-    for (const std::string& l : saved) parse(l, 1);
-    EXPECT_EQ(harness_save(&h, 1), saved);
+    expect_lines_read_back(&h, saved);
 }
 
 // Two rows render at once on two threads, each building its blocks in its own picture and keeping

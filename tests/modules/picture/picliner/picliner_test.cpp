@@ -208,9 +208,7 @@ TEST_F(PiclinerTest, SavedLinesParseBackToTheSameLines) {
                                            "dirv,1",
                                            "keep_bg,1"};
     EXPECT_EQ(saved, want);
-    harness_attach(&h, 1);
-    for (const std::string& l : saved) parse(l, 1);
-    EXPECT_EQ(harness_save(&h, 1), saved);
+    expect_lines_read_back(&h, saved);
 }
 
 } // namespace

@@ -253,9 +253,7 @@ TEST_F(PicslicerTest, SavedLinesParseBackToTheSameLines) {
                                            "pos2_x,7",     "pos2_y,8", "level2_x,9",     "level2_y,10",
                                            "col_r,11",     "col_g,12", "col_b,255"};
     EXPECT_EQ(saved, want);
-    harness_attach(&h, 1);
-    for (const std::string& l : saved) parse(l, 1);
-    EXPECT_EQ(harness_save(&h, 1), saved);
+    expect_lines_read_back(&h, saved);
 }
 
 } // namespace

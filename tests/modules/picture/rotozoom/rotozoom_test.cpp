@@ -169,9 +169,7 @@ TEST_F(RotozoomTest, SavedLinesParseBackToTheSameLines) {
                                            "x2,-7",
                                            "y2,8"};
     EXPECT_EQ(saved, want);
-    harness_attach(&h, 1);
-    for (const std::string& l : saved) parse(l, 1);
-    EXPECT_EQ(harness_save(&h, 1), saved);
+    expect_lines_read_back(&h, saved);
 }
 
 TEST_F(RotozoomTest, AnEmptyTableClearsTheFrame) {

@@ -378,9 +378,7 @@ TEST_F(SliderTest, SavedLinesParseBackToTheSameLines) {
     for (const char* l : {"bank,2", "time,700", "paused,1", "bank,36", "bank,-1"}) parse(l);
     const std::vector<std::string> saved = harness_save(&h, 0);
     EXPECT_EQ(saved, (std::vector<std::string>{"bank,2", "time,700", "paused,1"}));
-    harness_attach(&h, 1);
-    for (const std::string& l : saved) parse(l, 1);
-    EXPECT_EQ(harness_save(&h, 1), saved);
+    expect_lines_read_back(&h, saved);
     parse("bank,<none>", 1);
     EXPECT_EQ(st(1)->bank, -1);
 }
