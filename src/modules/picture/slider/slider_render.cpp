@@ -42,7 +42,7 @@ void load(Picture* pic, int32_t index) {
     gfx_pic_free(pic);
     if (index < 0 || index >= picture_count) return;
     if (file_load_picture(pictures[index].path, pic) != 0) {
-        *pic = Picture{};
+        gfx_pic_free(pic); // whatever a failed load left
         return;
     }
     gfx_pic_to32(pic);
