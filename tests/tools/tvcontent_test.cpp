@@ -29,11 +29,16 @@
 #include "gfx/content_tables.h"
 #include "gfx/picture_file.h"
 #include "gfx/picture_ops.h"
-#include "modules/module_harness.h"
-#include "modules/picture/picblur/picblur.h"
 #include "gui/gui_cells.h"
 #include "gui/gui_main.h"
 #include "gui/setup/setup_pages.h"
+#include "modules/module_harness.h"
+#include "modules/picture/alfapic/alfapic.h"
+#include "modules/picture/picblock/picblock.h"
+#include "modules/picture/picblur/picblur.h"
+#include "modules/picture/picliner/picliner.h"
+#include "modules/picture/rotozoom/rotozoom.h"
+#include "modules/picture/slider/slider.h"
 #include "os/audio_decode.h"
 #include "os/midi.h"
 #include "posteffects/pfx_buffers.h"
@@ -278,11 +283,10 @@ TEST_F(ShowContent, ScriptStartsAtStartEndsWithEndAndUsesKnownKeys) {
     int32_t end = event_find_time("end");
     EXPECT_GE(end, SHOW_MS - 2000);
     EXPECT_LE(end, SHOW_MS + 2000);
-    const std::set<std::string> known = {"start",       "end",        "log",           "nop",    "eof",
-                                         "mixer",       "fader",      "fader2",        "fader3", "$define",
-                                         "fader_param", "fx_overlay", "fx_scene_fade", "blur",   "date",
-                                         "insert",      "trigger",    "cmd",           "goto",   "music",
-                                         "source",      "state",      "key_down"};
+    const std::set<std::string> known = {
+        "start",   "end",     "log",         "nop",        "eof",           "mixer", "fader",   "fader2",
+        "fader3",  "$define", "fader_param", "fx_overlay", "fx_scene_fade", "blur",  "date",    "insert",
+        "trigger", "cmd",     "goto",        "music",      "source",        "state", "key_down"};
     int count = 0;
     for (Event* e = EVENT_FIRST; e != EVENT_HEAD; e = e->prev, ++count) {
         EXPECT_TRUE(known.count(e->key)) << e->key;
@@ -417,6 +421,78 @@ TEST_F(ShowContent, ThePictureBankLoadsEveryKindOfPicture) {
     }
     EXPECT_EQ(picblur::entries[5].gif_frame_count, 8);
     EXPECT_EQ(file_count_matches("pictures\\dalmor\\browse\\*.jpg", 0), 2);
+    harness_close(&h);
+}
+
+// The picture modules' folders: each list loads every picture it names, of the kinds and sizes the
+// modules are made for.
+TEST_F(ShowContent, ThePictureModulesFindTheirPictures) {
+    ModuleHarness h;
+    auto kinds = [](const PicTable& t) {
+        std::vector<std::string> out;
+        for (int i = 0; i < t.count; ++i)
+            out.push_back(std::to_string(t.pics[i]->kind) + " " + std::to_string(t.pics[i]->width) + "x" +
+                          std::to_string(t.pics[i]->height));
+        return out;
+    };
+    // alfapic: alpha-edged orbs, the lattice larger than the frame, grey mist, the petal.
+    ASSERT_TRUE(harness_open(&h, "alfapic", 320, 180, {"source_alfapic"}));
+    EXPECT_EQ(kinds(alfapic::table),
+              (std::vector<std::string>{"2 640x480", "2 1600x900", "1 480x270", "2 256x256"}));
+    EXPECT_LT(alfapic::table.pics[0]->pixels32()[0] >> 24, 255u); // its edge is transparent
+    // rotozoom: tiles, the grey one made 32-bit; each repeats seamlessly (its last column and row lie
+    // next to its first ones).
+    ASSERT_TRUE(harness_open(&h, "rotozoom", 320, 180, {"source_rotozoom"}));
+    EXPECT_EQ(kinds(rotozoom::table),
+              (std::vector<std::string>{"2 128x128", "2 256x256", "2 96x96", "2 192x192"}));
+    auto step = [](uint32_t a, uint32_t b) {
+        int d = 0;
+        for (int i = 0; i < 3; ++i)
+            d = std::max(d, std::abs(int(a >> (8 * i) & 255) - int(b >> (8 * i) & 255)));
+        return d;
+    };
+    for (int k = 0; k < rotozoom::table.count; ++k) {
+        const Picture& t = *rotozoom::table.pics[k];
+        const uint32_t* px = t.pixels32();
+        int inside = 0, across = 0;
+        for (int y = 0; y < t.height; ++y) {
+            for (int x = 0; x + 1 < t.width; ++x)
+                inside = std::max(inside, step(px[y * t.width + x], px[y * t.width + x + 1]));
+            across = std::max(across, step(px[y * t.width + t.width - 1], px[y * t.width]));
+        }
+        for (int x = 0; x < t.width; ++x) {
+            for (int y = 0; y + 1 < t.height; ++y)
+                inside = std::max(inside, step(px[y * t.width + x], px[(y + 1) * t.width + x]));
+            across = std::max(across, step(px[(t.height - 1) * t.width + x], px[x]));
+        }
+        EXPECT_LE(across, inside + 4) << k; // (the JPEG tile may round a little across its edge)
+    }
+    // picliner: the skyline exactly the built-in frame's width.
+    ASSERT_TRUE(harness_open(&h, "picliner", 320, 180, {"source_picliner"}));
+    EXPECT_EQ(kinds(picliner::table), (std::vector<std::string>{"2 1280x900", "2 1600x720", "2 640x480"}));
+    // picblock: the round mask.
+    ASSERT_TRUE(harness_open(&h, "picblock", 320, 180, {"source_picblock"}));
+    EXPECT_EQ(picblock::round_mask.kind, PIC_8);
+    EXPECT_EQ(picblock::round_mask.width, 320);
+    EXPECT_EQ(picblock::round_mask.height, 320);
+    EXPECT_EQ(picblock::round_mask.pixels[160 * 320 + 160], 255);
+    EXPECT_EQ(picblock::round_mask.pixels[0], 0);
+    // slider: two banks of three pictures, the second in random order, each with one picture taller
+    // than the frame.
+    ASSERT_TRUE(harness_open(&h, "slider", 320, 180, {"source_slider"}));
+    for (int b : {1, 2}) {
+        const SliderBank& bank = slider::banks[b];
+        EXPECT_EQ(bank.count, 3) << b;
+        EXPECT_EQ(bank.random, b == 2) << b;
+        int tall = 0;
+        for (int i = 0; i < bank.count; ++i) {
+            Picture p{};
+            ASSERT_EQ(file_load_picture(slider::pictures[bank.first + i].path, &p), 0);
+            tall += p.height > 720 ? 1 : 0;
+            gfx_pic_free(&p);
+        }
+        EXPECT_EQ(tall, 1) << b;
+    }
     harness_close(&h);
 }
 

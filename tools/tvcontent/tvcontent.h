@@ -40,6 +40,9 @@ bool content_splash(const std::string& pack);
 bool content_fader_maps(const std::string& pack);
 // The picture bank "dalmor": its lists and pictures in the pack, its GIF and browse folder under dat.
 bool content_picture_bank(const std::string& pack, const std::string& dat);
+// The picture modules' folders: alfapic, rotozoom and picliner lists and pictures, picblock's round
+// mask and the slide show's banks.
+bool content_picture_modules(const std::string& pack);
 // The GUI's cell font and the setup screen's pictures.
 bool content_gui(const std::string& pack);
 // The cell font's 2048 bytes.
