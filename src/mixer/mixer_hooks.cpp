@@ -11,9 +11,10 @@ void no_render(int32_t, FrameSlot*, uint8_t) {}
 void no_master_pfx(FrameSlot*) {}
 void no_keys_route() {}
 void no_logo_restart() {}
+void no_logo_frame(int32_t) {}
 
-constexpr MixerHooks NO_HOOKS = {no_tick,       no_exclusive_row, no_render,
-                                 no_master_pfx, no_keys_route,    no_logo_restart};
+constexpr MixerHooks NO_HOOKS = {no_tick,       no_exclusive_row, no_render,    no_master_pfx,
+                                 no_keys_route, no_logo_restart,  no_logo_frame};
 } // namespace
 
 MixerHooks MIXER_HOOKS = NO_HOOKS;

@@ -24,6 +24,8 @@ struct MixerHooks {
     void (*keys_route)();
     // Starts the logo module again from its first state (the logo show was switched on).
     void (*logo_restart)();
+    // Ticks the logo module by the frame's whole 20-ms steps and renders it into MIX_FRAME.
+    void (*logo_frame)(int32_t t20);
 };
 extern MixerHooks MIXER_HOOKS;
 

@@ -11,7 +11,6 @@
 #include "base/mem.h"
 #include "base/startup_state.h"
 #include "gfx/picture_file.h"
-#include "mixer/mixer_placeholders.h"
 #include "mixer/overlay_fx.h"
 #include "mixer/scene_cut.h"
 #include "platform/input_context.h"

@@ -2,9 +2,13 @@
 
 #include <array>
 
+#include "modules/generative/colors/colors.h"
+#include "modules/generative/gridconnect/gridconnect.h"
+#include "modules/generative/vq_3d/vq3d.h"
 #include "modules/pcemu/pcemu_module.h"
 #include "modules/picture/picblur/picblur.h"
 #include "modules/placeholder.h"
+#include "modules/presentation/morvax/morvax.h"
 
 namespace tv {
 
@@ -16,7 +20,7 @@ constexpr ModuleDispatch NOT_BUILT = module_placeholder_dispatch;
 // The table as the program starts; the loader changes load states, kinds and the reported states.
 constexpr std::array<ModuleEntry, MODULE_COUNT + 1> MODULE_TABLE_START = {{
     {NOT_BUILT, "black", "black", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "morvax", "morvax", SRC, MODSTATE_ALWAYS, nullptr, nullptr, 0},
+    {morvax_dispatch, "morvax", "morvax", SRC, MODSTATE_ALWAYS, nullptr, nullptr, 0},
     {pcemu_dispatch, "ms-dos", "ms-dos", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "rotozoom", "rotozum", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "alfapic", "alfapic", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
@@ -25,8 +29,8 @@ constexpr std::array<ModuleEntry, MODULE_COUNT + 1> MODULE_TABLE_START = {{
     {NOT_BUILT, "stellar", "stellar", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "earth", "earth", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "solar", "solar", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "vq-3d", "vq-3d", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "colors", "colors", TOOL, MODSTATE_OFF, nullptr, nullptr, 0},
+    {vq3d_dispatch, "vq-3d", "vq-3d", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {colors_dispatch, "colors", "colors", TOOL, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "launchpad", "launchp", TOOL, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "pemrin", "pemrin", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "shifter", "shifter", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
@@ -55,7 +59,7 @@ constexpr std::array<ModuleEntry, MODULE_COUNT + 1> MODULE_TABLE_START = {{
     {NOT_BUILT, "v_netsp", "v_netsp", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "v_qr", "v_qr", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "v_packf", "v_packf", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "gridconnect", "gridcon", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {gridconnect_dispatch, "gridconnect", "gridcon", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "v_claimshow", "v_claim", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "v_slideshow", "v_slide", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "v_backgrshow", "v_bckgr", SRC, MODSTATE_OFF, nullptr, nullptr, 0},

@@ -14,6 +14,7 @@
 #include "base/startup_state.h"
 #include "engine/module_host.h"
 #include "modules/module_table.h"
+#include "modules/placeholder.h"
 #include "platform/input_devices.h"
 
 namespace tv::test {
@@ -173,6 +174,9 @@ class ModuleHostTest : public ::testing::Test {
         FRAME_WIDTH = 160;
         FRAME_HEIGHT = 120;
         MODULE_PFX_DISPATCH = fake_pfx_dispatch;
+        // The logo show is initialised at every start; here it stands aside, so that the state sizes
+        // and commands are the test modules' own (a test may put a test module in its place).
+        MODULE_TABLE[1].dispatch = module_placeholder_dispatch;
     }
     void TearDown() override { restore(); }
 
