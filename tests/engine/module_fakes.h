@@ -34,6 +34,7 @@ struct FakeCall {
     int selected;
     int channel_arg; // the int behind arg for commands 4 and 12, else -1
     int speed;
+    int time; // the call record's time byte
     // Command 3: the input record as the module saw it.
     int input_type = 0;
     int key = 0;
@@ -52,6 +53,7 @@ inline FakeCall fake_call(uint8_t command, const ModuleCall* call, int channel) 
     c.selected = call->selected;
     c.channel_arg = channel;
     c.speed = call->speed;
+    c.time = call->time_ms;
     if (command == MODCMD_INPUT && call->arg) {
         const auto* ev = static_cast<const InputEvent*>(call->arg);
         c.input_type = ev->type;

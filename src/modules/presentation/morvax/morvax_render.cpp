@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "base/frames.h"
 #include "base/mem.h"
@@ -96,23 +97,48 @@ void rows_displace(const uint32_t* probe, const uint32_t* src, uint32_t* dst, fl
 
 } // namespace
 
+namespace {
+
+// The four bytes of a pixel in four 16-bit lanes (bytes 0, 2, 1, 3), so that eight pixels add up
+// without carries between the bytes.
+inline uint64_t lanes(uint32_t p) {
+    const uint64_t x = p;
+    return (x | x << 24) & 0x00FF00FF00FF00FFull;
+}
+inline uint32_t packed(uint64_t l) {
+    l &= 0x00FF00FF00FF00FFull;
+    return static_cast<uint32_t>(l | l >> 24);
+}
+
+} // namespace
+
 void morvax_smoke(uint32_t* buffer) {
     const int32_t w = FRAME_WIDTH, h = FRAME_HEIGHT;
-    auto px = [&](int32_t x, int32_t y, int shift) -> uint32_t {
-        return y < h ? (buffer[int64_t{y} * w + x] >> shift) & 0xFF : 0; // the row below the buffer is black
-    };
-    // From the top, so every row is made from rows not yet written: the picture rises one row.
-    for (int32_t y = 0; y <= h - 2; ++y)
-        for (int32_t x = 1; x <= w - 2; ++x) {
-            uint32_t out = 0;
-            for (int shift = 0; shift < 32; shift += 8) {
-                const uint32_t sum =
-                    px(x - 1, y + 1, shift) + px(x + 1, y + 1, shift) +
-                    2 * (px(x - 1, y + 2, shift) + px(x, y + 2, shift) + px(x + 1, y + 2, shift));
-                out |= (sum / 8) << shift;
-            }
-            buffer[int64_t{y} * w + x] = out;
+    if (w < 3 || h < 2) return;
+    // Rows y + 1 and y + 2 in lane form; each row is taken before the pass writes it, since rows are
+    // done from the top and every row is made from the two below it.
+    std::vector<uint64_t> near_row(static_cast<size_t>(w)), far_row(static_cast<size_t>(w));
+    auto take = [&](std::vector<uint64_t>& out, int32_t y) {
+        if (y >= h) { // the row below the buffer counts as black
+            std::fill(out.begin(), out.end(), 0);
+            return;
         }
+        const uint32_t* row = buffer + int64_t{y} * w;
+        for (int32_t x = 0; x < w; ++x) out[static_cast<size_t>(x)] = lanes(row[x]);
+    };
+    take(near_row, 1);
+    take(far_row, 2);
+    for (int32_t y = 0; y <= h - 2; ++y) {
+        uint32_t* out = buffer + int64_t{y} * w;
+        const uint64_t* a = near_row.data();
+        const uint64_t* b = far_row.data();
+        for (int32_t x = 1; x <= w - 2; ++x) {
+            const uint64_t sum = a[x - 1] + a[x + 1] + 2 * (b[x - 1] + b[x] + b[x + 1]);
+            out[x] = packed(sum >> 3);
+        }
+        near_row.swap(far_row);
+        take(far_row, y + 3);
+    }
     std::fill(buffer, buffer + w, 0u);
     std::fill(buffer + int64_t{h - 1} * w, buffer + int64_t{h} * w, 0u);
     for (int32_t y = 0; y < h; ++y) buffer[int64_t{y} * w] = buffer[int64_t{y} * w + w - 1] = 0;
