@@ -37,8 +37,10 @@ void y_range(const Object3D* o, int32_t n, float* lo, float* hi) {
 
 void vq3d_spectrum_read(float* out, int32_t n) {
     std::fill(out, out + n, 0.0f);
+    // Without a track (nothing loaded one) the spectrum is silent; asking for the frame would make an
+    // empty track from a render thread.
+    if (!FFT_FRAMES || FFT_FRAME_INDEX < 0) return;
     const float* frame = sound_fft_frame();
-    if (!frame || FFT_FRAME_INDEX < 0) return;
     const int64_t held = int64_t{std::max(FFT_FRAME_COUNT, FFT_MIN_FRAMES)} * FFT_BINS;
     const int64_t from = int64_t{FFT_FRAME_INDEX} * FFT_BINS;
     const int64_t have = std::clamp<int64_t>(held - from, 0, n);
