@@ -186,6 +186,48 @@ state,up,pic,dunes.jpg
 state,up,scale,0
 00:01:20.000,state,all,blur,126
 
+# Full, bars 12-15 on "right": the 3D model viewer while the second fader's wipes show it. The cube
+# turns into the twisted cube every bar, textured with the "down" channel's picture and pulled by the
+# spectrum, around a pulsing torus in the aurora picture; merge lines join their like vertices. From
+# bar 14 the cube twists as well. Back to the picture bank before the next wipe.
+00:00:24.000,source,right,vq-3d
+state,right,model,3dview\cube.3d
+state,right,pos_z,2200
+state,right,rot_xadd,7000
+state,right,rot_yadd,5000
+state,right,model_tmap,1
+state,right,model_txt,-1
+state,right,model_alfa,80
+state,right,fft_distort,1
+state,right,distort_level,1
+state,right,distort_component,2
+state,right,distort_dir,2
+state,right,model2,3dview\torus.3d
+state,right,model2_on,1
+state,right,model2_dots,1
+state,right,model2_tmap,1
+state,right,model2_txt,pictures\dalmor\aurora.tga
+state,right,pos_z2,2200
+state,right,rot_xadd2,-9000
+state,right,rot_zadd2,6000
+state,right,col2_r,255
+state,right,col2_g,150
+state,right,col2_b,40
+state,right,obj2_morph_type,1
+state,right,obj2_morph_speed,1000
+state,right,obj2_morph,1
+state,right,merge_on,1
+state,right,merge_skip,3
+state,right,merge_alfa,90
+state,right,show_effect_obj1_time,1500
+state,right,show_effect_obj1,1
+00:00:28.000,state,right,obj_morph_type,0
+state,right,obj_morph_level,400
+state,right,obj_morph,1
+00:00:31.900,source,right,picblur
+state,right,pic,comet.jpg
+state,right,rot_size,40
+
 # Outro, bars 40-43 and the tail: the picture fades out to black.
 00:01:20.000,log,show: outro
 fx_overlay,500-6000-500,0-100,fft_hex,640-360
@@ -197,5 +239,8 @@ fx_overlay,500-6000-500,0-100,fft_hex,640-360
 00:01:20.000,nop
 fader,cross
 mixer,cross_fade,{for,0,255,5,8000}
+# The logo show over the last bars, after the fade: it takes the whole picture, then gives it back.
+00:01:27.000,morvax
+00:01:29.500,morvax
 00:01:30.000,log,show: end
 end

@@ -11,6 +11,9 @@
 #include "modules/generative/spectrum/spectrum.h"
 #include "modules/generative/starfield/starfield.h"
 #include "modules/launchpad/launchpad_tool.h"
+#include "modules/generative/colors/colors.h"
+#include "modules/generative/gridconnect/gridconnect.h"
+#include "modules/generative/vq_3d/vq3d.h"
 #include "modules/pcemu/pcemu_module.h"
 #include "modules/picture/alfapic/alfapic.h"
 #include "modules/picture/picblock/picblock.h"
@@ -21,6 +24,7 @@
 #include "modules/picture/slider/slider.h"
 #include "modules/placeholder.h"
 #include "modules/presentation/grass/grass.h"
+#include "modules/presentation/morvax/morvax.h"
 
 namespace tv {
 
@@ -41,8 +45,8 @@ constexpr std::array<ModuleEntry, MODULE_COUNT + 1> MODULE_ROWS = {{
     {NOT_BUILT, "stellar", "stellar", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "earth", "earth", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "solar", "solar", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "vq-3d", "vq-3d", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "colors", "colors", TOOL, MODSTATE_OFF, nullptr, nullptr, 0},
+    {vq3d_dispatch, "vq-3d", "vq-3d", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {colors_dispatch, "colors", "colors", TOOL, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "launchpad", "launchp", TOOL, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "pemrin", "pemrin", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "shifter", "shifter", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
@@ -71,7 +75,7 @@ constexpr std::array<ModuleEntry, MODULE_COUNT + 1> MODULE_ROWS = {{
     {NOT_BUILT, "v_netsp", "v_netsp", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "v_qr", "v_qr", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "v_packf", "v_packf", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "gridconnect", "gridcon", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {gridconnect_dispatch, "gridconnect", "gridcon", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "v_claimshow", "v_claim", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "v_slideshow", "v_slide", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "v_backgrshow", "v_bckgr", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
@@ -89,6 +93,10 @@ struct ModuleBinding {
 
 // The modules that are built, each by its row's name: one line a module.
 constexpr ModuleBinding BUILT_MODULES[] = {
+    {"morvax", morvax_dispatch},
+    {"vq-3d", vq3d_dispatch},
+    {"colors", colors_dispatch},
+    {"gridconnect", gridconnect_dispatch},
     {"black", black_dispatch},       {"ms-dos", pcemu_dispatch},        {"rotozoom", rotozoom_dispatch},
     {"alfapic", alfapic_dispatch},   {"starfield", starfield_dispatch}, {"launchpad", launchpad_dispatch},
     {"shifter", shifter_dispatch},   {"picblur", picblur_dispatch},     {"picliner", picliner_dispatch},

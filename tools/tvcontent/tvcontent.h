@@ -53,6 +53,11 @@ bool content_module_pictures(const std::string& pack);
 // The OFFSET posteffect's list and its pairs of 8-bit maps at the frame size.
 bool content_offset_maps(const std::string& pack);
 
+// The model viewer's list and models (3dview/) and the wire grid's grid (gridconnect/).
+bool content_models(const std::string& pack);
+// The logo show's strip picture, mesh, strip font and logo (morvax/).
+bool content_logo_show(const std::string& pack);
+
 // One fader map by its file name ("radial.tga"), width x height values; false for an unknown name.
 bool fader_map_make(const std::string& file, uint8_t* out, int32_t width, int32_t height);
 // The file names of every map the tool can make.
