@@ -6,11 +6,9 @@
 #include <string>
 
 #include "base/module_call.h"
+#include "modules/module_lines.h"
 
 namespace tv {
-
-// Formats one saved parameter line (at most 255 characters) and hands it to the call's line writer.
-void pic_writef(ModuleCall* call, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // A key of one of a module's numbered items: the format ("x%d") with k in place of "%d".
 std::string pic_key(const char* format, int32_t k);

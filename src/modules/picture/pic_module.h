@@ -95,7 +95,7 @@ template <class State, class Field> struct PicKey {
 template <class State, class Field, size_t N>
 void pic_save_keys(ModuleCall* call, const State* st, const PicKey<State, Field> (&keys)[N]) {
     for (const PicKey<State, Field>& k : keys)
-        pic_writef(call, "%s,%d", k.key, static_cast<int32_t>(st->*k.field));
+        module_writef(call, "%s,%d", k.key, static_cast<int32_t>(st->*k.field));
 }
 
 // Reads the value into the field of the key; false when the key is none of the table's.

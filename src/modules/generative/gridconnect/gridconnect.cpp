@@ -14,7 +14,7 @@
 #include "gfx/line2d.h"
 #include "gfx/picture_ops.h"
 #include "gfx/pipeline3d.h"
-#include "modules/module_write.h"
+#include "modules/module_lines.h"
 
 namespace tv {
 

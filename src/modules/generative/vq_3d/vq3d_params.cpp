@@ -10,7 +10,7 @@
 #include "base/show_time.h"
 #include "gfx/registry.h"
 #include "modules/generative/vq_3d/vq3d_parts.h"
-#include "modules/module_write.h"
+#include "modules/module_lines.h"
 
 namespace tv {
 

@@ -146,25 +146,25 @@ constexpr PictureKey PICTURE_KEYS[] = {
 };
 
 void save(ModuleCall* call, const AlfapicState* st) {
-    pic_writef(call, "overlay,%d", st->overlay);
-    pic_writef(call, "clear_bg,%d", st->clear_bg);
-    pic_writef(call, "level,%d", st->level);
-    pic_writef(call, "blend,%d", st->blend);
-    pic_writef(call, "blend_mode,%d", st->blend_mode);
-    pic_writef(call, "roto1,%d", st->p[0].roto);
-    pic_writef(call, "roto2,%d", st->p[1].roto);
+    module_writef(call, "overlay,%d", st->overlay);
+    module_writef(call, "clear_bg,%d", st->clear_bg);
+    module_writef(call, "level,%d", st->level);
+    module_writef(call, "blend,%d", st->blend);
+    module_writef(call, "blend_mode,%d", st->blend_mode);
+    module_writef(call, "roto1,%d", st->p[0].roto);
+    module_writef(call, "roto2,%d", st->p[1].roto);
     for (int32_t k = 1; k <= 2; ++k) {
         const AlfapicPicture& p = st->p[k - 1];
-        pic_writef(call, "pic%d,%s", k, pic_table_name(&table, p.pic));
+        module_writef(call, "pic%d,%s", k, pic_table_name(&table, p.pic));
         for (const PictureKey& key : PICTURE_KEYS)
             if (!key.turn && key.field != &AlfapicPicture::alfa)
-                pic_writef(call, "%s,%d", pic_key(key.format, k).c_str(), p.*key.field);
+                module_writef(call, "%s,%d", pic_key(key.format, k).c_str(), p.*key.field);
     }
-    pic_writef(call, "alfa1,%d", st->p[0].alfa);
-    pic_writef(call, "alfa2,%d", st->p[1].alfa);
+    module_writef(call, "alfa1,%d", st->p[0].alfa);
+    module_writef(call, "alfa2,%d", st->p[1].alfa);
     for (int32_t k = 1; k <= 2; ++k)
         for (const PictureKey& key : PICTURE_KEYS)
-            if (key.turn) pic_writef(call, "%s,%ds", pic_key(key.format, k).c_str(), st->p[k - 1].*key.field);
+            if (key.turn) module_writef(call, "%s,%ds", pic_key(key.format, k).c_str(), st->p[k - 1].*key.field);
 }
 
 // One per-picture key of either picture.

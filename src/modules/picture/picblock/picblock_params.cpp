@@ -33,7 +33,7 @@ constexpr PicKey<PicblockState, uint8_t> BYTE_KEYS[] = {
 
 void picblock_save(ModuleCall* call, const PicblockState* st) {
     pic_save_keys(call, st, NUMBER_KEYS);
-    pic_writef(call, "photo,%s", pic_table_name(&photos, st->photo));
+    module_writef(call, "photo,%s", pic_table_name(&photos, st->photo));
     pic_save_keys(call, st, BYTE_KEYS);
 }
 

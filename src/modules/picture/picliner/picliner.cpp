@@ -131,7 +131,7 @@ constexpr PicKey<PiclinerState, uint8_t> SWITCH_KEYS[] = {
 
 void save(ModuleCall* call, const PiclinerState* st) {
     pic_save_keys(call, st, NUMBER_KEYS);
-    pic_writef(call, "photo,%s", pic_table_name(&table, st->photo));
+    module_writef(call, "photo,%s", pic_table_name(&table, st->photo));
     pic_save_keys(call, st, SWITCH_KEYS);
 }
 

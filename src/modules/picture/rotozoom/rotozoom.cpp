@@ -122,16 +122,16 @@ constexpr PictureKey OFFSET_KEYS[] = {{"x%d", &RotozoomPicture::x}, {"y%d", &Rot
 template <size_t N> void save_keys(ModuleCall* call, const RotozoomState* st, const PictureKey (&keys)[N]) {
     for (int32_t k = 1; k <= 2; ++k)
         for (const PictureKey& key : keys)
-            pic_writef(call, "%s,%d", pic_key(key.format, k).c_str(), st->p[k - 1].*key.field);
+            module_writef(call, "%s,%d", pic_key(key.format, k).c_str(), st->p[k - 1].*key.field);
 }
 
 void save(ModuleCall* call, const RotozoomState* st) {
-    pic_writef(call, "blend,%d", st->blend);
-    pic_writef(call, "alfa,%d", st->alfa);
-    pic_writef(call, "alfa_t,%d", st->alfa_t);
-    pic_writef(call, "alfa_a,%d", st->alfa_a);
-    pic_writef(call, "p1,%s", pic_table_name(&table, st->p[0].p));
-    pic_writef(call, "p2,%s", pic_table_name(&table, st->p[1].p));
+    module_writef(call, "blend,%d", st->blend);
+    module_writef(call, "alfa,%d", st->alfa);
+    module_writef(call, "alfa_t,%d", st->alfa_t);
+    module_writef(call, "alfa_a,%d", st->alfa_a);
+    module_writef(call, "p1,%s", pic_table_name(&table, st->p[0].p));
+    module_writef(call, "p2,%s", pic_table_name(&table, st->p[1].p));
     save_keys(call, st, TURN_KEYS);
     save_keys(call, st, ZOOM_KEYS);
     save_keys(call, st, OFFSET_KEYS);

@@ -84,11 +84,11 @@ void slider_input(ModuleCall* call, SliderState* st) {
 
 void slider_save(ModuleCall* call, const SliderState* st) {
     if (st->bank < 0)
-        pic_writef(call, "bank,<none>");
+        module_writef(call, "bank,<none>");
     else
-        pic_writef(call, "bank,%d", st->bank);
-    pic_writef(call, "time,%d", st->time);
-    pic_writef(call, "paused,%d", st->paused);
+        module_writef(call, "bank,%d", st->bank);
+    module_writef(call, "time,%d", st->time);
+    module_writef(call, "paused,%d", st->paused);
 }
 
 void slider_parse(ModuleCall* call, SliderState* st) {
