@@ -12,6 +12,7 @@
 #include "base/startup_state.h"
 #include "fuzz/jpeg_fixture.h"
 #include "gfx/gif_fixture.h"
+#include "modules/harness_fixture.h"
 #include "modules/module_harness.h"
 #include "modules/picture/picblur/picblur.h"
 #include "platform/input_context.h"
@@ -26,22 +27,12 @@ inline uint32_t test_pixel(int x, int y, int mark) {
     return 0xFF000000u | uint32_t(mark & 0xFF) << 16 | uint32_t(y & 0xFF) << 8 | uint32_t(x & 0xFF);
 }
 
-// An uncompressed TGA, rows stored bottom-up: 8-bit grey (the blue byte), 24- or 32-bit colour.
+// An uncompressed TGA of the test picture: 8-bit grey (the blue byte), 24- or 32-bit colour.
 inline std::string tga_file(int w, int h, int bits, int mark) {
-    std::string out(18, '\0');
-    out[2] = char(bits == 8 ? 3 : 2);
-    out[12] = char(w & 0xFF);
-    out[13] = char(w >> 8);
-    out[14] = char(h & 0xFF);
-    out[15] = char(h >> 8);
-    out[16] = char(bits);
-    out[17] = char(bits == 32 ? 8 : 0);
-    for (int y = h - 1; y >= 0; --y)
-        for (int x = 0; x < w; ++x) {
-            const uint32_t p = test_pixel(x, y, mark);
-            for (int k = 0; k < bits / 8; ++k) out += char(bits == 8 ? (p & 0xFF) : (p >> (8 * k)) & 0xFF);
-        }
-    return out;
+    std::vector<uint32_t> pixels(size_t(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) pixels[size_t(y) * w + x] = test_pixel(x, y, mark);
+    return tga_bytes(w, h, bits, pixels);
 }
 
 inline std::string jpeg_file(int w, int h, int components, int mark) {
