@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -72,6 +73,10 @@ struct Source {
     const char* module;
     void (*looks)(const std::vector<uint32_t>&);
 };
+
+void PrintTo(const Source& s, std::ostream* os) {
+    *os << s.module;
+}
 
 class GalleryFrame : public ::testing::TestWithParam<Source> {};
 
