@@ -1,8 +1,6 @@
 // The program plays a small show headless to its end.
 #include <gtest/gtest.h>
 
-#include <zlib.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
