@@ -196,9 +196,8 @@ void BM_Zoom2xStep(benchmark::State& state) {
 }
 BENCHMARK(BM_Zoom2xStep)->Unit(benchmark::kMillisecond);
 
-// The heaviest channel of the default show's script: the sphere over the kaleidoscope, zoomed and
-// mirrored.
-CHAIN_BENCH(DefaultShowHeaviestChain, "kaleido,200,v1", "3dsphere,on", "3dsphere_size,120", "zoom,on",
-            "zoom_size,80", "mirror_hor_cross,on");
+// The heaviest channel of the default show's script: the kaleidoscope turning on "down" through the
+// first half of the peak.
+CHAIN_BENCH(DefaultShowHeaviestChain, "kaleido,160,v1", "kaleido_rot,10");
 
 } // namespace
