@@ -139,13 +139,16 @@ TEST(ShowRun, TheDefaultShowShowsAGeometryAndAMapEffect) {
     test::expect_frame_matches_reference("frame.png", "show_mirror_twirl", 4, 40);
 }
 
-// In the break: "down" blurred and paler (blur and colour effects), barok's branches on "up" leaving
-// their trails through the feedback (a frame memory effect).
-TEST(ShowRun, TheDefaultShowShowsColourBlurAndFrameMemoryEffects) {
+// The posteffects' gallery script: the dunes on the first channel blurred and paler (blur and colour
+// effects), barok's branches a quarter in the mix on the second, leaving their trails through the
+// feedback (a frame memory effect). The default show sets the same effects in its break.
+TEST(ShowRun, TheGalleryScriptShowsColourBlurAndFrameMemoryEffects) {
     test::TempFolder folder;
-    test::RunResult r = show_frame_at("43000");
+    const std::string script =
+        (std::filesystem::path(__FILE__).parent_path() / "../../content/gallery/posteffects.ctl").string();
+    test::RunResult r = show_frame_at("4000", {"-s", script});
     ASSERT_EQ(r.code, 0) << r.out;
-    test::expect_frame_matches_reference("frame.png", "show_blur_colour_feedback", 4, 8);
+    test::expect_frame_matches_reference("frame.png", "gallery_posteffects", 4, 20);
 }
 
 // The PC emulator's own show, played on a copy (the guest writes into its disk images): the machine
