@@ -57,6 +57,8 @@ using test::read_file;
 using test::TempFolder;
 
 const std::string TVCONTENT = std::string(TV_BUILD_DIR) + "/tvcontent";
+// What the build's own run of tvcontent wrote.
+const std::string BUILT_CONTENT = std::string(TV_BUILD_DIR) + "/content";
 
 constexpr int32_t SHOW_MS = 90000;
 
@@ -74,13 +76,15 @@ std::map<std::string, std::string> tree(const std::string& folder) {
     return files;
 }
 
-// The generated content in the current folder, packed into tarvelin.dat and opened as the program does.
+// The content the build generated, packed into the default show's tarvelin.dat and opened as the
+// program does; "out" in the test's folder names that content.
 class ShowContent : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_EQ(run(TVCONTENT, {"out"}), 0);
-        ASSERT_EQ(run(test::BUILT_TVPACK, {"build", "out/pack", "tarvelin.dat"}), 0);
-        ASSERT_EQ(pack_open_file("tarvelin.dat"), 0);
+        const std::string pack = std::string(TV_BUILD_DIR) + "/show/tarvelin.dat";
+        std::filesystem::create_directory_symlink(BUILT_CONTENT, "out");
+        std::filesystem::create_symlink(pack, "tarvelin.dat");
+        ASSERT_EQ(pack_open_file(pack.c_str()), 0);
     }
     void TearDown() override {
         pack_clear();
@@ -99,9 +103,9 @@ class ShowContent : public ::testing::Test {
 
 TEST(TvContent, TwoRunsGiveTheSameBytes) {
     TempFolder folder;
+    // A run of our own against the build's run.
     ASSERT_EQ(run(TVCONTENT, {"a"}), 0);
-    ASSERT_EQ(run(TVCONTENT, {"b"}), 0);
-    auto a = tree("a"), b = tree("b");
+    auto a = tree("a"), b = tree(BUILT_CONTENT);
     EXPECT_EQ(a.size(), b.size());
     for (const auto& [name, bytes] : a) {
         ASSERT_TRUE(b.count(name)) << name;
@@ -434,7 +438,7 @@ TEST_F(ShowContent, TheInterpreterEventsOfTheScriptPlayThroughToTheEnd) {
 // The bank the built-in configuration loads: every kind of picture the module reads, the GIF and
 // the browse folder as loose files, an included list loaded on use.
 TEST_F(ShowContent, ThePictureBankLoadsEveryKindOfPicture) {
-    std::filesystem::rename("out/dat", "dat");
+    std::filesystem::create_directory_symlink(BUILT_CONTENT + "/dat", "dat");
     ModuleHarness h;
     ASSERT_TRUE(harness_open(&h, "picblur", 320, 180, {"source_picblur", "picblur_dir=dalmor"}));
     const struct {
@@ -584,7 +588,7 @@ TEST_F(ShowContent, MusicDecodesToTheShowLength) {
 // The launcher list fills the Launchpad's pads with scripts of known keys and samples that open, and
 // the controller map gives the mixer its controllers.
 TEST_F(ShowContent, LauncherListAndControllerMapLoad) {
-    std::filesystem::rename("out/dat", "dat");
+    std::filesystem::create_directory_symlink(BUILT_CONTENT + "/dat", "dat");
     midi_backend_select(MIDI_BACKEND_FAKE);
     midi_fake_set_ports({"launchpad"});
     config_clear();
