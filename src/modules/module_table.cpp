@@ -13,7 +13,13 @@
 #include "modules/pcemu/pcemu_module.h"
 #include "modules/picture/picblur/picblur.h"
 #include "modules/placeholder.h"
+#include "modules/presentation/_krond_/krond.h"
 #include "modules/presentation/grass/grass.h"
+#include "modules/presentation/pemrin/pemrin.h"
+#include "modules/presentation/v_bmove/v_bmove.h"
+#include "modules/presentation/v_packf/v_packf.h"
+#include "modules/presentation/v_qr/v_qr.h"
+#include "modules/presentation/vshow/vshow.h"
 
 namespace tv {
 
@@ -37,13 +43,13 @@ constexpr std::array<ModuleEntry, MODULE_COUNT + 1> MODULE_TABLE_START = {{
     {NOT_BUILT, "vq-3d", "vq-3d", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "colors", "colors", TOOL, MODSTATE_OFF, nullptr, nullptr, 0},
     {launchpad_dispatch, "launchpad", "launchp", TOOL, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "pemrin", "pemrin", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {pemrin_dispatch, "pemrin", "pemrin", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {shifter_dispatch, "shifter", "shifter", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "render", "render", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "capture", "capture", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {picblur_dispatch, "picblur", "picblur", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "aviplay", "aviplay", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "-krond-", "-krond-", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {krond_dispatch, "-krond-", "-krond-", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "tembrik", "tembrik", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "picliner", "picline", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "picblock", "picblck", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
@@ -60,16 +66,16 @@ constexpr std::array<ModuleEntry, MODULE_COUNT + 1> MODULE_TABLE_START = {{
     {spectrum_dispatch, "spectrum", "spectrm", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "noise", "noise", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {screw_dispatch, "screw", "screw", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "v_bmove", "v_bmove", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {v_bmove_dispatch, "v_bmove", "v_bmove", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "v_netsp", "v_netsp", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "v_qr", "v_qr", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "v_packf", "v_packf", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {v_qr_dispatch, "v_qr", "v_qr", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {v_packf_dispatch, "v_packf", "v_packf", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "gridconnect", "gridcon", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "v_claimshow", "v_claim", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "v_slideshow", "v_slide", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "v_backgrshow", "v_bckgr", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "v_themeshow", "v_theme", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "v_prodshow", "v_prods", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {v_claimshow_dispatch, "v_claimshow", "v_claim", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {v_slideshow_dispatch, "v_slideshow", "v_slide", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {v_backgrshow_dispatch, "v_backgrshow", "v_bckgr", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {v_themeshow_dispatch, "v_themeshow", "v_theme", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {v_prodshow_dispatch, "v_prodshow", "v_prods", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "v_net", "v_net", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "mtadist", "mtadist", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {nullptr, nullptr, nullptr, 0, MODSTATE_OFF, nullptr, nullptr, 0},
