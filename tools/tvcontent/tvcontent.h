@@ -47,6 +47,9 @@ std::string gui_font_build();
 // The sources' pictures: "grass\credits.tga", "screw\1\dot1.tga" .. "dot3.tga", "shifter\twirl_x.tga",
 // "twirl_y.tga" and "shift.tga".
 bool content_module_pictures(const std::string& pack);
+// The presentation sources' pictures: "vokt\..." (the timed shows, block move, the code banner),
+// "krond\lava\...", "krond\china\..." and "pemrin\credits.tga".
+bool content_presentation_pictures(const std::string& pack);
 
 // One fader map by its file name ("radial.tga"), width x height values; false for an unknown name.
 bool fader_map_make(const std::string& file, uint8_t* out, int32_t width, int32_t height);
