@@ -58,6 +58,28 @@ TEST_F(VshowWipesTest, TheBoxBlurAveragesAlongTheRowsAndMirrorsItsEdges) {
                 ASSERT_EQ(frame()[y * 160 + x], lit ? divided(IMPULSE, uint32_t(c.n)) : 0u) << x << ", " << y;
             }
     }
+    // Wide windows over a varied frame: each byte is the integer mean of the window's bytes.
+    for (int32_t y = 0; y < 120; ++y)
+        for (int32_t x = 0; x < 160; ++x) frame()[y * 160 + x] = uint32_t(x * 2654435761u ^ y * 40503u);
+    const std::vector<uint32_t> original(frame(), frame() + 160 * 120);
+    for (const int32_t n : {3, 7, 64, 129, 157}) {
+        SCOPED_TRACE(n);
+        std::vector<uint32_t> in = original;
+        std::copy(in.begin(), in.end(), frame());
+        ModuleCall call{};
+        call.frame = &h.frame[0];
+        vshow_box_blur(&call, n);
+        for (int32_t y : {0, 77})
+            for (int32_t x = 0; n / 2 + x < 160 - n / 2 - 1; x += 5) { // left of the mirrored edge
+                uint32_t expected = 0;
+                for (int c = 0; c < 32; c += 8) {
+                    uint32_t sum = 0;
+                    for (int32_t k = 0; k < n; ++k) sum += (in[y * 160 + x + k] >> c) & 0xFF;
+                    expected |= sum / uint32_t(n) << c;
+                }
+                ASSERT_EQ(frame()[y * 160 + n / 2 + x], expected) << x;
+            }
+    }
     // Windows outside 1..255 change nothing.
     FrameSlot before = h.frame[0];
     ModuleCall call{};

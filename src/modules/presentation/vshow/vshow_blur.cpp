@@ -10,12 +10,14 @@ namespace {
 
 void blur_row(const uint32_t* in, uint32_t* out, int32_t w, int32_t n) {
     const int32_t m = n / 2;
+    // Sums stay below 2^16, so (sum x ceil(2^24 / n)) >> 24 is exactly sum / n.
+    const uint64_t reciprocal = ((uint64_t{1} << 24) + uint64_t(n) - 1) / uint64_t(n);
     uint32_t sum[4] = {};
     for (int32_t i = 0; i < n; ++i)
         for (int32_t c = 0; c < 4; ++c) sum[c] += (in[i] >> (8 * c)) & 0xFF;
     for (int32_t x = 0; x + n < w; ++x) {
         uint32_t p = 0;
-        for (int32_t c = 0; c < 4; ++c) p |= (sum[c] / uint32_t(n)) << (8 * c);
+        for (int32_t c = 0; c < 4; ++c) p |= uint32_t((sum[c] * reciprocal) >> 24) << (8 * c);
         out[m + x] = p;
         // The window moves one pixel on: the entering pixel is added, the leaving one taken off.
         for (int32_t c = 0; c < 4; ++c)
