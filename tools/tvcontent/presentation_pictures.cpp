@@ -27,16 +27,13 @@ uint32_t rgb(double r, double g, double b, double a = 255) {
     return uint32_t(byte_of(a)) << 24 | uint32_t(byte_of(r)) << 16 | uint32_t(byte_of(g)) << 8 | byte_of(b);
 }
 
-double channel(uint32_t c, int shift) {
-    return (c >> shift) & 0xFF;
-}
-
-// a + (b - a) t per colour byte, opaque.
+// a + (b - a) t per colour byte (t in 256ths), opaque.
 uint32_t mix(uint32_t a, uint32_t b, double t) {
-    t = std::clamp(t, 0.0, 1.0);
-    return rgb(channel(a, 16) + (channel(b, 16) - channel(a, 16)) * t,
-               channel(a, 8) + (channel(b, 8) - channel(a, 8)) * t,
-               channel(a, 0) + (channel(b, 0) - channel(a, 0)) * t);
+    const uint32_t w = uint32_t(std::clamp(t, 0.0, 1.0) * 256 + 0.5), v = 256 - w;
+    uint32_t out = 0xFF000000u;
+    for (int shift = 0; shift < 24; shift += 8)
+        out |= ((((a >> shift) & 0xFF) * v + ((b >> shift) & 0xFF) * w + 128) >> 8) << shift;
+    return out;
 }
 
 // A lattice hash in 0..1.
@@ -85,21 +82,6 @@ struct Scene {
     uint32_t seed;
 };
 
-uint32_t scene_pixel(const Scene& s, int32_t x, int32_t y, int32_t w, int32_t h) {
-    const double fy = double(y) / h;
-    uint32_t c = mix(s.sky_top, s.sky_low, fy * 1.2);
-    const double dx = x - s.sun_x * w, dy = y - s.sun_y * h, d = std::sqrt(dx * dx + dy * dy);
-    const double r = s.sun_r * h;
-    if (d < r * 3) c = mix(c, s.sun, std::clamp(1.0 - (d - r) / (2 * r), 0.0, 1.0) * (d < r ? 1.0 : 0.45));
-    for (int32_t layer = 0; layer < 3; ++layer) {
-        const double base = h * (0.55 + 0.14 * layer);
-        const double ridge = base - h * 0.12 * smooth(x, layer * 97.0, 180.0 - 40 * layer, s.seed + layer) -
-                             h * 0.03 * std::sin(x * (0.011 + 0.004 * layer) + layer + s.seed);
-        if (y >= ridge) c = mix(s.hills[layer], 0x101010, (y - ridge) / h * 0.6);
-    }
-    return c;
-}
-
 // A palette from a hue 0..1: light sky, warm sun, hills from light to dark.
 Scene scene_of(double hue, uint32_t seed) {
     auto tone = [hue](double shift, double light, double sat) {
@@ -117,22 +99,54 @@ Scene scene_of(double hue, uint32_t seed) {
                  seed};
 }
 
-// Pattern pictures of the themes: rings, rays, waves, tiles, ribbons or dunes over a gradient.
-uint32_t pattern_pixel(int32_t kind, double hue, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t seed) {
-    const Scene s = scene_of(hue, seed);
-    const double cx = w * (0.3 + 0.4 * hash01(seed, 4, 9)), cy = h * (0.35 + 0.3 * hash01(seed, 5, 9));
-    const double dx = x - cx, dy = y - cy, d = std::sqrt(dx * dx + dy * dy), a = std::atan2(dy, dx);
-    double t = 0;
-    switch (kind) {
-    case 0: t = 0.5 + 0.5 * std::sin(d * 0.05 - 2 * smooth(x, y, 160, seed)); break;
-    case 1: t = 0.5 + 0.5 * std::sin(a * 12 + d * 0.004); break;
-    case 2: t = 0.5 + 0.5 * std::sin(y * 0.04 + 3 * std::sin(x * 0.008 + seed)); break;
-    case 3: t = ((x / 80 + y / 80) % 2) * 0.5 + 0.5 * smooth(x, y, 40, seed); break;
-    case 4: t = 0.5 + 0.5 * std::sin((x + y) * 0.02 + 4 * smooth(x, y, 300, seed)); break;
-    default: return scene_pixel(s, x, y, w, h);
+// A scene of a size, with the hills' ridge rows worked out per column.
+struct ScenePainter {
+    Scene s;
+    int32_t w, h;
+    std::vector<double> ridge[3];
+    ScenePainter(const Scene& scene, int32_t width, int32_t height) : s(scene), w(width), h(height) {
+        for (int32_t layer = 0; layer < 3; ++layer) {
+            ridge[layer].resize(size_t(w));
+            for (int32_t x = 0; x < w; ++x)
+                ridge[layer][size_t(x)] =
+                    h * (0.55 + 0.14 * layer) -
+                    h * 0.12 * smooth(x, layer * 97.0, 180.0 - 40 * layer, s.seed + layer) -
+                    h * 0.03 * std::sin(x * (0.011 + 0.004 * layer) + layer + s.seed);
+        }
     }
-    const uint32_t back = mix(s.sky_top, s.sky_low, double(y) / h);
-    return mix(back, mix(s.hills[0], s.hills[2], double(x) / w), t * 0.75);
+    uint32_t operator()(int32_t x, int32_t y) const {
+        uint32_t c = mix(s.sky_top, s.sky_low, double(y) / h * 1.2);
+        const double dx = x - s.sun_x * w, dy = y - s.sun_y * h, d = std::sqrt(dx * dx + dy * dy);
+        const double r = s.sun_r * h;
+        if (d < r * 3)
+            c = mix(c, s.sun, std::clamp(1.0 - (d - r) / (2 * r), 0.0, 1.0) * (d < r ? 1.0 : 0.45));
+        for (int32_t layer = 0; layer < 3; ++layer) {
+            const double top = ridge[layer][size_t(x)];
+            if (y >= top) c = mix(s.hills[layer], 0x101010, (y - top) / h * 0.6);
+        }
+        return c;
+    }
+};
+
+// Pattern pictures of the themes: rings, rays, waves, tiles and ribbons over a gradient, or a landscape.
+std::vector<uint32_t> pattern_picture(int32_t kind, double hue, int32_t w, int32_t h, uint32_t seed) {
+    const ScenePainter scene(scene_of(hue, seed), w, h);
+    const Scene& s = scene.s;
+    const double cx = w * (0.3 + 0.4 * hash01(seed, 4, 9)), cy = h * (0.35 + 0.3 * hash01(seed, 5, 9));
+    return paint(w, h, [&](int32_t x, int32_t y) {
+        const double dx = x - cx, dy = y - cy, d = std::sqrt(dx * dx + dy * dy);
+        double t = 0;
+        switch (kind) {
+        case 0: t = 0.5 + 0.5 * std::sin(d * 0.05 - 2 * smooth(x, y, 160, seed)); break;
+        case 1: t = 0.5 + 0.5 * std::sin(std::atan2(dy, dx) * 12 + d * 0.004); break;
+        case 2: t = 0.5 + 0.5 * std::sin(y * 0.04 + 3 * std::sin(x * 0.008 + seed)); break;
+        case 3: t = ((x / 80 + y / 80) % 2) * 0.5 + 0.5 * smooth(x, y, 40, seed); break;
+        case 4: t = 0.5 + 0.5 * std::sin((x + y) * 0.02 + 4 * smooth(x, y, 300, seed)); break;
+        default: return scene(x, y);
+        }
+        const uint32_t back = mix(s.sky_top, s.sky_low, double(y) / h);
+        return mix(back, mix(s.hills[0], s.hills[2], double(x) / w), t * 0.75);
+    });
 }
 
 // ---- the timed shows
@@ -142,8 +156,7 @@ bool backgrounds(const std::string& pack) {
     for (int32_t k = 0; k < 4; ++k) {
         std::vector<uint32_t> px;
         if (k == 0) {
-            px = paint(W, H,
-                       [&](int32_t x, int32_t y) { return scene_pixel(scene_of(0.05, 11), x, y, W, H); });
+            px = paint(W, H, ScenePainter(scene_of(0.05, 11), W, H));
         } else if (k == 1) { // the sea under a pale sky
             px = paint(W, H, [&](int32_t x, int32_t y) {
                 if (y < H * 0.45) return mix(0xA8C8E8, 0xE8F0F4, double(y) / (H * 0.45));
@@ -264,9 +277,8 @@ bool slides(const std::string& pack, TextPen& pen) {
     };
     constexpr int32_t W = 640, H = 310;
     for (int32_t k = 0; k < 13; ++k) {
-        const Scene s = scene_of(k / 13.0, uint32_t(100 + k));
         const std::vector<uint32_t> px =
-            paint(W, H, [&](int32_t x, int32_t y) { return scene_pixel(s, x, y, W, H); });
+            paint(W, H, ScenePainter(scene_of(k / 13.0, uint32_t(100 + k)), W, H));
         const std::string n = std::to_string(k + 1);
         if (!write_rgb(pack, "vokt/slideshow/image" + n + ".tga", W, H, px)) return false;
         const Canvas text = text_block(pen, H, 700, 70, slides[k].title, {slides[k].line}, 64, 0x303844);
@@ -282,9 +294,7 @@ bool themes(const std::string& pack, TextPen& pen) {
                                    "echo",    "bloom",  "frost",    "current", "ember",  "orbit"};
     constexpr int32_t W = CONTENT_WIDTH, H = 600, TEXT_H = 150;
     for (int32_t k = 0; k < 24; ++k) {
-        const std::vector<uint32_t> px = paint(W, H, [&](int32_t x, int32_t y) {
-            return pattern_pixel(k % 6, k / 24.0, x, y, W, H, uint32_t(200 + k));
-        });
+        const std::vector<uint32_t> px = pattern_picture(k % 6, k / 24.0, W, H, uint32_t(200 + k));
         const std::string n = std::to_string(k + 1);
         if (!write_rgb(pack, "vokt/themeshow/" + n + "_pic.tga", W, H, px)) return false;
         // The title over the picture's top: a dark shadow under white words.
