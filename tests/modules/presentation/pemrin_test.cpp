@@ -80,13 +80,9 @@ TEST_F(PemrinTest, KeysChooseTheLookAndThePointerPlacesTheCredits) {
     harness_input(&h, 0, key_down('1', 1));
     EXPECT_EQ(st<PemrinState>()->type, 2) << "not with Ctrl";
     // The pointer moves the picture only with a button held.
-    INPUT_SETS.x[3] = 50;
-    INPUT_SETS.y[3] = 60;
-    INPUT_SETS.button[3] = 0;
-    harness_input(&h, 0, pointer_event());
+    harness_input(&h, 0, pointer_event(0, InputPointer{50, 60, 0, 0, 0, 0}));
     EXPECT_EQ(st<PemrinState>()->x, 0);
-    INPUT_SETS.button[3] = 1;
-    harness_input(&h, 0, pointer_event());
+    harness_input(&h, 0, pointer_event(0, InputPointer{50, 60, 0, 1, 0, 0}));
     EXPECT_EQ(st<PemrinState>()->x, 50);
     EXPECT_EQ(st<PemrinState>()->y, 60);
     // Added at level / 256.

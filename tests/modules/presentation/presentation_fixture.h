@@ -11,7 +11,7 @@
 #include "base/random.h"
 #include "base/show_time.h"
 #include "modules/module_harness.h"
-#include "modules/module_rows.h"
+#include "modules/harness_fixture.h"
 
 namespace tv::test {
 
@@ -35,7 +35,10 @@ class PresentationTest : public ::testing::Test {
         rand_seed(1);
         harness_set_time(0);
     }
-    void TearDown() override { harness_close(&h); }
+    void TearDown() override {
+        harness_close(&h);
+        INPUT_SETS = {};
+    }
 
     // Opens the module at the size (its pictures are read now) and attaches row 0.
     bool open(const char* module, int32_t width, int32_t height) {
