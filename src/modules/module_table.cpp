@@ -23,8 +23,14 @@
 #include "modules/picture/rotozoom/rotozoom.h"
 #include "modules/picture/slider/slider.h"
 #include "modules/placeholder.h"
+#include "modules/presentation/_krond_/krond.h"
 #include "modules/presentation/grass/grass.h"
 #include "modules/presentation/morvax/morvax.h"
+#include "modules/presentation/pemrin/pemrin.h"
+#include "modules/presentation/v_bmove/v_bmove.h"
+#include "modules/presentation/v_packf/v_packf.h"
+#include "modules/presentation/v_qr/v_qr.h"
+#include "modules/presentation/vshow/vshow.h"
 
 namespace tv {
 
@@ -97,6 +103,16 @@ constexpr ModuleBinding BUILT_MODULES[] = {
     {"vq-3d", vq3d_dispatch},
     {"colors", colors_dispatch},
     {"gridconnect", gridconnect_dispatch},
+    {"pemrin", pemrin_dispatch},
+    {"-krond-", krond_dispatch},
+    {"v_bmove", v_bmove_dispatch},
+    {"v_qr", v_qr_dispatch},
+    {"v_packf", v_packf_dispatch},
+    {"v_claimshow", v_claimshow_dispatch},
+    {"v_slideshow", v_slideshow_dispatch},
+    {"v_backgrshow", v_backgrshow_dispatch},
+    {"v_themeshow", v_themeshow_dispatch},
+    {"v_prodshow", v_prodshow_dispatch},
     {"black", black_dispatch},       {"ms-dos", pcemu_dispatch},        {"rotozoom", rotozoom_dispatch},
     {"alfapic", alfapic_dispatch},   {"starfield", starfield_dispatch}, {"launchpad", launchpad_dispatch},
     {"shifter", shifter_dispatch},   {"picblur", picblur_dispatch},     {"picliner", picliner_dispatch},

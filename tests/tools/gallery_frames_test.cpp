@@ -69,6 +69,99 @@ void shifter_looks(const std::vector<uint32_t>& f) {
     EXPECT_GT(percent(f, [](uint32_t p) { return p != 0; }), 99);
 }
 
+// The share of the pixels, in per cent, of the box x0..x1, y0..y1 for which the test holds.
+template <class F>
+int32_t percent_in(const std::vector<uint32_t>& frame, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                   F test) {
+    int64_t n = 0;
+    for (int32_t y = y0; y < y1; ++y)
+        for (int32_t x = x0; x < x1; ++x) n += test(frame[size_t(y) * W + x]) ? 1 : 0;
+    return int32_t(n * 100 / (int64_t(x1 - x0) * (y1 - y0)));
+}
+
+bool black(uint32_t p) {
+    return (p & 0xFFFFFF) == 0;
+}
+bool white(uint32_t p) {
+    return channel(p, 16) >= 235 && channel(p, 8) >= 235 && channel(p, 0) >= 235;
+}
+bool dark(uint32_t p) {
+    return channel(p, 16) < 90 && channel(p, 8) < 90 && channel(p, 0) < 90;
+}
+bool red(uint32_t p) {
+    return channel(p, 16) > 150 && channel(p, 8) < 100 && channel(p, 0) < 100;
+}
+
+// A frame-sized background in colour, faded in over the whole frame: nothing left black.
+void backgrshow_looks(const std::vector<uint32_t>& f) {
+    EXPECT_EQ(percent(f, black), 0);
+    EXPECT_LT(percent(f, grey), 5);
+}
+
+// The claim's white words in the upper third over the background, none in the lower third.
+void claimshow_looks(const std::vector<uint32_t>& f) {
+    EXPECT_EQ(percent(f, black), 0);
+    EXPECT_GE(percent_in(f, 0, 0, W, H / 3, white), 2);
+    EXPECT_EQ(percent_in(f, 0, 2 * H / 3, W, H, white), 0);
+}
+
+// The product in colour at the left, its dark text at the right, on the plain grey backdrop.
+void prodshow_looks(const std::vector<uint32_t>& f) {
+    EXPECT_GE(percent_in(f, 1200, 400, W, H, grey), 95);
+    EXPECT_LT(percent_in(f, 100, 140, 500, 330, grey), 10);
+    EXPECT_GE(percent_in(f, 700, 160, 1180, 310, dark), 2);
+}
+
+// The slide's picture on the left half, its words dark on the grey page at the right.
+void slideshow_looks(const std::vector<uint32_t>& f) {
+    EXPECT_LT(percent_in(f, 0, 210, W / 2, 510, grey), 5);
+    EXPECT_GE(percent_in(f, W / 2, 0, W, H, grey), 90);
+    EXPECT_GE(percent_in(f, 700, 280, 1010, 390, dark), 5);
+}
+
+// The theme's picture over the top 600 rows with its white title, the grey page below it.
+void themeshow_looks(const std::vector<uint32_t>& f) {
+    EXPECT_GE(percent_in(f, 0, 600, W, H, grey), 95);
+    EXPECT_LT(percent_in(f, 0, 0, W, 600, grey), 5);
+    EXPECT_GE(percent_in(f, 60, 40, 380, 120, white), 10);
+}
+
+// Grey blocks and their links over the light backdrop, the black hexadecimal panel at the bottom.
+void bmove_looks(const std::vector<uint32_t>& f) {
+    EXPECT_GE(percent_in(f, 20, 550, W - 20, 685, black), 5);
+    EXPECT_GE(percent_in(f, 0, 200, W, 540, grey), 40);
+}
+
+// Packets of black and white cells along the pipes, some with red, over the grey backdrop.
+void packf_looks(const std::vector<uint32_t>& f) {
+    EXPECT_GE(percent(f, black), 3);
+    EXPECT_GE(percent(f, grey), 10);
+    EXPECT_GE(percent_in(f, 340, 40, 990, 680, red), 1);
+}
+
+// The banner whole in the centre, its light and dark cells, over the code backdrop with no white.
+void qr_looks(const std::vector<uint32_t>& f) {
+    EXPECT_GE(percent_in(f, 495, 215, 785, 505, white), 25);
+    EXPECT_GE(percent_in(f, 495, 215, 785, 505, dark), 25);
+    EXPECT_EQ(percent_in(f, 0, 0, 300, H, white), 0);
+}
+
+// The lava plug: warm colours only (red over green over blue), to the frame's edges.
+void krond_looks(const std::vector<uint32_t>& f) {
+    EXPECT_GE(
+        percent(f,
+                [](uint32_t p) { return channel(p, 16) >= channel(p, 8) && channel(p, 8) >= channel(p, 0); }),
+        99);
+}
+
+// Blue bubbles over black, more of them up where they rise to than low where they start.
+void pemrin_looks(const std::vector<uint32_t>& f) {
+    EXPECT_GE(percent(f, black), 80);
+    EXPECT_EQ(percent(f, [](uint32_t p) { return channel(p, 16) > 0 || channel(p, 8) > 100; }), 0);
+    EXPECT_GT(percent_in(f, 0, 0, W, H / 2, [](uint32_t p) { return channel(p, 0) > 100; }),
+              percent_in(f, 0, H / 2, W, H, [](uint32_t p) { return channel(p, 0) > 100; }));
+}
+
 struct Source {
     const char* module;
     void (*looks)(const std::vector<uint32_t>&);
@@ -100,7 +193,9 @@ TEST_P(ProceduralFrame, LooksAsTheSourceDrawsAndMatchesItsReference) {
     ASSERT_EQ(h, H);
     ASSERT_EQ(frame.size(), size_t(W) * H);
     c.looks(frame);
-    test::expect_pixels_match_reference(frame, W, H, "gallery_" + std::string(c.module), 8, 0);
+    std::string reference = "gallery_" + std::string(c.module);
+    reference.erase(std::remove(reference.begin(), reference.end(), '-'), reference.end());
+    test::expect_pixels_match_reference(frame, W, H, reference, 8, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(ProceduralSources, ProceduralFrame,
@@ -110,6 +205,19 @@ INSTANTIATE_TEST_SUITE_P(ProceduralSources, ProceduralFrame,
                          [](const ::testing::TestParamInfo<Source>& info) {
                              return std::string(info.param.module);
                          });
+
+INSTANTIATE_TEST_SUITE_P(
+    PresentationSources, ProceduralFrame,
+    ::testing::Values(Source{"v_backgrshow", backgrshow_looks}, Source{"v_claimshow", claimshow_looks},
+                      Source{"v_prodshow", prodshow_looks}, Source{"v_slideshow", slideshow_looks},
+                      Source{"v_themeshow", themeshow_looks}, Source{"v_bmove", bmove_looks},
+                      Source{"v_packf", packf_looks}, Source{"v_qr", qr_looks},
+                      Source{"-krond-", krond_looks}, Source{"pemrin", pemrin_looks}),
+    [](const ::testing::TestParamInfo<Source>& info) {
+        std::string name = info.param.module;
+        std::replace(name.begin(), name.end(), '-', '_');
+        return name;
+    });
 
 } // namespace
 } // namespace tv

@@ -134,10 +134,56 @@ TEST_F(ShowContent, TablesAndPicturesLoadWithTheirSizesAndKinds) {
         int32_t width, height;
     };
     std::vector<Case> cases = {
-        {"tarvelin\\dotcol.tga", PIC_32, 32, 1},        {"tarvelin\\splash.tga", PIC_32, 384, 256},
-        {"tarvelin\\splash_mask.tga", PIC_8, 384, 256}, {"tarvelin\\motionblur\\mask.tga", PIC_8, 1280, 720},
-        {"morvax\\txt3.tga", PIC_32, 256, 256},         {"morvax\\tarv_logo.tga", PIC_32, 576, 48},
-        {"morvax\\fontterminal12.tga", PIC_8, 1040, 15}};
+        {"tarvelin\\dotcol.tga", PIC_32, 32, 1},
+        {"tarvelin\\splash.tga", PIC_32, 384, 256},
+        {"tarvelin\\splash_mask.tga", PIC_8, 384, 256},
+        {"tarvelin\\motionblur\\mask.tga", PIC_8, 1280, 720},
+        {"morvax\\txt3.tga", PIC_32, 256, 256},
+        {"morvax\\tarv_logo.tga", PIC_32, 576, 48},
+        {"morvax\\fontterminal12.tga", PIC_8, 1040, 15},
+        // The presentation sources' pictures: the backgrounds the masks fade are frame-sized, the lava
+        // is two frames high over its 80 x 45 text mask, the china texts are 2160 rows, the code
+        // banner's line pattern holds 9000 pixel bytes and the block font is an 8-bit strip.
+        {"vokt\\claimshow\\bg_lumex.tga", PIC_32, 1280, 720},
+        {"vokt\\claimshow\\shine.tga", PIC_32, 640, 720},
+        {"vokt\\prodshow\\1_prod.tga", PIC_32, 620, 514},
+        {"vokt\\prodshow\\1_text.tga", PIC_32, 1280, 400},
+        {"vokt\\blockmove\\block.tga", PIC_32, 72, 20},
+        {"vokt\\blockmove\\red.tga", PIC_32, 1216, 20},
+        {"vokt\\blockmove\\bgdata.tga", PIC_32, 1236, 134},
+        {"vokt\\blockmove\\fontterminal12.tga", PIC_8, 760, 13},
+        {"vokt\\qrbanner\\pic_290.tga", PIC_32, 290, 290},
+        {"vokt\\qrbanner\\code.tga", PIC_32, 320, 2880},
+        {"vokt\\qrbanner\\code_col.tga", PIC_32, 256, 3600},
+        {"vokt\\qrbanner\\lines.tga", PIC_8, 3000, 3},
+        {"vokt\\qrbanner\\stripe.tga", PIC_32, 64, 720},
+        {"krond\\lava\\lava.tga", PIC_32, 1280, 1440},
+        {"krond\\lava\\text.tga", PIC_8, 80, 45},
+        {"krond\\lava\\box.tga", PIC_32, 16, 16},
+        {"krond\\lava\\box_.tga", PIC_32, 16, 16},
+        {"krond\\china\\text1_.tga", PIC_32, 1280, 2160},
+        {"krond\\china\\text2_.tga", PIC_32, 1280, 2160},
+        {"krond\\china\\morvax.tga", PIC_32, 1280, 720},
+        {"pemrin\\credits.tga", PIC_32, 760, 420}};
+    // The numbered pictures of the timed shows: prefix, number, suffix.
+    struct Numbered {
+        const char *prefix, *suffix;
+        int count;
+        int32_t width, height;
+    };
+    std::vector<std::string> numbered;
+    numbered.reserve(82); // the cases point into it
+    for (const Numbered& n : {Numbered{"vokt\\backgrshow\\bg", ".tga", 4, 1280, 720},
+                              Numbered{"vokt\\claimshow\\claim", ".tga", 4, 1280, 280},
+                              Numbered{"vokt\\slideshow\\image", ".tga", 13, 640, 310},
+                              Numbered{"vokt\\slideshow\\text", ".tga", 13, 1280, 310},
+                              Numbered{"vokt\\themeshow\\", "_pic.tga", 24, 1280, 600},
+                              Numbered{"vokt\\themeshow\\", "_text.tga", 24, 1280, 150}})
+        for (int k = 1; k <= n.count; ++k) {
+            numbered.push_back(n.prefix + std::to_string(k) + n.suffix);
+            cases.push_back({numbered.back().c_str(), PIC_32, n.width, n.height});
+        }
+    ASSERT_EQ(numbered.size(), 82u);
     // Every map of the list, in its own line form.
     std::string list = read("tarvelin\\fadermaps\\list.txt");
     std::set<char> keys;

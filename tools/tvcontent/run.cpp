@@ -31,6 +31,7 @@ int tvcontent_run(const std::string& source, const std::string& out) {
         [&] { return content_splash(pack); },
         [&] { return content_fader_maps(pack); },
         [&] { return content_module_pictures(pack); },
+        [&] { return content_presentation_pictures(pack); },
         [&] { return content_state_scripts(pack); },
         [&] { return content_picture_bank(pack, dat); },
         [&] { return content_gui(pack); },

@@ -50,6 +50,9 @@ std::string gui_font_build();
 // The sources' pictures: "grass\credits.tga", "screw\1\dot1.tga" .. "dot3.tga", "shifter\twirl_x.tga",
 // "twirl_y.tga" and "shift.tga".
 bool content_module_pictures(const std::string& pack);
+// The presentation sources' pictures: "vokt\..." (the timed shows, block move, the code banner),
+// "krond\lava\...", "krond\china\..." and "pemrin\credits.tga".
+bool content_presentation_pictures(const std::string& pack);
 // The OFFSET posteffect's list and its pairs of 8-bit maps at the frame size.
 bool content_offset_maps(const std::string& pack);
 // The posteffects' font list with its three fonts, and the emboss light picture.
