@@ -13,6 +13,10 @@
 #include "modules/launchpad/launchpad_tool.h"
 #include "modules/generative/colors/colors.h"
 #include "modules/generative/gridconnect/gridconnect.h"
+#include "modules/generative/earth/earth.h"
+#include "modules/generative/solar/solar.h"
+#include "modules/generative/stellar/stellar.h"
+#include "modules/generative/vecwrl/vecwrl.h"
 #include "modules/generative/vq_3d/vq3d.h"
 #include "modules/pcemu/pcemu_module.h"
 #include "modules/picture/alfapic/alfapic.h"
@@ -97,6 +101,10 @@ constexpr ModuleBinding BUILT_MODULES[] = {
     {"vq-3d", vq3d_dispatch},
     {"colors", colors_dispatch},
     {"gridconnect", gridconnect_dispatch},
+    {"vecwrl", vecwrl_dispatch},
+    {"stellar", stellar_dispatch},
+    {"solar", solar_dispatch},
+    {"earth", earth_dispatch},
     {"black", black_dispatch},       {"ms-dos", pcemu_dispatch},        {"rotozoom", rotozoom_dispatch},
     {"alfapic", alfapic_dispatch},   {"starfield", starfield_dispatch}, {"launchpad", launchpad_dispatch},
     {"shifter", shifter_dispatch},   {"picblur", picblur_dispatch},     {"picliner", picliner_dispatch},
