@@ -29,6 +29,7 @@
 #include "modules/placeholder.h"
 #include "modules/presentation/grass/grass.h"
 #include "modules/presentation/morvax/morvax.h"
+#include "modules/presentation/v_net/v_net.h"
 
 namespace tv {
 
@@ -105,6 +106,8 @@ constexpr ModuleBinding BUILT_MODULES[] = {
     {"stellar", stellar_dispatch},
     {"solar", solar_dispatch},
     {"earth", earth_dispatch},
+    {"v_net", v_net_dispatch},
+    {"v_netsp", v_netsp_dispatch},
     {"black", black_dispatch},       {"ms-dos", pcemu_dispatch},        {"rotozoom", rotozoom_dispatch},
     {"alfapic", alfapic_dispatch},   {"starfield", starfield_dispatch}, {"launchpad", launchpad_dispatch},
     {"shifter", shifter_dispatch},   {"picblur", picblur_dispatch},     {"picliner", picliner_dispatch},

@@ -62,6 +62,9 @@ bool content_globe(const std::string& pack);
 // The star map's catalogue (stellarmap/) and the solar system's bodies (solarsystem/).
 bool content_sky(const std::string& pack);
 
+// The network diagrams' dots: "dot.tga", "dot_red.tga" and vokt/network/.
+bool content_network_dots(const std::string& pack);
+
 // The model viewer's list and models (3dview/) and the wire grid's grid (gridconnect/).
 bool content_models(const std::string& pack);
 // The logo show's strip picture, mesh, strip font and logo (morvax/).
