@@ -192,6 +192,24 @@ TEST(Vecwrl, SavedLinesParseBackAndValuesAreClamped) {
     EXPECT_EQ(harness_save(&m.h, 1), want);
 }
 
+// The parser lets alfa run to 100000; above 255 the coastlines are drawn as at 255, not wrapped.
+TEST(Vecwrl, CoastlineAlphaAboveTheByteIsOpaque) {
+    TempFolder folder;
+    write_file("dat/vectorworld/vvv2.txt", "-10,0\n10,5\n20,-5\n");
+    std::vector<uint32_t> frames[2];
+    int32_t k = 0;
+    for (const char* alfa : {"alfa,255", "alfa,256"}) {
+        HarnessModule m("vecwrl", 320, 240);
+        harness_attach(&m.h, 0);
+        m.state<VecWorldState>(0)->path_on = 0;
+        for (const char* l : {"v1,540", "v2,90", "v3,720", alfa}) harness_parse(&m.h, 0, l);
+        harness_tick(&m.h, 0, 20);
+        harness_render(&m.h, 0);
+        frames[k++].assign(m.frame(0), m.frame(0) + 320 * 240);
+    }
+    EXPECT_EQ(frames[0], frames[1]);
+}
+
 TEST(Vecwrl, WithoutFilesOrWindowItDrawsOnlyTheGraticuleOrNothing) {
     TempFolder folder;
     HarnessModule m("vecwrl", 256, 256);

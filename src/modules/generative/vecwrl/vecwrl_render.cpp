@@ -170,7 +170,7 @@ void draw_event(uint32_t* frame, const View& v, const VecWorldState* st) {
 void draw_coast(uint32_t* frame, const View& v, const VecWorldState* st) {
     const auto& pts = VECWRL_DATA.points;
     const Rgb c1 = rgb_of(st->colour1), c2 = rgb_of(st->colour2);
-    const int32_t alfa = st->alfa & 0xFF, half = alfa / 2;
+    const int32_t alfa = std::clamp(st->alfa, 0, 255), half = alfa / 2;
     Point prev{}, tenth{}, hundredth{};
     for (size_t i = 0; i < pts.size(); ++i) {
         const Point r = relative(v, pts[i].lon, pts[i].lat);
