@@ -117,7 +117,7 @@ void BM_StellarRead21000(benchmark::State& state) {
     }
     for (auto _ : state) {
         tv::stellar_read_catalogue(text.data(), int32_t(text.size()));
-        benchmark::DoNotOptimize(tv::STELLAR_STARS.data());
+        benchmark::DoNotOptimize(tv::STELLAR_COUNT);
     }
     tv::stellar_release_table();
 }

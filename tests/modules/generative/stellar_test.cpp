@@ -33,10 +33,10 @@ TEST(Stellar, GroupsAndNearestOfSixStars) {
         star("Trianguli Australis HR 5", 10, 10, 11),
         star("Korvath", 500, 0, 0),
     };
-    stellar_assign_groups(&s);
+    stellar_assign_groups(s);
     const int32_t groups[] = {-1, -1, 0, 46, 80, -2};
     const int32_t nearest[] = {1, 0, 0, 4, 3, 3};
-    stellar_link_neighbours(&s);
+    stellar_link_neighbours(s);
     for (size_t i = 0; i < s.size(); ++i) {
         SCOPED_TRACE(s[i].name);
         EXPECT_EQ(s[i].group, groups[i]);
@@ -66,8 +66,8 @@ TEST(Stellar, GridSearchGivesThePlainSearchsLinks) {
         }
         if (std::string(c.name) == "one far star") a[7].x = 3e8f; // beyond the link limit of every star
         std::vector<StellarStar> b = a;
-        stellar_link_neighbours(&a);
-        stellar_link_neighbours_plain(&b);
+        stellar_link_neighbours(a);
+        stellar_link_neighbours_plain(b);
         for (size_t i = 0; i < a.size(); ++i) ASSERT_EQ(a[i].nearest, b[i].nearest) << i;
     }
 }
@@ -80,7 +80,7 @@ TEST(Stellar, TheRowsCameraPlacesTheStarsAndSkipsThoseBehindIt) {
         "0,s,Home,0,0,0,0,0,1\n1,s,HR 1,0,0,-5,0,0,1\n2,s,Far Cygni,0,0,200,0,0,1\n3,s,Tesk,1,1,3,0,0,2\n");
     HarnessModule m("stellar", 1280, 720);
     gfx_build_dot_bank();
-    ASSERT_EQ(STELLAR_STARS.size(), 4u);
+    ASSERT_EQ(STELLAR_COUNT, 4);
     harness_attach(&m.h, 0);
     harness_attach(&m.h, 1);
     m.state<StellarState>(1)->zoom = 100;
@@ -109,7 +109,7 @@ TEST(Stellar, WithoutItsCatalogueItDrawsNothing) {
     testing::internal::CaptureStderr();
     HarnessModule m("stellar", 256, 256);
     testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(STELLAR_STARS.empty());
+    EXPECT_EQ(STELLAR_COUNT, 0);
     harness_attach(&m.h, 0);
     harness_tick(&m.h, 0, 20);
     harness_render(&m.h, 0);

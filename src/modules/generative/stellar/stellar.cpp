@@ -105,7 +105,8 @@ const char* const STELLAR_CONSTELLATION_NAMES[STELLAR_CONSTELLATIONS] = {
     "Vulpeculae",
 };
 
-std::vector<StellarStar> STELLAR_STARS;
+StellarStar STELLAR_STARS[STELLAR_STARS_MAX];
+int32_t STELLAR_COUNT = 0;
 std::vector<StellarView> STELLAR_VIEWS[STELLAR_ROWS];
 
 namespace {
@@ -121,7 +122,7 @@ void init() {
     const int32_t length = file_read_all(CATALOGUE, &data, 0);
     stellar_read_catalogue(data ? reinterpret_cast<const char*>(data) : nullptr, length);
     std::free(data);
-    for (auto& v : STELLAR_VIEWS) v.assign(STELLAR_STARS.size(), StellarView{});
+    for (auto& v : STELLAR_VIEWS) v.assign(size_t(STELLAR_COUNT), StellarView{});
 }
 
 void release() {
@@ -145,8 +146,8 @@ void make_label(StellarStar* s) {
 } // namespace
 
 void stellar_release_table() {
-    for (StellarStar& s : STELLAR_STARS) gfx_pic_free(&s.label);
-    std::vector<StellarStar>().swap(STELLAR_STARS);
+    for (int32_t i = 0; i < STELLAR_COUNT; ++i) gfx_pic_free(&STELLAR_STARS[i].label);
+    STELLAR_COUNT = 0;
 }
 
 void stellar_read_catalogue(const char* text, int32_t length) {
@@ -155,7 +156,7 @@ void stellar_read_catalogue(const char* text, int32_t length) {
     TextReader r;
     text_reader_init(&r, text, length, CATALOGUE);
     char line[1024];
-    while (int32_t(STELLAR_STARS.size()) < STELLAR_STARS_MAX && text_reader_line(&r, line, sizeof line)) {
+    while (STELLAR_COUNT < STELLAR_STARS_MAX && text_reader_line(&r, line, sizeof line)) {
         StellarStar s{};
         module_copy_text(s.name, sizeof s.name, field_nth(line, 2, ',', 0));
         s.x = module_line_float(field_nth(line, 3, ',', 1));
@@ -163,15 +164,16 @@ void stellar_read_catalogue(const char* text, int32_t length) {
         s.z = module_line_float(field_nth(line, 5, ',', 1));
         s.brightness = module_line_float(field_nth(line, 8, ',', 1));
         s.nearest = -1;
-        STELLAR_STARS.push_back(s);
+        STELLAR_STARS[STELLAR_COUNT++] = s;
     }
-    for (StellarStar& s : STELLAR_STARS) make_label(&s);
-    stellar_assign_groups(&STELLAR_STARS);
-    stellar_link_neighbours(&STELLAR_STARS);
+    const std::span<StellarStar> stars(STELLAR_STARS, size_t(STELLAR_COUNT));
+    for (StellarStar& s : stars) make_label(&s);
+    stellar_assign_groups(stars);
+    stellar_link_neighbours(stars);
 }
 
-void stellar_assign_groups(std::vector<StellarStar>* stars) {
-    for (StellarStar& s : *stars) {
+void stellar_assign_groups(std::span<StellarStar> stars) {
+    for (StellarStar& s : stars) {
         s.group = std::strstr(s.name, "HR") || std::strstr(s.name, "HIP") ? STELLAR_CATALOGUE_NAME
                                                                           : STELLAR_OTHER_NAME;
         // The last constellation the name holds wins.

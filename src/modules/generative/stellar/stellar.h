@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "base/module_call.h"
@@ -48,7 +49,9 @@ struct StellarState {
     float zoom_f;
 };
 
-extern std::vector<StellarStar> STELLAR_STARS;
+// The table: the first STELLAR_COUNT records hold the catalogue.
+extern StellarStar STELLAR_STARS[STELLAR_STARS_MAX];
+extern int32_t STELLAR_COUNT;
 extern std::vector<StellarView> STELLAR_VIEWS[STELLAR_ROWS];
 
 void stellar_dispatch(uint8_t command, ModuleCall* call);
@@ -59,10 +62,10 @@ void stellar_read_catalogue(const char* text, int32_t length);
 void stellar_release_table();
 // Groups of the names: a catalogue prefix, a constellation (the last in the list that the name holds)
 // or another name.
-void stellar_assign_groups(std::vector<StellarStar>* stars);
+void stellar_assign_groups(std::span<StellarStar> stars);
 // Nearest other star of each, through a spatial grid, and by comparing every pair: the same links.
-void stellar_link_neighbours(std::vector<StellarStar>* stars);
-void stellar_link_neighbours_plain(std::vector<StellarStar>* stars);
+void stellar_link_neighbours(std::span<StellarStar> stars);
+void stellar_link_neighbours_plain(std::span<StellarStar> stars);
 
 void stellar_tick(StellarState* st);
 void stellar_render(const StellarState* st, uint32_t* frame, int32_t row);

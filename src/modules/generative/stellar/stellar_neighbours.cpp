@@ -23,7 +23,7 @@ bool placeable(const StellarStar& s) {
 }
 
 // Keeps candidate j when it is nearer than the best so far, or as near with a lower index.
-void consider(const std::vector<StellarStar>& s, int32_t i, int32_t j, double* best, int32_t* best_j) {
+void consider(std::span<const StellarStar> s, int32_t i, int32_t j, double* best, int32_t* best_j) {
     if (j == i) return;
     const double d = distance(s[size_t(i)], s[size_t(j)]);
     if (!(d < LIMIT)) return;
@@ -45,7 +45,7 @@ struct Grid {
     int64_t index(int32_t x, int32_t y, int32_t z) const { return (int64_t{z} * side[1] + y) * side[0] + x; }
 };
 
-Grid grid_build(const std::vector<StellarStar>& s) {
+Grid grid_build(std::span<const StellarStar> s) {
     Grid g{};
     double hi[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
     g.lo[0] = g.lo[1] = g.lo[2] = HUGE_VAL;
@@ -85,18 +85,18 @@ Grid grid_build(const std::vector<StellarStar>& s) {
 
 } // namespace
 
-void stellar_link_neighbours_plain(std::vector<StellarStar>* stars) {
-    const std::vector<StellarStar>& s = *stars;
+void stellar_link_neighbours_plain(std::span<StellarStar> stars) {
+    const std::span<const StellarStar> s = stars;
     for (int32_t i = 0; i < int32_t(s.size()); ++i) {
         double best = HUGE_VAL;
         int32_t best_j = -1;
         for (int32_t j = 0; j < int32_t(s.size()); ++j) consider(s, i, j, &best, &best_j);
-        (*stars)[size_t(i)].nearest = best_j;
+        stars[size_t(i)].nearest = best_j;
     }
 }
 
-void stellar_link_neighbours(std::vector<StellarStar>* stars) {
-    const std::vector<StellarStar>& s = *stars;
+void stellar_link_neighbours(std::span<StellarStar> stars) {
+    const std::span<const StellarStar> s = stars;
     const Grid g = grid_build(s);
     const int32_t rings = std::max({g.side[0], g.side[1], g.side[2]});
     for (int32_t i = 0; i < int32_t(s.size()); ++i) {
@@ -129,7 +129,7 @@ void stellar_link_neighbours(std::vector<StellarStar>* stars) {
                 if (best < r * g.cell) break;
             }
         }
-        (*stars)[size_t(i)].nearest = best_j;
+        stars[size_t(i)].nearest = best_j;
     }
 }
 

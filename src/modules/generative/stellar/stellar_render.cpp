@@ -34,7 +34,7 @@ uint32_t orange_at(int32_t level) {
 
 void stellar_render(const StellarState* st, uint32_t* frame, int32_t row) {
     std::vector<StellarView>& views = STELLAR_VIEWS[row];
-    const size_t n = std::min(STELLAR_STARS.size(), views.size());
+    const size_t n = std::min(size_t(STELLAR_COUNT), views.size());
     const float ca = std::cos(st->angle_y), sa = std::sin(st->angle_y);
     const float cb = std::cos(st->angle_x), sb = std::sin(st->angle_x);
     const float cg = std::cos(st->angle_z), sg = std::sin(st->angle_z);
