@@ -12,6 +12,7 @@
 
 #include "base/pack.h"
 #include "bench_frame.h"
+#include "gfx/dots.h"
 #include "modules/generative/stellar/stellar.h"
 #include "modules/generative/vecwrl/vecwrl.h"
 #include "modules/module_harness.h"
@@ -33,6 +34,8 @@ void run_source(benchmark::State& state, const char* name, const std::vector<con
         state.SkipWithError("the source does not open");
         return;
     }
+    // The sprites the engine's start-up makes.
+    if (!tv::DOT_BANK[0].pixels) tv::gfx_build_dot_bank();
     tv::harness_set_time(0);
     tv::harness_attach(&h, 0);
     for (const char* line : lines) tv::harness_parse(&h, 0, line);
