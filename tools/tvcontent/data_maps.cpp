@@ -42,8 +42,10 @@ double landness(double lon, double lat) {
     for (const Continent& c : CONTINENTS) {
         const double dx = (lon - c.lon) * std::cos(std::clamp(c.lat, -80.0, 80.0) * PI / 180) * 1.3,
                      dy = lat - c.lat;
-        const double d = std::hypot(dx, dy), r = outline(c, std::atan2(dy, dx));
-        best = std::max(best, 1 - d / r);
+        const double d = std::hypot(dx, dy);
+        // The outline reaches at most 1.8 radii out: a continent that cannot come nearer is passed over.
+        if (1 - d / (1.8 * c.radius) <= best) continue;
+        best = std::max(best, 1 - d / outline(c, std::atan2(dy, dx)));
     }
     return best;
 }
@@ -124,18 +126,48 @@ std::string seismic() {
     return out;
 }
 
+// The world's land and a relief noise on a coarse grid of half-degree cells, which the pictures
+// interpolate: far quicker than working out the outlines for every pixel of the large maps.
+struct World {
+    static constexpr int32_t CW = 720, CH = 360;
+    std::vector<double> land = std::vector<double>(size_t(CW + 1) * (CH + 1));
+    std::vector<double> relief = std::vector<double>(land.size());
+    World() {
+        for (int32_t y = 0; y <= CH; ++y)
+            for (int32_t x = 0; x <= CW; ++x) {
+                land[size_t(y) * (CW + 1) + x] = landness(-180 + 360.0 * x / CW, 90 - 180.0 * y / CH);
+                relief[size_t(y) * (CW + 1) + x] = fbm(x / 9.0, y / 9.0, 91, 4);
+            }
+    }
+    // The field at (u, v) in 0..1 across and down the map.
+    static double at(const std::vector<double>& field, double u, double v) {
+        const double fx = std::clamp(u, 0.0, 1.0) * CW, fy = std::clamp(v, 0.0, 1.0) * CH;
+        const int32_t ix = std::min(int32_t(fx), CW - 1), iy = std::min(int32_t(fy), CH - 1);
+        const double tx = fx - ix, ty = fy - iy;
+        auto c = [&](int32_t i, int32_t j) { return field[size_t(j) * (CW + 1) + i]; };
+        return (c(ix, iy) * (1 - tx) + c(ix + 1, iy) * tx) * (1 - ty) +
+               (c(ix, iy + 1) * (1 - tx) + c(ix + 1, iy + 1) * tx) * ty;
+    }
+};
+
+const World& world() {
+    static const World w;
+    return w;
+}
+
 // The map texture: deep blue seas lighter toward the coast, land in greens and browns by height.
 std::string heightmap() {
     constexpr int32_t W = 1024, H = 512;
     Canvas c(W, H);
-    c.paint([](int32_t x, int32_t y) {
-        const double lon = -180 + 360.0 * (x + 0.5) / W, lat = 90 - 180.0 * (y + 0.5) / H;
-        const double l = landness(lon, lat);
+    const World& w = world();
+    c.paint([&](int32_t x, int32_t y) {
+        const double u = (x + 0.5) / W, v = (y + 0.5) / H, lat = 90 - 180.0 * v;
+        const double l = World::at(w.land, u, v);
         if (l < 0) {
             const double shore = std::exp(l * 8);
             return rgb(10 + 30 * shore, 30 + 70 * shore, 70 + 90 * shore);
         }
-        const double h = std::min(1.0, fbm(x / 40.0, y / 40.0, 77, 4) * 0.6 + l);
+        const double h = std::min(1.0, World::at(w.relief, u, v) * 0.6 + l);
         if (std::fabs(lat) > 72) return rgb(220, 225, 235);
         return rgb(50 + 110 * h, 130 + 40 * (1 - h), 40 + 40 * h);
     });
@@ -156,26 +188,6 @@ std::string deepness() {
     return tga_encode_grey(g.data(), W, H);
 }
 
-// The globe's maps, 2560 x 1280 (half a degree is 3.5 samples): the elevation (127 at sea level) and
-// the surface colours, from a coarser field of the same world made finer by interpolation.
-struct Globe {
-    static constexpr int32_t W = 2560, H = 1280, CW = 320, CH = 160;
-    std::vector<double> coarse = std::vector<double>(size_t(CW + 1) * (CH + 1));
-    Globe() {
-        for (int32_t y = 0; y <= CH; ++y)
-            for (int32_t x = 0; x <= CW; ++x)
-                coarse[size_t(y) * (CW + 1) + x] = landness(-180 + 360.0 * x / CW, 90 - 180.0 * y / CH);
-    }
-    double at(int32_t x, int32_t y) const {
-        const double fx = double(x) * CW / W, fy = double(y) * CH / H;
-        const int32_t ix = std::min(int32_t(fx), CW - 1), iy = std::min(int32_t(fy), CH - 1);
-        const double tx = fx - ix, ty = fy - iy;
-        auto c = [&](int32_t i, int32_t j) { return coarse[size_t(j) * (CW + 1) + i]; };
-        return (c(ix, iy) * (1 - tx) + c(ix + 1, iy) * tx) * (1 - ty) +
-               (c(ix, iy + 1) * (1 - tx) + c(ix + 1, iy + 1) * tx) * ty;
-    }
-};
-
 std::string volcanoes() {
     std::string out = "name\tregion\tkind\tlatitude\tlongitude\trank\televation\n";
     char line[256];
@@ -195,20 +207,22 @@ std::string volcanoes() {
 } // namespace
 
 bool content_globe(const std::string& pack) {
-    const Globe g;
-    std::vector<uint8_t> elevation(size_t(Globe::W) * Globe::H);
+    // 2560 x 1280 samples, as the globe reads its rows.
+    constexpr int32_t W = 2560, H = 1280;
+    const World& g = world();
+    std::vector<uint8_t> elevation(size_t(W) * H);
     std::vector<uint32_t> surface(elevation.size());
-    for (int32_t y = 0; y < Globe::H; ++y)
-        for (int32_t x = 0; x < Globe::W; ++x) {
-            const double l = g.at(x, y), n = fbm(x / 64.0, y / 64.0, 91, 3);
-            const size_t i = size_t(y) * Globe::W + x;
+    for (int32_t y = 0; y < H; ++y)
+        for (int32_t x = 0; x < W; ++x) {
+            const double u = (x + 0.5) / W, v = (y + 0.5) / H;
+            const double l = World::at(g.land, u, v), n = World::at(g.relief, u, v);
+            const size_t i = size_t(y) * W + x;
             elevation[i] = clamp8(127 + (l >= 0 ? 20 + 100 * l * n : 90 * l));
             surface[i] = l >= 0 ? rgb(70 + 120 * n, 120 + 40 * l, 50 + 40 * n)
                                 : rgb(20, 50 + 40 * std::exp(l * 6), 120);
         }
-    return content_write(pack, "earth/elevation.tga",
-                         tga_encode_grey(elevation.data(), Globe::W, Globe::H)) &&
-           content_write(pack, "earth/surface.tga", tga_encode_rgba(surface.data(), Globe::W, Globe::H)) &&
+    return content_write(pack, "earth/elevation.tga", tga_encode_grey(elevation.data(), W, H)) &&
+           content_write(pack, "earth/surface.tga", tga_encode_rgba(surface.data(), W, H)) &&
            content_write(pack, "earth/volcanos.txt", volcanoes());
 }
 
