@@ -5,15 +5,19 @@
 
 #include "modules/generative/barok/barok.h"
 #include "modules/generative/black/black.h"
+#include "modules/generative/colors/colors.h"
 #include "modules/generative/copper/copper.h"
+#include "modules/generative/earth/earth.h"
+#include "modules/generative/gridconnect/gridconnect.h"
 #include "modules/generative/screw/screw.h"
 #include "modules/generative/shifter/shifter.h"
+#include "modules/generative/solar/solar.h"
 #include "modules/generative/spectrum/spectrum.h"
 #include "modules/generative/starfield/starfield.h"
-#include "modules/launchpad/launchpad_tool.h"
-#include "modules/generative/colors/colors.h"
-#include "modules/generative/gridconnect/gridconnect.h"
+#include "modules/generative/stellar/stellar.h"
+#include "modules/generative/vecwrl/vecwrl.h"
 #include "modules/generative/vq_3d/vq3d.h"
+#include "modules/launchpad/launchpad_tool.h"
 #include "modules/pcemu/pcemu_module.h"
 #include "modules/picture/alfapic/alfapic.h"
 #include "modules/picture/picblock/picblock.h"
@@ -28,6 +32,7 @@
 #include "modules/presentation/morvax/morvax.h"
 #include "modules/presentation/pemrin/pemrin.h"
 #include "modules/presentation/v_bmove/v_bmove.h"
+#include "modules/presentation/v_net/v_net.h"
 #include "modules/presentation/v_packf/v_packf.h"
 #include "modules/presentation/v_qr/v_qr.h"
 #include "modules/presentation/vshow/vshow.h"
@@ -113,12 +118,29 @@ constexpr ModuleBinding BUILT_MODULES[] = {
     {"v_backgrshow", v_backgrshow_dispatch},
     {"v_themeshow", v_themeshow_dispatch},
     {"v_prodshow", v_prodshow_dispatch},
-    {"black", black_dispatch},       {"ms-dos", pcemu_dispatch},        {"rotozoom", rotozoom_dispatch},
-    {"alfapic", alfapic_dispatch},   {"starfield", starfield_dispatch}, {"launchpad", launchpad_dispatch},
-    {"shifter", shifter_dispatch},   {"picblur", picblur_dispatch},     {"picliner", picliner_dispatch},
-    {"picblock", picblock_dispatch}, {"picslicer", picslicer_dispatch}, {"copper", copper_dispatch},
-    {"slider", slider_dispatch},     {"barok", barok_dispatch},         {"grass", grass_dispatch},
-    {"spectrum", spectrum_dispatch}, {"screw", screw_dispatch},
+    {"vecwrl", vecwrl_dispatch},
+    {"stellar", stellar_dispatch},
+    {"solar", solar_dispatch},
+    {"earth", earth_dispatch},
+    {"v_net", v_net_dispatch},
+    {"v_netsp", v_netsp_dispatch},
+    {"black", black_dispatch},
+    {"ms-dos", pcemu_dispatch},
+    {"rotozoom", rotozoom_dispatch},
+    {"alfapic", alfapic_dispatch},
+    {"starfield", starfield_dispatch},
+    {"launchpad", launchpad_dispatch},
+    {"shifter", shifter_dispatch},
+    {"picblur", picblur_dispatch},
+    {"picliner", picliner_dispatch},
+    {"picblock", picblock_dispatch},
+    {"picslicer", picslicer_dispatch},
+    {"copper", copper_dispatch},
+    {"slider", slider_dispatch},
+    {"barok", barok_dispatch},
+    {"grass", grass_dispatch},
+    {"spectrum", spectrum_dispatch},
+    {"screw", screw_dispatch},
 };
 
 constexpr int32_t row_of(std::string_view name) {

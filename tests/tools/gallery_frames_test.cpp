@@ -162,6 +162,12 @@ void pemrin_looks(const std::vector<uint32_t>& f) {
               percent_in(f, 0, H / 2, W, H, [](uint32_t p) { return channel(p, 0) > 100; }));
 }
 
+// Coloured cracks on black: most of the frame black, the trails in colour.
+void v_netsp_looks(const std::vector<uint32_t>& f) {
+    EXPECT_GT(percent(f, [](uint32_t p) { return (p & 0xFFFFFF) == 0; }), 80);
+    EXPECT_GT(std::count_if(f.begin(), f.end(), [](uint32_t p) { return !grey(p); }), 2000);
+}
+
 struct Source {
     const char* module;
     void (*looks)(const std::vector<uint32_t>&);
@@ -201,7 +207,8 @@ TEST_P(ProceduralFrame, LooksAsTheSourceDrawsAndMatchesItsReference) {
 INSTANTIATE_TEST_SUITE_P(ProceduralSources, ProceduralFrame,
                          ::testing::Values(Source{"starfield", starfield_looks}, Source{"black", black_looks},
                                            Source{"copper", copper_looks}, Source{"screw", screw_looks},
-                                           Source{"shifter", shifter_looks}),
+                                           Source{"shifter", shifter_looks},
+                                           Source{"v_netsp", v_netsp_looks}),
                          [](const ::testing::TestParamInfo<Source>& info) {
                              return std::string(info.param.module);
                          });

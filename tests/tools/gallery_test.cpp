@@ -30,7 +30,7 @@ TEST_P(GalleryFrame, MatchesItsReference) {
 
 INSTANTIATE_TEST_SUITE_P(PictureModules, GalleryFrame,
                          ::testing::Values("alfapic", "rotozoom", "picliner", "picblock", "picslicer",
-                                           "slider"),
+                                           "slider", "vecwrl", "stellar", "solar", "earth", "v_net"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              return std::string(info.param);
                          });

@@ -58,6 +58,18 @@ bool content_offset_maps(const std::string& pack);
 // The posteffects' font list with its three fonts, and the emboss light picture.
 bool content_posteffects(const std::string& pack);
 
+// The world map's folder (vectorworld/): keyframes, coastlines, cities, seismic events, the map
+// texture and the sea depths of an invented world.
+bool content_world_map(const std::string& pack);
+// The globe's elevation and surface maps and its volcano table (earth/), of the same world.
+bool content_globe(const std::string& pack);
+
+// The star map's catalogue (stellarmap/) and the solar system's bodies (solarsystem/).
+bool content_sky(const std::string& pack);
+
+// The network diagrams' dots: "dot.tga", "dot_red.tga" and vokt/network/.
+bool content_network_dots(const std::string& pack);
+
 // The model viewer's list and models (3dview/) and the wire grid's grid (gridconnect/).
 bool content_models(const std::string& pack);
 // The logo show's strip picture, mesh, strip font and logo (morvax/).

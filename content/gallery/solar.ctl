@@ -1,0 +1,13 @@
+# frame at 2000
+# solar alone on the first channel: the bodies circling the invented sun about the middle of
+# the frame, each a round sprite at its own distance and speed, on black.
+00:00:00.000,start
+fader,cross
+fader2,cross
+fader3,cross
+mixer,cross_fade,0
+mixer,cross_fade2,0
+mixer,cross_fade3,0
+mixer,brightness,64
+source,down,solar
+00:00:05.000,end
