@@ -11,7 +11,16 @@
 #include "modules/generative/starfield/starfield.h"
 #include "modules/launchpad/launchpad_tool.h"
 #include "modules/pcemu/pcemu_module.h"
+#include "modules/picture/banner/banner.h"
+#include "modules/picture/mapping/mapping.h"
+#include "modules/picture/mtadist/mtadist.h"
+#include "modules/picture/noise/noise.h"
 #include "modules/picture/picblur/picblur.h"
+#include "modules/picture/poemviz/poemviz.h"
+#include "modules/picture/render/render.h"
+#include "modules/picture/tembrik/tembrik.h"
+#include "modules/picture/twister/twister.h"
+#include "modules/picture/vq_schm/vq_schm.h"
 #include "modules/placeholder.h"
 #include "modules/presentation/grass/grass.h"
 
@@ -39,26 +48,26 @@ constexpr std::array<ModuleEntry, MODULE_COUNT + 1> MODULE_TABLE_START = {{
     {launchpad_dispatch, "launchpad", "launchp", TOOL, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "pemrin", "pemrin", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {shifter_dispatch, "shifter", "shifter", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "render", "render", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {render_dispatch, "render", "render", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "capture", "capture", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {picblur_dispatch, "picblur", "picblur", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "aviplay", "aviplay", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "-krond-", "-krond-", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "tembrik", "tembrik", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {tembrik_dispatch, "tembrik", "tembrik", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "picliner", "picline", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "picblock", "picblck", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "picslicer", "picslic", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "vq-schm", "vq-schm", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {vq_schm_dispatch, "vq-schm", "vq-schm", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {copper_dispatch, "copper", "copper", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "twister", "twister", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "banner", "banner", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "mapping", "mapping", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "poemviz", "poemviz", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {twister_dispatch, "twister", "twister", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {banner_dispatch, "banner", "banner", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {mapping_dispatch, "mapping", "mapping", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {poemviz_dispatch, "poemviz", "poemviz", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "slider", "slider", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {barok_dispatch, "barok", "barok", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {grass_dispatch, "grass", "grass", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {spectrum_dispatch, "spectrum", "spectrm", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "noise", "noise", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {noise_dispatch, "noise", "noise", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {screw_dispatch, "screw", "screw", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "v_bmove", "v_bmove", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "v_netsp", "v_netsp", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
@@ -71,7 +80,7 @@ constexpr std::array<ModuleEntry, MODULE_COUNT + 1> MODULE_TABLE_START = {{
     {NOT_BUILT, "v_themeshow", "v_theme", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "v_prodshow", "v_prods", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "v_net", "v_net", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "mtadist", "mtadist", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {mtadist_dispatch, "mtadist", "mtadist", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {nullptr, nullptr, nullptr, 0, MODSTATE_OFF, nullptr, nullptr, 0},
 }};
 

@@ -47,6 +47,12 @@ std::string gui_font_build();
 // The sources' pictures: "grass\credits.tga", "screw\1\dot1.tga" .. "dot3.tga", "shifter\twirl_x.tga",
 // "twirl_y.tga" and "shift.tga".
 bool content_module_pictures(const std::string& pack);
+// The picture sources' files: "noise\list.txt" and its grain textures, the schemes' pictures under
+// "pictures\" and "tembrik\substr02.tga", "twister\list.txt" with its textures and "twister\d.tga".
+bool content_picture_sources(const std::string& pack);
+// The text sources' files: "banner\list.txt" with its texts and font, "poemviz\list.txt" with its
+// poem, and "fonts\dejavusans.ttf".
+bool content_text_sources(const std::string& pack);
 
 // One fader map by its file name ("radial.tga"), width x height values; false for an unknown name.
 bool fader_map_make(const std::string& file, uint8_t* out, int32_t width, int32_t height);
