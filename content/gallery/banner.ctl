@@ -1,5 +1,6 @@
 # frame at 2000
-# banner on the first channel: the greeting typed out over a second at the bottom of the frame.
+# banner on the first channel: the greeting typed out over three seconds at the bottom of the frame,
+# two thirds of it by the frame.
 00:00:00.000,start
 fader,cross
 fader2,cross
@@ -10,6 +11,6 @@ mixer,cross_fade3,0
 mixer,brightness,64
 source,down,banner
 state,down,banner,greeting
-state,down,time_show,1000
+state,down,time_show,3000
 state,down,show
 00:00:05.000,end

@@ -1,5 +1,6 @@
 # frame at 2000
-# poemviz on the first channel: the poem scattered through the cloud, near words large and bright.
+# poemviz on the first channel: the poem scattered through the cloud (its tenth scatter), near words
+# large and bright, consecutive words joined by lines.
 00:00:00.000,start
 fader,cross
 fader2,cross
@@ -11,6 +12,13 @@ mixer,brightness,64
 source,down,poemviz
 state,down,banner,dunes
 state,down,show
+key_down,down,2
+key_down,down,2
+key_down,down,2
+key_down,down,2
+key_down,down,2
+key_down,down,2
+key_down,down,2
 key_down,down,2
 key_down,down,2
 key_down,down,2

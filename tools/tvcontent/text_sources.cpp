@@ -23,8 +23,8 @@ std::string utf16(const std::string& text) {
 }
 
 constexpr const char* BANNER_LIST = "; banner texts: key, file, name, font, size\n"
-                                    "a greeting.txt name=greeting font=dejavusans.ttf size=40\n"
-                                    "b farewell.txt name=farewell font=dejavusans.ttf size=36 unicode\n";
+                                    "a greeting.txt name=greeting font=dejavusans.ttf size=28\n"
+                                    "b farewell.txt name=farewell font=dejavusans.ttf size=24 unicode\n";
 constexpr const char* GREETING = "four channels, one light\nwelcome to the night";
 constexpr const char* FAREWELL = "thank you for staying\nsee you at dawn";
 

@@ -63,7 +63,8 @@ class Poemviz : public SourceTest {
         harness_attach(&h, 0);
     }
     PoemvizState* state(int32_t row = 0) { return st<PoemvizState>(row); }
-    std::vector<PoemWord>& words(int32_t poem = 0) { return POEMS[poem].words; }
+    PoemWord* words(int32_t poem = 0) { return POEMS[poem].words; }
+    int32_t word_count(int32_t poem = 0) { return POEMS[poem].word_count; }
     void show(int32_t row = 0) {
         parse(row, "banner,three");
         parse(row, "show");
@@ -72,8 +73,8 @@ class Poemviz : public SourceTest {
 
 TEST_F(Poemviz, TheStillCloudSeenStraightAheadPutsAWordAtTheOriginOfTheFrame) {
     ASSERT_EQ(POEM_COUNT, 2);
-    ASSERT_EQ(words().size(), 3u);
-    EXPECT_EQ(words(1).size(), 2u); // "one", "two": the odd byte is left out
+    ASSERT_EQ(word_count(), 3);
+    EXPECT_EQ(word_count(1), 2); // "one", "two": the odd byte is left out
     poemviz_motion(state(), 12345);
     EXPECT_FLOAT_EQ(state()->angle1, 0);
     EXPECT_FLOAT_EQ(state()->cam_z, 0);
@@ -157,10 +158,11 @@ TEST_F(Poemviz, KeysChooseShowAndScatterTheWordsWithinTheCloud) {
     EXPECT_EQ(harness_save(&h, 0), (std::vector<std::string>{"banner,odd", "time_show,100000"}));
     press(0, 'N');
     for (uint8_t key : {'1', '2', '1', '2', '1'}) {
-        const std::vector<PoemWord>& w = words();
+        const PoemWord* w = words();
         const float before = w[0].x + w[1].y + w[2].z;
         press(0, key);
-        for (const PoemWord& word : w) {
+        for (int32_t i = 0; i < word_count(); ++i) {
+            const PoemWord& word = w[i];
             for (float v : {word.x, word.y, word.z}) {
                 EXPECT_GE(v, -512) << key;
                 EXPECT_LE(v, 512) << key;
@@ -170,15 +172,15 @@ TEST_F(Poemviz, KeysChooseShowAndScatterTheWordsWithinTheCloud) {
     }
     // A random walk moves each word at most 64 from the one before it.
     press(0, '1');
-    for (size_t i = 1; i < words().size(); ++i) EXPECT_LE(std::abs(words()[i].x - words()[i - 1].x), 64);
+    for (int32_t i = 1; i < word_count(); ++i) EXPECT_LE(std::abs(words()[i].x - words()[i - 1].x), 64);
 }
 
 // Two rows draw the cloud at once: each frame is what the row draws alone.
 TEST_F(Poemviz, TwoRowsDrawTheCloudAtOnceOnTheWorkers) {
     for (int32_t i = 0; i < 3; ++i) {
-        words()[size_t(i)].x = float(i * 40 - 40);
-        words()[size_t(i)].y = float(i * 10);
-        words()[size_t(i)].z = float(200 + i * 100);
+        words()[i].x = float(i * 40 - 40);
+        words()[i].y = float(i * 10);
+        words()[i].z = float(200 + i * 100);
     }
     show(0);
     harness_render(&h, 0);

@@ -94,10 +94,12 @@ void browse_load_first(PicblurEntry& e) {
     auto* shown = static_cast<Picture*>(std::malloc(sizeof(Picture)));
     if (!shown) return;
     *shown = load_picture;
-    if (picreg_add(shown, e.path, "picblur"))
+    if (picreg_add(shown, e.path, "picblur")) {
         e.registered_pixels = e.picture.pixels;
-    else
+        e.registered = shown;
+    } else {
         std::free(shown);
+    }
 }
 
 // The largest size any entry needs of a row's fitted picture: each picture's own size and, for one
@@ -346,6 +348,8 @@ void picblur_bank_free() {
         free_gif_frames(e);
         gif_free(e.gif_source);
         free_pixels(e);
+        std::free(e.registered_pixels);
+        std::free(e.registered);
         std::free(e.picture.palette_planes);
         std::free(e.picture.palette_rgb);
         e = PicblurEntry{};

@@ -23,7 +23,7 @@ void add_poem(const std::string& line) {
     if (POEM_COUNT >= TEXT_ENTRIES) return;
     PoemEntry& p = POEMS[POEM_COUNT];
     if (!text_list_line(line, "poemviz\\", "fonts\\", &p.text)) return;
-    p.words.clear();
+    poemviz_words_free(&p);
     ++POEM_COUNT; // a poem that does not load still takes its entry
     if (!text_entry_load(&p.text)) return;
     poemviz_words_make(&p);
@@ -32,8 +32,7 @@ void add_poem(const std::string& line) {
 
 void release() {
     for (int32_t i = 0; i < POEM_COUNT; ++i) {
-        for (PoemWord& w : POEMS[i].words) gfx_pic_free(&w.picture);
-        POEMS[i].words.clear();
+        poemviz_words_free(&POEMS[i]);
         text_entry_free(&POEMS[i].text);
     }
     POEM_COUNT = 0;

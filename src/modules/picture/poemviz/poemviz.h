@@ -17,14 +17,16 @@ namespace tv {
 constexpr int32_t POEM_WORD_CHARS = 1024; // characters kept of one word
 
 struct PoemWord {
-    std::vector<uint16_t> text; // the word's 16-bit characters
-    Picture picture;            // 8-bit rendering of the word
-    float x, y, z;              // position in the cloud, each -512..512
+    uint16_t* text;  // the word's 16-bit characters, with a terminating zero
+    int32_t length;  // characters of text
+    Picture picture; // 8-bit rendering of the word
+    float x, y, z;   // position in the cloud, each -512..512
 };
 
 struct PoemEntry {
     TextEntry text;
-    std::vector<PoemWord> words; // in text order
+    PoemWord* words; // in text order
+    int32_t word_count;
 };
 
 // The row state: the poem shown (entry) and whether it is drawn; its start time, typing time and
@@ -65,6 +67,8 @@ void poemviz_motion(PoemvizState* st, int32_t t);
 void poemviz_scatter(PoemEntry* poem, bool walk);
 // The poem's words from its loaded text, each rendered and placed along a random walk from the middle.
 void poemviz_words_make(PoemEntry* poem);
+// Releases the poem's words and their pictures.
+void poemviz_words_free(PoemEntry* poem);
 
 // The render into the frame of a row; the row's work picture receives each scaled word.
 void poemviz_render(uint32_t* frame, int32_t row, PoemvizState* st);

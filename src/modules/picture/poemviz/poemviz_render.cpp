@@ -89,7 +89,9 @@ void poemviz_render(uint32_t* frame, int32_t row, PoemvizState* st) {
     const int32_t range = at_least_1(st->far_depth - st->near_depth);
     bool chained = false;
     int32_t last_x = 0, last_y = 0;
-    for (const PoemWord& word : POEMS[st->entry].words) {
+    const PoemEntry& poem = POEMS[st->entry];
+    for (int32_t i = 0; i < poem.word_count; ++i) {
+        const PoemWord& word = poem.words[i];
         const PoemPlace p = poemviz_place(st, word.x, word.y, word.z);
         // Words at or behind the eye are never drawn, whatever the near depth.
         if (!(p.tz > 0) || p.tz <= st->near_depth || p.tz >= st->far_depth) {

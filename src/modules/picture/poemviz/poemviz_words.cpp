@@ -1,8 +1,10 @@
 // A poem's words: split from its 16-bit text, rendered one by one, and placed in the cloud.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "base/random.h"
+#include "gfx/picture_ops.h"
 #include "gfx/text_ttf.h"
 #include "modules/picture/poemviz/poemviz.h"
 
@@ -44,7 +46,8 @@ std::vector<std::vector<uint16_t>> poemviz_split(const uint16_t* text, int32_t c
 
 void poemviz_scatter(PoemEntry* poem, bool walk) {
     float x = anywhere(), y = anywhere(), z = anywhere();
-    for (PoemWord& w : poem->words) {
+    for (int32_t i = 0; i < poem->word_count; ++i) {
+        PoemWord& w = poem->words[i];
         if (walk) {
             x = walk_step(x);
             y = walk_step(y);
@@ -62,25 +65,43 @@ void poemviz_scatter(PoemEntry* poem, bool walk) {
 
 // 16-bit characters; an odd last byte is left out.
 void poemviz_words_make(PoemEntry* poem) {
+    poemviz_words_free(poem);
     const TextEntry& e = poem->text;
     const int32_t skip = e.unicode ? 2 : 0;
-    const int32_t chars = e.text_length > 0 ? e.text_length / 2 : 0;
-    std::vector<uint16_t> text(static_cast<size_t>(chars));
-    if (chars > 0) std::memcpy(text.data(), e.text + skip, static_cast<size_t>(chars) * 2);
+    const int32_t count = e.text_length > 0 ? e.text_length / 2 : 0;
+    std::vector<uint16_t> text(static_cast<size_t>(count));
+    if (count > 0) std::memcpy(text.data(), e.text + skip, static_cast<size_t>(count) * 2);
+    const std::vector<std::vector<uint16_t>> split = poemviz_split(text.data(), count);
+    if (split.empty()) return;
+    poem->words = static_cast<PoemWord*>(std::calloc(split.size(), sizeof(PoemWord)));
+    if (!poem->words) return;
     float x = 0, y = 0, z = 0;
-    for (std::vector<uint16_t>& chars_of : poemviz_split(text.data(), chars)) {
-        PoemWord w{};
-        w.text = std::move(chars_of);
-        text_render(reinterpret_cast<const char*>(w.text.data()), 1, static_cast<int32_t>(w.text.size() * 2),
-                    e.font, static_cast<uint8_t>(e.size), e.spacing, e.shift, &w.picture, 0, 0, 0);
+    for (const std::vector<uint16_t>& chars : split) {
+        PoemWord& w = poem->words[poem->word_count];
+        w.text = static_cast<uint16_t*>(std::calloc(chars.size() + 1, 2));
+        if (!w.text) break;
+        std::memcpy(w.text, chars.data(), chars.size() * 2);
+        w.length = static_cast<int32_t>(chars.size());
+        text_render(reinterpret_cast<const char*>(w.text), 1, w.length * 2, e.font,
+                    static_cast<uint8_t>(e.size), e.spacing, e.shift, &w.picture, 0, 0, 0);
         x = walk_step(x);
         y = walk_step(y);
         z = walk_step(z);
         w.x = x;
         w.y = y;
         w.z = z;
-        poem->words.push_back(std::move(w));
+        ++poem->word_count;
     }
+}
+
+void poemviz_words_free(PoemEntry* poem) {
+    for (int32_t i = 0; i < poem->word_count; ++i) {
+        std::free(poem->words[i].text);
+        gfx_pic_free(&poem->words[i].picture);
+    }
+    std::free(poem->words);
+    poem->words = nullptr;
+    poem->word_count = 0;
 }
 
 } // namespace tv
