@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "paint.h"
+#include "painting.h"
 #include "tvcontent.h"
 
 namespace tv {
 
-namespace {
-
 using namespace paint;
+
+namespace {
 
 // Green and violet curtains of light over a night sky.
 Canvas aurora() {

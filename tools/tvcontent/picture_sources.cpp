@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "paint.h"
+#include "painting.h"
 #include "tvcontent.h"
 
 namespace tv {

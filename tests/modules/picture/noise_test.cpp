@@ -91,9 +91,9 @@ class Noise : public SourceTest {
                    tga_of(W, H, 32, [](int32_t x, int32_t y) { return uint32_t(x + y); }));
         write_file("dat/noise/grey.tga",
                    tga_of(W + 16, H, 8, [](int32_t x, int32_t) { return uint32_t(x); }));
-        write_file("dat/noise/small.tga", tga_solid(80, 64, 0xFF304050u));
+        write_file("dat/noise/small.tga", tga_solid(80, 64, 0xFF304050u, 32));
         write_file("dat/noise/small8.tga", tga_of(80, 64, 8, [](int32_t, int32_t) { return 7u; }));
-        write_file("dat/noise/flat.tga", tga_solid(160, 50, 0xFF102030u));
+        write_file("dat/noise/flat.tga", tga_solid(160, 50, 0xFF102030u, 32));
     }
     NoiseState* state() { return st<NoiseState>(0); }
 };

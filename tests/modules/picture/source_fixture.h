@@ -13,33 +13,21 @@
 #include "base/startup_state.h"
 #include "gfx/registry.h"
 #include "gfx/text_ttf.h"
+#include "modules/harness_fixture.h"
 #include "modules/module_harness.h"
-#include "modules/module_rows.h"
+#include "modules/picture/picture_fixture.h"
 #include "platform/input_context.h"
 #include "platform/input_devices.h"
 
 namespace tv::test {
 
 // An uncompressed TGA of pixel f(x, y): 8-bit grey (the low byte) or 32-bit colour.
-inline std::string tga_of(int32_t w, int32_t h, int32_t bits, const std::function<uint32_t(int32_t, int32_t)>& f) {
+inline std::string tga_of(int32_t w, int32_t h, int32_t bits,
+                          const std::function<uint32_t(int32_t, int32_t)>& f) {
     std::vector<uint32_t> pixels(size_t(w) * h);
     for (int32_t y = 0; y < h; ++y)
         for (int32_t x = 0; x < w; ++x) pixels[size_t(y) * w + x] = f(x, y);
     return tga_bytes(w, h, bits, pixels);
-}
-
-inline std::string tga_solid(int32_t w, int32_t h, uint32_t colour) {
-    return tga_of(w, h, 32, [colour](int32_t, int32_t) { return colour; });
-}
-
-// A key-down as the input record carries it; with ctrl, Left Ctrl is held.
-inline InputEvent key_event(uint8_t key, bool ctrl = false) {
-    InputEvent ev{};
-    ev.type = INPUT_KEY_DOWN;
-    ev.key = key;
-    ev.lctrl = ctrl;
-    ev.ctrl = ctrl;
-    return ev;
 }
 
 constexpr const char* DEJAVU_SANS = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -70,7 +58,9 @@ class SourceTest : public ::testing::Test {
         const uint32_t* f = harness_frame(&h, row);
         return std::vector<uint32_t>(f, f + size_t(FRAME_WIDTH) * FRAME_HEIGHT);
     }
-    void press(int32_t row, uint8_t key, bool ctrl = false) { harness_input(&h, row, key_event(key, ctrl)); }
+    void press(int32_t row, uint8_t key, bool ctrl = false) {
+        harness_input(&h, row, key_event(key, ctrl ? "c" : ""));
+    }
     void parse(int32_t row, const std::string& line) { harness_parse(&h, row, line.c_str()); }
 };
 

@@ -28,8 +28,8 @@ class Twister : public SourceTest {
         write_file("dat/twister/list.txt", "a.tga\nb.tga\nsmall.tga\ngrey.tga\nmissing.tga\n");
         write_file("dat/twister/a.tga",
                    tga_of(1024, 1024, 32, [](int32_t x, int32_t y) { return label(y, x); }));
-        write_file("dat/twister/b.tga", tga_solid(1024, 1024, 0xFF00FF00u));
-        write_file("dat/twister/small.tga", tga_solid(512, 512, 0xFF0000FFu));
+        write_file("dat/twister/b.tga", tga_solid(1024, 1024, 0xFF00FF00u, 32));
+        write_file("dat/twister/small.tga", tga_solid(512, 512, 0xFF0000FFu, 32));
         write_file("dat/twister/grey.tga", tga_of(1024, 1024, 8, [](int32_t, int32_t) { return 90u; }));
         if (depth_file)
             write_file("dat/twister/d.tga", tga_of(1536, 1536, 8, [](int32_t x, int32_t y) {

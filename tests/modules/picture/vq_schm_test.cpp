@@ -51,9 +51,9 @@ uint32_t crossfade(uint32_t d, uint32_t s, int32_t level) {
 
 TEST_F(Schemes, SchemeTwoCyclesThroughTheStructuresEvery120Ms) {
     const uint32_t colours[3] = {0x204060u, 0xA0C0E0u, 0x406080u};
-    write_file("dat/tembrik/substr02.tga", tga_solid(W, H, 0xFF000000u | colours[0]));
-    write_file("dat/pictures/substr3.tga", tga_solid(W + 32, H + 8, 0xFF000000u | colours[1]));
-    write_file("dat/pictures/substr6.tga", tga_solid(W, H, 0xFF000000u | colours[2]));
+    write_file("dat/tembrik/substr02.tga", tga_solid(W, H, 0xFF000000u | colours[0], 32));
+    write_file("dat/pictures/substr3.tga", tga_solid(W + 32, H + 8, 0xFF000000u | colours[1], 32));
+    write_file("dat/pictures/substr6.tga", tga_solid(W, H, 0xFF000000u | colours[2], 32));
     ASSERT_TRUE(open("vq-schm", W, H));
     harness_set_time(1000);
     harness_attach(&h, 0);

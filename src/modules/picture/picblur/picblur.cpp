@@ -134,7 +134,6 @@ void picblur_dispatch(uint8_t command, ModuleCall* call) {
         if (row_state) picblur_release(row_state);
         break;
     case MODCMD_SWAP_AB: swap_rows(); break;
-    case MODCMD_RELEASE: picblur_bank_free(); break;
     case MODCMD_BUILD_PANEL:
         if (!PANEL_TOLD.exchange(true)) log("> picblur < the panel is not built yet");
         break;

@@ -1,5 +1,5 @@
-// Painting helpers of the generated pictures: colour bytes, value noise and a canvas painted pixel by
-// pixel.
+// What the drawings of the show's pictures share: colours, lattice hashes, value noise and a canvas
+// of 0xAARRGGBB pixels.
 #pragma once
 
 #include <algorithm>
