@@ -3,9 +3,9 @@
 #include <cstdlib>
 
 #include "base/fields.h"
-#include "base/files.h"
 #include "gfx/picture_ops.h"
 #include "gfx/registry.h"
+#include "modules/picture/pic_table.h"
 #include "platform/input_context.h"
 #include "platform/input_devices.h"
 
@@ -13,16 +13,10 @@ namespace tv {
 
 bool module_list_lines(const char* path, int32_t capacity, std::vector<std::string>* lines) {
     lines->clear();
-    uint8_t* block = nullptr;
-    int32_t size = file_read_all(path, &block, 0);
-    if (size < 0) return false;
-    std::vector<char> line(static_cast<size_t>(capacity > 1 ? capacity : 2));
-    int32_t pos = 0;
-    while (file_read_line_mem(reinterpret_cast<const char*>(block), &size, &pos, line.data(),
-                              static_cast<int32_t>(line.size()), 1))
-        lines->emplace_back(line.data());
-    std::free(block);
-    return true;
+    return pic_list_lines(path, capacity, [lines](const char* line) {
+        lines->emplace_back(line);
+        return true;
+    });
 }
 
 void module_collect_pictures(std::vector<Picture*>* list, size_t limit, const char* own_group,
@@ -60,12 +54,6 @@ void module_pic_keys(const ModuleCall* call, int32_t* pic, int32_t count) {
     if (!ev || ev->type != INPUT_KEY_DOWN || ev->ctrl) return;
     if (ev->key == 'Q') *pic = module_pic_step(*pic, count, -1);
     if (ev->key == 'W') *pic = module_pic_step(*pic, count, 1);
-}
-
-int32_t module_pic_wrap(int32_t pic, int32_t count) {
-    if (count <= 0) return 0;
-    const int32_t r = pic % count;
-    return r < 0 ? r + count : r;
 }
 
 Picture* module_picture_new(const Picture& loaded) {

@@ -29,8 +29,6 @@ const char* module_pic_name(const std::vector<Picture*>& list, int32_t pic);
 int32_t module_pic_step(int32_t pic, int32_t count, int32_t direction);
 // The call's key-down without Ctrl: Q and W step pic through a list of count pictures.
 void module_pic_keys(const ModuleCall* call, int32_t* pic, int32_t count);
-// pic as an index of a list of count entries (true modulo); 0 for an empty list.
-int32_t module_pic_wrap(int32_t pic, int32_t count);
 
 // A picture record of the module's own, and its release (pixels, palettes and record).
 Picture* module_picture_new(const Picture& loaded);

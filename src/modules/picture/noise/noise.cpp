@@ -17,6 +17,7 @@
 #include "gfx/scale.h"
 #include "modules/module_lines.h"
 #include "modules/module_pictures.h"
+#include "modules/picture/pic_lines.h"
 
 namespace tv {
 
@@ -112,7 +113,7 @@ void tick(NoiseState* st, int32_t n) {
 }
 
 NoiseAttr& current(NoiseState* st) {
-    return st->attrs[module_pic_wrap(st->pic & 0xFF, static_cast<int32_t>(NOISE_PICTURES.size()))];
+    return st->attrs[pic_wrap(st->pic & 0xFF, static_cast<int32_t>(NOISE_PICTURES.size()))];
 }
 
 void parse(ModuleCall* call, NoiseState* st) {
@@ -147,7 +148,7 @@ void parse(ModuleCall* call, NoiseState* st) {
 }
 
 void save(ModuleCall* call, NoiseState* st) {
-    const int32_t pic = module_pic_wrap(st->pic & 0xFF, static_cast<int32_t>(NOISE_PICTURES.size()));
+    const int32_t pic = pic_wrap(st->pic & 0xFF, static_cast<int32_t>(NOISE_PICTURES.size()));
     const NoiseAttr& a = current(st);
     module_writef(call, "pic,%s", module_pic_name(NOISE_PICTURES, pic));
     module_writef(call, "pic_rand,%d", st->pic_rand);

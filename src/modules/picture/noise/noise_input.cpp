@@ -4,6 +4,7 @@
 #include "base/startup_state.h"
 #include "modules/module_pictures.h"
 #include "modules/picture/noise/noise.h"
+#include "modules/picture/pic_lines.h"
 #include "platform/input_context.h"
 #include "platform/input_devices.h"
 
@@ -31,7 +32,7 @@ void noise_input(ModuleCall* call, NoiseState* st) {
         }
         return;
     }
-    NoiseAttr& a = st->attrs[module_pic_wrap(st->pic & 0xFF, count)];
+    NoiseAttr& a = st->attrs[pic_wrap(st->pic & 0xFF, count)];
     switch (key) {
     case 'Q': st->pic = module_pic_step(st->pic, count, -1); break;
     case 'W': st->pic = module_pic_step(st->pic, count, 1); break;

@@ -11,6 +11,7 @@
 #include "gfx/picture_ops.h"
 #include "modules/module_pictures.h"
 #include "modules/picture/noise/noise.h"
+#include "modules/picture/pic_lines.h"
 
 namespace tv {
 
@@ -73,7 +74,7 @@ void noise_render(ModuleCall* call, NoiseState* st) {
         a = st->seq[rand_next() % 8];
     else if (st->pic_rand && rand_next() % 4 != 3)
         a = rand_next() % count;
-    a = module_pic_wrap(a, count);
+    a = pic_wrap(a, count);
     const NoiseAttr& at = st->attrs[a];
     const int32_t skip = at.hadd_rand ? rand_next() % 10 - 4 : at.hadd;
     int32_t d = at.blur, e;

@@ -11,6 +11,7 @@
 #include "gfx/line2d.h"
 #include "gfx/picture_ops.h"
 #include "gfx/scale.h"
+#include "modules/picture/pic_lines.h"
 #include "modules/picture/poemviz/poemviz.h"
 
 namespace tv {
@@ -23,13 +24,9 @@ constexpr Rgb WHITE{255, 255, 255};
 // One work picture per row: rows draw at once.
 Picture WORK[CHANNEL_COUNT];
 
-int32_t at_least_1(int32_t v) {
-    return v < 1 ? 1 : v;
-}
-
+// sin(2 pi (t mod p) / p), with a period of at least 1.
 double swing(int32_t t, int32_t period) {
-    const int32_t p = at_least_1(period);
-    return std::sin(TWO_PI * (t % p) / p);
+    return pic_wave(t, pic_at_least_1(period));
 }
 
 float angle(int32_t t, int32_t constant, int32_t period, int32_t amp, int32_t spin) {
@@ -86,7 +83,7 @@ void poemviz_render(uint32_t* frame, int32_t row, PoemvizState* st) {
     if (!work.pixels) return;
     poemviz_motion(st, SHOW_TIME_MS.load(std::memory_order_relaxed));
     const int32_t work_w = 2 * FRAME_WIDTH, work_h = FRAME_HEIGHT / 2;
-    const int32_t range = at_least_1(st->far_depth - st->near_depth);
+    const int32_t range = pic_at_least_1(st->far_depth - st->near_depth);
     bool chained = false;
     int32_t last_x = 0, last_y = 0;
     const PoemEntry& poem = POEMS[st->entry];

@@ -16,6 +16,7 @@
 #include "modules/module_panel.h"
 #include "modules/module_pictures.h"
 #include "modules/module_spectrum.h"
+#include "modules/picture/pic_lines.h"
 
 namespace tv {
 
@@ -112,7 +113,7 @@ void render(const ModuleCall* call, const TwisterState* st) {
         gfx_clear(frame);
         return;
     }
-    const uint32_t* tex = TWISTER_PICTURES[static_cast<size_t>(module_pic_wrap(st->pic, count))]->pixels32();
+    const uint32_t* tex = TWISTER_PICTURES[static_cast<size_t>(pic_wrap(st->pic, count))]->pixels32();
     int32_t offset = 0;
     if (st->fft) {
         const int32_t s = util_float_to_int(25 * module_fft_sum_ahead(1024));

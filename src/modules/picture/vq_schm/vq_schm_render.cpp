@@ -10,6 +10,7 @@
 #include "gfx/packed_ops.h"
 #include "gfx/picture_ops.h"
 #include "gfx/scale.h"
+#include "modules/picture/pic_lines.h"
 #include "modules/picture/vq_schm/vq_schm.h"
 
 namespace tv {
@@ -22,14 +23,9 @@ constexpr double TWO_PI = 6.283185307179586;
 Picture TILE_WORK{};
 std::mutex TILE_GUARD;
 
-int32_t at_least_1(int32_t v) {
-    return v < 1 ? 1 : v;
-}
-
 // sin(2 pi (t mod p) / p), with a period of at least 1.
 double wave(int32_t t, int32_t period) {
-    const int32_t p = at_least_1(period);
-    return std::sin(TWO_PI * (t % p) / p);
+    return pic_wave(t, pic_at_least_1(period));
 }
 
 int64_t true_mod(int64_t a, int64_t b) {
@@ -83,7 +79,7 @@ void tiles(uint32_t* frame, const SchemeState* st, int32_t t) {
     if (!usable(p) || cols <= 0 || rows <= 0) return;
     const int32_t cw = p.width / cols, ch = p.height / rows;
     if (cw < 2 || ch < 2) return;
-    const int32_t period = at_least_1(st->v6);
+    const int32_t period = pic_at_least_1(st->v6);
     const double half = st->v1 / 2.0;
     const int32_t cell_w = W / cols, cell_h = H / rows;
     std::lock_guard<std::mutex> guard(TILE_GUARD);
@@ -121,12 +117,12 @@ void vq_schm_tiles_free() {
 }
 
 int32_t vq_schm_cycle_step(const SchemeState* st, int32_t t) {
-    const int64_t step = 4 * int64_t{at_least_1(st->v1)};
+    const int64_t step = 4 * int64_t{pic_at_least_1(st->v1)};
     return static_cast<int32_t>(true_mod(int64_t{t} - st->start, 3 * step) / step);
 }
 
 int32_t vq_schm_fade_level(const SchemeState* st, int32_t t) {
-    const int64_t step = 4 * int64_t{at_least_1(st->v1)};
+    const int64_t step = 4 * int64_t{pic_at_least_1(st->v1)};
     return static_cast<int32_t>(true_mod(int64_t{t} - st->start, step) * 255 / step);
 }
 
@@ -136,7 +132,7 @@ void vq_schm_tick(SchemeState* st, int32_t t) {
     switch (st->type) {
     case 0: {
         // The previous position is part of the sum, so the stripe speeds up with time; summed in 64 bits.
-        const int64_t whole = st->y + (int64_t{t} - st->start) * st->v1 / at_least_1(st->v2) - st->v3;
+        const int64_t whole = st->y + (int64_t{t} - st->start) * st->v1 / pic_at_least_1(st->v2) - st->v3;
         const double swing = (st->v4 / 2) * (1 + wave(t, st->v6)) + (st->v5 / 2) * (1 + wave(t, st->v7));
         const int64_t y = static_cast<int64_t>(std::trunc(static_cast<double>(whole) + swing));
         st->y = static_cast<int32_t>(true_mod(y, P.stripe.height));
