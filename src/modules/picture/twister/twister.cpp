@@ -31,7 +31,7 @@ TwisterState TEMPLATE{};
 std::vector<Picture*> OWN;
 std::atomic<bool> PANEL_TOLD{false};
 
-constexpr uint32_t MAP_BYTES = uint32_t{TWISTER_MAP} * TWISTER_MAP * 4;
+constexpr uint32_t MAP_BYTES = uint32_t{TWISTER_MAP} * TWISTER_MAP * sizeof(uint16_t);
 
 bool texture(const Picture* p) {
     return p->kind == PIC_32 && p->width == TWISTER_TEXTURE && p->height == TWISTER_TEXTURE;

@@ -31,8 +31,11 @@ struct TwisterTables {
     int32_t orbit_x[TWISTER_TABLE], orbit_y[TWISTER_TABLE]; // tunnel centres, two turns of a ring
     int32_t depth_u[TWISTER_TABLE];                         // picture column by depth
     int32_t depth_shift[TWISTER_TABLE];                     // orbit step by depth
-    int32_t* angle_map; // TWISTER_MAP x TWISTER_MAP directions 0..1023 from the map's middle
-    int32_t* depth_map; // TWISTER_MAP x TWISTER_MAP depths: the d.tga byte plus half the distance
+    // The two maps, TWISTER_MAP x TWISTER_MAP each, in 16-bit cells (every value fits, and the render,
+    // which reads them in no order, finds more of them in the cache): directions 0..1023 from the
+    // map's middle, and depths 0..1340, the d.tga byte plus half the distance from the corner.
+    uint16_t* angle_map;
+    uint16_t* depth_map;
 };
 
 // Module-wide: the tables, the picture list and the position on the orbit (every row's tick moves it).
@@ -76,7 +79,7 @@ void twister_scan(const TwisterTables& t, int32_t orbit_pos, int32_t offset, int
             p.depth_cell = int64_t{ay} * TWISTER_MAP + ax;
             p.angle_cell = int64_t{std::clamp(p.dy + TWISTER_MAP_MIDDLE, 0, last)} * TWISTER_MAP +
                            std::clamp(p.dx + TWISTER_MAP_MIDDLE, 0, last);
-            p.depth = std::min(t.depth_map[p.depth_cell], TWISTER_TABLE - 1);
+            p.depth = std::min<int32_t>(t.depth_map[p.depth_cell], TWISTER_TABLE - 1);
             p.row = t.angle_map[p.angle_cell];
             p.column = (offset + t.depth_u[p.depth]) & (TWISTER_TEXTURE - 1);
             visit(i, p);

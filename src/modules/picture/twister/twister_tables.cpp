@@ -23,9 +23,11 @@ void twister_tables_build(const uint8_t* depth_bytes) {
     for (int32_t a = 0; a < TWISTER_MAP; ++a)
         for (int32_t b = 0; b < TWISTER_MAP; ++b) {
             const int64_t cell = int64_t{a} * TWISTER_MAP + b;
-            t.angle_map[cell] = util_direction_1024(TWISTER_MAP_MIDDLE, TWISTER_MAP_MIDDLE, b, a) % 1024;
+            t.angle_map[cell] = static_cast<uint16_t>(
+                util_direction_1024(TWISTER_MAP_MIDDLE, TWISTER_MAP_MIDDLE, b, a) % 1024);
             const int32_t d = depth_bytes ? depth_bytes[cell] : 0;
-            t.depth_map[cell] = d + static_cast<int32_t>(std::sqrt(static_cast<double>(a * a + b * b))) / 2;
+            t.depth_map[cell] = static_cast<uint16_t>(
+                d + static_cast<int32_t>(std::sqrt(static_cast<double>(a * a + b * b))) / 2);
         }
 }
 
