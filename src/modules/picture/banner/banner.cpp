@@ -109,11 +109,12 @@ void render(const ModuleCall* call, const BannerState* st) {
     if (!st->shown || st->entry < 0 || st->entry >= BANNER_TEXT_COUNT) return;
     TextEntry& e = BANNER_TEXTS[st->entry];
     const FullSize full = FULL[st->entry];
+    // The typing writes the entry's picture record: read it under the same guard.
+    std::lock_guard<std::mutex> guard(TYPING_GUARD);
     if (!e.ready || !e.picture.pixels) return;
     const int32_t n =
         banner_bytes_shown(int64_t{SHOW_TIME_MS.load(std::memory_order_relaxed)} - st->start_time,
                            e.text_length, st->time_show, e.unicode);
-    std::lock_guard<std::mutex> guard(TYPING_GUARD);
     if (!type_into(e, full, n)) return;
     const int32_t x = st->pos_x == -1 ? (FRAME_WIDTH - full.width) / 2 : st->pos_x;
     const int32_t y = st->pos_x == -1 ? FRAME_HEIGHT - full.height - 1 : st->pos_y;
