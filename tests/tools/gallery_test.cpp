@@ -58,13 +58,14 @@ INSTANTIATE_TEST_SUITE_P(PictureModules, GalleryFrame,
                                            GalleryCase{"picslicer", 10}, GalleryCase{"slider", 10}),
                          NAME);
 
-// The picture and text sources; banner and poemviz draw text over black.
+// The picture and text sources; banner draws text over black. poemviz places its words by the
+// random generator, whose draws before it change with the modules loaded, so its frame has no
+// reference.
 INSTANTIATE_TEST_SUITE_P(PictureSources, GalleryFrame,
                          ::testing::Values(GalleryCase{"render", 10}, GalleryCase{"tembrik", 10},
                                            GalleryCase{"vq-schm", 10}, GalleryCase{"twister", 10},
                                            GalleryCase{"banner", 1}, GalleryCase{"mapping", 10},
-                                           GalleryCase{"poemviz", 1}, GalleryCase{"noise", 10},
-                                           GalleryCase{"mtadist", 10}),
+                                           GalleryCase{"noise", 10}, GalleryCase{"mtadist", 10}),
                          NAME);
 
 } // namespace
