@@ -1,5 +1,4 @@
 # frame at 2000
-# frame of one colour
 # earth alone on the first channel: a light grey frame (the globe's rings are worked out, not drawn).
 00:00:00.000,start
 fader,cross

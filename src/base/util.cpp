@@ -46,4 +46,22 @@ int32_t util_direction_512(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     return dy < 0 ? r : 256 - f;
 }
 
+int32_t util_direction_1024(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    const int64_t dx = int64_t{x1} - x0, dy = int64_t{y1} - y0;
+    if (dx == 0 && dy == 0) return 0;
+    int32_t r;
+    if (dy == 0)
+        r = 0;
+    else if (dx == 0)
+        r = 255;
+    else
+        r = static_cast<int32_t>(
+            std::atan(std::fabs(static_cast<double>(dy)) * (1.0 / std::fabs(static_cast<double>(dx)))) *
+            161.701416015625);
+    if (dx > 0 && dy > 0) return r;
+    if (dx <= 0 && dy >= 0) return 512 - r;
+    if (dx <= 0) return 512 + r;
+    return 1023 - r;
+}
+
 } // namespace tv

@@ -20,12 +20,21 @@
 #include "modules/launchpad/launchpad_tool.h"
 #include "modules/pcemu/pcemu_module.h"
 #include "modules/picture/alfapic/alfapic.h"
+#include "modules/picture/banner/banner.h"
+#include "modules/picture/mapping/mapping.h"
+#include "modules/picture/mtadist/mtadist.h"
+#include "modules/picture/noise/noise.h"
 #include "modules/picture/picblock/picblock.h"
 #include "modules/picture/picblur/picblur.h"
 #include "modules/picture/picliner/picliner.h"
 #include "modules/picture/picslicer/picslicer.h"
+#include "modules/picture/poemviz/poemviz.h"
+#include "modules/picture/render/render.h"
 #include "modules/picture/rotozoom/rotozoom.h"
 #include "modules/picture/slider/slider.h"
+#include "modules/picture/tembrik/tembrik.h"
+#include "modules/picture/twister/twister.h"
+#include "modules/picture/vq_schm/vq_schm.h"
 #include "modules/placeholder.h"
 #include "modules/presentation/_krond_/krond.h"
 #include "modules/presentation/grass/grass.h"
@@ -141,6 +150,15 @@ constexpr ModuleBinding BUILT_MODULES[] = {
     {"grass", grass_dispatch},
     {"spectrum", spectrum_dispatch},
     {"screw", screw_dispatch},
+    {"render", render_dispatch},
+    {"tembrik", tembrik_dispatch},
+    {"vq-schm", vq_schm_dispatch},
+    {"twister", twister_dispatch},
+    {"banner", banner_dispatch},
+    {"mapping", mapping_dispatch},
+    {"poemviz", poemviz_dispatch},
+    {"noise", noise_dispatch},
+    {"mtadist", mtadist_dispatch},
 };
 
 constexpr int32_t row_of(std::string_view name) {

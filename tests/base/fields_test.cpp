@@ -93,6 +93,22 @@ TEST(Util, Direction512) {
     }
 }
 
+// In 1024 steps, clockwise on the screen: right 1023, down 257, left 512, up 767.
+TEST(Util, Direction1024) {
+    struct Case {
+        int x0, y0, x1, y1, want;
+    } cases[] = {
+        {768, 768, 768, 768, 0},   {768, 768, 769, 768, 1023}, {768, 768, 767, 768, 512},
+        {768, 768, 768, 769, 257}, {768, 768, 768, 767, 767},  {0, 0, 10, 10, 126},
+        {0, 0, -10, 10, 386},      {0, 0, -10, -10, 638},      {0, 0, 10, -10, 897},
+        {0, 0, 100, 1, 1},         {0, 0, 1, 100, 252},        {0, 0, -100, -1, 513},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x0 << "," << c.y0 << " -> " << c.x1 << "," << c.y1);
+        EXPECT_EQ(util_direction_1024(c.x0, c.y0, c.x1, c.y1), c.want);
+    }
+}
+
 TEST(Util, TimeTexts) {
     std::string stamp = util_timestamp_text();
     ASSERT_EQ(stamp.size(), 13u);

@@ -32,6 +32,8 @@ int tvcontent_run(const std::string& source, const std::string& out) {
         [&] { return content_fader_maps(pack); },
         [&] { return content_module_pictures(pack); },
         [&] { return content_presentation_pictures(pack); },
+        [&] { return content_picture_sources(pack); },
+        [&] { return content_text_sources(pack); },
         [&] { return content_state_scripts(pack); },
         [&] { return content_picture_bank(pack, dat); },
         [&] { return content_gui(pack); },

@@ -53,6 +53,12 @@ bool content_module_pictures(const std::string& pack);
 // The presentation sources' pictures: "vokt\..." (the timed shows, block move, the code banner),
 // "krond\lava\...", "krond\china\..." and "pemrin\credits.tga".
 bool content_presentation_pictures(const std::string& pack);
+// The picture sources' files: "noise\list.txt" and its grain textures, the schemes' pictures under
+// "pictures\" and "tembrik\substr02.tga", "twister\list.txt" with its textures and "twister\d.tga".
+bool content_picture_sources(const std::string& pack);
+// The text sources' files: "banner\list.txt" with its texts and font, "poemviz\list.txt" with its
+// poem, and "fonts\dejavusans.ttf".
+bool content_text_sources(const std::string& pack);
 // The OFFSET posteffect's list and its pairs of 8-bit maps at the frame size.
 bool content_offset_maps(const std::string& pack);
 // The posteffects' font list with its three fonts, and the emboss light picture.

@@ -78,6 +78,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tvframe: cannot write %s\n", out.c_str());
         return 1;
     }
-    std::printf("tvframe: frame at %d ms written to %s\n", tv::SHOW_TIME_MS.load(), out.c_str());
+    // How much of the frame is not black, for the scripts that check a frame shows something.
+    int64_t lit = 0;
+    const int64_t pixels = int64_t{tv::FRAME_WIDTH} * tv::FRAME_HEIGHT;
+    for (int64_t i = 0; i < pixels; ++i) lit += (tv::OUTPUT_FRAME[i] & 0xFFFFFF) != 0;
+    std::printf("tvframe: frame at %d ms written to %s, %lld of %lld pixels lit\n", tv::SHOW_TIME_MS.load(),
+                out.c_str(), static_cast<long long>(lit), static_cast<long long>(pixels));
     return 0;
 }

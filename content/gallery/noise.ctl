@@ -1,0 +1,12 @@
+# frame at 2000
+# noise on the first channel: the film grain streaming over itself.
+00:00:00.000,start
+fader,cross
+fader2,cross
+fader3,cross
+mixer,cross_fade,0
+mixer,cross_fade2,0
+mixer,cross_fade3,0
+mixer,brightness,64
+source,down,noise
+00:00:05.000,end

@@ -1,0 +1,13 @@
+# frame at 2000
+# twister on the first channel: the brick tunnel turning, its columns shifted by the spectrum.
+00:00:00.000,start
+fader,cross
+fader2,cross
+fader3,cross
+mixer,cross_fade,0
+mixer,cross_fade2,0
+mixer,cross_fade3,0
+mixer,brightness,64
+source,down,twister
+state,down,fft
+00:00:05.000,end

@@ -1,0 +1,134 @@
+#include "modules/picture/banner/text_list.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "base/fields.h"
+#include "base/files.h"
+#include "base/show_time.h"
+#include "gfx/picture_ops.h"
+#include "modules/module_lines.h"
+#include "modules/module_picture_lists.h"
+#include "platform/input_context.h"
+#include "platform/input_devices.h"
+
+namespace tv {
+
+namespace {
+
+void copy_text(char* dest, size_t capacity, const std::string& text) {
+    const size_t n = text.size() < capacity ? text.size() : capacity - 1;
+    std::memcpy(dest, text.data(), n);
+    dest[n] = 0;
+}
+
+std::string after_equals(const std::string& field) {
+    const size_t at = field.find('=');
+    return at == std::string::npos ? std::string() : field.substr(at + 1);
+}
+
+} // namespace
+
+void text_show_parse(TextShow* show, const ModuleCall* call, const TextTable& table) {
+    const ModuleLine l = module_line_split(call);
+    if (l.name == "banner") {
+        for (int32_t i = 0; i < table.count(); ++i)
+            if (l.value == table.at(i)->name) {
+                show->entry = i;
+                show->pos_x = show->pos_y = -1;
+                break;
+            }
+    } else if (l.name == "time_show") {
+        show->time_show = util_atoi_clamped(l.value, 0, 9999999);
+    } else if (l.name == "show") {
+        show->shown = 1;
+        show->start_time = SHOW_TIME_MS.load(std::memory_order_relaxed);
+    } else if (l.name == "pos_x") {
+        show->pos_x = util_atoi(l.value);
+    } else if (l.name == "pos_y") {
+        show->pos_y = util_atoi(l.value);
+    } else if (l.name == "load") {
+        table.add(l.value);
+    }
+}
+
+void text_show_input(TextShow* show, const ModuleCall* call, const TextTable& table, int32_t select_time) {
+    const auto* ev = static_cast<const InputEvent*>(call->arg);
+    if (!ev || ev->type != INPUT_KEY_DOWN) return;
+    if (!ev->ctrl)
+        for (int32_t i = 0; i < table.count(); ++i)
+            if (table.at(i)->ready && table.at(i)->key == static_cast<char>(ev->key)) {
+                show->entry = i;
+                show->shown = 0;
+                show->time_show = select_time;
+                break;
+            }
+    if (ev->key == 'S') {
+        show->shown = 1;
+        show->start_time = SHOW_TIME_MS.load(std::memory_order_relaxed);
+    }
+}
+
+void text_show_save(const TextShow* show, ModuleCall* call, const TextTable& table) {
+    if (show->entry >= 0 && show->entry < table.count())
+        module_writef(call, "banner,%s", table.at(show->entry)->name);
+    module_writef(call, "time_show,%d", show->time_show);
+}
+
+bool text_list_line(const std::string& line, const char* folder, const char* font_folder, TextEntry* entry) {
+    if (line.empty() || line[0] == ';' || line[0] == '#') return false;
+    *entry = TextEntry{};
+    entry->spacing = 1.1f;
+    entry->shift = 1.6f;
+    entry->text_length = -1;
+    entry->key = static_cast<char>(std::toupper(static_cast<unsigned char>(line[0])));
+    for (int32_t n = 1;; ++n) {
+        const std::string field = field_nth(line, n, ' ', 0);
+        if (field.empty()) break; // reading stops at the first empty field
+        if (n == 1) {
+            copy_text(entry->path, sizeof entry->path, folder + field);
+        } else if (field.find("name=") != std::string::npos) {
+            copy_text(entry->name, sizeof entry->name, after_equals(field));
+        } else if (field.find("font=") != std::string::npos) {
+            copy_text(entry->font, sizeof entry->font, font_folder + after_equals(field));
+        } else if (field.find("size=") != std::string::npos) {
+            entry->size = util_atoi(after_equals(field));
+        } else if (field.find("spacing=") != std::string::npos) {
+            entry->spacing = static_cast<float>(std::strtod(after_equals(field).c_str(), nullptr));
+        } else if (field.find("shift=") != std::string::npos) {
+            entry->shift = static_cast<float>(std::strtod(after_equals(field).c_str(), nullptr));
+        } else if (field.find("unicode") != std::string::npos) {
+            entry->unicode = 1;
+        }
+    }
+    return true;
+}
+
+bool text_list_read(const char* path, void (*add)(const std::string& line)) {
+    std::vector<std::string> lines;
+    if (!module_list_lines(path, TEXT_LINE_CHARS + 1, &lines)) return false;
+    for (const std::string& line : lines) add(line);
+    return true;
+}
+
+bool text_entry_load(TextEntry* entry) {
+    std::free(entry->text);
+    entry->text = nullptr;
+    const int32_t size = file_read_all(entry->path, &entry->text, 0);
+    if (size < 0) {
+        entry->text_length = -1;
+        return false;
+    }
+    entry->text_length = entry->unicode ? (size >= 2 ? size - 2 : 0) : size;
+    return true;
+}
+
+void text_entry_free(TextEntry* entry) {
+    std::free(entry->text);
+    gfx_pic_free(&entry->picture);
+    *entry = TextEntry{};
+}
+
+} // namespace tv

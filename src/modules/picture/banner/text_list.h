@@ -1,0 +1,68 @@
+// The text list format that banner and poemviz read: one text a line, its fields separated by single
+// blanks ("key file [name=..] [font=..] [size=..] [spacing=..] [shift=..] [unicode]"), lines trimmed
+// and lower-cased, lines beginning with ';' or '#' skipped, at most 128 texts.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "base/module_call.h"
+#include "gfx/picture.h"
+
+namespace tv {
+
+constexpr int32_t TEXT_ENTRIES = 128;
+constexpr int32_t TEXT_LINE_CHARS = 1023;
+
+// One text of a list as the list line gives it.
+struct TextEntry {
+    uint8_t ready;       // the text was loaded and rendered
+    uint8_t* text;       // the whole file
+    int32_t text_length; // bytes (after the mark of a 16-bit text); -1 when the file is missing
+    Picture picture;
+    char path[128]; // the module's folder + the file name
+    char name[32];
+    char key;       // upper-cased first character of the line
+    char font[131]; // the font folder + the font file
+    int32_t size;
+    float spacing;   // advance factor of the text renderer
+    float shift;     // line factor of the text renderer
+    uint8_t unicode; // 16-bit characters after a 2-byte mark
+};
+
+// What banner and poemviz keep per row about the text they show.
+struct TextShow {
+    int32_t entry;        // the text shown, -1 none
+    int32_t start_time;   // show time when the text was started
+    int32_t time_show;    // typing time in ms
+    int32_t pos_x, pos_y; // top-left position; pos_x -1: bottom centre
+    uint8_t shown;
+};
+
+// A module's texts: the entry of an index below the count, and a list line to add.
+struct TextTable {
+    TextEntry* (*at)(int32_t index);
+    int32_t (*count)();
+    void (*add)(const std::string& line);
+};
+
+// Parameter lines: "banner" (the first text of that name; the position back to the bottom centre),
+// "time_show" (0..9999999), "show", "pos_x", "pos_y", "load" (a list line).
+void text_show_parse(TextShow* show, const ModuleCall* call, const TextTable& table);
+// Key down: without Ctrl, the key of a ready text selects it (not shown, typed over select_time ms);
+// 'S', with or without Ctrl, shows it.
+void text_show_input(TextShow* show, const ModuleCall* call, const TextTable& table, int32_t select_time);
+// "banner,%s" (only with a text) and "time_show,%d".
+void text_show_save(const TextShow* show, ModuleCall* call, const TextTable& table);
+
+// Fills the entry from one list line (trimmed, lower-cased); the texts' folder and the fonts' folder
+// end with a backslash. False for a line that names no text (empty, or a comment).
+bool text_list_line(const std::string& line, const char* folder, const char* font_folder, TextEntry* entry);
+// Reads the list's lines, each cut to TEXT_LINE_CHARS; false when the list cannot be read.
+bool text_list_read(const char* path, void (*add)(const std::string& line));
+// Loads the entry's text whole (text and text_length); false when the file is missing.
+bool text_entry_load(TextEntry* entry);
+// Releases the text and the picture and clears the entry.
+void text_entry_free(TextEntry* entry);
+
+} // namespace tv
