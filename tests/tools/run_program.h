@@ -24,9 +24,13 @@ struct RunResult {
     int signal = 0;  // the signal that ended the program, 0 when it exited
 };
 
+// How long a program may run: generous, since a sanitizer build on a busy machine plays a show many
+// times slower; ctest's own limit per test lies beyond it.
+constexpr int PROGRAM_DEADLINE_MS = 240000;
+
 // Waits for the program; a program still running after the deadline is killed and reported with code
 // -1 (a hang fails the test instead of stalling the whole run).
-inline int wait_with_deadline(pid_t pid, int* status, int deadline_ms = 60000) {
+inline int wait_with_deadline(pid_t pid, int* status, int deadline_ms = PROGRAM_DEADLINE_MS) {
     for (int waited = 0; waited < deadline_ms; waited += 10) {
         pid_t r = ::waitpid(pid, status, WNOHANG);
         if (r == pid) return 0;
@@ -77,7 +81,7 @@ inline RunResult run_program(const std::string& program, const std::vector<std::
     bool hung = false;
     if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
         if (stop_after_ms >= 0 || !stop_on.empty()) {
-            const int limit = stop_on.empty() ? stop_after_ms : 60000;
+            const int limit = stop_on.empty() ? stop_after_ms : PROGRAM_DEADLINE_MS;
             bool ended = false;
             for (int waited = 0; waited < limit; waited += 10) {
                 if ((ended = ::waitpid(pid, &status, WNOHANG) == pid)) break;
