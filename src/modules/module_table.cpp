@@ -11,6 +11,8 @@
 #include "modules/generative/starfield/starfield.h"
 #include "modules/launchpad/launchpad_tool.h"
 #include "modules/pcemu/pcemu_module.h"
+#include "modules/picture/aviplay/aviplay.h"
+#include "modules/picture/capture/capture.h"
 #include "modules/picture/picblur/picblur.h"
 #include "modules/placeholder.h"
 #include "modules/presentation/grass/grass.h"
@@ -40,9 +42,9 @@ constexpr std::array<ModuleEntry, MODULE_COUNT + 1> MODULE_TABLE_START = {{
     {NOT_BUILT, "pemrin", "pemrin", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {shifter_dispatch, "shifter", "shifter", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "render", "render", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "capture", "capture", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {capture_dispatch, "capture", "capture", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {picblur_dispatch, "picblur", "picblur", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "aviplay", "aviplay", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {aviplay_dispatch, "aviplay", "aviplay", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "-krond-", "-krond-", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "tembrik", "tembrik", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {NOT_BUILT, "picliner", "picline", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
