@@ -43,7 +43,7 @@ void share_clear() {
     std::lock_guard<std::mutex> lock(share.lock);
     mem_release(&share.buffer);
     share.requested = share.ready = 0;
-    share.clip = share.frame = -1;
+    share.clip = share.frame = share.ready_clip = share.ready_frame = -1;
 }
 
 void release() {
@@ -52,6 +52,7 @@ void release() {
     share_clear();
     for (uint32_t*& p : preview) mem_release(&p);
     std::memset(preview_made, 0, sizeof preview_made);
+    aviplay_input_reset();
     avi_exit();
 }
 

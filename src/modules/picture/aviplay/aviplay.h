@@ -132,9 +132,9 @@ struct FrameShare {
     std::mutex lock;
     uint32_t* buffer; // FRAME_WIDTH x FRAME_HEIGHT
     uint8_t requested;
+    int32_t clip, frame; // the clip and position row 1 asks for
     uint8_t ready;
-    int32_t clip; // the clip and position row 1 asks for, and that the buffer holds once ready
-    int32_t frame;
+    int32_t ready_clip, ready_frame; // what the buffer holds once ready
 };
 extern FrameShare share;
 extern uint32_t* preview[AVIPLAY_ROWS]; // 80 x 60, made while the GUI shows the row

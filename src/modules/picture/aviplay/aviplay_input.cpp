@@ -210,6 +210,10 @@ void pointer(const InputEvent& ev, AviplayState* st, int32_t row) {
 
 } // namespace
 
+void aviplay_input_reset() {
+    for (uint8_t& latch : BUTTON_LATCH) latch = 0;
+}
+
 void aviplay_input(ModuleCall* call, AviplayState* st) {
     const auto* ev = static_cast<const InputEvent*>(call->arg);
     const int32_t row = call->layer;

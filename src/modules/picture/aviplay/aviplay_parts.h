@@ -48,6 +48,8 @@ int32_t aviplay_hi(const AviplayState* st);
 bool aviplay_sound_owner(const AviplayState* st);
 void aviplay_sound_open(AviplayState* st, const ClipEntry* clip);
 void aviplay_sound_free();
+// The stream of the clip sound that plays, 0 none.
+uint32_t aviplay_sound_stream();
 void aviplay_sound_restart(const AviplayState* st);
 void aviplay_sound_volume(const AviplayState* st, int32_t row);
 // Re-bases the clock at the current position (the offset stays apart from the origin).
@@ -58,6 +60,8 @@ void aviplay_set_paused(AviplayState* st, bool paused);
 void aviplay_tick(AviplayState* st, int32_t row, int32_t elapsed);
 void aviplay_render(ModuleCall* call, AviplayState* st);
 void aviplay_input(ModuleCall* call, AviplayState* st);
+// Forgets the buttons the rows saw last.
+void aviplay_input_reset();
 void aviplay_save(ModuleCall* call, const AviplayState* st);
 void aviplay_parse(ModuleCall* call, AviplayState* st);
 

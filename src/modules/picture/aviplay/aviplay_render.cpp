@@ -88,7 +88,7 @@ size_t frame_bytes_shown() {
 // Row 1 takes the frame row 0 decoded when it is the one it shows.
 bool take_share(int32_t clip, int32_t p, uint32_t* target) {
     std::lock_guard<std::mutex> lock(share.lock);
-    if (!share.ready || !share.buffer || share.clip != clip || share.frame != p) return false;
+    if (!share.ready || !share.buffer || share.ready_clip != clip || share.ready_frame != p) return false;
     std::memcpy(target, share.buffer, frame_bytes_shown());
     share.ready = 0;
     return true;
@@ -100,6 +100,8 @@ void give_share(int32_t clip, int32_t p, const uint32_t* target) {
     std::memcpy(share.buffer, target, frame_bytes_shown());
     share.requested = 0;
     share.ready = 1;
+    share.ready_clip = clip;
+    share.ready_frame = p;
 }
 
 // The switch fade from the previous clip's last picture, else the blend with the previous frame; the

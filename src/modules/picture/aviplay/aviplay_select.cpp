@@ -55,6 +55,10 @@ bool aviplay_sound_owner(const AviplayState* st) {
     return st->sound_owner != 0 && st->sound_owner == SOUND_NUMBER.load() && SOUND_STREAM.load() != 0;
 }
 
+uint32_t aviplay_sound_stream() {
+    return SOUND_STREAM.load();
+}
+
 void aviplay_sound_free() {
     const AudioHandle h = SOUND_STREAM.exchange(0);
     if (!h) return;
