@@ -49,8 +49,8 @@ bool numeric(const char* text) {
 } // namespace
 
 void capture_pattern_draw(int32_t n, int32_t width, int32_t height, uint32_t* out) {
-    // Eight bars scrolling to the left, a light band sweeping down, and the frame number at the lower
-    // left in seven-segment digits on black.
+    // Eight bars scrolling to the left, darker toward the bottom, under a grey ramp; a light band
+    // sweeping down; the frame number at the lower left in seven-segment digits on black.
     constexpr uint32_t BARS[8] = {0xC0C0C0, 0xC0C000, 0x00C0C0, 0x00C000,
                                   0xC000C0, 0xC00000, 0x0000C0, 0x101010};
     const int32_t bar_w = width / 8 > 0 ? width / 8 : 1;
@@ -66,8 +66,13 @@ void capture_pattern_draw(int32_t n, int32_t width, int32_t height, uint32_t* ou
     for (int32_t y = 0; y < height; ++y) {
         uint32_t* row = out + static_cast<int64_t>(height - 1 - y) * width; // bottom-up
         const bool band = y >= band_y && y < band_y + band_h;
+        const bool ramp = y < height / 10;
+        const uint32_t level = static_cast<uint32_t>(256 - 102 * y / height);
         for (int32_t x = 0; x < width; ++x) {
             uint32_t p = BARS[((x + shift) % width) / bar_w % 8];
+            p = ((p >> 16 & 0xFF) * level >> 8) << 16 | ((p >> 8 & 0xFF) * level >> 8) << 8 |
+                ((p & 0xFF) * level >> 8);
+            if (ramp) p = static_cast<uint32_t>(int64_t{x} * 255 / width) * 0x010101u;
             if (band) p = (p >> 1 & 0x7F7F7F) + 0x3F3F3F;
             const int32_t bx = x - box_x, by = y - box_y;
             if (bx >= 0 && by >= 0 && bx < box_w && by < box_h) {

@@ -29,11 +29,12 @@
 #include "gfx/content_tables.h"
 #include "gfx/picture_file.h"
 #include "gfx/picture_ops.h"
-#include "modules/module_harness.h"
-#include "modules/picture/picblur/picblur.h"
 #include "gui/gui_cells.h"
 #include "gui/gui_main.h"
 #include "gui/setup/setup_pages.h"
+#include "modules/module_harness.h"
+#include "modules/picture/aviplay/aviplay.h"
+#include "modules/picture/picblur/picblur.h"
 #include "os/audio_decode.h"
 #include "os/midi.h"
 #include "run_program.h"
@@ -276,11 +277,10 @@ TEST_F(ShowContent, ScriptStartsAtStartEndsWithEndAndUsesKnownKeys) {
     int32_t end = event_find_time("end");
     EXPECT_GE(end, SHOW_MS - 2000);
     EXPECT_LE(end, SHOW_MS + 2000);
-    const std::set<std::string> known = {"start",       "end",        "log",           "nop",    "eof",
-                                         "mixer",       "fader",      "fader2",        "fader3", "$define",
-                                         "fader_param", "fx_overlay", "fx_scene_fade", "blur",   "date",
-                                         "insert",      "trigger",    "cmd",           "goto",   "music",
-                                         "source",      "state",      "key_down"};
+    const std::set<std::string> known = {
+        "start",   "end",     "log",         "nop",        "eof",           "mixer", "fader",   "fader2",
+        "fader3",  "$define", "fader_param", "fx_overlay", "fx_scene_fade", "blur",  "date",    "insert",
+        "trigger", "cmd",     "goto",        "music",      "source",        "state", "key_down"};
     int count = 0;
     for (Event* e = EVENT_FIRST; e != EVENT_HEAD; e = e->prev, ++count) {
         EXPECT_TRUE(known.count(e->key)) << e->key;
@@ -415,6 +415,62 @@ TEST_F(ShowContent, ThePictureBankLoadsEveryKindOfPicture) {
     }
     EXPECT_EQ(picblur::entries[5].gif_frame_count, 8);
     EXPECT_EQ(file_count_matches("pictures\\dalmor\\browse\\*.jpg", 0), 2);
+    harness_close(&h);
+}
+
+// The clip bank: every kind of list line, three clips that open at their sizes (one deinterlaced),
+// and a sound that decodes.
+TEST_F(ShowContent, TheClipBankListsItsClipsAndEachOnePlays) {
+    std::filesystem::rename("out/dat", "dat");
+    ModuleHarness h;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(harness_open(&h, "aviplay", 320, 180, {"source_aviplay"}));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(test::contains(err, "AVIPLAY: aviplay\\harbour.avi does not exists!")) << err;
+    const struct {
+        const char* name;
+        int bank;
+        char key;
+        int width, height, frames;
+    } want[] = {{"tide", 0, 'Q', 640, 360, 100},         {"lanterns", 0, 'W', 320, 240, 75},
+                {"skyline", 0, 'E', 1280, 720, 50},      {"tide_small", 0, 'R', 640, 360, 100},
+                {"skyline_pong", 1, 'Q', 1280, 720, 50}, {"lanterns_part", 1, 'W', 320, 240, 75},
+                {"tide_alone", 2, 'Q', 640, 360, 100}};
+    ASSERT_EQ(aviplay::bank.clip_count, int(std::size(want)));
+    harness_attach(&h, 0);
+    for (int i = 0; i < aviplay::bank.clip_count; ++i) {
+        const ClipEntry& c = aviplay::bank.clips[i];
+        EXPECT_STREQ(c.name, want[i].name) << i;
+        EXPECT_EQ(c.bank, want[i].bank) << i;
+        EXPECT_EQ(c.key, want[i].key) << i;
+        harness_parse(&h, 0, (std::string("file,") + want[i].name).c_str());
+        auto* st = static_cast<AviplayState*>(harness_row_state(&h, 0));
+        ASSERT_EQ(st->clip, i) << want[i].name;
+        EXPECT_EQ(c.width, want[i].width) << i;
+        EXPECT_EQ(c.height, want[i].height) << i;
+        EXPECT_EQ(c.frame_count, want[i].frames) << i;
+        st->crossfade = 0;
+        harness_set_time(0);
+        harness_render(&h, 0);
+        const uint32_t* f = harness_frame(&h, 0);
+        int64_t sum = 0;
+        for (int32_t k = 0; k < 320 * 180; ++k)
+            sum += (f[k] & 0xFF) + ((f[k] >> 8) & 0xFF) + ((f[k] >> 16) & 0xFF);
+        EXPECT_GT(sum / (320 * 180 * 3), 20) << i;
+    }
+    const ClipEntry& tide = aviplay::bank.clips[0];
+    EXPECT_STREQ(tide.group, "sea");
+    EXPECT_STREQ(tide.sound_path, "dat\\aviplay\\tide.wav");
+    EXPECT_STREQ(aviplay::bank.clips[1].next, "skyline");
+    EXPECT_EQ(aviplay::bank.clips[1].deinterlace, 1);
+    EXPECT_STREQ(aviplay::bank.clips[2].prev, "lanterns");
+    EXPECT_EQ(aviplay::bank.clips[3].loop, 0);
+    EXPECT_EQ(aviplay::bank.clips[4].midi, 36);
+    EXPECT_EQ(aviplay::bank.clips[6].direct_stream, 1);
+    std::vector<int16_t> pcm;
+    std::string why;
+    EXPECT_TRUE(audio_decode_file("dat/aviplay/tide.wav", &pcm, &why)) << why;
+    EXPECT_NEAR(double(pcm.size()) / 2 / 44100, 4.0, 0.05);
     harness_close(&h);
 }
 

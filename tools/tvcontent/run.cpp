@@ -26,7 +26,8 @@ int tvcontent_run(const std::string& source, const std::string& out) {
     bool ok = content_copy_tree(source + "/pack", pack) && content_tables(pack) && content_splash(pack) &&
               content_fader_maps(pack) && content_module_pictures(pack) && content_state_scripts(pack) &&
               content_picture_bank(pack, dat) && content_gui(pack) && content_launcher(pack, dat) &&
-              content_music(pack, out) && content_pcemu(TVCONTENT_PCEMU_CODE, pcemu);
+              content_clips(pack, dat) && content_music(pack, out) &&
+              content_pcemu(TVCONTENT_PCEMU_CODE, pcemu);
     if (ok && std::filesystem::is_directory(source + "/dat", ec))
         ok = content_copy_tree(source + "/dat", dat);
     return ok ? 0 : 1;
