@@ -277,10 +277,11 @@ TEST_F(ShowContent, ScriptStartsAtStartEndsWithEndAndUsesKnownKeys) {
     int32_t end = event_find_time("end");
     EXPECT_GE(end, SHOW_MS - 2000);
     EXPECT_LE(end, SHOW_MS + 2000);
-    const std::set<std::string> known = {
-        "start",   "end",     "log",         "nop",        "eof",           "mixer", "fader",   "fader2",
-        "fader3",  "$define", "fader_param", "fx_overlay", "fx_scene_fade", "blur",  "date",    "insert",
-        "trigger", "cmd",     "goto",        "music",      "source",        "state", "key_down"};
+    const std::set<std::string> known = {"start",       "end",        "log",           "nop",    "eof",
+                                         "mixer",       "fader",      "fader2",        "fader3", "$define",
+                                         "fader_param", "fx_overlay", "fx_scene_fade", "blur",   "date",
+                                         "insert",      "trigger",    "cmd",           "goto",   "music",
+                                         "source",      "state",      "key_down"};
     int count = 0;
     for (Event* e = EVENT_FIRST; e != EVENT_HEAD; e = e->prev, ++count) {
         EXPECT_TRUE(known.count(e->key)) << e->key;
