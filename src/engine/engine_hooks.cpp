@@ -16,6 +16,7 @@
 #include "mixer/mixer_hooks.h"
 #include "modules/module_table.h"
 #include "platform/input_devices.h"
+#include "posteffects/pfx_channel_lock.h"
 #include "posteffects/pfx_hooks.h"
 #include "posteffects/pfx_settings.h"
 #include "mixer/mixer_midi.h"
@@ -84,6 +85,7 @@ void render_channel(int32_t channel, FrameSlot* slot, uint8_t plain) {
 }
 
 void master_pfx(FrameSlot* slot) {
+    PfxChannelLock master(3);
     ModuleCall call{};
     call.next_layer = -1;
     call.layer = 3;
@@ -96,7 +98,22 @@ void logo_restart() {
     if (!logo.dispatch) return;
     ModuleCall call{};
     call.layer = 0;
-    logo.dispatch(1, &call);
+    logo.dispatch(MODCMD_RESET, &call);
+}
+
+// One call record for both commands: the whole 20-ms steps, channel 3, the slot MIX_FRAME (which the
+// compose has exchanged with OUTPUT_FRAME).
+void logo_frame(int32_t t20) {
+    ModuleEntry& logo = MODULE_TABLE[1];
+    if (!logo.dispatch) return;
+    int32_t channel = 3;
+    ModuleCall call{};
+    call.time_ms = static_cast<uint8_t>(t20);
+    call.layer = 3;
+    call.arg = &channel;
+    call.frame = &MIX_FRAME;
+    logo.dispatch(MODCMD_TICK, &call);
+    logo.dispatch(MODCMD_RENDER, &call);
 }
 
 // A MIDI message's input record goes to the rows' modules, then to their posteffects.
@@ -129,8 +146,8 @@ void midi_pfx_reset(int32_t row) {
 } // namespace
 
 void engine_hooks_install() {
-    MIXER_HOOKS = MixerHooks{tick,       exclusive_row, render_channel,      master_pfx,
-                             keys_route, logo_restart,  render_workers_split};
+    MIXER_HOOKS = MixerHooks{tick,         exclusive_row, render_channel,       master_pfx,
+                             keys_route,   logo_restart,  render_workers_split, logo_frame};
     MIDI_HOOKS = MidiHooks{mixer_midi,     midi_rows_input,    keys_route,       midi_mixer_var,
                            midi_pfx_reset, combo_stored_count, combo_stored_slot};
     input_routing_install();

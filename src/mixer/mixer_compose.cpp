@@ -18,7 +18,6 @@
 #include "mixer/mixer_getters.h"
 #include "mixer/mixer_hooks.h"
 #include "mixer/mixer_output.h"
-#include "mixer/mixer_placeholders.h"
 #include "mixer/mixer_post.h"
 #include "mixer/mixer_state.h"
 #include "mixer/mixer_tdistort.h"
@@ -56,8 +55,7 @@ bool short_cuts(int32_t t20) {
     }
     if (LOGO_SHOW) {
         mem_swap(&MIX_FRAME, &OUTPUT_FRAME);
-        mixer_logo_tick(static_cast<uint8_t>(t20));
-        mixer_logo_render(static_cast<uint8_t>(t20));
+        MIXER_HOOKS.logo_frame(t20);
         mem_swap(&MIX_FRAME, &OUTPUT_FRAME);
         return true;
     }

@@ -14,9 +14,10 @@ void no_logo_restart() {}
 void split_none(void (*part)(int32_t, int32_t, void*), void* context) {
     part(0, 1, context);
 }
+void no_logo_frame(int32_t) {}
 
-constexpr MixerHooks NO_HOOKS = {no_tick,       no_exclusive_row, no_render,
-                                 no_master_pfx, no_keys_route,    no_logo_restart, split_none};
+constexpr MixerHooks NO_HOOKS = {no_tick,       no_exclusive_row, no_render,  no_master_pfx,
+                                 no_keys_route, no_logo_restart,  split_none, no_logo_frame};
 } // namespace
 
 MixerHooks MIXER_HOOKS = NO_HOOKS;

@@ -27,6 +27,8 @@ struct MixerHooks {
     // Runs part(index, parts, context) for index 0 .. parts - 1, on the engine thread and the idle
     // render workers at once; returns when all have run.
     void (*split_rows)(void (*part)(int32_t index, int32_t parts, void* context), void* context);
+    // Ticks the logo module by the frame's whole 20-ms steps and renders it into MIX_FRAME.
+    void (*logo_frame)(int32_t t20);
 };
 extern MixerHooks MIXER_HOOKS;
 

@@ -12,7 +12,6 @@
 #include "base/startup_state.h"
 #include "gfx/picture_file.h"
 #include "gfx/picture_ops.h"
-#include "mixer/mixer_placeholders.h"
 #include "mixer/mixer_vars.h"
 #include "mixer/overlay_fx.h"
 #include "mixer/scene_cut.h"

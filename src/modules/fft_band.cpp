@@ -2,7 +2,7 @@
 
 namespace tv {
 
-std::atomic<int32_t> FFT_BAND_TOP{0};
+std::atomic<int32_t> FFT_BAND_TOP{-1};
 std::atomic<int32_t> FFT_BAND_BOTTOM{0};
 std::atomic<int32_t> FFT_BAND_INWARD{0};
 

@@ -1,5 +1,6 @@
-// The horizontal band that barok and grass publish every frame for vq-3d's spectrum fill, which runs
-// on another channel's thread.
+// The horizontal band of the picture that the spectrum modules publish every frame and the 3D model
+// viewer fills with the spectrum after its channel's posteffects. They are written and read on
+// different render threads, so each line is an atomic of its own.
 #pragma once
 
 #include <atomic>
@@ -7,10 +8,8 @@
 
 namespace tv {
 
-// Screen rows of the band's upper and lower edge.
-extern std::atomic<int32_t> FFT_BAND_TOP;
-extern std::atomic<int32_t> FFT_BAND_BOTTOM;
-// 1: the fill grows from the band edges towards the middle of the frame (raised by grass).
-extern std::atomic<int32_t> FFT_BAND_INWARD;
+extern std::atomic<int32_t> FFT_BAND_TOP;    // upper edge row; below 0 while no module published a band
+extern std::atomic<int32_t> FFT_BAND_BOTTOM; // lower edge row
+extern std::atomic<int32_t> FFT_BAND_INWARD; // non-zero: the band opens toward the picture's middle
 
 } // namespace tv

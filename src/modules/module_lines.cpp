@@ -18,14 +18,28 @@ float module_line_float(const std::string& text) {
     return static_cast<float>(std::strtod(text.c_str(), nullptr));
 }
 
-void module_writef(ModuleCall* call, const char* format, ...) {
-    if (!call->write_line) return;
+namespace {
+// Formats one line of at most 255 characters (longer lines are cut) for the writer.
+void write_formatted(void (*write_line)(const char* line), const char* format, va_list args) {
+    if (!write_line) return;
     char line[256];
+    std::vsnprintf(line, sizeof line, format, args);
+    write_line(line);
+}
+} // namespace
+
+void module_writef(ModuleCall* call, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    std::vsnprintf(line, sizeof line, format, args);
+    write_formatted(call->write_line, format, args);
     va_end(args);
-    call->write_line(line);
+}
+
+void module_write_line(void (*write_line)(const char* line), const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    write_formatted(write_line, format, args);
+    va_end(args);
 }
 
 } // namespace tv

@@ -20,5 +20,8 @@ float module_line_float(const std::string& text);
 
 // Formats one saved line and hands it to the call's line writer (nothing without a writer).
 void module_writef(ModuleCall* call, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// The same for a writer of its own (nothing without one); lines longer than 255 characters are cut.
+void module_write_line(void (*write_line)(const char* line), const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
 
 } // namespace tv

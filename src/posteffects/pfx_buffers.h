@@ -6,12 +6,13 @@
 #include <cstdint>
 
 #include "base/frames.h"
+#include "pfx_kernels/pfx_emboss.h"
 #include "posteffects/pfx_settings.h"
 
 namespace tv {
 
 constexpr int32_t PFX_EMBOSS_TABLE_SIDE = 512;
-constexpr int32_t PFX_EMBOSS_TABLE_BYTES = PFX_EMBOSS_TABLE_SIDE * PFX_EMBOSS_TABLE_SIDE;
+static_assert(PFX_EMBOSS_TABLE_BYTES == PFX_EMBOSS_TABLE_SIDE * PFX_EMBOSS_TABLE_SIDE);
 constexpr int32_t PFX_FONTS_MAX = 32;
 constexpr int32_t PFX_OFFSET_MAPS_MAX = 32;
 

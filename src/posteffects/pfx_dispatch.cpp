@@ -11,7 +11,12 @@
 #include "base/startup_state.h"
 #include "gfx/scale.h"
 #include "posteffects/pfx_buffers.h"
+#include "posteffects/pfx_chain.h"
 #include "posteffects/pfx_effects.h"
+#include "posteffects/pfx_fonts.h"
+#include "posteffects/pfx_fx_geometry.h"
+#include "posteffects/pfx_maps.h"
+#include "posteffects/pfx_offset_maps.h"
 #include "posteffects/pfx_parse.h"
 #include "posteffects/pfx_placeholder.h"
 #include "posteffects/pfx_serialize.h"
@@ -22,7 +27,6 @@ namespace tv {
 namespace {
 
 constexpr int32_t TRIANGULATION_POINTS = 1000;
-constexpr int32_t LENS_TWIRL_SIDE = 440;
 
 // Chains rendering now. The settings carry no lock: the frame loop runs the tick, the input and the
 // command lines only between render phases, and this checks it.
@@ -50,15 +54,15 @@ void render(ModuleCall* call) {
 } // namespace
 
 void pfx_init() {
-    pfx_free_channel_buffers();
+    pfx_release_buffers();
     pfx_alloc_channel_frames();
     pfx_fill_grey3();
     pfx_alloc_lens_twirl_maps();
     yield();
-    for (int32_t c = 0; c < PFX_CHANNELS; ++c) {
-        pfx_build_twirl_map(c, LENS_TWIRL_SIDE, LENS_TWIRL_SIDE, 0.5f);
-        pfx_build_lens_map(c, LENS_TWIRL_SIDE, LENS_TWIRL_SIDE, 0.25f);
-    }
+    // Every channel starts with the same two maps: built once, copied to the others.
+    pfx_build_twirl_map(0, PFX_LENS_SIDE, PFX_LENS_SIDE, 0.5f);
+    pfx_build_lens_map(0, PFX_LENS_SIDE, PFX_LENS_SIDE, 0.25f);
+    pfx_copy_lens_twirl_maps(0);
     yield();
     PFX_FONT_COUNT = 0;
     pfx_load_fonts();
@@ -96,13 +100,28 @@ void pfx_reset(int32_t channel) {
 
 void pfx_release() {
     pfx_tri_release();
+    pfx_release_buffers();
+}
+
+void pfx_release_buffers() {
     pfx_free_channel_buffers();
+    pfx_free_maps();
+    pfx_free_fonts();
+    pfx_free_offset_maps();
 }
 
 void pfx_tick(ModuleCall* call) {
     auto* s = static_cast<PfxSettings*>(call->layer_state);
     if (!s) return;
-    if (pfx_tick_before_generators(call)) return;
+    const int32_t channel = call->layer;
+    const PfxRuntime* runtime = channel < PFX_CHANNELS ? &PFX_RUNTIME[channel] : nullptr;
+    if (runtime && runtime->morph_running) {
+        if (pfx_morph_tick(call)) return;
+    } else {
+        // The scroll and the autochange wait while a morph runs.
+        pfx_shift_scroll(s, call->time_ms);
+        if (runtime && runtime->autochange) pfx_autochange_tick(call);
+    }
     for (Generator& g : s->gen) gen_step(&g, call->time_ms, 1);
 }
 

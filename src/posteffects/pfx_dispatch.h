@@ -30,9 +30,12 @@ void pfx_init();
 // The defaults into the working copy; for a channel 0..3 also its runtime record is cleared and its
 // offset map, feedback frame and merge frame are emptied.
 void pfx_reset(int32_t channel);
-// Frees the posteffects' buffers.
+// Releases the triangulation and frees the posteffects' buffers.
 void pfx_release();
-// The tick of the call record's channel: its generators step by the elapsed 20-ms ticks.
+// Frees every buffer, map and table the initialisation allocated.
+void pfx_release_buffers();
+// The tick of the call record's channel with its elapsed 20-ms ticks: the combo morph, or else the SHIFT
+// scroll and the autochange; then the generators step.
 void pfx_tick(ModuleCall* call);
 
 } // namespace tv

@@ -7,7 +7,7 @@
 #include "posteffects/pfx_dispatch.h"
 #include "posteffects/pfx_effects.h"
 #include "posteffects/pfx_keywords.h"
-#include "posteffects/pfx_placeholder.h"
+#include "posteffects/pfx_maps.h"
 
 namespace tv {
 
@@ -114,7 +114,9 @@ void apply(const PfxKeyword& k, PfxSettings* s, int32_t channel, const Values& v
     case PF_ZOOM_SIZE: {
         const int32_t size = pfx_range_clamp(k.range, util_atoi(v.v1));
         pfx_field_set(s, k.fields[0], size);
-        pfx_build_zoom_map(channel, size);
+        // The record now holds the map it names, so the effect does not build it again.
+        const int32_t built = pfx_build_zoom_map(channel, size);
+        if (built >= 0) s->zoom_map_size = built;
         return;
     }
     case PF_LEVEL3:

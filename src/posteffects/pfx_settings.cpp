@@ -22,6 +22,7 @@ void pfx_settings_clear_caches(PfxSettings* s) {
     s->emboss_built_y = -1;
     s->offset_built_level = -1;
     s->offset_built_map = -1;
+    s->offset_built_antialias = -1;
 }
 
 void pfx_settings_defaults(PfxSettings* s) {

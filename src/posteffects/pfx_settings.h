@@ -20,7 +20,7 @@ constexpr int PFX_EFFECT_COUNT = 51;
 constexpr int PFX_GENERATORS = 4;
 constexpr int PFX_COMBO_SLOTS = 450;
 
-struct PfxPoint {
+struct PfxBox {
     int32_t x;
     int32_t y;
 };
@@ -131,6 +131,7 @@ struct PfxSettings {
     uint8_t offset_level_gen;
     int32_t offset_map; // index of a loaded offset map
     int32_t offset_built_map;
+    int32_t offset_built_antialias; // the smoothing the channel's offset map was built with
     uint8_t gausian;
     int32_t gausian_size;
     int32_t gausian_type; // 0..2
@@ -207,8 +208,8 @@ struct PfxSettings {
     uint8_t rotate_90_dir; // 0 clockwise, else counter-clockwise
     uint8_t rotate_90_fit; // scale the rotated picture to the frame
     Generator gen[PFX_GENERATORS];
-    int32_t order[PFX_EFFECT_COUNT];     // application order: a permutation of the effect numbers
-    PfxPoint pipeline[PFX_EFFECT_COUNT]; // pipeline-editor box of each effect, by effect number
+    int32_t order[PFX_EFFECT_COUNT];   // application order: a permutation of the effect numbers
+    PfxBox pipeline[PFX_EFFECT_COUNT]; // pipeline-editor box of each effect, by effect number
 };
 static_assert(std::is_trivially_copyable_v<PfxSettings>);
 static_assert(std::is_standard_layout_v<PfxSettings>);

@@ -14,6 +14,7 @@
 #include "base/startup_state.h"
 #include "engine/module_host.h"
 #include "modules/module_table.h"
+#include "modules/placeholder.h"
 #include "platform/input_devices.h"
 
 namespace tv::test {
@@ -33,6 +34,7 @@ struct FakeCall {
     int selected;
     int channel_arg; // the int behind arg for commands 4 and 12, else -1
     int speed;
+    int time; // the call record's time byte
     // Command 3: the input record as the module saw it.
     int input_type = 0;
     int key = 0;
@@ -51,6 +53,7 @@ inline FakeCall fake_call(uint8_t command, const ModuleCall* call, int channel) 
     c.selected = call->selected;
     c.channel_arg = channel;
     c.speed = call->speed;
+    c.time = call->time_ms;
     if (command == MODCMD_INPUT && call->arg) {
         const auto* ev = static_cast<const InputEvent*>(call->arg);
         c.input_type = ev->type;
@@ -173,6 +176,9 @@ class ModuleHostTest : public ::testing::Test {
         FRAME_WIDTH = 160;
         FRAME_HEIGHT = 120;
         MODULE_PFX_DISPATCH = fake_pfx_dispatch;
+        // The logo show is initialised at every start; here it stands aside, so that the state sizes
+        // and commands are the test modules' own (a test may put a test module in its place).
+        MODULE_TABLE[1].dispatch = module_placeholder_dispatch;
     }
     void TearDown() override { restore(); }
 

@@ -18,10 +18,12 @@ class RowEvents : public ModuleHostTest {
     int grass = -1, barok = -1, spectrum = -1;
     void SetUp() override {
         ModuleHostTest::SetUp();
-        configure({"source_grass", "source_barok", "source_vq-3d"}); // vq-3d is not built: not loaded
+        configure({"source_grass", "source_barok", "source_vq-3d"});
         grass = install(0, "grass");
         barok = install(1, "barok");
         spectrum = install(2, "spectrum"); // not configured: not loaded
+        install(3, "vq-3d");               // configured, but its initialisation fails: not loaded
+        FAKES[3].init_error = 1;
         module_load_all();
         module_pfx_init();
         LOOP_JUMP = LoopJump{1, 0, 0, 0};

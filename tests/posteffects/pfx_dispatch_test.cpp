@@ -212,7 +212,7 @@ TEST_F(PfxDispatch, ResetLaysThePipelineOutOnlyWithTheGui) {
     ModuleCall call = call_for(0);
     pfx_dispatch(PFXCMD_RESET, &call);
     EXPECT_EQ(PFX_PANEL_REFRESH.load(), 0);
-    for (const PfxPoint& p : PFX_EDIT.pipeline) EXPECT_EQ(p.x + p.y, 0);
+    for (const PfxBox& p : PFX_EDIT.pipeline) EXPECT_EQ(p.x + p.y, 0);
     GUI_SHOWN = 1;
     pfx_dispatch(PFXCMD_RESET, &call);
     EXPECT_EQ(PFX_PANEL_REFRESH.load(), 1);

@@ -181,7 +181,7 @@ TEST_F(PfxTest, DefaultsTheWriterDoesNotShow) {
         EXPECT_EQ(s.zoom2x_pos_x, wh[0] / 2);
         EXPECT_EQ(s.zoom2x_pos_y, wh[1] / 2);
         for (int32_t cache : {s.zoom_map_size, s.emboss_built_level, s.emboss_built_x, s.emboss_built_y,
-                              s.offset_built_level, s.offset_built_map})
+                              s.offset_built_level, s.offset_built_map, s.offset_built_antialias})
             EXPECT_EQ(cache, -1);
         for (int i = 0; i < PFX_EFFECT_COUNT; ++i) EXPECT_EQ(s.order[i], i);
         EXPECT_EQ(s.gapper_frames_now, 8);
@@ -226,7 +226,7 @@ TEST_F(PfxTest, LayoutPlacesTheBoxesInFiveColumns) {
     pfx_layout_pipeline();
     std::set<int32_t> ys;
     for (int i = 0; i < PFX_EFFECT_COUNT; ++i) {
-        const PfxPoint p = PFX_EDIT.pipeline[i];
+        const PfxBox p = PFX_EDIT.pipeline[i];
         int32_t w = 0, h = 0;
         font_measure(&w, &h, 0, "%s", PFX_EFFECTS[i].label);
         ASSERT_GT(w, 0);

@@ -1,5 +1,7 @@
-// Frames that tvframe saves, read back and compared with small reference pictures kept beside the
-// tests (checked by eye once; TV_UPDATE_REFERENCE=1 writes them anew).
+// Frames checked against small reference pictures: a frame that tvframe saved is reduced by box
+// averages and compared with a PPM picture in tests/tools/data/, checked by eye once when it was made.
+// TV_UPDATE_REFERENCE=1 writes the references anew when a show changes; a frame that differs is also
+// written into the build folder as <name>_actual.ppm, to be looked at.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,7 +9,6 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -51,38 +52,38 @@ inline std::vector<uint32_t> png_pixels(const std::string& png, int32_t* width, 
     return out;
 }
 
-// A 640 x 360 PNG frame reduced by 4 x 4 averages to a 160 x 90 binary PPM, and its mean value.
-inline std::string reduce_frame(const std::string& png, int64_t* mean) {
-    int32_t w = 0, h = 0;
-    const std::vector<uint32_t> frame = png_pixels(png, &w, &h);
-    EXPECT_EQ(w, 640);
-    EXPECT_EQ(h, 360);
-    if (w != 640 || h != 360 || frame.size() != size_t(w) * h) return {};
-    constexpr int32_t RW = 160, RH = 90, BOX = 4;
-    std::string small = "P6\n160 90\n255\n";
-    int64_t total = 0;
-    for (int32_t y = 0; y < RH; ++y)
-        for (int32_t x = 0; x < RW; ++x)
+// The frame reduced to the averages of box x box squares, as a binary PPM.
+inline std::string reduced_ppm(const std::vector<uint32_t>& frame, int32_t w, int32_t h, int32_t box) {
+    const int32_t rw = w / box, rh = h / box;
+    std::string out = "P6\n" + std::to_string(rw) + " " + std::to_string(rh) + "\n255\n";
+    for (int32_t y = 0; y < rh; ++y)
+        for (int32_t x = 0; x < rw; ++x)
             for (int shift : {16, 8, 0}) {
                 int32_t sum = 0;
-                for (int32_t j = 0; j < BOX; ++j)
-                    for (int32_t i = 0; i < BOX; ++i)
-                        sum += (frame[size_t(y * BOX + j) * w + x * BOX + i] >> shift) & 0xFF;
-                small += char(sum / (BOX * BOX));
-                total += sum / (BOX * BOX);
+                for (int32_t j = 0; j < box; ++j)
+                    for (int32_t i = 0; i < box; ++i)
+                        sum += (frame[size_t(y * box + j) * w + x * box + i] >> shift) & 0xFF;
+                out += char(sum / (box * box));
             }
-    *mean = total / (RW * RH * 3);
-    return small;
+    return out;
 }
 
-// The reduced frame against the reference file: at most 1 per value on average and `worst` in any
-// value. A frame that differs is kept as <actual> for a look.
-inline void expect_like_reference(const std::string& small, const std::filesystem::path& reference,
-                                  const std::string& actual, int32_t worst_allowed) {
+// The frame reduced by box x box averages is not nearly black (mean of its bytes above min_mean) and
+// matches data/<name>.ppm within 1 per value on average and 24 at worst.
+inline void expect_pixels_match_reference(const std::vector<uint32_t>& frame, int32_t w, int32_t h,
+                                          const std::string& name, int32_t box, double min_mean) {
+    ASSERT_GT(w, 0);
+    ASSERT_EQ(frame.size(), size_t(w) * h);
+    const std::filesystem::path reference =
+        std::filesystem::path(__FILE__).parent_path() / "data" / (name + ".ppm");
+    const std::string small = reduced_ppm(frame, w, h, box);
+    const size_t header = small.find("255\n") + 4;
+    int64_t total = 0;
+    for (size_t i = header; i < small.size(); ++i) total += uint8_t(small[i]);
+    EXPECT_GT(double(total) / double(small.size() - header), min_mean) << "the frame is nearly black";
     if (std::getenv("TV_UPDATE_REFERENCE")) write_file(reference.string(), small);
     const std::string expected = read_file(reference.string());
     ASSERT_EQ(expected.size(), small.size()) << "missing reference " << reference;
-    const size_t header = std::string("P6\n160 90\n255\n").size();
     int64_t difference = 0;
     int32_t worst = 0;
     for (size_t i = header; i < small.size(); ++i) {
@@ -90,9 +91,18 @@ inline void expect_like_reference(const std::string& small, const std::filesyste
         difference += d;
         worst = std::max(worst, d);
     }
+    const std::string actual = std::string(TV_BUILD_DIR) + "/" + name + "_actual.ppm";
     if (worst > 0) write_file(actual, small);
-    EXPECT_LE(difference, int64_t(small.size() - header)) << "more than 1 per value on average";
-    EXPECT_LE(worst, worst_allowed);
+    EXPECT_LE(difference, int64_t(small.size() - header)) << "more than 1 per value on average: " << actual;
+    EXPECT_LE(worst, 24) << actual;
+}
+
+// The same for a PNG frame as tvframe saves it.
+inline void expect_frame_matches_reference(const std::string& png_file, const std::string& name, int32_t box,
+                                           double min_mean) {
+    int32_t w = 0, h = 0;
+    const std::vector<uint32_t> frame = png_pixels(read_file(png_file), &w, &h);
+    expect_pixels_match_reference(frame, w, h, name, box, min_mean);
 }
 
 } // namespace tv::test

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -26,17 +27,26 @@
 #include "engine/event_dispatch.h"
 #include "engine/script_insert.h"
 #include "engine/triggers.h"
+#include "gfx/bitmap_font.h"
 #include "gfx/content_tables.h"
 #include "gfx/picture_file.h"
 #include "gfx/picture_ops.h"
 #include "gui/gui_cells.h"
 #include "gui/gui_main.h"
 #include "gui/setup/setup_pages.h"
+#include "modules/generative/vq_3d/vq3d_parts.h"
 #include "modules/module_harness.h"
+#include "modules/picture/alfapic/alfapic.h"
 #include "modules/picture/aviplay/aviplay.h"
+#include "modules/picture/picblock/picblock.h"
 #include "modules/picture/picblur/picblur.h"
+#include "modules/picture/picliner/picliner.h"
+#include "modules/picture/rotozoom/rotozoom.h"
+#include "modules/picture/slider/slider.h"
 #include "os/audio_decode.h"
 #include "os/midi.h"
+#include "posteffects/pfx_buffers.h"
+#include "posteffects/pfx_offset_maps.h"
 #include "run_program.h"
 
 namespace tv {
@@ -118,10 +128,11 @@ TEST_F(ShowContent, TablesAndPicturesLoadWithTheirSizesAndKinds) {
         uint8_t kind;
         int32_t width, height;
     };
-    std::vector<Case> cases = {{"tarvelin\\dotcol.tga", PIC_32, 32, 1},
-                               {"tarvelin\\splash.tga", PIC_32, 384, 256},
-                               {"tarvelin\\splash_mask.tga", PIC_8, 384, 256},
-                               {"tarvelin\\motionblur\\mask.tga", PIC_8, 1280, 720}};
+    std::vector<Case> cases = {
+        {"tarvelin\\dotcol.tga", PIC_32, 32, 1},        {"tarvelin\\splash.tga", PIC_32, 384, 256},
+        {"tarvelin\\splash_mask.tga", PIC_8, 384, 256}, {"tarvelin\\motionblur\\mask.tga", PIC_8, 1280, 720},
+        {"morvax\\txt3.tga", PIC_32, 256, 256},         {"morvax\\tarv_logo.tga", PIC_32, 576, 48},
+        {"morvax\\fontterminal12.tga", PIC_8, 1040, 15}};
     // Every map of the list, in its own line form.
     std::string list = read("tarvelin\\fadermaps\\list.txt");
     std::set<char> keys;
@@ -277,11 +288,10 @@ TEST_F(ShowContent, ScriptStartsAtStartEndsWithEndAndUsesKnownKeys) {
     int32_t end = event_find_time("end");
     EXPECT_GE(end, SHOW_MS - 2000);
     EXPECT_LE(end, SHOW_MS + 2000);
-    const std::set<std::string> known = {"start",       "end",        "log",           "nop",    "eof",
-                                         "mixer",       "fader",      "fader2",        "fader3", "$define",
-                                         "fader_param", "fx_overlay", "fx_scene_fade", "blur",   "date",
-                                         "insert",      "trigger",    "cmd",           "goto",   "music",
-                                         "source",      "state",      "key_down"};
+    const std::set<std::string> known = {
+        "start",   "end",     "log",         "nop",        "eof",           "mixer", "fader",    "fader2",
+        "fader3",  "$define", "fader_param", "fx_overlay", "fx_scene_fade", "blur",  "date",     "insert",
+        "trigger", "cmd",     "goto",        "music",      "source",        "state", "key_down", "morvax"};
     int count = 0;
     for (Event* e = EVENT_FIRST; e != EVENT_HEAD; e = e->prev, ++count) {
         EXPECT_TRUE(known.count(e->key)) << e->key;
@@ -289,6 +299,50 @@ TEST_F(ShowContent, ScriptStartsAtStartEndsWithEndAndUsesKnownKeys) {
         EXPECT_LE(e->time_ms, end) << e->key;
     }
     EXPECT_GT(count, 40);
+}
+
+// The model viewer's four models (the cube and its twisted copy a sequence of one vertex count), the
+// wire grid's grid of at most 1024 points, the logo mesh, and the strip font that draws the credits.
+TEST_F(ShowContent, TheModelsTheGridTheLogoMeshAndTheStripFontLoad) {
+    ModuleHarness h;
+    ASSERT_TRUE(harness_open(&h, "vq-3d", 320, 240, {"source_vq-3d"}));
+    ASSERT_EQ(VQ3D_MODEL_COUNT, 4);
+    const char* names[4] = {"3dview\\cube.3d", "3dview\\twist.3d", "3dview\\torus.3d", "3dview\\grid.3d"};
+    for (int m = 0; m < 4; ++m) {
+        EXPECT_STREQ(VQ3D_MODEL_SETS[VQ3D_SOURCE1][0][m].name, names[m]);
+        ASSERT_NE(vq3d_object(VQ3D_SOURCE1, 0, m), nullptr) << names[m];
+    }
+    ASSERT_EQ(VQ3D_SEQUENCE_LAST, 0);
+    EXPECT_EQ(VQ3D_SEQUENCES[0].count, 2);
+    EXPECT_EQ(VQ3D_SEQUENCES[0].model[1], 1);
+    EXPECT_EQ(vq3d_object(VQ3D_SOURCE1, 0, 0)->vertex_count, vq3d_object(VQ3D_SOURCE1, 0, 1)->vertex_count);
+    EXPECT_EQ(VQ3D_MODEL_SEQ[2], -1);
+    harness_close(&h);
+
+    Scene3D grid{}, logo{};
+    sys3d_scene_load("gridconnect\\grid.3d", &grid);
+    ASSERT_EQ(grid.object_count, 1);
+    EXPECT_LE(grid.objects[0].vertex_count - grid.objects[0].face_count, 1024);
+    sys3d_scene_load("morvax\\morvax.3d", &logo);
+    ASSERT_EQ(logo.object_count, 1);
+    EXPECT_GT(logo.objects[0].face_count, 40);
+    sys3d_scene_release(&grid);
+    sys3d_scene_release(&logo);
+
+    Picture font{};
+    ASSERT_EQ(file_load_picture("morvax\\fontterminal12.tga", &font), 0);
+    FRAME_WIDTH = 160;
+    FRAME_HEIGHT = 120;
+    std::vector<uint32_t> frame(160 * 121, 0);
+    gfx_text_strip(frame.data(), &font, 2, 2, "MORVAX 0.77", Rgb{255, 255, 255});
+    int ink = 0;
+    for (uint32_t p : frame) ink += p == 0xFFFFFFu;
+    EXPECT_GT(ink, 150);
+    // Every glyph from '!' to '~' has its segment: the last one is not empty.
+    std::fill(frame.begin(), frame.end(), 0u);
+    gfx_text_strip(frame.data(), &font, 2, 2, "~", Rgb{255, 255, 255});
+    EXPECT_GT(std::count(frame.begin(), frame.end(), 0xFFFFFFu), 4);
+    gfx_pic_free(&font);
 }
 
 // The PC emulator's test show: its script, and the three files under the names the emulator opens.
@@ -475,6 +529,78 @@ TEST_F(ShowContent, TheClipBankListsItsClipsAndEachOnePlays) {
     harness_close(&h);
 }
 
+// The picture modules' folders: each list loads every picture it names, of the kinds and sizes the
+// modules are made for.
+TEST_F(ShowContent, ThePictureModulesFindTheirPictures) {
+    ModuleHarness h;
+    auto kinds = [](const PicTable& t) {
+        std::vector<std::string> out;
+        for (int i = 0; i < t.count; ++i)
+            out.push_back(std::to_string(t.pics[i]->kind) + " " + std::to_string(t.pics[i]->width) + "x" +
+                          std::to_string(t.pics[i]->height));
+        return out;
+    };
+    // alfapic: alpha-edged orbs, the lattice larger than the frame, grey mist, the petal.
+    ASSERT_TRUE(harness_open(&h, "alfapic", 320, 180, {"source_alfapic"}));
+    EXPECT_EQ(kinds(alfapic::table),
+              (std::vector<std::string>{"2 640x480", "2 1600x900", "1 480x270", "2 256x256"}));
+    EXPECT_LT(alfapic::table.pics[0]->pixels32()[0] >> 24, 255u); // its edge is transparent
+    // rotozoom: tiles, the grey one made 32-bit; each repeats seamlessly (its last column and row lie
+    // next to its first ones).
+    ASSERT_TRUE(harness_open(&h, "rotozoom", 320, 180, {"source_rotozoom"}));
+    EXPECT_EQ(kinds(rotozoom::table),
+              (std::vector<std::string>{"2 128x128", "2 256x256", "2 96x96", "2 192x192"}));
+    auto step = [](uint32_t a, uint32_t b) {
+        int d = 0;
+        for (int i = 0; i < 3; ++i)
+            d = std::max(d, std::abs(int(a >> (8 * i) & 255) - int(b >> (8 * i) & 255)));
+        return d;
+    };
+    for (int k = 0; k < rotozoom::table.count; ++k) {
+        const Picture& t = *rotozoom::table.pics[k];
+        const uint32_t* px = t.pixels32();
+        int inside = 0, across = 0;
+        for (int y = 0; y < t.height; ++y) {
+            for (int x = 0; x + 1 < t.width; ++x)
+                inside = std::max(inside, step(px[y * t.width + x], px[y * t.width + x + 1]));
+            across = std::max(across, step(px[y * t.width + t.width - 1], px[y * t.width]));
+        }
+        for (int x = 0; x < t.width; ++x) {
+            for (int y = 0; y + 1 < t.height; ++y)
+                inside = std::max(inside, step(px[y * t.width + x], px[(y + 1) * t.width + x]));
+            across = std::max(across, step(px[(t.height - 1) * t.width + x], px[x]));
+        }
+        EXPECT_LE(across, inside + 4) << k; // (the JPEG tile may round a little across its edge)
+    }
+    // picliner: the skyline exactly the built-in frame's width.
+    ASSERT_TRUE(harness_open(&h, "picliner", 320, 180, {"source_picliner"}));
+    EXPECT_EQ(kinds(picliner::table), (std::vector<std::string>{"2 1280x900", "2 1600x720", "2 640x480"}));
+    // picblock: the round mask.
+    ASSERT_TRUE(harness_open(&h, "picblock", 320, 180, {"source_picblock"}));
+    EXPECT_EQ(picblock::round_mask.kind, PIC_8);
+    EXPECT_EQ(picblock::round_mask.width, 320);
+    EXPECT_EQ(picblock::round_mask.height, 320);
+    EXPECT_EQ(picblock::round_mask.pixels[160 * 320 + 160], 255);
+    EXPECT_EQ(picblock::round_mask.pixels[0], 0);
+    // slider: two banks of three pictures, the second in random order, each with one picture taller
+    // than the frame.
+    ASSERT_TRUE(harness_open(&h, "slider", 320, 180, {"source_slider"}));
+    for (int b : {1, 2}) {
+        const SliderBank& bank = slider::banks[b];
+        EXPECT_EQ(bank.count, 3) << b;
+        EXPECT_EQ(bank.random, b == 2) << b;
+        int tall = 0;
+        for (int i = 0; i < bank.count; ++i) {
+            Picture p{};
+            ASSERT_EQ(file_load_picture(slider::pictures[bank.first + i].path, &p), 0);
+            tall += p.height > 720 ? 1 : 0;
+            gfx_pic_free(&p);
+        }
+        EXPECT_EQ(tall, 1) << b;
+    }
+    harness_close(&h);
+}
+
 TEST_F(ShowContent, AnalysisTrackCoversTheMusicAndFollowsTheBeat) {
     std::string track = read("fft_25.data");
     ASSERT_TRUE(fft_track_parse(reinterpret_cast<const uint8_t*>(track.data()), int32_t(track.size())));
@@ -548,6 +674,30 @@ TEST_F(ShowContent, LauncherListAndControllerMapLoad) {
     midi_fake_set_ports({});
     midi_backend_select(MIDI_BACKEND_RTMIDI);
     config_clear();
+}
+
+// The OFFSET effect's list names pairs of 8-bit maps of the show's size; each full-strength map moves the
+// picture, and never reads outside the frame.
+TEST_F(ShowContent, OffsetMapsLoadAtTheShowSize) {
+    FRAME_WIDTH = 1280;
+    FRAME_HEIGHT = 720;
+    pfx_load_offset_maps();
+    ASSERT_GE(PFX_OFFSET_COUNT, 2);
+    ASSERT_LE(PFX_OFFSET_COUNT, 3);
+    const int64_t pixels = int64_t{FRAME_WIDTH} * FRAME_HEIGHT;
+    for (int32_t n = 0; n < PFX_OFFSET_COUNT; ++n) {
+        ASSERT_NE(PFX_OFFSET_FULL[n], nullptr);
+        int64_t moved = 0;
+        for (int64_t p = 0; p < pixels; ++p) {
+            const int32_t e = PFX_OFFSET_FULL[n][p];
+            ASSERT_TRUE(e >= 0 && e < 4 * pixels && e % 4 == 0) << n;
+            moved += std::abs(e / 4 % FRAME_WIDTH - p % FRAME_WIDTH) > 3 ||
+                     std::abs(e / 4 / FRAME_WIDTH - p / FRAME_WIDTH) > 3;
+        }
+        EXPECT_GT(moved, pixels / 20) << n;
+        EXPECT_EQ(PFX_OFFSET_ICON[n].width, 32);
+    }
+    pfx_free_offset_maps();
 }
 
 } // namespace

@@ -40,6 +40,9 @@ bool content_splash(const std::string& pack);
 bool content_fader_maps(const std::string& pack);
 // The picture bank "dalmor": its lists and pictures in the pack, its GIF and browse folder under dat.
 bool content_picture_bank(const std::string& pack, const std::string& dat);
+// The picture modules' folders: alfapic, rotozoom and picliner lists and pictures, picblock's round
+// mask and the slide show's banks.
+bool content_picture_modules(const std::string& pack);
 // The GUI's cell font and the setup screen's pictures.
 bool content_gui(const std::string& pack);
 // The cell font's 2048 bytes.
@@ -47,6 +50,13 @@ std::string gui_font_build();
 // The sources' pictures: "grass\credits.tga", "screw\1\dot1.tga" .. "dot3.tga", "shifter\twirl_x.tga",
 // "twirl_y.tga" and "shift.tga".
 bool content_module_pictures(const std::string& pack);
+// The OFFSET posteffect's list and its pairs of 8-bit maps at the frame size.
+bool content_offset_maps(const std::string& pack);
+
+// The model viewer's list and models (3dview/) and the wire grid's grid (gridconnect/).
+bool content_models(const std::string& pack);
+// The logo show's strip picture, mesh, strip font and logo (morvax/).
+bool content_logo_show(const std::string& pack);
 
 // One fader map by its file name ("radial.tga"), width x height values; false for an unknown name.
 bool fader_map_make(const std::string& file, uint8_t* out, int32_t width, int32_t height);

@@ -8,7 +8,7 @@
 #include "aviplay_fixture.h"
 #include "gfx/picture_ops.h"
 #include "gfx/tga.h"
-#include "modules/module_rows.h"
+#include "modules/picture/picture_fixture.h"
 
 namespace tv::test {
 namespace {
@@ -85,8 +85,7 @@ TEST_F(AviplayThumbs, ACacheThatNoLongerFitsTheListIsRebuilt) {
     ASSERT_TRUE(open());
     harness_close(&h);
     // A picture beside a clip is taken as it is when it is 36 x 27.
-    std::vector<uint32_t> grey(36 * 27, 0x777777);
-    write_file("dat/aviplay/green.tga", tga_bytes(36, 27, 32, grey));
+    write_file("dat/aviplay/green.tga", tga_solid(36, 27, 0x777777, 32));
     // One character of the list changed: the hash differs, every thumbnail comes again.
     list("0 q red.avi\n0 e green.avi\n");
     std::filesystem::remove("dat/aviplay/red.tga");
@@ -127,7 +126,7 @@ TEST_F(AviplayThumbs, NoThumbnailsWithoutTheGuiAndNoCacheForHugeBanks) {
     std::string text;
     for (int i = 0; i < AVIPLAY_CACHE_MAX_CLIPS + 1; ++i) text += std::to_string(i % 100) + " q green.avi\n";
     list(text);
-    write_file("dat/aviplay/green.tga", tga_bytes(36, 27, 32, std::vector<uint32_t>(36 * 27, 0x123456)));
+    write_file("dat/aviplay/green.tga", tga_solid(36, 27, 0x123456, 32));
     GUI_SHOWN = 1;
     testing::internal::CaptureStderr();
     ASSERT_TRUE(open());

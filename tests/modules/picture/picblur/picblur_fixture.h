@@ -12,37 +12,16 @@
 #include "base/startup_state.h"
 #include "fuzz/jpeg_fixture.h"
 #include "gfx/gif_fixture.h"
+#include "modules/harness_fixture.h"
 #include "modules/module_harness.h"
 #include "modules/picture/picblur/picblur.h"
+#include "modules/picture/picture_fixture.h"
 #include "platform/input_context.h"
 #include "platform/input_devices.h"
 
 namespace tv::test {
 
 constexpr int32_t TEST_W = 160, TEST_H = 120;
-
-// The colour of pixel (x, y) of the test pictures: blue x, green y, red a picture's mark.
-inline uint32_t test_pixel(int x, int y, int mark) {
-    return 0xFF000000u | uint32_t(mark & 0xFF) << 16 | uint32_t(y & 0xFF) << 8 | uint32_t(x & 0xFF);
-}
-
-// An uncompressed TGA, rows stored bottom-up: 8-bit grey (the blue byte), 24- or 32-bit colour.
-inline std::string tga_file(int w, int h, int bits, int mark) {
-    std::string out(18, '\0');
-    out[2] = char(bits == 8 ? 3 : 2);
-    out[12] = char(w & 0xFF);
-    out[13] = char(w >> 8);
-    out[14] = char(h & 0xFF);
-    out[15] = char(h >> 8);
-    out[16] = char(bits);
-    out[17] = char(bits == 32 ? 8 : 0);
-    for (int y = h - 1; y >= 0; --y)
-        for (int x = 0; x < w; ++x) {
-            const uint32_t p = test_pixel(x, y, mark);
-            for (int k = 0; k < bits / 8; ++k) out += char(bits == 8 ? (p & 0xFF) : (p >> (8 * k)) & 0xFF);
-        }
-    return out;
-}
 
 inline std::string jpeg_file(int w, int h, int components, int mark) {
     std::vector<uint8_t> px;
@@ -71,20 +50,6 @@ inline std::string gif_file(int w, int h, const std::vector<int>& frame_colours)
     }
     b.push_back(';');
     return std::string(b.begin(), b.end());
-}
-
-// A key-down as the input record carries it: Left Ctrl ('c'), Left Alt ('a'), Right Ctrl ('r').
-inline InputEvent key_event(uint8_t key, const char* mods = "") {
-    InputEvent ev{};
-    const std::string m = mods;
-    ev.type = INPUT_KEY_DOWN;
-    ev.key = key;
-    ev.lctrl = m.find('c') != std::string::npos;
-    ev.rctrl = m.find('r') != std::string::npos;
-    ev.lalt = m.find('a') != std::string::npos;
-    ev.ctrl = ev.lctrl || ev.rctrl;
-    ev.alt = ev.lalt;
-    return ev;
 }
 
 class PicblurTest : public ::testing::Test {
