@@ -47,6 +47,7 @@ void share_clear() {
 }
 
 void release() {
+    PANEL_TOLD = false;
     aviplay_sound_free();
     aviplay_bank_clear();
     share_clear();

@@ -78,6 +78,7 @@ void build_remap_table() {
 }
 
 void release() {
+    PANEL_TOLD = false;
     if (source) capture_close(source); // joins the camera's thread: no delivery after this
     source = nullptr;
     {
