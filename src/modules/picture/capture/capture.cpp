@@ -56,8 +56,9 @@ std::atomic<bool> PANEL_TOLD{false};
 
 // The capture source's delivery: the next ring slot takes the frame, unless the capture is held.
 void deliver(void*, const uint32_t* frame) {
-    if (!ready || freeze.load()) return;
+    if (freeze.load()) return;
     std::lock_guard<std::mutex> lock(ring_lock);
+    if (!ready) return;
     const int32_t next = (write_index.load() + 1) % ring_size;
     std::memcpy(ring[next], frame, static_cast<size_t>(capture::frame_bytes));
     write_index.store(next);
