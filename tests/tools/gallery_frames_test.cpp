@@ -129,7 +129,7 @@ TEST_P(ProceduralFrame, LooksAsTheSourceDrawsAndMatchesItsReference) {
     args.insert(args.end(), {"-s", script, std::string(TV_BUILD_DIR) + "/show", at[1], "frame.png"});
     test::TempFolder folder;
     test::RunResult r = test::run_program(test::BUILT_TVFRAME, args);
-    ASSERT_EQ(r.code, 0) << r.out;
+    ASSERT_EQ(r.code, 0) << "signal " << r.signal << "\n" << r.out;
     int32_t w = 0, h = 0;
     const std::vector<uint32_t> frame = test::png_pixels(test::read_file("frame.png"), &w, &h);
     ASSERT_EQ(w, W);
