@@ -128,12 +128,11 @@ bool encode_frames(Writer& w, const AviWriteSpec& s, bool raw) {
         std::fill(pixels.begin(), pixels.end(), 0u);
         s.draw(s.user, n, pixels.data());
         if (av_frame_make_writable(w.bgra) < 0) return false;
+        // Frame rows are aligned, so each row takes whole 32-bit pixels.
         for (int32_t y = 0; y < s.height; ++y) {
-            uint8_t* row = w.bgra->data[0] + int64_t{y} * w.bgra->linesize[0];
-            for (int32_t x = 0; x < s.width; ++x) {
-                const uint32_t p = pixels[size_t(y) * size_t(s.width) + size_t(x)] | 0xFF000000u;
-                std::memcpy(row + 4 * x, &p, 4);
-            }
+            auto* row = reinterpret_cast<uint32_t*>(w.bgra->data[0] + int64_t{y} * w.bgra->linesize[0]);
+            const uint32_t* from = pixels.data() + size_t(y) * size_t(s.width);
+            for (int32_t x = 0; x < s.width; ++x) row[x] = from[x] | 0xFF000000u;
         }
         AVFrame* send = w.bgra;
         if (!raw) {

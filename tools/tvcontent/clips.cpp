@@ -100,7 +100,9 @@ void draw_tide(void*, int32_t frame, uint32_t* px) {
             const double r0 = mix(120, 255, v), g0 = mix(170, 200, v), b0 = mix(230, 170, v);
             for (int32_t x = 0; x < W; ++x) {
                 double r = r0, g = g0, b = b0;
-                const double sun = std::hypot(x - W * 0.7, y - horizon * 0.7);
+                const double dx = x - W * 0.7, dy = y - horizon * 0.7;
+                // Only pixels near the sun need their distance to it.
+                const double sun = std::fabs(dx) < 90 && std::fabs(dy) < 90 ? std::hypot(dx, dy) : 90;
                 if (sun < 34)
                     r = 255, g = 236, b = 170;
                 else if (sun < 90)
