@@ -20,7 +20,9 @@
 #include "modules/launchpad/launchpad_tool.h"
 #include "modules/pcemu/pcemu_module.h"
 #include "modules/picture/alfapic/alfapic.h"
+#include "modules/picture/aviplay/aviplay.h"
 #include "modules/picture/banner/banner.h"
+#include "modules/picture/capture/capture.h"
 #include "modules/picture/mapping/mapping.h"
 #include "modules/picture/mtadist/mtadist.h"
 #include "modules/picture/noise/noise.h"
@@ -159,6 +161,8 @@ constexpr ModuleBinding BUILT_MODULES[] = {
     {"poemviz", poemviz_dispatch},
     {"noise", noise_dispatch},
     {"mtadist", mtadist_dispatch},
+    {"capture", capture_dispatch},
+    {"aviplay", aviplay_dispatch},
 };
 
 constexpr int32_t row_of(std::string_view name) {

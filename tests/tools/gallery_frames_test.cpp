@@ -1,5 +1,6 @@
 // A frame of each procedural source's gallery script, saved by tvframe as scripts/gallery saves it
-// (the module loaded by its "source_" line, at the script's "# frame at" time), looks as the module
+// (the module loaded by its "source_" line and the script's "# config" lines, at its "# frame at"
+// time), looks as the module
 // draws: a few plain properties of the frame, and its 8 x 8 averages against the reference beside
 // this file, which was checked by eye once (TV_UPDATE_REFERENCE=1 writes the references anew).
 #include <gtest/gtest.h>
@@ -168,6 +169,38 @@ void v_netsp_looks(const std::vector<uint32_t>& f) {
     EXPECT_GT(std::count_if(f.begin(), f.end(), [](uint32_t p) { return !grey(p); }), 2000);
 }
 
+// The clip player fading from the tide (sky, sea and its boat) to the lanterns: the frame is lit, the
+// lanterns' warm glows in the sky, the deep water at the bottom darker and bluer than the sky.
+void aviplay_looks(const std::vector<uint32_t>& f) {
+    EXPECT_GT(percent(f, [](uint32_t p) { return p != 0; }), 99);
+    int32_t warm = 0;
+    for (size_t i = 0; i < size_t(W) * H / 2; ++i) warm += channel(f[i], 16) > 200 && channel(f[i], 0) < 160;
+    EXPECT_GT(warm, 2000);
+    auto mean = [&](int32_t y0, int32_t y1, int shift) {
+        int64_t sum = 0;
+        for (size_t i = size_t(y0) * W; i < size_t(y1) * W; ++i) sum += channel(f[i], shift);
+        return sum / (int64_t(y1 - y0) * W);
+    };
+    EXPECT_LT(mean(H - 80, H, 16) + 40, mean(0, H / 3, 16));
+    EXPECT_GT(mean(H - 80, H, 0), mean(H - 80, H, 16) + 20);
+}
+
+// The test pattern: colour bars under the grey ramp at the top, the counter's white digits on black
+// at the lower left.
+void capture_looks(const std::vector<uint32_t>& f) {
+    EXPECT_GT(percent(f, [](uint32_t p) { return !grey(p); }), 50);
+    EXPECT_LT(channel(f[size_t(10) * W + W / 10], 8) + 100, channel(f[size_t(10) * W + W - W / 10], 8));
+    int32_t white = 0, black = 0;
+    for (int32_t y = H - H / 4; y < H; ++y)
+        for (int32_t x = 0; x < W / 3; ++x) {
+            const uint32_t p = f[size_t(y) * W + x];
+            white += channel(p, 8) > 200 && grey(p);
+            black += p == 0;
+        }
+    EXPECT_GT(white, 1000);
+    EXPECT_GT(black, 10000);
+}
+
 struct Source {
     const char* module;
     void (*looks)(const std::vector<uint32_t>&);
@@ -188,11 +221,14 @@ TEST_P(ProceduralFrame, LooksAsTheSourceDrawsAndMatchesItsReference) {
     std::smatch at;
     const std::string text = test::read_file(script);
     ASSERT_TRUE(std::regex_search(text, at, std::regex("# frame at (\\d+)"))) << script;
+    std::vector<std::string> args = {"-c", std::string("source_") + c.module};
+    const std::regex config("# config ([^\\n]*[^ \\n])");
+    for (auto m = std::sregex_iterator(text.begin(), text.end(), config); m != std::sregex_iterator(); ++m)
+        args.insert(args.end(), {"-c", (*m)[1]});
+    args.insert(args.end(), {"-s", script, std::string(TV_BUILD_DIR) + "/show", at[1], "frame.png"});
     test::TempFolder folder;
-    test::RunResult r =
-        test::run_program(test::BUILT_TVFRAME, {"-c", std::string("source_") + c.module, "-s", script,
-                                                std::string(TV_BUILD_DIR) + "/show", at[1], "frame.png"});
-    ASSERT_EQ(r.code, 0) << r.out;
+    test::RunResult r = test::run_program(test::BUILT_TVFRAME, args);
+    ASSERT_EQ(r.code, 0) << "signal " << r.signal << "\n" << r.out;
     int32_t w = 0, h = 0;
     const std::vector<uint32_t> frame = test::png_pixels(test::read_file("frame.png"), &w, &h);
     ASSERT_EQ(w, W);
@@ -225,6 +261,14 @@ INSTANTIATE_TEST_SUITE_P(
         std::replace(name.begin(), name.end(), '-', '_');
         return name;
     });
+
+// The video sources, the capture on its test pattern (no camera is opened).
+INSTANTIATE_TEST_SUITE_P(VideoSources, ProceduralFrame,
+                         ::testing::Values(Source{"aviplay", aviplay_looks},
+                                           Source{"capture", capture_looks}),
+                         [](const ::testing::TestParamInfo<Source>& info) {
+                             return std::string(info.param.module);
+                         });
 
 } // namespace
 } // namespace tv

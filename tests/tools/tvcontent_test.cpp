@@ -37,6 +37,7 @@
 #include "modules/generative/vq_3d/vq3d_parts.h"
 #include "modules/module_harness.h"
 #include "modules/picture/alfapic/alfapic.h"
+#include "modules/picture/aviplay/aviplay.h"
 #include "modules/picture/picblock/picblock.h"
 #include "modules/picture/picblur/picblur.h"
 #include "modules/picture/picliner/picliner.h"
@@ -82,7 +83,11 @@ class ShowContent : public ::testing::Test {
   protected:
     void SetUp() override {
         const std::string pack = std::string(TV_BUILD_DIR) + "/show/tarvelin.dat";
-        std::filesystem::create_directory_symlink(BUILT_CONTENT, "out");
+        // A folder of links to the build's files and folders: a test may move what "out" holds,
+        // never the build's content.
+        std::filesystem::create_directory("out");
+        for (const auto& e : std::filesystem::directory_iterator(BUILT_CONTENT))
+            std::filesystem::create_symlink(e.path(), "out" / e.path().filename());
         std::filesystem::create_symlink(pack, "tarvelin.dat");
         ASSERT_EQ(pack_open_file(pack.c_str()), 0);
     }
@@ -484,7 +489,7 @@ TEST_F(ShowContent, TheInterpreterEventsOfTheScriptPlayThroughToTheEnd) {
 // The bank the built-in configuration loads: every kind of picture the module reads, the GIF and
 // the browse folder as loose files, an included list loaded on use.
 TEST_F(ShowContent, ThePictureBankLoadsEveryKindOfPicture) {
-    std::filesystem::create_directory_symlink(BUILT_CONTENT + "/dat", "dat");
+    std::filesystem::rename("out/dat", "dat");
     ModuleHarness h;
     ASSERT_TRUE(harness_open(&h, "picblur", 320, 180, {"source_picblur", "picblur_dir=dalmor"}));
     const struct {
@@ -522,6 +527,62 @@ TEST_F(ShowContent, ThePictureBankLoadsEveryKindOfPicture) {
     }
     EXPECT_EQ(picblur::entries[5].gif_frame_count, 8);
     EXPECT_EQ(file_count_matches("pictures\\dalmor\\browse\\*.jpg", 0), 2);
+    harness_close(&h);
+}
+
+// The clip bank: every kind of list line, three clips that open at their sizes (one deinterlaced),
+// and a sound that decodes.
+TEST_F(ShowContent, TheClipBankListsItsClipsAndEachOnePlays) {
+    std::filesystem::rename("out/dat", "dat");
+    ModuleHarness h;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(harness_open(&h, "aviplay", 320, 180, {"source_aviplay"}));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(test::contains(err, "AVIPLAY: aviplay\\harbour.avi does not exists!")) << err;
+    const struct {
+        const char* name;
+        int bank;
+        char key;
+        int width, height, frames;
+    } want[] = {{"tide", 0, 'Q', 640, 360, 100},         {"lanterns", 0, 'W', 320, 240, 75},
+                {"skyline", 0, 'E', 1280, 720, 50},      {"tide_small", 0, 'R', 640, 360, 100},
+                {"skyline_pong", 1, 'Q', 1280, 720, 50}, {"lanterns_part", 1, 'W', 320, 240, 75},
+                {"tide_alone", 2, 'Q', 640, 360, 100}};
+    ASSERT_EQ(aviplay::bank.clip_count, int(std::size(want)));
+    harness_attach(&h, 0);
+    for (int i = 0; i < aviplay::bank.clip_count; ++i) {
+        const ClipEntry& c = aviplay::bank.clips[i];
+        EXPECT_STREQ(c.name, want[i].name) << i;
+        EXPECT_EQ(c.bank, want[i].bank) << i;
+        EXPECT_EQ(c.key, want[i].key) << i;
+        harness_parse(&h, 0, (std::string("file,") + want[i].name).c_str());
+        auto* st = static_cast<AviplayState*>(harness_row_state(&h, 0));
+        ASSERT_EQ(st->clip, i) << want[i].name;
+        EXPECT_EQ(c.width, want[i].width) << i;
+        EXPECT_EQ(c.height, want[i].height) << i;
+        EXPECT_EQ(c.frame_count, want[i].frames) << i;
+        st->crossfade = 0;
+        harness_set_time(0);
+        harness_render(&h, 0);
+        const uint32_t* f = harness_frame(&h, 0);
+        int64_t sum = 0;
+        for (int32_t k = 0; k < 320 * 180; ++k)
+            sum += (f[k] & 0xFF) + ((f[k] >> 8) & 0xFF) + ((f[k] >> 16) & 0xFF);
+        EXPECT_GT(sum / (320 * 180 * 3), 20) << i;
+    }
+    const ClipEntry& tide = aviplay::bank.clips[0];
+    EXPECT_STREQ(tide.group, "sea");
+    EXPECT_STREQ(tide.sound_path, "dat\\aviplay\\tide.wav");
+    EXPECT_STREQ(aviplay::bank.clips[1].next, "skyline");
+    EXPECT_EQ(aviplay::bank.clips[1].deinterlace, 1);
+    EXPECT_STREQ(aviplay::bank.clips[2].prev, "lanterns");
+    EXPECT_EQ(aviplay::bank.clips[3].loop, 0);
+    EXPECT_EQ(aviplay::bank.clips[4].midi, 36);
+    EXPECT_EQ(aviplay::bank.clips[6].direct_stream, 1);
+    std::vector<int16_t> pcm;
+    std::string why;
+    EXPECT_TRUE(audio_decode_file("dat/aviplay/tide.wav", &pcm, &why)) << why;
+    EXPECT_NEAR(double(pcm.size()) / 2 / 44100, 4.0, 0.05);
     harness_close(&h);
 }
 
@@ -634,7 +695,7 @@ TEST_F(ShowContent, MusicDecodesToTheShowLength) {
 // The launcher list fills the Launchpad's pads with scripts of known keys and samples that open, and
 // the controller map gives the mixer its controllers.
 TEST_F(ShowContent, LauncherListAndControllerMapLoad) {
-    std::filesystem::create_directory_symlink(BUILT_CONTENT + "/dat", "dat");
+    std::filesystem::rename("out/dat", "dat");
     midi_backend_select(MIDI_BACKEND_FAKE);
     midi_fake_set_ports({"launchpad"});
     config_clear();

@@ -47,6 +47,7 @@ int tvcontent_run(const std::string& source, const std::string& out) {
         [&] { return content_sky(pack); },
         [&] { return content_network_dots(pack); },
         [&] { return content_logo_show(pack); },
+        [&] { return content_clips(pack, dat); },
         [&] { return content_music(pack, out); },
         [&] { return content_pcemu(TVCONTENT_PCEMU_CODE, pcemu); },
     };

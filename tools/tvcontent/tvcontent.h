@@ -106,6 +106,10 @@ bool content_music(const std::string& pack, const std::string& out);
 std::string beat_flashes_script();
 bool content_state_scripts(const std::string& pack);
 
+// The clip player's list "aviplay/list.txt" in the pack, its three clips and their sound under
+// dat/aviplay/.
+bool content_clips(const std::string& pack, const std::string& dat);
+
 // The Launchpad's launcher list, its scripts and samples (samples loose under dat), and a controller
 // map ("tarvelin/midi/map.txt").
 bool content_launcher(const std::string& pack, const std::string& dat);

@@ -1,0 +1,81 @@
+// The parameter lines of a row: saved in a fixed order, parsed one at a time.
+#include <cstring>
+#include <string>
+
+#include "base/fields.h"
+#include "base/show_time.h"
+#include "modules/module_lines.h"
+#include "modules/picture/aviplay/aviplay_parts.h"
+
+namespace tv {
+
+using namespace aviplay;
+
+void aviplay_save(ModuleCall* call, const AviplayState* st) {
+    if (st->clip < 0 || st->clip >= bank.clip_count) {
+        module_writef(call, "nofile");
+    } else {
+        const ClipEntry& c = bank.clips[st->clip];
+        module_writef(call, "file,%s", c.path);
+        module_writef(call, "frame,%d", static_cast<int>(st->position));
+        if (st->direction == 0) module_writef(call, "dir_forward");
+        module_writef(call, "%s", c.loop ? "loop" : "noloop");
+        if (c.pingpong) module_writef(call, "pingpong");
+        if (c.deinterlace) module_writef(call, "deinterlace");
+    }
+    if (st->rewind_forward) module_writef(call, "rewind_forward,%d", static_cast<int>(st->rewind_forward));
+    if (st->rewind_backward) module_writef(call, "rewind_backward,%d", static_cast<int>(st->rewind_backward));
+    if (st->rand_frame) module_writef(call, "rand_frame");
+    if (st->mouse_pos) module_writef(call, "mouse_pos");
+    module_writef(call, "bank,%d", static_cast<int>(st->bank));
+}
+
+void aviplay_parse(ModuleCall* call, AviplayState* st) {
+    if (!call->line) return;
+    const ModuleLine line = module_line_split(call);
+    const std::string& v = line.value;
+    ClipEntry* c = st->clip >= 0 && st->clip < bank.clip_count ? &bank.clips[st->clip] : nullptr;
+    const int32_t row = call->layer;
+    if (line.name == "nofile") {
+        // No clip: the row lets its clip go, as a selection does.
+        aviplay_release_clip(st, row);
+    } else if (line.name == "file") {
+        const int32_t index = aviplay_find_clip(v, -1);
+        if (index >= 0)
+            aviplay_select(st, row, index, field_third(call->line) == "prev" || st->keep_position);
+    } else if (line.name == "frame") {
+        st->origin = util_atoi(v);
+        st->base_time = SHOW_TIME_MS.load();
+    } else if (line.name == "frame_rate") {
+        // Kept with the reader; playback runs at the clip's own rate.
+        if (c) st->reader.fps = module_line_float(v);
+    } else if (line.name == "dir_forward") {
+        st->direction = 0;
+    } else if (line.name == "dir_backward") {
+        st->direction = 1;
+    } else if (line.name == "loop" || line.name == "noloop") {
+        if (c) c->loop = line.name == "loop" ? 1 : 0;
+    } else if (line.name == "pingpong") {
+        if (c) c->pingpong = 1;
+    } else if (line.name == "rewind_forward") {
+        st->rewind_forward = util_atoi(v);
+    } else if (line.name == "rewind_backward") {
+        st->rewind_backward = util_atoi(v);
+    } else if (line.name == "rand_frame") {
+        st->rand_frame = 1;
+    } else if (line.name == "rand_seek") {
+        aviplay_random_seek(st);
+    } else if (line.name == "mouse_pos") {
+        st->mouse_pos = 1;
+    } else if (line.name == "bank") {
+        st->bank = util_atoi(v);
+    } else if (line.name == "load") {
+        // The rest of the line is a clip line of the lists, appended to the bank.
+        const char* comma = std::strchr(call->line, ',');
+        std::string clip_line = comma ? comma + 1 : "";
+        field_trim_lower(clip_line);
+        aviplay_clip_line(clip_line);
+    }
+}
+
+} // namespace tv

@@ -1,0 +1,182 @@
+// The clip lists: placement by hand and automatic, forced and free banks, options, comments, refused
+// names, the clip cap and the hash over the lines read.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "aviplay_fixture.h"
+
+namespace tv::test {
+namespace {
+
+TEST_F(AviplayTest, ListLinesPlaceClipsOnBanksAndKeys) {
+    write_clip("a.avi", 16, 8, counting_frames(2));
+    write_clip("b c.avi", 16, 8, counting_frames(2));
+    list("# clips\n"
+         "; another comment\n"
+         "\n"
+         "3 w a.avi\n"
+         "_ _ a.avi\n"       // automatic: bank 0, key Q
+         "0 q a.avi\n"       // by hand: may share Q
+         "_ _ a.avi\n"       // automatic: bank 0, W
+         "into_bank=205\n"   // forced bank 5
+         "5 q a.avi\n"       // by hand on 5 Q
+         "_ _ a.avi\n"       // 5: W (Q is used)
+         "_ _ missing.avi\n" // not counted, no key used
+         "_ _ a.avi\n"       // 5: E
+         "/* a block\n"
+         "9 q a.avi\n"
+         "*/ its end\n"
+         "bank_free=7\n" // automatic from bank 7 again
+         "_ _ a.avi\n"   // 7: Q
+         "8 A \"b c.avi\" name=two_words\n"
+         "12 z a.avi  name=lost\n" // two spaces end the line
+         "100 q a.avi\n"           // no such bank
+         "4 7 a.avi\n"             // no such key
+         "_ _ ../a.avi\n"          // leaves the folder
+         "_ _ c:a.avi\n"
+         "_ _ /tmp/a.avi\n");
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(open());
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("AVIPLAY: aviplay\\missing.avi does not exists!"), std::string::npos) << err;
+    EXPECT_NE(err.find("../a.avi refused"), std::string::npos) << err;
+    EXPECT_NE(err.find("c:a.avi refused"), std::string::npos) << err;
+    EXPECT_NE(err.find("/tmp/a.avi refused"), std::string::npos) << err;
+    const struct {
+        int bank;
+        char key;
+        const char* name;
+    } want[] = {{3, 'W', "a"}, {0, 'Q', "a"}, {0, 'Q', "a"}, {0, 'W', "a"},         {5, 'Q', "a"},
+                {5, 'W', "a"}, {5, 'E', "a"}, {7, 'Q', "a"}, {8, 'A', "two_words"}, {12, 'Z', "a"}};
+    ASSERT_EQ(count(), int(std::size(want)));
+    for (int i = 0; i < count(); ++i) {
+        EXPECT_EQ(clip(i).bank, want[i].bank) << i;
+        EXPECT_EQ(clip(i).key, want[i].key) << i;
+        EXPECT_STREQ(clip(i).name, want[i].name) << i;
+    }
+    EXPECT_STREQ(clip(0).path, "dat\\aviplay\\a.avi");
+    EXPECT_STREQ(clip(0).thumb_path, "aviplay\\a.tga");
+    EXPECT_STREQ(clip(8).path, "dat\\aviplay\\b c.avi");
+    EXPECT_EQ(aviplay::bank.bank_count[0], 3);
+    EXPECT_EQ(aviplay::bank.bank_count[5], 3);
+    EXPECT_EQ(aviplay::bank.bank_count[9], 0);
+}
+
+TEST_F(AviplayTest, OptionsSetTheClipsFields) {
+    write_clip("a.avi", 16, 8, counting_frames(2));
+    list("0 q a.avi nostretch preload noloop pingpong start_frame=3 end_frame=9 group=night next=b prev=c "
+         "direct_stream deinterlace even_field zoom_all midi=36 sound=tone.wav\n"
+         "0 w a.avi name=a_very_long_name_that_does_not_fit_the_field odd_field midi=200 sound=../x.wav\n"
+         "0 e a.avi midi sound=c:x.wav\n");
+    ASSERT_TRUE(open());
+    ASSERT_EQ(count(), 3);
+    const ClipEntry& a = clip(0);
+    EXPECT_EQ(a.nostretch, 1);
+    EXPECT_EQ(a.preload, 1);
+    EXPECT_EQ(a.loop, 0);
+    EXPECT_EQ(a.pingpong, 1);
+    EXPECT_EQ(a.start_frame, 3);
+    EXPECT_EQ(a.end_frame, 9);
+    EXPECT_STREQ(a.group, "night");
+    EXPECT_STREQ(a.next, "b");
+    EXPECT_STREQ(a.prev, "c");
+    EXPECT_EQ(a.direct_stream, 1);
+    EXPECT_EQ(a.deinterlace, 1);
+    EXPECT_EQ(a.even_field, 1);
+    EXPECT_EQ(a.zoom_all, 1);
+    EXPECT_EQ(a.midi, 36);
+    EXPECT_EQ(a.has_sound, 1);
+    EXPECT_STREQ(a.sound_path, "dat\\aviplay\\tone.wav");
+    EXPECT_EQ(a.loop_in, -1);
+    EXPECT_EQ(a.loop_out, -1);
+    const ClipEntry& b = clip(1);
+    EXPECT_STREQ(b.name, "a_very_long_name_that_does_not_");
+    EXPECT_EQ(b.loop, 1);
+    EXPECT_EQ(b.even_field, 0);
+    EXPECT_EQ(b.midi, -1);
+    EXPECT_EQ(b.has_sound, 0);
+    EXPECT_EQ(b.start_frame, -1);
+    EXPECT_EQ(clip(2).midi, -1);
+    EXPECT_EQ(clip(2).has_sound, 0);
+}
+
+TEST_F(AviplayTest, AFullForcedBankGivesItsLastKeyAndFullBanksDropTheClip) {
+    write_clip("a.avi", 16, 8, counting_frames(2));
+    std::string text = "into_bank=99\n";
+    for (int i = 0; i < 28; ++i) text += "_ _ a.avi\n";
+    ASSERT_NO_FATAL_FAILURE(list(text));
+    ASSERT_TRUE(open());
+    ASSERT_EQ(count(), 28);
+    for (int i = 0; i < 26; ++i) EXPECT_EQ(clip(i).key, uint8_t(KEY_ORDER[i])) << i;
+    EXPECT_EQ(clip(26).key, 'M');
+    EXPECT_EQ(clip(27).key, 'M');
+    harness_close(&h);
+
+    // Every bank from 98 on full: the next automatic clips find no place.
+    text = "bank_free=98\n";
+    for (int i = 0; i < 2 * 26 + 2; ++i) text += "_ _ a.avi\n";
+    list(text);
+    ASSERT_TRUE(open());
+    EXPECT_EQ(count(), 52);
+    EXPECT_EQ(aviplay::bank.bank_count[98], 26);
+    EXPECT_EQ(aviplay::bank.bank_count[99], 26);
+}
+
+TEST_F(AviplayTest, ReadingStopsAtTheClipCapAndTheHashCoversOnlyTheLinesRead) {
+    write_clip("a.avi", 16, 8, counting_frames(2));
+    std::string text;
+    uint32_t hash = 0;
+    for (int i = 0; i < AVIPLAY_MAX_CLIPS + 1; ++i) {
+        const std::string line = std::to_string(i % 100) + " q a.avi";
+        text += line + "\n";
+        if (i < AVIPLAY_MAX_CLIPS) hash = aviplay_hash_line(hash, line);
+    }
+    list(text);
+    ASSERT_TRUE(open());
+    EXPECT_EQ(count(), AVIPLAY_MAX_CLIPS);
+    EXPECT_EQ(aviplay::list_hash, hash);
+    // "load" lines find the bank full too.
+    harness_attach(&h, 0);
+    parse(0, "load,0 w a.avi");
+    EXPECT_EQ(count(), AVIPLAY_MAX_CLIPS);
+}
+
+TEST_F(AviplayTest, TheHashFoldsEveryLineReadAfterTrimmingAndLowerCasing) {
+    // Computed once by an independent script for these two lines.
+    EXPECT_EQ(aviplay_hash_line(aviplay_hash_line(0, "# two lines"), "0 q a.avi"), 0x554249e9u);
+    write_clip("a.avi", 16, 8, counting_frames(2));
+    list("  # Two Lines  \r\n0 Q A.AVI\n");
+    ASSERT_TRUE(open());
+    EXPECT_EQ(aviplay::list_hash, 0x554249e9u);
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(clip(0).key, 'Q');
+}
+
+TEST_F(AviplayTest, TheHdListComesFirstAndMissingListsAreTold) {
+    write_clip("a.avi", 16, 8, counting_frames(2));
+    write_file("dat/aviplay/hd.txt", "1 q a.avi name=hd\n");
+    list("1 w a.avi name=main\n");
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(open(160, 120, {"aviplay_hd_list=hd.txt"}));
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("AVIPLAY loading HD list aviplay\\hd.txt"), std::string::npos) << err;
+    ASSERT_EQ(count(), 2);
+    EXPECT_STREQ(clip(0).name, "hd");
+    EXPECT_STREQ(clip(1).name, "main");
+    harness_close(&h);
+
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(open(160, 120, {"aviplay_hd_list=none.txt", "aviplay_list=other.txt"}));
+    err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("AVIPLAY_HD_LIST file aviplay\\none.txt NOT found!"), std::string::npos) << err;
+    EXPECT_NE(err.find("AVIPLAY_LIST file aviplay\\other.txt NOT found!"), std::string::npos) << err;
+    EXPECT_EQ(count(), 0);
+    harness_close(&h);
+
+    ASSERT_TRUE(open(160, 120, {"aviplay_list=<none>"}));
+    EXPECT_EQ(count(), 0);
+}
+
+} // namespace
+} // namespace tv::test
