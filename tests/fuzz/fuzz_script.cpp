@@ -32,7 +32,7 @@
 
 namespace {
 
-constexpr int32_t FRAMES_MAX = 32;
+constexpr int32_t FRAMES_MAX = 24;
 constexpr int32_t STEP_MAX_MS = 500;
 
 // The time of the first pending event after t, or t + STEP_MAX_MS when it lies further ahead.
