@@ -1,4 +1,4 @@
-// The soak run's own checks: a small show that loops every 400 ms, played for two seconds.
+// The soak run's own checks: a small show that loops every 200 ms, played for two seconds.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -22,7 +22,7 @@ class SoakRun : public ::testing::Test {
   protected:
     void SetUp() override {
         test::write_file("src/dalmor.ctl",
-                         "00:00:00.000,start\n00:00:00.100,log,round\n00:00:00.400,goto,0\n");
+                         "00:00:00.000,start\n00:00:00.100,log,round\n00:00:00.200,goto,0\n");
         ASSERT_EQ(test::run_program(test::BUILT_TVPACK, {"build", "src", "tarvelin.dat"}).code, 0);
     }
     test::TempFolder folder;
