@@ -32,8 +32,8 @@
 
 namespace {
 
-constexpr int32_t FRAMES_MAX = 24;
-constexpr int32_t STEP_MAX_MS = 500;
+constexpr int32_t FRAMES_MAX = 32;
+constexpr int32_t STEP_MAX_MS = 2000;
 
 // The time of the first pending event after t, or t + STEP_MAX_MS when it lies further ahead.
 int32_t next_time(int32_t t) {
