@@ -92,7 +92,8 @@ struct DecodedFile {
     Samples pcm;
     uint64_t used; // for dropping the one used longest ago
 };
-constexpr size_t DECODED_KEEP = 4;
+constexpr size_t DECODED_KEEP = 4;                       // files at most
+constexpr size_t DECODED_KEEP_BYTES = size_t{256} << 20; // samples kept in all at most
 std::mutex DECODED_LOCK;
 std::vector<DecodedFile> DECODED;
 uint64_t DECODED_USES = 0;
@@ -113,9 +114,16 @@ Samples decoded_file(const char* path) {
     std::string error;
     if (!audio_decode_file(path, pcm.get(), &error)) return nullptr;
     if (!known) return pcm;
+    const size_t bytes = pcm->size() * sizeof(int16_t);
     std::lock_guard<std::mutex> hold(DECODED_LOCK);
     std::erase_if(DECODED, [path](const DecodedFile& f) { return f.path == path; });
-    if (DECODED.size() >= DECODED_KEEP)
+    if (bytes > DECODED_KEEP_BYTES) return pcm;
+    auto kept_bytes = [] {
+        size_t total = 0;
+        for (const DecodedFile& f : DECODED) total += f.pcm->size() * sizeof(int16_t);
+        return total;
+    };
+    while (!DECODED.empty() && (DECODED.size() >= DECODED_KEEP || kept_bytes() + bytes > DECODED_KEEP_BYTES))
         DECODED.erase(
             std::min_element(DECODED.begin(), DECODED.end(),
                              [](const DecodedFile& a, const DecodedFile& b) { return a.used < b.used; }));

@@ -30,9 +30,10 @@ inline const std::string BUILT_TVSOAK = std::string(TV_BUILD_DIR) + "/tvsoak";
 
 // With SDL's dummy drivers and the current folder as the runtime folder, so the single-instance lock
 // of one test's run never ends another's. With stop_after_ms the program is asked to end (SIGTERM)
-// once that time has passed.
+// once that time has passed; with stop_after_text as well, that time counts from when its output first
+// holds the text (waited for up to two minutes, so that a slow start on a busy machine is no failure).
 inline RunResult run_program(const std::string& program, const std::vector<std::string>& args,
-                             int stop_after_ms = -1) {
+                             int stop_after_ms = -1, const char* stop_after_text = nullptr) {
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -47,6 +48,11 @@ inline RunResult run_program(const std::string& program, const std::vector<std::
     int status = -1;
     if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
         if (stop_after_ms >= 0) {
+            for (int waited = 0;
+                 stop_after_text && waited < 120000 && ::waitpid(pid, &status, WNOHANG) == 0 &&
+                 read_file("run-output.txt").find(stop_after_text) == std::string::npos;
+                 waited += 10)
+                ::usleep(10000);
             for (int waited = 0; waited < stop_after_ms && ::waitpid(pid, &status, WNOHANG) == 0;
                  waited += 10)
                 ::usleep(10000);

@@ -46,7 +46,8 @@ TEST(ShowRun, AShowAskedToEndStopsInOrder) {
     test::TempFolder folder;
     test::write_file("src/dalmor.ctl", "00:00:00.000,start\n00:10:00.000,end\n");
     ASSERT_EQ(test::run_program(test::BUILT_TVPACK, {"build", "src", "tarvelin.dat"}).code, 0);
-    test::RunResult r = test::run_program(test::BUILT_TARVELIN, {"0"}, 4000);
+    // Asked to end a second after its frames have begun, however long the loading took.
+    test::RunResult r = test::run_program(test::BUILT_TARVELIN, {"0"}, 1000, "> TARVELIN < inner loop start");
     EXPECT_TRUE(test::contains(r.out, "> core < average ftp")) << r.out; // the shutdown ran
 }
 
