@@ -57,6 +57,8 @@ void event_mark_done_until(int32_t t);
 void event_mark_pending_from(int32_t t);
 // Number of events in the list.
 int32_t event_count();
+// Number of events in the list that came through inserted scripts (depth above 0).
+int32_t event_inserted_count();
 
 // time_ms + delta, kept within the 32-bit range.
 inline int32_t event_time_add(int32_t time_ms, int64_t delta) {

@@ -14,6 +14,8 @@ namespace tv {
 namespace {
 
 Event FIRST_RECORD{};
+// Events in the list that came through inserted scripts (depth above 0).
+int32_t INSERTED_EVENTS = 0;
 
 // An event whose filter or handler is running. Deleting it meanwhile only unlinks it: its texts and
 // the node handed to the callbacks stay valid until the visit ends, and the walk then starts again
@@ -127,12 +129,14 @@ bool insert(int32_t time_ms, const char* key, const char* value, uint8_t done, b
         stop->next->prev = node;
         stop->next = node;
     }
+    if (EVENT_POST_DEPTH > 0) ++INSERTED_EVENTS;
     return true;
 }
 
 // Deletes the event e (not EVENT_HEAD). The fixed record takes over its newer neighbour's event,
 // or becomes the empty list's spare when it was the only event.
 void delete_event(Event* e) {
+    if (e->depth > 0) --INSERTED_EVENTS;
     release_texts(e);
     if (e != EVENT_FIRST) {
         unlink(e);
@@ -220,6 +224,11 @@ void event_fire_due(int32_t now, EventFilter filter, EventHandler handler) {
 
 void event_list_clear() {
     while (EVENT_HEAD != EVENT_FIRST) delete_event(EVENT_HEAD->next);
+    INSERTED_EVENTS = 0;
+}
+
+int32_t event_inserted_count() {
+    return INSERTED_EVENTS;
 }
 
 void event_cut_after(int32_t t) {
