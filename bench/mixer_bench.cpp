@@ -2,6 +2,7 @@
 // getters render on demand) and with three workers rendering in lock-step.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/config.h"
@@ -9,6 +10,7 @@
 #include "base/frames.h"
 #include "base/mixer_flags.h"
 #include "base/startup_state.h"
+#include "engine/engine_hooks.h"
 #include "engine/engine_loop.h"
 #include "engine/module_host.h"
 #include "engine/module_render.h"
@@ -28,9 +30,11 @@ namespace {
 void solid_source(uint8_t command, ModuleCall* call) {
     static uint32_t state[4];
     if (command == MODCMD_RENDER && call->frame && *call->frame) {
+        // The frame size is read once: the stores could alias the size globals, so a loop bound of
+        // them would be read again per pixel.
         const uint32_t colour = 0x00203040u * (call->layer + 1);
         uint32_t* p = *call->frame;
-        for (int64_t i = 0; i < int64_t{FRAME_WIDTH} * FRAME_HEIGHT; ++i) p[i] = colour;
+        std::fill(p, p + int64_t{FRAME_WIDTH} * FRAME_HEIGHT, colour);
     }
     call->state = state;
     call->state_size = sizeof state;
@@ -48,6 +52,9 @@ void set_up() {
     done = true;
     FRAME_WIDTH = 1280;
     FRAME_HEIGHT = 720;
+    // The engine's hooks: the getters render channels on demand through them, and the compose's
+    // passes reach the render workers.
+    engine_hooks_install();
     MODULE_PFX_DISPATCH = quiet_pfx;
     const char* names[4] = {"grass", "barok", "picblur", "noise"};
     int index[4] = {};

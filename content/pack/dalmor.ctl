@@ -16,6 +16,24 @@ mixer,brightness,64
 mixer,contrast,0
 mixer,blur,0
 
+# The picture bank on every channel: the dunes circling slowly on "down", the aurora on "up", the
+# comet on "right" (loaded while a row shows it) and the moss cut to white on "master". Pictures,
+# blur, fire, flashes and colour cuts follow the sections below; from the break on, "up" shows barok
+# and then grass with the credits (their own section near the end).
+source,down,picblur
+source,up,picblur
+source,right,picblur
+source,master,picblur
+state,down,blur,110
+state,down,rot_size,80
+state,up,pic,aurora.tga
+state,up,blur,90
+state,right,pic,comet.jpg
+state,right,rot_size,40
+state,master,pic,moss.tga
+state,master,color_cut,2
+state,master,color_cut_type,2
+
 # Intro, bars 0-3: the first fader opens slowly.
 00:00:02.000,mixer,cross_fade,{for,0,128,4,6000}
 
@@ -118,7 +136,128 @@ mixer,cross_fade2,{for,0,255,5,4000}
 +$bar,mixer,brightness,{for,64,127,4,2000}
 +$bar,mixer,brightness,{for,127,64,4,2000}
 
-# Outro, bars 40-43 and the tail: the picture fades out to black.
+# The picture bank through the sections: a picture a few bars, keys as a player would press them.
+00:00:08.000,state,down,pic,rings.tga
+state,up,pic,swirl.gif
+state,up,rot_size,120
+00:00:12.000,state,down,pic,tower.jpg
+state,down,pos_y,0.2
+00:00:16.000,state,down,pic,moss.tga
+state,down,color_cut,3
+state,down,color_cut_type,1
+00:00:20.000,state,down,pic,dunes.jpg
+state,down,color_cut,7
+state,down,color_cut_type,0
+state,down,scale_anim_min,0
+state,down,scale_anim_time,4000
+state,down,scale_anim,1
+key_down,up,lctrl-e
+00:00:24.000,key_down,up,lalt-w
+key_down,down,1
+state,down,fire
+00:00:28.000,key_down,down,w
+00:00:32.000,key_down,up,lalt-w
+state,up,color_cut,5
+state,right,pic,ember.tga
+00:00:36.000,key_down,up,0
+state,up,color_cut,7
+state,up,rand_size,16
+00:00:40.000,key_down,down,e
+state,down,blur,120
+state,down,flash
+00:00:41.000,key_down,down,r
+00:00:44.000,state,down,pic,aurora.tga
+key_down,right,lctrl-e
+state,right,blur,100
+00:00:48.000,state,down,pic,swirl.gif
+state,down,rot_size,200
+state,down,blur,64
+00:00:56.000,state,down,color_cut_type,2
+00:00:58.000,key_down,down,b
+00:01:04.000,state,master,pic,rings.tga
+state,master,color_cut_type,0
+00:01:12.000,state,down,pic,comet.jpg
+state,down,rot_size,60
+00:01:20.000,state,all,blur,126
+
+# Full, bars 12-15 on "right": the 3D model viewer while the second fader's wipes show it. The cube
+# turns into the twisted cube every bar, textured with the "down" channel's picture and pulled by the
+# spectrum, around a pulsing torus in the aurora picture; merge lines join their like vertices. From
+# bar 14 the cube twists as well. Back to the picture bank before the next wipe.
+00:00:24.000,source,right,vq-3d
+state,right,model,3dview\cube.3d
+state,right,pos_z,2200
+state,right,rot_xadd,7000
+state,right,rot_yadd,5000
+state,right,model_tmap,1
+state,right,model_txt,-1
+state,right,model_alfa,80
+state,right,fft_distort,1
+state,right,distort_level,1
+state,right,distort_component,2
+state,right,distort_dir,2
+state,right,model2,3dview\torus.3d
+state,right,model2_on,1
+state,right,model2_dots,1
+state,right,model2_tmap,1
+state,right,model2_txt,pictures\dalmor\aurora.tga
+state,right,pos_z2,2200
+state,right,rot_xadd2,-9000
+state,right,rot_zadd2,6000
+state,right,col2_r,255
+state,right,col2_g,150
+state,right,col2_b,40
+state,right,obj2_morph_type,1
+state,right,obj2_morph_speed,1000
+state,right,obj2_morph,1
+state,right,merge_on,1
+state,right,merge_skip,3
+state,right,merge_alfa,90
+state,right,show_effect_obj1_time,1500
+state,right,show_effect_obj1,1
+00:00:28.000,state,right,obj_morph_type,0
+state,right,obj_morph_level,400
+state,right,obj_morph,1
+00:00:31.900,source,right,picblur
+state,right,pic,comet.jpg
+state,right,rot_size,40
+
+# Barok on "up" from the break: its white branches grow in while the break keeps "up" a quarter in
+# the mix; the peak's wipes show it whole, zooming with its spectrum lines (the zoom then held), its
+# spread paused and resumed, and a flash of grey wedges as each wipe opens onto it.
+00:00:40.000,source,up,barok
+00:00:48.000,state,up,zoom
+state,up,fft_scale,48
+00:00:49.000,state,up,flash
+00:00:50.500,state,up,zoom_pause
+00:00:52.000,state,up,scale
+00:00:53.000,state,up,flash
+00:00:54.000,state,up,scale_pause,1
+00:00:58.000,state,up,scale_pause,0
+00:00:59.000,state,up,flash
+# Grass takes "up" while only "down" shows; the outro's fader brings it in with its band still opening
+# and the blades growing, and the credits come up step by step (none in the skipped second).
+00:01:12.000,source,up,grass
+00:01:20.000,state,up,credits,1
++300,state,up,credits,2
++300,state,up,credits,3
++300,state,up,credits,4
++300,state,up,credits,5
++300,state,up,credits,6
++300,state,up,credits,7
++300,state,up,credits,8
++300,state,up,credits,9
++300,state,up,credits,10
++300,state,up,credits,11
++300,state,up,credits,12
++300,state,up,credits,13
++300,state,up,credits,14
+00:01:25.000,state,up,credits,15
++300,state,up,credits,16
++300,state,up,credits,17
++300,state,up,credits,18
+
+# Outro, bars 40-43 and the tail: the fader brings in "up" with the credits, then all fades to black.
 00:01:20.000,log,show: outro
 fx_overlay,500-6000-500,0-100,fft_hex,640-360
 00:01:26.000,fx_overlay,3500-1000-0,100-0,fade,0
@@ -128,6 +267,9 @@ fx_overlay,500-6000-500,0-100,fft_hex,640-360
 00:01:25.000,music,quelb.mp3
 00:01:20.000,nop
 fader,cross
-mixer,cross_fade,{for,0,255,5,8000}
+mixer,cross_fade,{for,0,255,15,3000}
+# The logo show over the last bars, after the fade: it takes the whole picture, then gives it back.
+00:01:27.000,morvax
+00:01:29.500,morvax
 00:01:30.000,log,show: end
 end

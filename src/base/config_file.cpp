@@ -20,6 +20,7 @@ int config_file_open(ListReader* reader) {
             reader->data = reinterpret_cast<char*>(block);
             reader->size = size;
             file_reader_init(&reader->reader, &reader->data, size);
+            reader->text = TextReader{};
             reader->line_count = 0;
             return 1;
         }

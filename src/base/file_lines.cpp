@@ -1,4 +1,5 @@
 // Line readers over a file handle and over a memory block.
+#include <cerrno>
 #include <cstdint>
 #include <unistd.h>
 
@@ -42,11 +43,36 @@ template <class Next> int read_line(Next next, char* dest, int32_t capacity, uin
 } // namespace
 
 int file_read_line(int handle, char* dest, int32_t capacity, uint8_t trim) {
-    auto next = [handle]() {
-        uint8_t b;
-        return ::read(handle, &b, 1) == 1 ? int{b} : -1;
+    // The handle is read in blocks from its position, which then moves to just after the bytes the
+    // line used, so the next read (of a line or of anything else) starts where this line ended. A
+    // handle that cannot seek (a pipe) is read a byte at a time.
+    off_t start = ::lseek(handle, 0, SEEK_CUR);
+    if (start < 0) {
+        auto next = [handle]() {
+            uint8_t b;
+            return ::read(handle, &b, 1) == 1 ? int{b} : -1;
+        };
+        return read_line(next, dest, capacity, trim);
+    }
+    uint8_t block[512];
+    ssize_t have = 0, used = 0;
+    off_t at = start;
+    auto next = [&]() {
+        if (used == have) {
+            at += have;
+            used = 0;
+            have = ::pread(handle, block, sizeof block, at);
+            if (have < 0 && errno == EINTR) have = ::pread(handle, block, sizeof block, at);
+            if (have <= 0) {
+                have = 0;
+                return -1;
+            }
+        }
+        return int{block[used++]};
     };
-    return read_line(next, dest, capacity, trim);
+    int result = read_line(next, dest, capacity, trim);
+    ::lseek(handle, at + used, SEEK_SET);
+    return result;
 }
 
 int file_read_line_mem(const char* block, int32_t* length, int32_t* pos, char* dest, int32_t capacity,

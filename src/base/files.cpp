@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "base/fd_io.h"
+#include "base/file_check.h"
 #include "base/file_names.h"
 #include "base/log.h"
 #include "base/mem.h"
@@ -24,25 +25,19 @@ namespace {
 
 constexpr int FILE_NUMBER_LIMIT = 1000000;
 
-// A read handle on a file (not a folder), or -1.
+// A read handle on a regular file of a sane size for its kind, or -1.
 int open_file(const char* path) {
-    int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    struct stat st;
-    if (fd >= 0 && (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
+    return file_open_regular(path, nullptr);
 }
 
 // A loose file into a block of its length + 1 zeroed bytes; its length, or -1.
 int32_t read_loose(const char* path, uint8_t** out) {
-    int fd = open_file(path);
+    int64_t len = -1;
+    int fd = file_open_regular(path, &len);
     if (fd < 0) {
         RESOURCE_ERROR = 1;
         return -1;
     }
-    int64_t len = fd_size(fd);
     uint8_t* block = nullptr;
     if (len >= 0 && len < INT32_MAX) mem_alloc(&block, static_cast<uint32_t>(len + 1));
     bool ok = block && fd_read_full(fd, block, static_cast<size_t>(len));

@@ -15,6 +15,7 @@ FrameSlot CHANNEL_SCRATCH2[CHANNEL_COUNT] = {};
 FrameSlot CUT_SNAPSHOT_FRAME = nullptr;
 FrameSlot LAYOUT_COPY_FRAME = nullptr;
 FrameSlot RENDER_HISTORY[RENDER_HISTORY_COUNT] = {};
+FrameSlot CHANNEL_HELD[CHANNEL_COUNT] = {};
 
 uint32_t frame_bytes() {
     // The frame size was checked at start-up (at most 4096 x 2049 x 4 bytes), so this fits.
@@ -28,6 +29,7 @@ FrameSlot frame_alloc() {
 }
 
 void engine_alloc_frames() {
+    engine_free_frames();
     MIX_FRAME = frame_alloc();
     OUTPUT_FRAME = frame_alloc();
     CUT_WORK_FRAME = frame_alloc();
@@ -53,6 +55,18 @@ void engine_free_frames() {
         CHANNEL_SCRATCH[c] = CHANNEL_SCRATCH2[c] = nullptr;
     }
     for (FrameSlot& slot : RENDER_HISTORY) {
+        std::free(slot);
+        slot = nullptr;
+    }
+}
+
+void channel_held_alloc() {
+    for (FrameSlot& slot : CHANNEL_HELD)
+        if (!slot) slot = frame_alloc();
+}
+
+void channel_held_free() {
+    for (FrameSlot& slot : CHANNEL_HELD) {
         std::free(slot);
         slot = nullptr;
     }

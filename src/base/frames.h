@@ -20,14 +20,20 @@ extern FrameSlot CHANNEL_SCRATCH2[CHANNEL_COUNT];
 extern FrameSlot CUT_SNAPSHOT_FRAME;
 extern FrameSlot LAYOUT_COPY_FRAME;
 extern FrameSlot RENDER_HISTORY[RENDER_HISTORY_COUNT];
+// One frame per channel that a module keeps from frame to frame (a row's last picture, a work
+// buffer); outside the work frames, allocated and released on their own.
+extern FrameSlot CHANNEL_HELD[CHANNEL_COUNT];
 
 // Bytes of one frame: FRAME_WIDTH x (FRAME_HEIGHT + 1) x 4, the spare row included.
 uint32_t frame_bytes();
 // A new zeroed frame through the counted allocator (null on failure).
 FrameSlot frame_alloc();
-// Allocates the 21 work frames in their fixed order.
+// Allocates the 21 work frames in their fixed order (the frames of an earlier start are released).
 void engine_alloc_frames();
-// Releases the work frames (at the end, and between tests).
+// Releases the work frames; called by the engine's shutdown.
 void engine_free_frames();
+// Allocates (once) and releases the four held frames.
+void channel_held_alloc();
+void channel_held_free();
 
 } // namespace tv

@@ -9,7 +9,12 @@ namespace tv {
 
 int config_file_next(ListReader* reader, const ListField* columns) {
     char line[LIST_LINE_MAX + 1];
-    if (!file_reader_getc_line(&reader->reader, line, sizeof line)) return 0;
+    // The lines are read from the block the line reader holds, from where it stands.
+    if (reader->text.data != reader->reader.data) {
+        text_reader_init(&reader->text, reader->reader.data, reader->reader.size, reader->owner);
+        reader->text.pos = reader->reader.pos;
+    }
+    if (!text_reader_line(&reader->text, line, sizeof line)) return 0;
     if (reader->line_count >= reader->line_limit) return 0;
     // A comment line ends the list.
     if (line[0] == ';' || line[0] == '#') return 0;

@@ -33,7 +33,8 @@ struct ListReader {
     int32_t line_count;
     char* data;
     int32_t size;
-    LineReader reader;
+    LineReader reader; // owns the block
+    TextReader text;   // reads its lines
 };
 
 constexpr int LIST_LINE_MAX = 1023;

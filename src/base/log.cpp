@@ -6,7 +6,9 @@
 #include <ctime>
 #include <new>
 #include <string>
+#include <unistd.h>
 
+#include "base/fd_io.h"
 #include "base/startup_state.h"
 
 namespace tv {
@@ -24,15 +26,32 @@ std::atomic<LogTitleSink> LOG_TITLE_SINK{nullptr};
 
 namespace {
 LogCell LOG_SENTINEL{nullptr, nullptr, nullptr};
+int32_t LOG_CELLS = 0; // filled cells in the list
+std::atomic<int64_t> LOG_CALLS{0};
+
+// Drops the oldest filled cell; the caller holds LOG_LOCK.
+void log_drop_oldest() {
+    LogCell* old = LOG_LIST;
+    LOG_LIST = old->next;
+    LOG_LIST->prev = nullptr;
+    delete[] old->text;
+    if (old != &LOG_SENTINEL) delete old;
+    --LOG_CELLS;
+}
+
+// Set for good once a write to standard error fails (a closed pipe, a full disk): that copy of the
+// log stops, the rest of the log goes on.
+std::atomic<bool> STDERR_FAILED{false};
 
 void log_write_stderr(const char* format, va_list args) {
+    if (STDERR_FAILED.load()) return;
     char line[1024];
     int n = std::vsnprintf(line, sizeof line, format, args);
     if (n < 0) return;
     std::string text(line);
     if (static_cast<size_t>(n) >= sizeof line) text += "...";
     text += '\n';
-    std::fwrite(text.data(), 1, text.size(), stderr);
+    if (!fd_write_full(STDERR_FILENO, text.data(), text.size())) STDERR_FAILED.store(true);
 }
 
 // The animation step and the list cell; the caller holds no lock.
@@ -56,6 +75,7 @@ void log_step() {
     LOG_TAIL->text = text;
     LOG_TAIL->next = cell;
     LOG_TAIL = cell;
+    if (++LOG_CELLS > LOG_HISTORY_MAX) log_drop_oldest();
 }
 } // namespace
 
@@ -63,6 +83,7 @@ LogCell* LOG_LIST = &LOG_SENTINEL;
 LogCell* LOG_TAIL = &LOG_SENTINEL;
 
 void log(const char* format, ...) {
+    LOG_CALLS.fetch_add(1);
     va_list args;
     va_start(args, format);
     log_write_stderr(format, args);
@@ -84,6 +105,10 @@ int32_t log_list_count() {
     int32_t count = 0;
     for (LogCell* c = LOG_LIST; c && c->text; c = c->next) ++count;
     return count;
+}
+
+int64_t log_calls() {
+    return LOG_CALLS.load();
 }
 
 void log_banner() {

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
 
 namespace tv {
 
@@ -13,8 +14,16 @@ extern std::atomic<uint8_t> RESOURCE_ERROR;
 // MEM_TOTAL. On failure: null, RESOURCE_ERROR set and "ALLOC_MEM ERROR [size:%d]" logged.
 void* mem_alloc_block(uint32_t size);
 
-// Stores a new zeroed block in the slot; what the slot held before is not released.
+// Releases the block in the slot (null or a block of this allocator) and clears the slot.
+template <class T> void mem_release(T** slot) {
+    std::free(const_cast<void*>(static_cast<const void*>(*slot)));
+    *slot = nullptr;
+}
+
+// Stores a new zeroed block in the slot. The slot is null or holds a block of this allocator: that old
+// block is released first, so a table built a second time does not leave its first block behind.
 template <class T> void mem_alloc(T** slot, uint32_t size) {
+    mem_release(slot);
     *slot = static_cast<T*>(mem_alloc_block(size));
 }
 

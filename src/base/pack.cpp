@@ -10,6 +10,7 @@
 
 #include "base/fd_io.h"
 #include "base/fields.h"
+#include "base/file_check.h"
 #include "base/log.h"
 #include "base/mem.h"
 #include "base/pack_key.h"
@@ -39,6 +40,14 @@ enum class Attempt {
     refused,     // damaged directory; logged, and no second attempt
 };
 
+// The check a refused attempt failed, for the log line that names the file.
+const char* PACK_WHY = "";
+
+Attempt fail(Attempt a, const char* why) {
+    PACK_WHY = why;
+    return a;
+}
+
 struct Tail {
     uint32_t checksum;
     uint32_t count; // unscrambled
@@ -48,9 +57,10 @@ struct Tail {
 Attempt read_tail(int fd, int64_t size, Tail* tail) {
     uint8_t t[PACK_TRAILER_SIZE];
     if (size < PACK_TRAILER_SIZE || !fd_pread_full(fd, t, sizeof t, size - PACK_TRAILER_SIZE))
-        return Attempt::bad_trailer;
-    if (t[12] < PACK_VERSION || std::memcmp(t + 13, PACK_MARKER, PACK_MARKER_LEN) != 0)
-        return Attempt::bad_trailer;
+        return fail(Attempt::bad_trailer, "too short for a pack trailer");
+    if (std::memcmp(t + 13, PACK_MARKER, PACK_MARKER_LEN) != 0)
+        return fail(Attempt::bad_trailer, "no pack trailer at its end");
+    if (t[12] < PACK_VERSION) return fail(Attempt::bad_trailer, "a pack version below 3");
     tail->checksum = le32(t);
     tail->count = pack_mask_count(le32(t + 4));
     tail->distance = pack_mask_distance(le32(t + 8));
@@ -58,7 +68,7 @@ Attempt read_tail(int fd, int64_t size, Tail* tail) {
     if (tail->distance < PACK_FIXED_SIZE || tail->distance > size ||
         !fd_pread_full(fd, lead, sizeof lead, size - tail->distance) ||
         std::memcmp(lead, PACK_MARKER, PACK_MARKER_LEN) != 0)
-        return Attempt::bad_header;
+        return fail(Attempt::bad_header, "no leading marker where the trailer puts the pack's start");
     return Attempt::ok;
 }
 
@@ -68,13 +78,13 @@ Attempt read_directory(int fd, int64_t size, const Tail& tail) {
     int64_t dir_bytes = int64_t{PACK_ENTRY_SIZE} * tail.count;
     if (tail.count > PACK_CAPACITY || PACK_FIXED_SIZE + dir_bytes > tail.distance) {
         log("datapack count");
-        return Attempt::refused;
+        return fail(Attempt::refused, "more entries than the directory holds");
     }
     int32_t count = static_cast<int32_t>(tail.count);
     std::vector<uint8_t> dir(static_cast<size_t>(dir_bytes));
     if (!fd_pread_full(fd, dir.data(), dir.size(), size - dir_bytes - PACK_TRAILER_SIZE)) {
         log("datapack directory");
-        return Attempt::refused;
+        return fail(Attempt::refused, "its directory cannot be read");
     }
     for (int32_t j = 0; j < count; ++j) {
         uint8_t* e = dir.data() + int64_t{PACK_ENTRY_SIZE} * j;
@@ -86,12 +96,12 @@ Attempt read_directory(int fd, int64_t size, const Tail& tail) {
     t.checksum = tail.checksum;
     if (pack_checksum(t.sizes, t.flags, count) != tail.checksum) {
         log("datapack crc");
-        return Attempt::refused;
+        return fail(Attempt::refused, "the directory's checksum differs");
     }
     for (int32_t j = 0; j < count; ++j) {
         if (!std::memchr(t.names[j], 0, PACK_NAME_LEN)) {
             log("datapack name");
-            return Attempt::refused;
+            return fail(Attempt::refused, "an entry's name has no end");
         }
         for (char* c = t.names[j]; *c; ++c) *c = util_tolower(*c);
     }
@@ -103,7 +113,7 @@ Attempt read_directory(int fd, int64_t size, const Tail& tail) {
     }
     if (offset != int64_t{tail.distance} - PACK_MARKER_LEN) {
         log("datapack size");
-        return Attempt::refused;
+        return fail(Attempt::refused, "its entries do not fill the pack");
     }
     t.count = count;
     return Attempt::ok;
@@ -117,13 +127,16 @@ Attempt attempt(const char* path) {
     if (len >= PACK_PATH_LEN) {
         log("datapack path too long");
         PACK_PATH[0] = 0;
-        return Attempt::cannot_open;
+        return fail(Attempt::cannot_open, "the path is too long");
     }
-    int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return Attempt::cannot_open;
-    int64_t size = fd_size(fd);
+    // Only a regular file is read: a FIFO or a device in its place would block the start.
+    int64_t size = -1;
+    const char* why = "";
+    int fd = file_open_limited(path, INT64_MAX, &size, &why);
+    if (fd < 0) return fail(Attempt::cannot_open, why);
     Tail tail{};
-    Attempt result = size > INT32_MAX ? Attempt::bad_trailer : read_tail(fd, size, &tail);
+    Attempt result =
+        size > INT32_MAX ? fail(Attempt::bad_trailer, "larger than 2 GiB") : read_tail(fd, size, &tail);
     if (result == Attempt::ok) {
         PACK_FILE_SIZE = static_cast<int32_t>(size);
         result = read_directory(fd, size, tail);
@@ -131,6 +144,11 @@ Attempt attempt(const char* path) {
     ::close(fd);
     if (result != Attempt::ok) PACK_TABLES.count = 0;
     return result;
+}
+
+// Names the refused file and the check it failed.
+void log_refused(const std::string& path, const char* why) {
+    log("> datapack < %s refused: %s", path.c_str(), why);
 }
 
 // The log line of a failed attempt whose failure is not logged yet; -1.
@@ -157,14 +175,25 @@ int32_t pack_open(const char* path) {
     std::string program = quote ? std::string(start, quote) : std::string(start);
     Attempt a = attempt(program.c_str());
     if (a == Attempt::ok) return 0;
-    if (a == Attempt::refused) return -1;
+    // A program without an appended pack is the usual case: its reason is told only when the
+    // separate pack fails too.
+    const std::string program_why = PACK_WHY;
+    if (a == Attempt::refused) {
+        log_refused(program, program_why.c_str());
+        return -1;
+    }
     a = attempt("tarvelin.dat");
-    return a == Attempt::ok ? 0 : refuse(a);
+    if (a == Attempt::ok) return 0;
+    log_refused(program, program_why.c_str());
+    log_refused("tarvelin.dat", PACK_WHY);
+    return refuse(a);
 }
 
 int32_t pack_open_file(const char* path) {
     Attempt a = attempt(path);
-    return a == Attempt::ok ? 0 : refuse(a);
+    if (a == Attempt::ok) return 0;
+    log_refused(path, PACK_WHY);
+    return refuse(a);
 }
 
 int64_t pack_tail_length(int fd) {

@@ -13,6 +13,7 @@ float FPS_SUM = 0.0f;
 int32_t FRAME_COUNT = 0;
 uint8_t SAVING_FRAMES = 0;
 int32_t SAVED_FRAME_COUNT = 0;
+LoopJump LOOP_JUMP{1, 0, 0, 0};
 
 int32_t clock_timer_ms() {
     return static_cast<int32_t>(os_time_ms());

@@ -17,6 +17,21 @@ extern int32_t FRAME_COUNT;
 extern uint8_t SAVING_FRAMES;
 extern int32_t SAVED_FRAME_COUNT;
 
+// The loop jump: while armed (and enabled), the clock jumps back to the target when it reaches the
+// jump time. Enabled from the start; nothing arms it.
+struct LoopJump {
+    uint8_t enabled;
+    uint8_t armed;
+    int32_t target_ms;
+    int32_t jump_ms;
+};
+extern LoopJump LOOP_JUMP;
+// False while a loop jump is armed but not enabled; the events that place modules and play keys are
+// ignored then.
+inline bool loop_jump_open() {
+    return !(LOOP_JUMP.armed && !LOOP_JUMP.enabled);
+}
+
 // The millisecond timer the clock reads; tests put a fake one in.
 using ClockTimer = int32_t (*)();
 extern ClockTimer CLOCK_TIMER;

@@ -20,6 +20,8 @@ extern std::string CONFIG_NAME;  // shown by the banner and the setup window's t
 extern uint8_t SETUP_MODE;       // 1 when the command line carries no valid show argument
 extern int32_t RESOLUTION_CLASS; // 0: 640 x 480, 1: 1280 x 720, 2: 1024 x 768, 3: any other size
 extern std::string PROGRAM_PATH; // the program's own file (/proc/self/exe)
+// The name of the single-instance lock.
+inline constexpr const char* INSTANCE_NAME = "Morvax Tarvelin";
 
 constexpr int32_t FRAME_WIDTH_MIN = 160, FRAME_WIDTH_MAX = 4096;
 constexpr int32_t FRAME_HEIGHT_MIN = 120, FRAME_HEIGHT_MAX = 2048;

@@ -17,9 +17,17 @@ Event FIRST_RECORD{};
 // Events in the list that came through inserted scripts (depth above 0).
 int32_t INSERTED_EVENTS = 0;
 
+// The runs by number: each one's oldest node (null once its events are gone) and its cursor, before
+// which every event of the run is done (null when all of them are).
+std::vector<Event*> RUN_START;
+std::vector<Event*> RUN_CURSOR;
+// The node that took the last event inserted: where the next insertion looks first.
+Event* LAST_INSERT = nullptr;
+uint64_t ALLOC_FAILURES = 0;
+
 // An event whose filter or handler is running. Deleting it meanwhile only unlinks it: its texts and
 // the node handed to the callbacks stay valid until the visit ends, and the walk then starts again
-// from the oldest event.
+// from the cursor.
 struct Visit {
     Event* holder; // the node that holds the event's texts now
     Event* held;   // the heap node handed to the callbacks (null when they got a copy)
@@ -27,13 +35,18 @@ struct Visit {
     bool doomed;   // held was unlinked: free it when the visit ends
 };
 std::vector<Visit> VISITS;
-// Texts of visited events, released once the outermost walk is done.
+// Texts and macro families of visited events, released once the outermost walk is done.
 std::vector<char*> DEFERRED_TEXTS;
+std::vector<MacroFamily*> DEFERRED_FAMILIES;
 
 bool holds_visited(const Event* e) {
     for (const Visit& v : VISITS)
         if (v.holder == e) return true;
     return false;
+}
+
+void family_drop(MacroFamily* family) {
+    if (family && --family->refs == 0) std::free(family);
 }
 
 // The texts of a visited event stay readable until the walk is done.
@@ -42,11 +55,14 @@ void release_texts(Event* e) {
         for (Visit& v : VISITS) v.hit = v.hit || v.holder == e;
         DEFERRED_TEXTS.push_back(e->key);
         DEFERRED_TEXTS.push_back(e->value);
+        DEFERRED_FAMILIES.push_back(e->family);
         return;
     }
     std::free(e->key);
     std::free(e->value);
+    family_drop(e->family);
     e->key = e->value = nullptr;
+    e->family = nullptr;
 }
 
 // Frees an unlinked heap node whose texts were released or handed on.
@@ -83,19 +99,70 @@ char* copy_text(const char* text, bool* failed) {
     return copy;
 }
 
-void fill(Event* e, int32_t time_ms, char* key, char* value, uint8_t done, uint8_t depth) {
+void fill(Event* e, int32_t time_ms, char* key, char* value, uint8_t done, uint8_t depth,
+          MacroFamily* family) {
     e->time_ms = time_ms;
     e->key = key;
     e->value = value;
     e->done = done;
     e->depth = depth;
+    e->family = family;
 }
 
-// Inserts in time order from the newest end, or at the newest end with at_end.
-bool insert(int32_t time_ms, const char* key, const char* value, uint8_t done, bool at_end) {
-    Event* stop = EVENT_HEAD;
-    if (!at_end)
-        while (stop != EVENT_FIRST && stop->next->time_ms > time_ms) stop = stop->next;
+int64_t distance(const Event* e, int32_t t) {
+    int64_t d = int64_t{e->time_ms} - t;
+    return d < 0 ? -d : d;
+}
+
+bool in_run(const Event* e, int32_t run) {
+    return e && e != EVENT_HEAD && e->run == run;
+}
+
+// The newest event not later than t, after which an event of time t goes (walking from the newest end,
+// the first node whose older neighbour is not later than t); null when every event is later. A run
+// whose oldest event is later than t holds none of them; in the newest run that starts no later, the
+// place is found from whichever of its cursor, the last insertion and its newest event is nearest.
+Event* newest_not_later(int32_t t) {
+    for (int32_t k = int32_t(RUN_START.size()) - 1; k >= 0; --k) {
+        ++EVENT_VISITS;
+        Event* h = RUN_START[k];
+        if (!h || h->time_ms > t) continue;
+        for (Event* c : {RUN_CURSOR[k], LAST_INSERT, EVENT_HEAD->next})
+            if (in_run(c, k) && distance(c, t) < distance(h, t)) h = c;
+        if (h->time_ms > t) {
+            // The run's start is not later than t, so the walk ends inside the run.
+            while (h->time_ms > t) {
+                h = h->next;
+                ++EVENT_VISITS;
+            }
+        } else {
+            while (in_run(h->prev, k) && h->prev->time_ms <= t) {
+                h = h->prev;
+                ++EVENT_VISITS;
+            }
+        }
+        return h;
+    }
+    return nullptr;
+}
+
+void run_add(Event* start) {
+    RUN_START.push_back(start);
+    RUN_CURSOR.push_back(start->done ? nullptr : start);
+}
+
+// A pending event placed in a run moves the run's cursor back to it when the cursor is later (the run is
+// in time order, and equal times keep their order of posting).
+void run_pending(Event* placed) {
+    Event*& cursor = RUN_CURSOR[placed->run];
+    if (!placed->done && (!cursor || cursor->time_ms > placed->time_ms)) cursor = placed;
+}
+
+// Inserts in time order, or at the newest end with at_end; false when memory ran out.
+bool insert(int32_t time_ms, const char* key, const char* value, uint8_t done, bool at_end,
+            MacroFamily* family) {
+    const bool empty = EVENT_HEAD == EVENT_FIRST;
+    Event* older = empty ? nullptr : at_end ? EVENT_HEAD->next : newest_not_later(time_ms);
 
     bool failed = false;
     char* key_copy = copy_text(key ? key : "", &failed);
@@ -107,30 +174,67 @@ bool insert(int32_t time_ms, const char* key, const char* value, uint8_t done, b
         std::free(node);
         return false;
     }
+    if (family) ++family->refs;
 
-    if (stop == EVENT_HEAD) {
-        // The spare takes the event and the new node becomes the spare.
-        fill(stop, time_ms, key_copy, value_copy, done, EVENT_POST_DEPTH);
-        node->next = stop;
-        stop->prev = node;
+    Event* placed;
+    if (empty || older == EVENT_HEAD->next) {
+        // The spare takes the event at the newest end and the new node becomes the spare.
+        placed = EVENT_HEAD;
+        fill(placed, time_ms, key_copy, value_copy, done, EVENT_POST_DEPTH, family);
+        node->next = placed;
+        placed->prev = node;
         EVENT_HEAD = node;
-    } else if (stop == EVENT_FIRST) {
-        // Older than every event: the fixed oldest record hands its event to the new node.
+        if (empty) {
+            placed->run = 0;
+            RUN_START.clear();
+            RUN_CURSOR.clear();
+            run_add(placed);
+        } else if (time_ms < older->time_ms) {
+            // Appended out of time order: a run of its own begins.
+            placed->run = int32_t(RUN_START.size());
+            run_add(placed);
+        } else {
+            placed->run = older->run;
+            run_pending(placed);
+        }
+    } else if (!older) {
+        // Older than every event: the fixed oldest record hands its event to the new node, and stays
+        // the start of its run.
         *node = *EVENT_FIRST;
         node->next = EVENT_FIRST;
         node->prev->next = node;
         EVENT_FIRST->prev = node;
         move_holder(EVENT_FIRST, node);
-        fill(EVENT_FIRST, time_ms, key_copy, value_copy, done, EVENT_POST_DEPTH);
+        const int32_t run = EVENT_FIRST->run;
+        if (RUN_CURSOR[run] == EVENT_FIRST) RUN_CURSOR[run] = node;
+        placed = EVENT_FIRST;
+        fill(placed, time_ms, key_copy, value_copy, done, EVENT_POST_DEPTH, family);
+        run_pending(placed);
     } else {
-        fill(node, time_ms, key_copy, value_copy, done, EVENT_POST_DEPTH);
-        node->prev = stop;
-        node->next = stop->next;
-        stop->next->prev = node;
-        stop->next = node;
+        Event* newer = older->prev;
+        placed = node;
+        fill(placed, time_ms, key_copy, value_copy, done, EVENT_POST_DEPTH, family);
+        placed->run = older->run;
+        placed->prev = newer;
+        placed->next = older;
+        older->prev = placed;
+        newer->next = placed;
+        run_pending(placed);
     }
     if (EVENT_POST_DEPTH > 0) ++INSERTED_EVENTS;
+    LAST_INSERT = placed;
     return true;
+}
+
+// Node e leaves its place, its event going with it (replaced, when given, by the event that moves into
+// e's place): the run's start and cursor and the hint move on to the next node of the run.
+void forget_node(Event* e, Event* replacement) {
+    const int32_t run = e->run;
+    Event* newer = in_run(e->prev, run) ? e->prev : nullptr;
+    Event* next = replacement ? replacement : newer;
+    if (RUN_START[run] == e) RUN_START[run] = next;
+    if (RUN_CURSOR[run] == e) RUN_CURSOR[run] = next;
+    if (LAST_INSERT == e) LAST_INSERT = nullptr;
 }
 
 // Deletes the event e (not EVENT_HEAD). The fixed record takes over its newer neighbour's event,
@@ -139,6 +243,7 @@ void delete_event(Event* e) {
     if (e->depth > 0) --INSERTED_EVENTS;
     release_texts(e);
     if (e != EVENT_FIRST) {
+        forget_node(e, nullptr);
         unlink(e);
         drop_node(e);
         return;
@@ -151,9 +256,18 @@ void delete_event(Event* e) {
         EVENT_FIRST->done = 0;
         EVENT_FIRST->depth = 0;
         EVENT_HEAD = EVENT_FIRST;
+        RUN_START.clear();
+        RUN_CURSOR.clear();
+        LAST_INSERT = nullptr;
         return;
     }
-    fill(EVENT_FIRST, newer->time_ms, newer->key, newer->value, newer->done, newer->depth);
+    // The first event's place goes to the next node of its run, or its run is left empty; the newer
+    // event's node is then replaced by the fixed record.
+    const bool same_run = newer->run == EVENT_FIRST->run;
+    forget_node(EVENT_FIRST, same_run ? EVENT_FIRST : nullptr);
+    forget_node(newer, EVENT_FIRST);
+    fill(EVENT_FIRST, newer->time_ms, newer->key, newer->value, newer->done, newer->depth, newer->family);
+    EVENT_FIRST->run = newer->run;
     move_holder(newer, EVENT_FIRST);
     unlink(newer);
     drop_node(newer);
@@ -166,11 +280,30 @@ void end_visit() {
     if (VISITS.empty()) {
         for (char* text : DEFERRED_TEXTS) std::free(text);
         DEFERRED_TEXTS.clear();
+        for (MacroFamily* family : DEFERRED_FAMILIES) family_drop(family);
+        DEFERRED_FAMILIES.clear();
     }
 }
 
 bool visit_hit() {
     return VISITS.back().hit;
+}
+
+// Moves run k's cursor past the done events it stands on; returns it.
+Event* advance_cursor(int32_t k) {
+    Event*& cursor = RUN_CURSOR[k];
+    while (in_run(cursor, k) && cursor->done) {
+        cursor = cursor->prev;
+        ++EVENT_VISITS;
+    }
+    if (!in_run(cursor, k)) cursor = nullptr;
+    return cursor;
+}
+
+// Only the event that could not be stored is lost; the first failure is logged, then every thousandth.
+void post_failed() {
+    if (ALLOC_FAILURES++ == 0 || ALLOC_FAILURES % 1000 == 0)
+        log("Record ALLOC ERROR - %llu event(s) dropped", static_cast<unsigned long long>(ALLOC_FAILURES));
 }
 
 } // namespace
@@ -179,46 +312,80 @@ Event* const EVENT_FIRST = &FIRST_RECORD;
 Event* EVENT_HEAD = &FIRST_RECORD;
 uint8_t EVENT_RECORDING = 1;
 uint8_t EVENT_POST_DEPTH = 0;
+uint64_t EVENT_VISITS = 0;
 
 void event_post(int32_t time_ms, const char* key, const char* value, uint8_t done) {
     if (!EVENT_RECORDING || config_has("norecord")) return;
-    if (!insert(time_ms, key, value, done, false)) {
-        EVENT_RECORDING = 0;
-        log("Record ALLOC ERROR - stopping event recording");
+    if (!insert(time_ms, key, value, done, false, nullptr)) post_failed();
+}
+
+bool event_post_step(Event* source, int32_t time_ms, const char* key, const char* value) {
+    if (!EVENT_RECORDING || config_has("norecord")) return false;
+    MacroFamily* family = source->family;
+    if (!family) {
+        family = static_cast<MacroFamily*>(mem_alloc_block(sizeof(MacroFamily)));
+        if (!family) {
+            post_failed();
+            return false;
+        }
+        *family = MacroFamily{MACRO_EVENTS_PER_LINE, 1, 0};
+        source->family = family;
     }
+    if (family->left <= 0) {
+        if (!family->told) {
+            family->told = 1;
+            log("script > the macros of one line gave %d events, the most they may: the rest is dropped (%s)",
+                MACRO_EVENTS_PER_LINE, key);
+        }
+        return false;
+    }
+    --family->left;
+    if (!insert(time_ms, key, value, 0, false, family)) post_failed();
+    return true;
 }
 
 int event_append(int32_t time_ms, const char* key, const char* value, uint8_t done) {
-    return insert(time_ms, key, value, done, true) ? 1 : 0;
+    return insert(time_ms, key, value, done, true, nullptr) ? 1 : 0;
 }
 
 void event_fire_due(int32_t now, EventFilter filter, EventHandler handler) {
-    Event* e = EVENT_FIRST;
-    while (e != EVENT_HEAD) {
-        if (e->done || e->time_ms > now) {
+    for (int32_t k = 0; k < int32_t(RUN_START.size()); ++k) {
+        Event* e = advance_cursor(k);
+        ++EVENT_VISITS;
+        while (in_run(e, k)) {
+            if (e->done) {
+                e = e->prev;
+                ++EVENT_VISITS;
+                continue;
+            }
+            // The run is in time order: nothing after this event in it is due yet.
+            if (e->time_ms > now) break;
+            e->done = 1;
+            // The fixed record may take over another event while the callbacks run, so they are
+            // handed a copy of it; the heap nodes keep their event for as long as they live.
+            Event first_view{};
+            Event* view = e;
+            if (e == EVENT_FIRST) {
+                first_view = *e;
+                view = &first_view;
+            }
+            VISITS.push_back({e, view == e ? e : nullptr, false, false});
+            if (!(filter && filter(view)) && !visit_hit()) {
+                event_expand_macros(e);
+                first_view.value = e->value;
+                if (handler) handler(view);
+            }
+            bool restart = visit_hit();
+            end_visit();
+            // A deleted or refilled node no longer leads on through the list: every event before the
+            // runs' cursors is done, so starting again from them reaches the rest.
+            if (restart) {
+                k = -1;
+                break;
+            }
             e = e->prev;
-            continue;
+            ++EVENT_VISITS;
         }
-        e->done = 1;
-        // The fixed record may take over another event while the callbacks run, so they are handed
-        // a copy of it; the heap nodes keep their event for as long as they live.
-        Event first_view{};
-        Event* view = e;
-        if (e == EVENT_FIRST) {
-            first_view = *e;
-            view = &first_view;
-        }
-        VISITS.push_back({e, view == e ? e : nullptr, false, false});
-        if (!(filter && filter(view)) && !visit_hit()) {
-            event_expand_macros(e);
-            first_view.value = e->value;
-            if (handler) handler(view);
-        }
-        bool restart = visit_hit();
-        end_visit();
-        // A deleted or refilled node no longer leads on through the list: every event already
-        // fired is done, so starting again from the oldest reaches the rest.
-        e = restart ? EVENT_FIRST : e->prev;
     }
 }
 
@@ -259,12 +426,44 @@ void event_mark_done_until(int32_t t) {
 void event_mark_pending_from(int32_t t) {
     for (Event* e = EVENT_FIRST; e != EVENT_HEAD; e = e->prev)
         if (e->done && e->time_ms >= t) e->done = 0;
+    RUN_CURSOR = RUN_START;
 }
 
 int32_t event_count() {
     int32_t n = 0;
     for (Event* e = EVENT_FIRST; e != EVENT_HEAD; e = e->prev) ++n;
     return n;
+}
+
+int32_t event_runs() {
+    int32_t n = 0;
+    for (const Event* start : RUN_START) n += start != nullptr;
+    return n;
+}
+
+bool event_list_consistent() {
+    if (EVENT_HEAD == EVENT_FIRST) return RUN_START.empty() || event_runs() == 0;
+    int32_t run = EVENT_FIRST->run;
+    if (RUN_START.size() != RUN_CURSOR.size() || RUN_START[run] != EVENT_FIRST) return false;
+    std::vector<bool> seen(RUN_START.size(), false), cursor_met(RUN_START.size(), false);
+    for (const Event* e = EVENT_FIRST; e != EVENT_HEAD; e = e->prev) {
+        if (e->run < 0 || size_t(e->run) >= RUN_START.size()) return false;
+        if (e != EVENT_FIRST && e->run != e->next->run) {
+            // A new run starts here: later in number, and its start is this node.
+            if (e->run < e->next->run || RUN_START[e->run] != e) return false;
+        } else if (e != EVENT_FIRST && e->time_ms < e->next->time_ms) {
+            return false; // out of time order inside a run
+        }
+        if (seen[e->run] && RUN_START[e->run] == e) return false;
+        seen[e->run] = true;
+        if (RUN_CURSOR[e->run] == e) cursor_met[e->run] = true;
+        if (!cursor_met[e->run] && !e->done) return false; // pending, yet before its run's cursor
+    }
+    for (size_t k = 0; k < RUN_START.size(); ++k) {
+        if (!seen[k] && (RUN_START[k] || RUN_CURSOR[k])) return false;
+        if (RUN_CURSOR[k] && !cursor_met[k]) return false;
+    }
+    return true;
 }
 
 } // namespace tv

@@ -70,7 +70,8 @@ void set_value(Event* event, const std::string& value) {
 }
 
 // {for,from,to,step,duration}: the event runs with from; the later steps are posted pending,
-// spread evenly over the duration, and the final value to comes at the end of it.
+// spread evenly over the duration, and the final value to comes at the end of it. The steps count
+// against the budget of the event's line, which nested ramps share.
 void macro_for(Event* event, const Macro& macro) {
     int32_t from = script_define_clamped(macro_arg(macro, 1), -10240, 10240);
     int32_t to = script_define_clamped(macro_arg(macro, 2), -10240, 10240);
@@ -90,10 +91,12 @@ void macro_for(Event* event, const Macro& macro) {
         for (int32_t counter = from + dir * step; dir > 0 ? counter < to : counter > to;
              counter += dir * step) {
             int64_t offset = static_cast<int64_t>(counter - from) * duration / (to - from);
-            event_post(event_time_add(start, offset), key.c_str(), macro_value(macro, counter).c_str(), 0);
+            if (!event_post_step(event, event_time_add(start, offset), key.c_str(),
+                                 macro_value(macro, counter).c_str()))
+                return;
         }
     }
-    event_post(event_time_add(start, duration), key.c_str(), macro_value(macro, to).c_str(), 0);
+    event_post_step(event, event_time_add(start, duration), key.c_str(), macro_value(macro, to).c_str());
 }
 
 // {rnd,min,max}: a number drawn from min..max.

@@ -17,6 +17,8 @@ int32_t SCRIPT_STRING_COUNT = 0;
 
 namespace {
 
+bool TOLD_FULL = false; // the full table was logged (once until the table is cleared)
+
 const DefineEntry* define_find(const char* name) {
     for (int32_t i = 0; i < DEFINE_COUNT; ++i)
         if (std::strcmp(DEFINE_TABLE[i].name, name) == 0) return &DEFINE_TABLE[i];
@@ -26,7 +28,14 @@ const DefineEntry* define_find(const char* name) {
 } // namespace
 
 void script_define_add(const char* name, int32_t value) {
-    if (DEFINE_COUNT >= DEFINE_CAPACITY) return;
+    if (DEFINE_COUNT >= DEFINE_CAPACITY) {
+        if (!TOLD_FULL) {
+            TOLD_FULL = true;
+            log("script > the define table is full (%d entries): $%.40s and later defines are dropped",
+                DEFINE_CAPACITY, name);
+        }
+        return;
+    }
     if (std::strlen(name) + 1 > DEFINE_NAME_MAX) {
         log("script > define name too long: %.40s...", name);
         return;
@@ -35,6 +44,13 @@ void script_define_add(const char* name, int32_t value) {
     entry.name[0] = '$';
     std::strcpy(entry.name + 1, name);
     entry.value = value;
+    // A second definition is kept as an entry of its own, but lookups find the first.
+    for (int32_t i = 0; i < DEFINE_COUNT - 1; ++i)
+        if (std::strcmp(DEFINE_TABLE[i].name, entry.name) == 0) {
+            log("script > %s defined again (%d); the first definition (%d) stays in use", entry.name, value,
+                DEFINE_TABLE[i].value);
+            break;
+        }
 }
 
 void script_define_line(const char* text) {
@@ -94,6 +110,7 @@ const char* script_string_find(const char* name) {
 
 void script_defines_clear() {
     DEFINE_COUNT = 0;
+    TOLD_FULL = false;
     for (int32_t i = 0; i < SCRIPT_STRING_COUNT; ++i) {
         std::free(SCRIPT_STRINGS[i].name);
         std::free(SCRIPT_STRINGS[i].text);

@@ -7,6 +7,7 @@
 
 #include "base/fields.h"
 #include "base/files.h"
+#include "base/line_reader.h"
 #include "base/log.h"
 #include "control/event.h"
 #include "control/script_defines.h"
@@ -48,21 +49,35 @@ void load_line(int32_t* time_ms, const char* line) {
 
 } // namespace
 
-void script_load_text(const char* text, int32_t size) {
+void script_load_text(const char* text, int32_t size, const char* name) {
     int32_t time_ms = 0;
-    int32_t pos = 0;
+    TextReader reader;
+    text_reader_init(&reader, text, size, name);
     char line[SCRIPT_LINE_MAX + 1];
-    while (file_read_line_mem(text, &size, &pos, line, sizeof line, 1)) load_line(&time_ms, line);
+    while (text_reader_line(&reader, line, sizeof line)) {
+        field_trim_lower(line);
+        load_line(&time_ms, line);
+    }
 }
 
-int script_load(const char* name) {
+namespace {
+int script_load_from(const char* name, uint8_t absolute) {
     event_list_clear();
     uint8_t* block = nullptr;
-    int32_t size = file_read_all(name, &block, 0);
+    int32_t size = file_read_all(name, &block, absolute);
     if (size < 0) return 0;
-    script_load_text(reinterpret_cast<const char*>(block), size);
+    script_load_text(reinterpret_cast<const char*>(block), size, name);
     std::free(block);
     return 1;
+}
+} // namespace
+
+int script_load(const char* name) {
+    return script_load_from(name, 0);
+}
+
+int script_load_path(const char* path) {
+    return script_load_from(path, 1);
 }
 
 int script_parse_line(int32_t* time_ms, const char* line) {

@@ -7,8 +7,12 @@ namespace tv {
 
 // Clears the list and reads the script (data pack first, else dat/); 1, or 0 when it cannot be read.
 int script_load(const char* name);
-// Reads script text from memory into the list (appended in file order, without clearing).
-void script_load_text(const char* text, int32_t size);
+// The same for a script file given by its path, read as it is (not through the pack or dat/).
+int script_load_path(const char* path);
+// Reads script text from memory into the list (appended in file order, without clearing). Control
+// bytes are skipped and a line longer than 127 characters is cut, its rest skipped; both are logged
+// with the name.
+void script_load_text(const char* text, int32_t size, const char* name = "script");
 
 // One script line (time, key, value) posted pending at the running time, which it updates;
 // 0 for the line "EOF", else 1.

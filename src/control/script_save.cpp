@@ -42,7 +42,7 @@ int script_save(const char* name) {
     bool ok = true;
     for (const Event* e = EVENT_FIRST; ok && e != EVENT_HEAD; e = e->prev) ok = write_all(fd, save_line(e));
     ok = ok && write_all(fd, "EOF");
-    ::fchmod(fd, 0600);
+    if (::fchmod(fd, 0600) != 0) ok = false;
     if (::close(fd) != 0) ok = false;
     if (!ok) log("error saving records to %s", name);
     return ok ? 1 : 0;

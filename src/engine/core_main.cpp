@@ -15,6 +15,7 @@
 #include "gfx/jpeg.h"
 #include "os/instance_lock.h"
 #include "os/platform_end.h"
+#include "os/process_start.h"
 #include "os/video_thread.h"
 #include "os/window.h"
 #include "platform/windows.h"
@@ -22,7 +23,6 @@
 namespace tv {
 
 namespace {
-constexpr const char* INSTANCE_NAME = "Morvax Tarvelin";
 
 // Setup mode: the setup screen's window until the quit state is 2.
 int core_setup() {
@@ -50,17 +50,22 @@ int core_show() {
 } // namespace
 
 int core_main(int argc, char** argv) {
+    // Before any file is opened: the standard descriptors, the pipe and the termination signals.
+    OS_QUIT_HANDLER = [] { QUIT_STATE = 2; };
+    os_process_start();
     PROGRAM_PATH = "/proc/self/exe";
     startup_read_mode(startup_join_args(argc, argv));
     // A second instance ends at once, before it touches the pack.
     int lock = instance_lock_take(INSTANCE_NAME);
-    if (lock == INSTANCE_RUNNING) return 0;
+    if (lock == INSTANCE_RUNNING) {
+        std::fprintf(stderr, "> core < a show is already running; this one ends\n");
+        return 0;
+    }
     if (lock == INSTANCE_ERROR)
         std::fprintf(stderr, "> core < the instance lock could not be taken; going on\n");
     config_add_line("log");
     engine_hooks_install();
     FATAL_BOX_HOOK = os_message_box;
-    OS_QUIT_HANDLER = [] { QUIT_STATE = 2; };
     JPEG_BOX_SINK = [](const char* title, const char* text) { os_message_box(text, title); };
     if (pack_open(PROGRAM_PATH.c_str()) != 0) {
         fatal_box(FATAL_PACK_TEXT);
@@ -69,10 +74,12 @@ int core_main(int argc, char** argv) {
     }
     config_load();
     if (!startup_frame_size()) {
+        pack_clear();
         instance_lock_release();
         return 1;
     }
     int code = SETUP_MODE ? core_setup() : core_show();
+    pack_clear();
     instance_lock_release();
     return code;
 }

@@ -4,7 +4,8 @@
 
 namespace tv {
 
-// Installs the mixer's and the platform's hooks; once at start-up, before anything runs.
+// Installs the mixer's and the platform's hooks (and the posteffects' own); once at start-up, before anything
+// runs.
 void engine_hooks_install();
 
 } // namespace tv

@@ -2,16 +2,24 @@
 
 #include "base/config.h"
 #include "base/engine_settings.h"
+#include "base/fft_track.h"
 #include "base/files.h"
+#include "base/frames.h"
 #include "base/log.h"
 #include "base/mixer_flags.h"
 #include "base/startup_state.h"
-#include "control/control_placeholders.h"
+#include "control/event.h"
+#include "control/script_defines.h"
+#include "control/midi_mapper.h"
 #include "engine/engine_hooks.h"
+#include "engine/module_host.h"
 #include "engine/replay.h"
 #include "gfx/gfx_init.h"
 #include "gfx/picture_file.h"
 #include "gfx/picture_ops.h"
+#include "gfx/pipeline3d.h"
+#include "gfx/registry.h"
+#include "gfx/row_table.h"
 #include "gfx/text_ttf.h"
 #include "mixer/fader_block.h"
 #include "mixer/mixer_output.h"
@@ -57,10 +65,27 @@ void centre_pointers() {
 
 } // namespace
 
+void engine_release() {
+    module_host_reset();
+    picreg_clear();
+    sys3d_release();
+    gfx_free_row_table();
+    gfx_pic_free(&OUTPUT_SHADER);
+    mixer_release();
+    fader_release();
+    text_release();
+    gfx_release();
+    fft_track_free();
+    event_list_clear();
+    script_defines_clear();
+    engine_free_frames();
+    channel_held_free();
+}
+
 bool engine_init() {
     engine_hooks_install();
     engine_settings_clear();
-    OUTPUT_SHADER = Picture{};
+    gfx_pic_free(&OUTPUT_SHADER);
     engine_init_replay();
     log("> engine < init %dx%d", FRAME_WIDTH, FRAME_HEIGHT);
     engine_settings_displays();

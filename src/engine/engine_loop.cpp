@@ -12,7 +12,9 @@
 #include "base/mem.h"
 #include "base/mixer_flags.h"
 #include "base/startup_state.h"
-#include "control/control_placeholders.h"
+#include "control/launchpad.h"
+#include "control/midi_inputs.h"
+#include "control/osc.h"
 #include "engine/engine_init.h"
 #include "engine/engine_step.h"
 #include "engine/mixer_keys.h"
@@ -26,6 +28,7 @@
 #include "mixer/mixer_compose.h"
 #include "mixer/mixer_state.h"
 #include "os/audio.h"
+#include "os/process_start.h"
 #include "os/time.h"
 #include "os/window.h"
 #include "platform/display_list.h"
@@ -52,6 +55,13 @@ void (*CORE_FRAME_DONE_HOOK)() = nullptr;
 namespace {
 
 uint32_t LIMITER_MARK = 0;
+// The last part of a limited frame that the limiter spends watching the timer instead of asleep: more
+// than a sleep overshoots on a busy machine.
+constexpr uint64_t LIMITER_SPIN_US = 700;
+
+inline void cpu_relax() {
+    __builtin_ia32_pause();
+}
 
 void render_phase() {
     RenderPlanInput in{};
@@ -95,11 +105,16 @@ void core_render_channel(int32_t channel, uint8_t target) {
 
 void core_frame_limiter() {
     if (FIXED_STEP || FPS_NOLIMIT || FPS_MAX <= 0) return;
-    uint32_t period = static_cast<uint32_t>(1000 / FPS_MAX);
-    uint32_t now = os_time_ms();
-    while (now - LIMITER_MARK < period) {
-        std::this_thread::yield();
-        now = os_time_ms();
+    const uint32_t period = static_cast<uint32_t>(1000 / FPS_MAX);
+    const uint64_t now_us = os_time_us();
+    uint32_t now = static_cast<uint32_t>(now_us / 1000u);
+    if (now - LIMITER_MARK < period) {
+        // The millisecond timer reaches the end of the period at the start of this microsecond. The
+        // thread sleeps until shortly before it and watches the timer only for the last moment, so
+        // the frame times stay as even as a busy wait makes them without burning a core.
+        const uint64_t end_us = (now_us / 1000u + (period - (now - LIMITER_MARK))) * 1000u;
+        if (end_us > now_us + LIMITER_SPIN_US) os_sleep_until_us(end_us - LIMITER_SPIN_US);
+        while ((now = os_time_ms()) - LIMITER_MARK < period) cpu_relax();
     }
     LIMITER_MARK = now;
 }
@@ -146,6 +161,7 @@ bool core_init() {
             return false;
         }
         if (config_has("sound_record_on")) {
+            SOUND_RECORD_FILE_ON = config_has("sound_record") ? 1 : 0;
             int32_t device = config_has("sound_record_device") ? config_int("sound_record_device") : 0;
             if (!sound_record_start(device))
                 log("bass error - can't init sound recording on device %d",
@@ -158,17 +174,22 @@ bool core_init() {
 void core_shutdown() {
     sound_record_shutdown();
     osc_shutdown();
+    input_midi_close_all();
     input_dinput_close();
     if (!config_has("nosound")) audio_free();
     engine_exit();
     launchpad_shutdown();
     log("> core < average ftp: %f", FRAME_COUNT > 0 ? double(FPS_SUM) / FRAME_COUNT : 0.0);
     log("> core < %d frames", FRAME_COUNT);
+    // The workers wait on their locks and render no more: the tables, pictures and frames go.
+    engine_release();
 }
 
 void core_engine_thread() {
-    while (!PUMP_ALIVE.load()) os_sleep_ms(1);
-    bool loaded = core_init() && !loading_aborted();
+    // A quit asked before the main thread pumps (a request from outside at once) ends the start
+    // here; the pump never comes up then.
+    while (!PUMP_ALIVE.load() && !loading_aborted()) os_sleep_ms(1);
+    bool loaded = !loading_aborted() && core_init() && !loading_aborted();
     if (loaded) {
         window_create_render();
         module_load_all();
@@ -185,6 +206,7 @@ void core_engine_thread() {
         ENGINE_EXIT_CODE = 1;
         QUIT_STATE = 2;
         module_shutdown_all();
+        engine_release();
         ENGINE_UP = 0;
         ENGINE_FINISHED = 1;
         return;
@@ -225,7 +247,8 @@ void core_show_loop() {
         }
         os_sleep_ms(5);
     }
-    if (GUI_WINDOWED && QUIT_STATE.load() != 2) {
+    // GUI_WINDOWED is the engine's once ENGINE_UP has risen; a quit during loading never reads it.
+    if (QUIT_STATE.load() != 2 && GUI_WINDOWED) {
         input_take();
         window_place_gui(0);
     }
@@ -239,16 +262,18 @@ void core_show_loop() {
         os_sleep_ms(5);
         if (launchpad_refresh_wanted()) launchpad_refresh();
     }
-    // The engine ends in order: during loading it stops at its next loading step. Esc while loading
-    // ends the process with 1 within two seconds even when a step does not return.
-    if (LOADING_ABORTED.load()) {
+    // The engine ends in order: during loading it stops at its next loading step. Esc while loading,
+    // or a termination request (SIGINT, SIGTERM) at any time, ends the process with 1 within two
+    // seconds even when a step does not return.
+    const bool loading = !ENGINE_UP.load() && !ENGINE_FINISHED.load();
+    if (LOADING_ABORTED.load() || loading || os_termination_requested()) {
         for (int i = 0; i < 400 && !ENGINE_FINISHED.load(); ++i) os_sleep_ms(5);
         if (!ENGINE_FINISHED.load()) {
-            log("> core < loading did not stop in time; ending");
+            log("> core < the engine did not stop in time; ending");
             std::fflush(nullptr);
             std::_Exit(1);
         }
-        ENGINE_EXIT_CODE = 1;
+        if (LOADING_ABORTED.load()) ENGINE_EXIT_CODE = 1;
     }
     engine.join();
     input_hook_remove();

@@ -2,9 +2,10 @@
 
 #include "base/engine_settings.h"
 #include "base/fft_track.h"
-#include "control/control_placeholders.h"
 #include "control/event.h"
+#include "control/midi_mapper.h"
 #include "engine/event_dispatch.h"
+#include "engine/key_routing.h"
 #include "engine/module_host.h"
 #include "engine/replay.h"
 #include "engine/script_insert.h"

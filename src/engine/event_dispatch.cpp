@@ -15,12 +15,12 @@
 #include "control/script_defines.h"
 #include "engine/event_clock.h"
 #include "engine/module_host.h"
+#include "engine/row_events.h"
 #include "engine/script_insert.h"
 #include "engine/triggers.h"
 #include "mixer/mixer_events.h"
 #include "mixer/mixer_fx_events.h"
 #include "mixer/mixer_hooks.h"
-#include "mixer/mixer_placeholders.h"
 #include "platform/input_context.h"
 #include "platform/input_devices.h"
 #include "platform/music.h"
@@ -49,9 +49,9 @@ int32_t channel_row(std::string_view word) {
     return -1;
 }
 
-void on_not_built(Event*) {
-    static std::atomic<bool> told{false};
-    if (!told.exchange(true)) log("> events < the source, state and key events are not built yet");
+// "source", "state", "key_down" and "key_up": the rows' modules and their keys.
+void on_row(Event* e) {
+    row_event_dispatch(e->key, e->value);
 }
 
 void on_mixer(Event* e) {
@@ -227,9 +227,9 @@ struct KeyHandler {
 
 // The vocabulary in the order in which keys are compared.
 constexpr KeyHandler VOCABULARY[] = {
-    {"source", on_not_built},
-    {"key_down", on_not_built},
-    {"key_up", on_not_built},
+    {"source", on_row},
+    {"key_down", on_row},
+    {"key_up", on_row},
     {"mixer", on_mixer},
     {"value", on_mixer},
     {"fader", on_mixer},
@@ -252,7 +252,7 @@ constexpr KeyHandler VOCABULARY[] = {
     {"mouse_wheel_button", on_mouse_wheel_button},
     {"posteffect", on_posteffect},
     {"combo", on_combo},
-    {"state", on_not_built},
+    {"state", on_row},
     {"insert", on_insert},
     {"insert_rand", on_insert_rand},
     {"goto", on_goto},

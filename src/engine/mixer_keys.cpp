@@ -1,11 +1,10 @@
 #include "engine/mixer_keys.h"
 
-#include <atomic>
 #include <cstdio>
 #include <cstring>
 
-#include "base/log.h"
 #include "control/event.h"
+#include "control/midi_inputs.h"
 #include "control/script_load.h"
 #include "engine/module_host.h"
 #include "engine/row_actions.h"
@@ -24,7 +23,6 @@ namespace tv {
 
 namespace {
 constexpr int32_t FIRST_FADER_ROW = 5;
-std::atomic<bool> MIDI_CLOSE_LOGGED{false};
 
 bool fader_row() {
     return CURRENT_ROW >= FIRST_FADER_ROW && CURRENT_ROW <= FIRST_FADER_ROW + 2;
@@ -37,11 +35,6 @@ bool no_modifier(const InputEvent& e) {
 }
 void toggle(int32_t* v) {
     *v ^= 1;
-}
-
-// The MIDI inputs belong to the MIDI input layer, which is not there yet.
-void close_midi_inputs() {
-    if (!MIDI_CLOSE_LOGGED.exchange(true)) log("> mixer < closing the MIDI inputs is not built yet");
 }
 
 // The faders' key functions read MIXER_INPUT: it takes the current key event and pointer.
@@ -229,7 +222,7 @@ void mixer_hotkeys() {
     InputEvent& e = INPUT_EVENT;
     command_line(e);
     if (COMMAND_LINE_ACTIVE) return;
-    if (fader_row() && e.win && e.key == 'M') close_midi_inputs();
+    if (fader_row() && e.win && e.key == 'M') input_midi_close_all();
     if (fader_row() && e.rctrl) mixer_right_ctrl_key(e.key);
     if (fader_row() && e.lctrl) route_to_fader(fader_index());
     presets(e);

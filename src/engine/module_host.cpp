@@ -13,6 +13,7 @@
 #include "base/mem.h"
 #include "gfx/row_table.h"
 #include "platform/input_context.h"
+#include "posteffects/pfx_dispatch.h"
 #include "posteffects/pfx_placeholder.h"
 
 namespace tv {
@@ -20,13 +21,11 @@ namespace tv {
 int32_t MAX_STATE_SIZE = 0;
 uint8_t TOOL_COUNT = 0;
 int32_t OVERCONTROL_MODULE = 0;
-PfxSettings* PFX_CHANNEL[4] = {};
 void* MODULE_PFX_EDIT = nullptr;
 int32_t MODULE_PFX_EDIT_SIZE = 0;
 ModuleDispatch MODULE_PFX_DISPATCH = pfx_dispatch;
 
 namespace {
-constexpr int PFX_CHANNELS = 4;
 int32_t PFX_CHANNEL_SIZE[PFX_CHANNELS] = {};
 
 // Rows whose module asked to be unloaded while it rendered; they count as empty until the engine

@@ -6,15 +6,13 @@
 #include <cstdint>
 
 #include "modules/module_table.h"
+#include "posteffects/pfx_settings.h"
 
 namespace tv {
 
-struct PfxSettings; // the posteffect settings record
-
-extern int32_t MAX_STATE_SIZE;      // largest state size any module reported at initialisation
-extern uint8_t TOOL_COUNT;          // tools initialised successfully
-extern int32_t OVERCONTROL_MODULE;  // module named by "source_%s_overcontrol", 0 = none
-extern PfxSettings* PFX_CHANNEL[4]; // the channels' posteffect settings records
+extern int32_t MAX_STATE_SIZE;     // largest state size any module reported at initialisation
+extern uint8_t TOOL_COUNT;         // tools initialised successfully
+extern int32_t OVERCONTROL_MODULE; // module named by "source_%s_overcontrol", 0 = none
 
 // The posteffects' working copy, as their dispatch reports it at start-up.
 extern void* MODULE_PFX_EDIT;

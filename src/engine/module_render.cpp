@@ -6,6 +6,7 @@
 #include "base/startup_state.h"
 #include "engine/module_host.h"
 #include "platform/input_context.h"
+#include "posteffects/pfx_channel_lock.h"
 
 namespace tv {
 
@@ -37,6 +38,8 @@ bool render_module(int32_t channel, FrameSlot*& slot, ModuleCall& call, int32_t&
 } // namespace
 
 void module_render_layer(int32_t channel, FrameSlot* slot) {
+    // The channel's buffers and scratch frames are this render's until it ends.
+    PfxChannelLock own(channel);
     ModuleCall call{};
     int32_t channel_number = 0;
     if (channel >= 0 && channel < CHANNEL_COUNT) call.speed = LAYER_SLOTS[channel].speed;
@@ -44,14 +47,18 @@ void module_render_layer(int32_t channel, FrameSlot* slot) {
     call.next_layer = -1;
     if (channel != 3 || MASTER_WITH_FX != 0) {
         module_send_pfx(channel, MODCMD_RENDER, &call);
-        // A further channel's settings over the same frame; a channel outside 0..3 is ignored.
-        if (call.next_layer >= 0 && call.next_layer < CHANNEL_COUNT)
+        // A further channel's settings over the same frame, with that channel's buffers (its lock held
+        // instead of this one's); a channel outside 0..3 is ignored.
+        if (call.next_layer >= 0 && call.next_layer < CHANNEL_COUNT) {
+            PfxChannelLock borrowed(call.next_layer);
             module_send_pfx(call.next_layer, MODCMD_RENDER, &call);
+        }
     }
     if (module_row_active(channel)) module_send(channel, MODCMD_AFTER_FX, &call);
 }
 
 void module_render_plain(int32_t channel, FrameSlot* slot) {
+    PfxChannelLock own(channel);
     ModuleCall call{};
     int32_t channel_number = 0;
     render_module(channel, slot, call, channel_number);

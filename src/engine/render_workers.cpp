@@ -1,6 +1,6 @@
 #include "engine/render_workers.h"
 
-#include <semaphore>
+#include <atomic>
 #include <thread>
 
 namespace tv {
@@ -9,17 +9,39 @@ namespace {
 
 constexpr int MAX_WORKERS = 3;
 
+// A one-way signal: post() counts up, take() waits for the next count. The phases of a frame follow
+// each other within a millisecond or so, so the waiter watches for a short while before it sleeps,
+// which spares it most wake-ups.
+struct Signal {
+    std::atomic<uint32_t> posted{0};
+    uint32_t taken = 0; // the waiter's own count
+
+    void post() {
+        posted.fetch_add(1, std::memory_order_release);
+        posted.notify_one();
+    }
+    void take() {
+        for (int spin = 0; spin < 4096 && posted.load(std::memory_order_acquire) == taken; ++spin)
+            __builtin_ia32_pause();
+        while (posted.load(std::memory_order_acquire) == taken) posted.wait(taken, std::memory_order_acquire);
+        ++taken;
+    }
+};
+
 struct Worker {
     std::thread thread;
-    std::binary_semaphore go{0};
-    std::binary_semaphore done{0};
+    Signal go;
+    Signal done;
 };
 
 Worker* WORKERS[MAX_WORKERS] = {};
 int32_t WORKER_COUNT = 0;
-// Written by the engine thread before it releases the workers; the semaphores order the accesses.
+// Written by the engine thread before it releases the workers; the signals order the accesses.
 RenderPlan PHASE_PLAN{};
 RenderChannelFn PHASE_RENDER = nullptr;
+// A split task instead of a render phase, when set.
+void (*PHASE_PART)(int32_t index, int32_t parts, void* context) = nullptr;
+void* PHASE_CONTEXT = nullptr;
 bool WORKERS_QUIT = false;
 
 void render_own(int8_t thread) {
@@ -31,10 +53,13 @@ void render_own(int8_t thread) {
 void worker_main(int8_t number) {
     Worker* w = WORKERS[number - 1];
     for (;;) {
-        w->go.acquire();
+        w->go.take();
         if (WORKERS_QUIT) break;
-        render_own(number);
-        w->done.release();
+        if (PHASE_PART)
+            PHASE_PART(number, WORKER_COUNT + 1, PHASE_CONTEXT);
+        else
+            render_own(number);
+        w->done.post();
     }
 }
 
@@ -64,15 +89,25 @@ int32_t render_workers_count() {
 void render_workers_run(const RenderPlan& plan, RenderChannelFn render) {
     PHASE_PLAN = plan;
     PHASE_RENDER = render;
-    for (int32_t i = 0; i < WORKER_COUNT; ++i) WORKERS[i]->go.release();
+    for (int32_t i = 0; i < WORKER_COUNT; ++i) WORKERS[i]->go.post();
     for (int32_t i = 0; i < CHANNEL_COUNT && plan.engine_order[i] >= 0; ++i)
         render(plan.engine_order[i], plan.target[plan.engine_order[i]]);
-    for (int32_t i = 0; i < WORKER_COUNT; ++i) WORKERS[i]->done.acquire();
+    for (int32_t i = 0; i < WORKER_COUNT; ++i) WORKERS[i]->done.take();
+}
+
+void render_workers_split(void (*part)(int32_t index, int32_t parts, void* context), void* context) {
+    PHASE_PART = part;
+    PHASE_CONTEXT = context;
+    for (int32_t i = 0; i < WORKER_COUNT; ++i) WORKERS[i]->go.post();
+    part(0, WORKER_COUNT + 1, context);
+    for (int32_t i = 0; i < WORKER_COUNT; ++i) WORKERS[i]->done.take();
+    PHASE_PART = nullptr;
+    PHASE_CONTEXT = nullptr;
 }
 
 void render_workers_stop() {
     WORKERS_QUIT = true;
-    for (int32_t i = 0; i < WORKER_COUNT; ++i) WORKERS[i]->go.release();
+    for (int32_t i = 0; i < WORKER_COUNT; ++i) WORKERS[i]->go.post();
     for (int32_t i = 0; i < MAX_WORKERS; ++i) {
         if (!WORKERS[i]) continue;
         if (WORKERS[i]->thread.joinable()) WORKERS[i]->thread.join();

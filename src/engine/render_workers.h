@@ -18,6 +18,9 @@ int32_t render_workers_count();
 // One render phase: the workers render their channels of the plan while the calling thread renders
 // the engine thread's channels in their order; returns when all are done.
 void render_workers_run(const RenderPlan& plan, RenderChannelFn render);
+// Runs part(index, parts, context) for index 0 .. parts - 1 with parts = workers + 1: part 0 on the
+// calling thread, one on each worker, at once; returns when all are done. Between render phases only.
+void render_workers_split(void (*part)(int32_t index, int32_t parts, void* context), void* context);
 // Ends and joins the workers.
 void render_workers_stop();
 

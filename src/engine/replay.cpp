@@ -15,13 +15,20 @@
 
 namespace tv {
 
+std::string REPLAY_FILE;
+
 void engine_init_replay() {
     rand_seed(static_cast<uint32_t>(std::time(nullptr)));
     engine_alloc_frames();
-    if (config_has("replay")) {
-        const char* name = config_text("replay");
+    channel_held_alloc();
+    const bool own_file = !REPLAY_FILE.empty();
+    if (own_file || config_has("replay")) {
+        const char* name = own_file ? REPLAY_FILE.c_str() : config_text("replay");
         logf("> REPLAY < %s", name);
-        script_load(name);
+        if (own_file)
+            script_load_path(name);
+        else
+            script_load(name);
         int32_t start = event_find_time("start");
         SHOW_TIME_MS = start;
         SHOW_TIME_OFFSET = start < 0 ? 0 : start;

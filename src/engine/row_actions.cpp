@@ -4,7 +4,7 @@
 
 #include "base/mem.h"
 #include "engine/module_host.h"
-#include "mixer/mixer_placeholders.h"
+#include "mixer/mixer_hooks.h"
 
 namespace tv {
 

@@ -4,10 +4,10 @@
 
 #include "base/engine_settings.h"
 #include "base/startup_state.h"
-#include "control/control_placeholders.h"
+#include "control/midi_ring.h"
 #include "engine/engine_loop.h"
 #include "engine/show_clock.h"
-#include "gui/gui_placeholders.h"
+#include "gui/gui_main.h"
 #include "os/time.h"
 #include "os/window.h"
 #include "platform/dirty_rects.h"
@@ -32,6 +32,8 @@ void core_setup_loop() {
     input_take();
     window_place_gui(1);
     os_window_set_title(GUI_WINDOW, (std::string(GUI_WINDOW_TITLE) + CONFIG_NAME).c_str());
+    // The first copy takes the whole bitmap, so the window never shows what its texture held before.
+    FULL_REDRAW = 1;
     while (QUIT_STATE.load() != 2) {
         SHOW_TIME_MS = static_cast<int32_t>(os_time_ms());
         window_pump(GUI_WINDOW);
@@ -42,9 +44,9 @@ void core_setup_loop() {
         }
         if (!INPUT_RELEASED.load()) input_pointer_poll();
         if (GUI_DIB_READY && GUI_DIB.bits) {
-            gui_draw(GUI_DIB.bits, FRAME_WIDTH * 4);
+            gui_draw(GUI_DIB.bits, GUI_DIB.width * 4);
             if (FULL_REDRAW.exchange(0))
-                os_window_blit(GUI_DIB.window_dc, GUI_DIB.bits, FRAME_WIDTH, FRAME_HEIGHT, FRAME_WIDTH * 4);
+                window_full_blit();
             else
                 window_dirty_blit();
         }
@@ -55,6 +57,8 @@ void core_setup_loop() {
     }
     input_hook_remove();
     window_destroy_all(1);
+    window_gui_dib_release();
+    gui_shutdown();
     ENGINE_RUNNING = 0;
 }
 

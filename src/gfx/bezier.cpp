@@ -1,7 +1,5 @@
 #include "gfx/bezier.h"
 
-#include <cmath>
-
 #include "base/log.h"
 #include "gfx/dots.h"
 
@@ -15,6 +13,13 @@ double factorial(int32_t n) {
         return 0.0;
     }
     return FACTORIALS[n];
+}
+
+// x to a whole power k >= 0, by multiplication (0 to the power 0 is 1).
+double power(double x, int32_t k) {
+    double r = 1.0;
+    for (; k > 0; --k) r *= x;
+    return r;
 }
 
 } // namespace
@@ -36,8 +41,7 @@ void gfx_bezier(int32_t n, const BezierPoint* points, int32_t m, BezierPoint* ou
         if (1.0 - t < 0.000005) t = 1.0;
         BezierPoint p{0.0, 0.0};
         for (int32_t i = 0; i < n; ++i) {
-            // std::pow gives 0^0 = 1.
-            double w = gfx_binomial(n - 1, i) * std::pow(t, i) * std::pow(1.0 - t, n - 1 - i);
+            double w = gfx_binomial(n - 1, i) * power(t, i) * power(1.0 - t, n - 1 - i);
             p.x += points[i].x * w;
             p.y += points[i].y * w;
         }

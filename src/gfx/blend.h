@@ -12,10 +12,16 @@ constexpr int32_t COLTAB_BYTES = COLTAB_ROWS * 256; // 98,304
 constexpr int32_t COLTAB_FILE_BYTES = 256 * 256;    // rows 0..255 come from the file
 
 // T[r][v] at byte 256 r + v; rows 256 + k mirror row 127 - k. Built by gfx_init, read-only afterwards.
+// The table is owned here: it is installed and released only through the two calls below.
 extern uint8_t* ColtabTable;
 
 // Row 256 + k becomes a copy of row 127 - k, for k = 0..127.
 void gfx_coltab_mirror(uint8_t* table);
+// Builds the table from the first length bytes of rows (rows 0..255; what is missing is cleared) and the
+// mirrored rows, in a block of its own that replaces the old table. False when memory ran out (the old
+// table is then gone too).
+bool gfx_coltab_install(const uint8_t* rows, int32_t length);
+void gfx_coltab_release();
 
 // The standard blend of s over d at half level h (0..127): T[h][s] + T[127 - h][d], not saturated.
 inline uint8_t gfx_blend(const uint8_t* table, int32_t h, uint8_t s, uint8_t d) {

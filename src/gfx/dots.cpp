@@ -29,7 +29,6 @@ bool dot_colours_present() {
 
 void build_dot(Picture* pic, int k, uint32_t colour) {
     int n = 8 + 3 * k, h = n >> 1, R = (96 + 36 * k) / 48 + 8, inner = h - R;
-    pic->pixels = nullptr;
     if (!gfx_pic_alloc(pic, n, n)) return;
     uint32_t* px = pic->pixels32();
     for (int r = 0; r < n; ++r)
@@ -59,6 +58,10 @@ void gfx_build_dot_bank() {
         uint32_t colour = present ? DOTCOL_PICTURE.pixels32()[c] & 0x00FFFFFFu : 0x00808080u;
         for (int k = 0; k < DOT_SIZES; ++k) build_dot(&DOT_BANK[c * DOT_SIZES + k], k, colour);
     }
+}
+
+void gfx_dot_bank_release() {
+    for (Picture& dot : DOT_BANK) gfx_pic_free(&dot);
 }
 
 } // namespace tv

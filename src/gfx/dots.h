@@ -19,5 +19,7 @@ extern Picture DOT_BANK[DOT_COLOURS * DOT_SIZES];
 void gfx_build_factorials();
 // Builds every dot from DOTCOL_PICTURE's first 32 pixels (grey dots when it has too few).
 void gfx_build_dot_bank();
+// Releases every dot picture.
+void gfx_dot_bank_release();
 
 } // namespace tv

@@ -9,6 +9,8 @@
 #include "gfx/blend.h"
 #include "gfx/dots.h"
 #include "gfx/picture_file.h"
+#include "gfx/picture_ops.h"
+#include "gfx/pixel_forms.h"
 #include "gfx/scale.h"
 
 namespace tv {
@@ -33,22 +35,19 @@ void coltab_check(const uint8_t* t) {
 
 void gfx_init() {
     log("> gfxlib < init");
+    pixel_forms_init();
+    // A second start builds every table afresh from its own files.
+    gfx_release();
     uint8_t* block = nullptr;
     int32_t got = file_read_all("tarvelin\\coltab.dat", &block, 0);
-    if (got < 0) block = nullptr;
-    auto* table = static_cast<uint8_t*>(std::realloc(block, COLTAB_BYTES));
-    if (!table) {
+    // Rows the file did not supply are cleared.
+    if (!gfx_coltab_install(got < 0 ? nullptr : block, got)) {
         std::free(block);
         log("> gfxlib < blend table could not be allocated");
         return;
     }
-    // Rows the file did not supply are cleared.
-    int32_t have = got < 0 ? 0 : (got > COLTAB_FILE_BYTES ? COLTAB_FILE_BYTES : got);
-    std::memset(table + have, 0, size_t(COLTAB_BYTES - have));
-    if (have == COLTAB_FILE_BYTES) coltab_check(table);
-    gfx_coltab_mirror(table);
-    std::free(ColtabTable);
-    ColtabTable = table;
+    std::free(block);
+    if (got >= COLTAB_FILE_BYTES) coltab_check(ColtabTable);
 
     if (GUI_SHOWN) gfx_build_preview_map();
     gfx_build_bilinear(BILINEAR_WEIGHTS);
@@ -56,6 +55,13 @@ void gfx_init() {
     file_load_picture("tarvelin\\dotcol.tga", &DOTCOL_PICTURE);
     gfx_build_dot_bank();
     gfx_build_bilinear(BILINEAR_WEIGHTS2);
+}
+
+void gfx_release() {
+    gfx_dot_bank_release();
+    gfx_pic_free(&DOTCOL_PICTURE);
+    gfx_preview_map_release();
+    gfx_coltab_release();
 }
 
 } // namespace tv

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/file_check.h"
 #include "base/log.h"
 #include "gfx/gif.h"
 
@@ -270,6 +271,7 @@ GifFile* gif_from_stream(FILE* file) {
 }
 
 GifFile* gif_open(const char* path) {
+    if (!file_path_regular(path)) return nullptr;
     FILE* file = std::fopen(path, "rb");
     if (!file) return nullptr;
     GifFile* gif = gif_from_stream(file);

@@ -7,6 +7,7 @@
 
 #include <jpeglib.h>
 
+#include "base/file_check.h"
 #include "base/log.h"
 #include "base/startup_state.h"
 
@@ -43,6 +44,8 @@ void jpeg_output_message(j_common_ptr cinfo) {
 } // namespace
 
 int jpeg_load(const char* path, uint32_t offset, Picture* picture) {
+    // A loose file must be a regular file of a sane size; a pack entry lies in the checked pack.
+    if (offset == 0 && !file_path_regular(path)) return -1;
     FILE* file = std::fopen(path, "rb");
     if (!file) return -1;
     if (offset != 0 && std::fseek(file, -static_cast<long>(offset), SEEK_END) != 0) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/startup_state.h"
+#include "gfx/packed_forms.h"
 #include "gfx/ramp_store.h"
 
 namespace tv {
@@ -13,6 +14,22 @@ int64_t pk_frame_pixels() {
 
 int64_t pk_count(int32_t count) {
     return count == -1 ? pk_frame_pixels() : count < 0 ? 0 : count;
+}
+
+int64_t pk_ramp_step(int32_t type, int64_t n) {
+    const int64_t step = 65280 / n;
+    return type == 1 ? step : -step;
+}
+
+int64_t pk_ramp_start(int32_t type) {
+    return type == 1 ? 0 : 65280;
+}
+
+const uint32_t* pk_keyed_ramp(int32_t slot, int32_t position) {
+    // Slot and position are kept inside the store; the index then stays below 2304 x 7.
+    slot = slot < 0 ? 0 : slot >= RAMP_SLOT_COUNT ? RAMP_SLOT_COUNT - 1 : slot;
+    position = position < 0 ? 0 : position > 255 ? 255 : position;
+    return &RAMP_PAIR3[0][0] + RAMP_TRIPLES * slot + 6 * position;
 }
 
 namespace {
@@ -38,48 +55,34 @@ uint32_t ramp_pixel(uint32_t colour, int64_t a) {
     return per_byte(colour, 0, [&](int32_t v, int32_t) { return uint8_t((v * (a >> 8)) >> 8); });
 }
 
-// The ramp weight of step i of n for the types 1 and 2, or -1 for type 0 (no scaling).
-int64_t ramp_weight(int32_t type, int64_t i, int64_t n) {
-    int64_t step = 65280 / n;
-    return type == 1 ? i * step : 65280 - i * step;
+// The forms' entries of the model: plain per-pixel loops over the counts they are given.
+void crossfade(uint32_t* dst, const uint32_t* src, int32_t level, int64_t n) {
+    each_pair(dst, src, n, [&](int32_t d, int32_t s) { return pk_crossfade(d, s, level); });
 }
 
-} // namespace
-
-void mmx_ref_crossfade(uint32_t* dst, const uint32_t* src, int32_t level, int32_t count) {
-    each_pair(dst, src, pairs(pk_count(count)),
-              [&](int32_t d, int32_t s) { return pk_crossfade(d, s, level); });
-}
-
-void mmx_ref_crossfade_pitch(uint32_t* dst, const uint32_t* src, int32_t level, int32_t skip_bytes) {
+void crossfade_pitch(uint32_t* dst, const uint32_t* src, int32_t level, int32_t skip_bytes, int32_t width,
+                     int32_t height) {
     const uint8_t* s = reinterpret_cast<const uint8_t*>(src);
-    for (int32_t y = 0; y < FRAME_HEIGHT; ++y) {
-        for (int32_t x = 0; x < pairs(FRAME_WIDTH); ++x) {
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < pairs(width); ++x) {
             uint32_t p;
             std::memcpy(&p, s + int64_t{x} * 4, 4);
             dst[x] = per_byte(dst[x], p, [&](int32_t d, int32_t v) { return pk_crossfade(d, v, level); });
         }
-        dst += FRAME_WIDTH;
-        s += int64_t{FRAME_WIDTH} * 4 + skip_bytes;
+        dst += width;
+        s += int64_t{width} * 4 + skip_bytes;
     }
 }
 
-void mmx_ref_crossfade_mask(uint32_t* dst, const uint32_t* src, const uint8_t* mask,
-                            const uint8_t* level_table) {
-    int64_t n = pairs(pk_frame_pixels());
+void crossfade_mask(uint32_t* dst, const uint32_t* src, const uint8_t* mask, const uint8_t* level_table,
+                    int64_t n) {
     for (int64_t i = 0; i < n; ++i) {
         int32_t level = level_table[mask[i]];
         dst[i] = per_byte(dst[i], src[i], [&](int32_t d, int32_t s) { return pk_crossfade(d, s, level); });
     }
 }
 
-void mmx_ref_crossfade_keyed(int32_t slot, uint32_t* dst, const uint32_t* src, int32_t position,
-                             int32_t count) {
-    // Slot and position are kept inside the store; the index then stays below 2304 x 7.
-    slot = slot < 0 ? 0 : slot >= RAMP_SLOT_COUNT ? RAMP_SLOT_COUNT - 1 : slot;
-    position = position < 0 ? 0 : position > 255 ? 255 : position;
-    const uint32_t* ramp = &RAMP_PAIR3[0][0] + RAMP_TRIPLES * slot + 6 * position;
-    int64_t n = pk_count(count);
+void crossfade_keyed(const uint32_t* ramp, uint32_t* dst, const uint32_t* src, int64_t n) {
     for (int64_t i = 0; i < n; ++i) {
         uint32_t p = src[i];
         int32_t level = int32_t(ramp[pk_byte(p, 0) + pk_byte(p, 1) + pk_byte(p, 2)] & 0xFFFF);
@@ -87,86 +90,74 @@ void mmx_ref_crossfade_keyed(int32_t slot, uint32_t* dst, const uint32_t* src, i
     }
 }
 
-void mmx_ref_add_fade(uint32_t* dst, const uint32_t* src, int32_t level, int32_t count) {
-    each_pair(dst, src, pk_count(count), [&](int32_t d, int32_t s) { return pk_add_fade(d, s, level); });
+void add_fade(uint32_t* dst, const uint32_t* src, int32_t level, int64_t n) {
+    each_pair(dst, src, n, [&](int32_t d, int32_t s) { return pk_add_fade(d, s, level); });
 }
 
-void mmx_ref_dif_fade(uint32_t* dst, const uint32_t* src, int32_t level) {
-    each_pair(dst, src, pk_frame_pixels(), [&](int32_t d, int32_t s) { return pk_dif_fade(d, s, level); });
+void dif_fade(uint32_t* dst, const uint32_t* src, int32_t level, int64_t n) {
+    each_pair(dst, src, n, [&](int32_t d, int32_t s) { return pk_dif_fade(d, s, level); });
 }
 
-void mmx_ref_addsat_fade(uint32_t* dst, const uint32_t* src, int32_t level, int32_t count) {
-    each_pair(dst, src, pairs(pk_count(count)),
-              [&](int32_t d, int32_t s) { return pk_addsat_fade(d, s, level); });
+void addsat_fade(uint32_t* dst, const uint32_t* src, int32_t level, int64_t n) {
+    each_pair(dst, src, n, [&](int32_t d, int32_t s) { return pk_addsat_fade(d, s, level); });
 }
 
-void mmx_ref_add_const(uint32_t* dst, uint32_t colour, int32_t count) {
-    int64_t n = pairs(pk_count(count));
+void add_const(uint32_t* dst, uint32_t colour, int64_t n) {
     for (int64_t i = 0; i < n; ++i)
         dst[i] = per_byte(dst[i], colour, [](int32_t d, int32_t c) { return pk_sat(d + c); });
 }
 
-void mmx_ref_add(uint32_t* dst, const uint32_t* src) {
-    each_pair(dst, src, pairs(pk_frame_pixels()), [](int32_t d, int32_t s) { return pk_sat(d + s); });
+void add(uint32_t* dst, const uint32_t* src, int64_t n) {
+    each_pair(dst, src, n, [](int32_t d, int32_t s) { return pk_sat(d + s); });
 }
 
-void mmx_ref_sub(uint32_t* dst, const uint32_t* src) {
-    each_pair(dst, src, pairs(pk_frame_pixels()), [](int32_t d, int32_t s) { return pk_sat(d - s); });
+void sub(uint32_t* dst, const uint32_t* src, int64_t n) {
+    each_pair(dst, src, n, [](int32_t d, int32_t s) { return pk_sat(d - s); });
 }
 
-void mmx_ref_multiply(uint32_t* dst, const uint32_t* src) {
-    each_pair(dst, src, pairs(pk_frame_pixels()), [](int32_t d, int32_t s) { return uint8_t((d * s) >> 8); });
+void multiply(uint32_t* dst, const uint32_t* src, int64_t n) {
+    each_pair(dst, src, n, [](int32_t d, int32_t s) { return uint8_t((d * s) >> 8); });
 }
 
-void mmx_ref_tint(uint32_t* dst, uint32_t colour) {
-    int64_t n = pairs(pk_frame_pixels());
+void tint(uint32_t* dst, uint32_t colour, int64_t n) {
     for (int64_t i = 0; i < n; ++i)
         dst[i] = per_byte(dst[i], colour, [](int32_t d, int32_t c) { return uint8_t((d * c) >> 8); });
 }
 
-void mmx_ref_multiply_fade(uint32_t* dst, const uint32_t* src, int32_t level) {
-    each_pair(dst, src, pairs(pk_frame_pixels()),
-              [&](int32_t d, int32_t s) { return pk_multiply_fade(d, s, level); });
+void multiply_fade(uint32_t* dst, const uint32_t* src, int32_t level, int64_t n) {
+    each_pair(dst, src, n, [&](int32_t d, int32_t s) { return pk_multiply_fade(d, s, level); });
 }
 
-void mmx_ref_brighten(uint32_t* dst, int32_t level) {
-    int64_t n = pairs(pk_frame_pixels());
+void brighten(uint32_t* dst, int32_t level, int64_t n) {
     for (int64_t i = 0; i < n; ++i)
         dst[i] = per_byte(dst[i], 0, [&](int32_t d, int32_t) { return pk_brighten(d, level); });
 }
 
-void mmx_ref_scale(uint8_t* dst, const uint8_t* src, int32_t factor) {
-    int64_t n = pk_frame_pixels() & ~int64_t{7};
+void scale(uint8_t* dst, const uint8_t* src, int32_t factor, int64_t n) {
     for (int64_t i = 0; i < n; ++i) dst[i] = uint8_t(uint16_t(uint32_t(src[i]) * uint32_t(factor)) >> 8);
 }
 
-void mmx_ref_gray(uint32_t* dst) {
-    int64_t n = pairs(pk_frame_pixels());
+void gray(uint32_t* dst, int64_t n) {
     for (int64_t i = 0; i < n; ++i) dst[i] = uint32_t(pk_luma(dst[i])) * 0x01010101u;
 }
 
-void mmx_ref_luma_map(uint8_t* dst, const uint32_t* src) {
-    int64_t n = pk_frame_pixels() & ~int64_t{7};
+void luma_map(uint8_t* dst, const uint32_t* src, int64_t n) {
     for (int64_t i = 0; i < n; ++i) dst[i] = uint8_t(pk_luma(src[i]));
 }
 
-void mmx_ref_saturation(uint32_t* dst, int32_t factor) {
-    int64_t n = pairs(pk_frame_pixels());
+void saturation(uint32_t* dst, int32_t factor, int64_t n) {
     for (int64_t i = 0; i < n; ++i) {
         int32_t y = pk_luma(dst[i]);
         dst[i] = per_byte(dst[i], 0, [&](int32_t v, int32_t) { return pk_saturation(v, y, factor); });
     }
 }
 
-void mmx_ref_threshold(uint32_t* dst, int32_t level, uint32_t colour_a, uint32_t colour_b) {
-    int32_t t = level == 255 ? 0 : 3 * (255 - level) - 1;
-    int64_t n = pairs(pk_frame_pixels());
+void threshold(uint32_t* dst, int32_t limit, uint32_t colour_a, uint32_t colour_b, int64_t n) {
     for (int64_t i = 0; i < n; ++i)
-        dst[i] = pk_byte(dst[i], 0) + pk_byte(dst[i], 1) + pk_byte(dst[i], 2) > t ? colour_b : colour_a;
+        dst[i] = pk_byte(dst[i], 0) + pk_byte(dst[i], 1) + pk_byte(dst[i], 2) > limit ? colour_b : colour_a;
 }
 
-void mmx_ref_threshold_band(uint32_t* dst, int32_t level, uint32_t colour_a, uint32_t colour_b) {
-    int64_t n = pairs(pk_frame_pixels());
+void threshold_band(uint32_t* dst, int32_t level, uint32_t colour_a, uint32_t colour_b, int64_t n) {
     for (int64_t i = 0; i < n; ++i) {
         uint32_t out = 0;
         for (int b = 0; b < 4; ++b)
@@ -176,26 +167,24 @@ void mmx_ref_threshold_band(uint32_t* dst, int32_t level, uint32_t colour_a, uin
     }
 }
 
-void mmx_ref_remap(const uint32_t* src, uint32_t* dst, const int32_t* offsets) {
+void remap(const uint32_t* src, uint32_t* dst, const int32_t* offsets, int64_t n) {
     const uint8_t* base = reinterpret_cast<const uint8_t*>(src);
-    int64_t n = pk_frame_pixels();
     for (int64_t i = 0; i < n; ++i) std::memcpy(&dst[i], base + offsets[i], 4);
 }
 
-void mmx_ref_displace(uint32_t* dst, const uint32_t* src, const uint32_t* map, int32_t level) {
-    for (int32_t y = 0; y < FRAME_HEIGHT; ++y)
-        for (int32_t x = 0; x < pairs(FRAME_WIDTH); ++x) {
-            int64_t i = int64_t{y} * FRAME_WIDTH + x;
+void displace(uint32_t* dst, const uint32_t* src, const uint32_t* map, int32_t level, int32_t width,
+              int32_t height) {
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < pairs(width); ++x) {
+            int64_t i = int64_t{y} * width + x;
             uint32_t m = map[i];
             int32_t dx = int32_t(uint16_t(uint32_t(pk_byte(m, 0) + pk_byte(m, 1)) * uint32_t(level)) >> 9);
             int32_t dy = int32_t(uint16_t(uint32_t(pk_byte(m, 1) + pk_byte(m, 2)) * uint32_t(level)) >> 9);
-            int32_t sx = x + dx < FRAME_WIDTH - 1 ? x + dx : FRAME_WIDTH - 1;
-            int32_t sy = y + dy < FRAME_HEIGHT - 1 ? y + dy : FRAME_HEIGHT - 1;
-            dst[i] = src[int64_t{sy} * FRAME_WIDTH + sx];
+            int32_t sx = x + dx < width - 1 ? x + dx : width - 1;
+            int32_t sy = y + dy < height - 1 ? y + dy : height - 1;
+            dst[i] = src[int64_t{sy} * width + sx];
         }
 }
-
-namespace {
 
 // Rows first, first + 2, ...: each row between two held rows becomes their per-byte half sum.
 void rows_rebuild(const uint32_t* src, uint32_t* dst, int32_t width, int32_t height, int32_t first) {
@@ -211,29 +200,42 @@ void rows_rebuild(const uint32_t* src, uint32_t* dst, int32_t width, int32_t hei
     }
 }
 
+void fill_ramp(uint32_t* dst, uint32_t colour, int64_t n, int64_t start, int64_t step) {
+    for (int64_t i = 0; i < n; ++i) dst[i] = start < 0 ? colour : ramp_pixel(colour, start + i * step);
+}
+
+void scale_row(uint32_t* dst, const uint32_t* row, int32_t width, int64_t weight) {
+    for (int32_t x = 0; x < width; ++x) dst[x] = weight < 0 ? row[x] : ramp_pixel(row[x], weight);
+}
+
 } // namespace
 
-void mmx_ref_rows_interpolate(const uint32_t* src, uint32_t* dst, int32_t width, int32_t height) {
-    rows_rebuild(src, dst, width, height, 0);
-}
-
-void mmx_ref_rows_duplicate(const uint32_t* src, uint32_t* dst, int32_t width, int32_t height) {
-    rows_rebuild(src, dst, width, height, 1);
-}
-
-void mmx_ref_fill_ramp(uint32_t* dst, uint32_t colour, int32_t count, int32_t type) {
-    int64_t n = pk_count(count);
-    if (n <= 0 || type < 0 || type > 2) return;
-    for (int64_t i = 0; i < n; ++i) dst[i] = type == 0 ? colour : ramp_pixel(colour, ramp_weight(type, i, n));
-}
-
-void mmx_ref_fill_rows(uint32_t* dst, const uint32_t* row, int32_t rows, int32_t type) {
-    if (rows <= 0 || type < 0 || type > 2) return;
-    for (int32_t r = 0; r < rows; ++r) {
-        uint32_t* d = dst + int64_t{r} * FRAME_WIDTH;
-        for (int32_t x = 0; x < FRAME_WIDTH; ++x)
-            d[x] = type == 0 ? row[x] : ramp_pixel(row[x], ramp_weight(type, r, rows));
-    }
-}
+const PackedForms PACKED_SCALAR = {
+    crossfade,
+    crossfade_pitch,
+    crossfade_mask,
+    crossfade_keyed,
+    add_fade,
+    dif_fade,
+    addsat_fade,
+    add_const,
+    add,
+    sub,
+    multiply,
+    tint,
+    multiply_fade,
+    brighten,
+    scale,
+    gray,
+    luma_map,
+    saturation,
+    threshold,
+    threshold_band,
+    remap,
+    displace,
+    rows_rebuild,
+    fill_ramp,
+    scale_row,
+};
 
 } // namespace tv

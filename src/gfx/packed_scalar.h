@@ -10,6 +10,15 @@ namespace tv {
 int64_t pk_count(int32_t count);
 // Whole frame in pixels.
 int64_t pk_frame_pixels();
+// The ramp weights of the fill types 1 (rising) and 2 (falling) over n steps: start and step.
+int64_t pk_ramp_start(int32_t type);
+int64_t pk_ramp_step(int32_t type, int64_t n);
+// The ramp store's pair3 words of the keyed crossfade, from 6 x position on (both kept in range).
+const uint32_t* pk_keyed_ramp(int32_t slot, int32_t position);
+// The sum of blue, green and red above which the threshold picks its second colour.
+inline int32_t pk_threshold_limit(int32_t level) {
+    return level == 255 ? 0 : 3 * (255 - level) - 1;
+}
 
 // d + floor((s - d) x level / 256), taken modulo 256 as the packed form does.
 inline uint8_t pk_crossfade(int32_t d, int32_t s, int32_t level) {

@@ -13,9 +13,19 @@
 
 namespace tv {
 
-Camera3D CAMERAS[SYS3D_CAMERA_SLOTS] = {{500, 2000, {}}};
+constexpr Camera3D CAMERA_START = {500, 2000, {}}; // the first camera's start-up planes
+Camera3D CAMERAS[SYS3D_CAMERA_SLOTS] = {CAMERA_START};
 SortEntry3D* SORT_LISTS[SYS3D_DRAW_SLOTS];
 FaceCallback3D FACE_CALLBACKS[SYS3D_DRAW_SLOTS];
+
+void sys3d_release() {
+    for (int slot = 0; slot < SYS3D_DRAW_SLOTS; ++slot) {
+        mem_release(&SORT_LISTS[slot]);
+        FACE_CALLBACKS[slot] = nullptr;
+    }
+    for (Camera3D& camera : CAMERAS) camera = Camera3D{};
+    CAMERAS[0] = CAMERA_START;
+}
 
 thread_local Face3D LATCHED_FACE;
 thread_local Vertex3D LATCHED_VERTICES[3];

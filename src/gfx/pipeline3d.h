@@ -53,6 +53,8 @@ void sys3d_project_vertex(Vertex3D* vertex);
 // mode 0 draws every visible face, mode 1 the farthest fraction / 10000 of them, others none.
 void sys3d_object_draw(void* user, int32_t slot, Object3D* object, int32_t mode, int32_t fraction);
 void sys3d_set_draw_callback(int32_t slot, FaceCallback3D callback);
+// Releases the sort lists and clears the draw callbacks and cameras (at the end of the show).
+void sys3d_release();
 void sys3d_draw_faces(void* user, int32_t slot, const SortEntry3D* list, int32_t count);
 float sys3d_face_depth(const Face3D* face);
 // 1 when b is deeper than a, -1 when nearer, 0 when equal.

@@ -29,7 +29,13 @@ int32_t picreg_add(Picture* picture, const char* name, const char* group) {
     if (!e) return 0;
     e->name = copy_text(name ? name : "");
     e->group = copy_text(group ? group : "");
-    if (!e->name || !e->group) return 0; // what was taken stays counted; the entry is not added
+    if (!e->name || !e->group) {
+        // What was taken stays counted; the entry is not added.
+        mem_release(&e->name);
+        mem_release(&e->group);
+        mem_release(&e);
+        return 0;
+    }
     e->pic = picture;
     e->used = 0;
     PICREG_ENTRIES[PICREG_COUNT] = e;
@@ -72,6 +78,15 @@ Picture* picreg_nth(int32_t n) {
 
 int32_t picreg_count() {
     return PICREG_COUNT;
+}
+
+void picreg_clear() {
+    for (int32_t i = 0; i < PICREG_COUNT; ++i) {
+        mem_release(&PICREG_ENTRIES[i]->name);
+        mem_release(&PICREG_ENTRIES[i]->group);
+        mem_release(&PICREG_ENTRIES[i]);
+    }
+    PICREG_COUNT = 0;
 }
 
 } // namespace tv

@@ -31,5 +31,7 @@ Picture* picreg_nth_in_group(int32_t n, const char* group);
 // Entry n's picture; null when n is out of range.
 Picture* picreg_nth(int32_t n);
 int32_t picreg_count();
+// Removes every entry (the pictures belong to their modules and stay as they are).
+void picreg_clear();
 
 } // namespace tv

@@ -1,8 +1,13 @@
 #include "gfx/scale.h"
 
+#include <cstring>
+#include <vector>
+
 #include "base/mem.h"
 #include "base/startup_state.h"
 #include "gfx/picture_ops.h"
+#include "gfx/pixel_forms.h"
+#include "gfx/scale_forms.h"
 
 namespace tv {
 
@@ -29,6 +34,10 @@ void gfx_build_preview_map() {
     for (int r = 0; r < PREVIEW_H; ++r)
         for (int c = 0; c < PREVIEW_W; ++c)
             PREVIEW_MAP80[r * PREVIEW_W + c] = (59 * r / 26) * 80 + 79 * c / 35;
+}
+
+void gfx_preview_map_release() {
+    mem_release(&PREVIEW_MAP80);
 }
 
 namespace {
@@ -96,20 +105,101 @@ void box32(uint32_t* dst, int32_t dw, int32_t dh, const uint32_t* src, int32_t s
 
 } // namespace
 
+namespace {
+
+// The model's rows of a job: the plain per-channel sums.
+void scalar_rows(const ScaleJob& job, int32_t first, int32_t end) {
+    for (int32_t r = first; r < end; ++r) {
+        const int64_t Y = r * job.sty;
+        const uint32_t* row = job.src + (Y >> 16) * job.src_pitch;
+        const uint8_t* wrow = job.weights + ((Y >> 12) & 15) * 64;
+        uint32_t* out = job.dst + int64_t{r} * job.dst_pitch;
+        for (int32_t c = 0; c < job.dw; ++c) {
+            const uint32_t keep = job.opaque ? 0xFF000000u : out[c] & 0xFF000000u;
+            out[c] = keep | mix4_rgb(wrow + job.fx[c] * 4, row, job.x0[c], job.src_pitch);
+        }
+    }
+}
+
+int64_t no_columns(int32_t) {
+    return 0;
+}
+void make_no_columns(const ScaleJob&, uint8_t*) {}
+
+// The fast forms sum in 16-bit words: every entry's weights must add up to at most 255, as the built
+// tables' do; other tables go through the model.
+bool weights_fit_words(const uint8_t* weights) {
+    for (int e = 0; e < 256; ++e)
+        if (weights[4 * e] + weights[4 * e + 1] + weights[4 * e + 2] + weights[4 * e + 3] > 255) return false;
+    return true;
+}
+
+// The sample grid of one target width over one source width, with the form's column data; kept per
+// thread, since the same sizes come again every frame.
+struct ScalePlan {
+    int32_t dw = -1, sw = -1;
+    int8_t form = -1;
+    uint8_t weights[BILINEAR_BYTES] = {};
+    bool fits = false;
+    std::vector<int32_t> x0;
+    std::vector<uint8_t> fx, columns;
+};
+
+const ScaleForms& scale_forms(PixelForm form) {
+    static const ScaleForms* const FORMS[FORM_COUNT] = {&SCALE_SCALAR, &SCALE_SSE2, &SCALE_AVX2};
+    return *FORMS[form];
+}
+
+void bilinear(uint32_t* dst, int32_t dw, int32_t dh, const uint32_t* src, int32_t sw, int32_t sh,
+              int32_t src_pitch, int32_t dst_pitch, const uint8_t* weights, bool opaque) {
+    if (dw <= 0 || dh <= 0 || sw < 2 || sh < 2) return;
+    if (src_pitch == 0) src_pitch = sw;
+    if (dst_pitch == 0) dst_pitch = dw;
+    thread_local ScalePlan plan;
+    const PixelForm in_use = pixel_form();
+    const bool same_weights = std::memcmp(plan.weights, weights, BILINEAR_BYTES) == 0;
+    if (!same_weights) {
+        std::memcpy(plan.weights, weights, BILINEAR_BYTES);
+        plan.fits = weights_fit_words(weights);
+    }
+    const ScaleForms& forms = scale_forms(plan.fits ? in_use : FORM_SCALAR);
+    ScaleJob job{dst,    dw,      dh,        dst_pitch,    src,
+                 sw,     sh,      src_pitch, plan.weights, (int64_t{sh - 1} << 16) / dh,
+                 opaque, nullptr, nullptr,   nullptr};
+    if (plan.dw != dw || plan.sw != sw || plan.form != in_use || !same_weights) {
+        const int64_t stx = (int64_t{sw - 1} << 16) / dw;
+        plan.x0.resize(dw);
+        plan.fx.resize(dw);
+        for (int32_t c = 0; c < dw; ++c) {
+            plan.x0[c] = static_cast<int32_t>((c * stx) >> 16);
+            plan.fx[c] = static_cast<uint8_t>(((c * stx) >> 12) & 15);
+        }
+        job.x0 = plan.x0.data();
+        job.fx = plan.fx.data();
+        plan.columns.assign(static_cast<size_t>(forms.columns_bytes(dw)), 0);
+        forms.columns_make(job, plan.columns.data());
+        plan.dw = dw;
+        plan.sw = sw;
+        plan.form = static_cast<int8_t>(in_use);
+    }
+    job.x0 = plan.x0.data();
+    job.fx = plan.fx.data();
+    job.columns = plan.columns.empty() ? nullptr : plan.columns.data();
+    forms.rows(job, 0, dh);
+}
+
+} // namespace
+
+const ScaleForms SCALE_SCALAR = {no_columns, make_no_columns, scalar_rows};
+
 void gfx_scale(uint32_t* dst, int32_t dw, int32_t dh, const uint32_t* src, int32_t sw, int32_t sh,
                int32_t src_pitch, int32_t dst_pitch) {
-    bilinear_walk(dw, dh, sw, sh, src_pitch, dst_pitch, BILINEAR_WEIGHTS,
-                  [&](int64_t o, int64_t i, int64_t pitch, const uint8_t* w) {
-                      dst[o] = (dst[o] & 0xFF000000u) | mix4_rgb(w, src, i, pitch);
-                  });
+    bilinear(dst, dw, dh, src, sw, sh, src_pitch, dst_pitch, BILINEAR_WEIGHTS, false);
 }
 
 void gfx_scale_bilinear(uint32_t* dst, int32_t dw, int32_t dh, const uint32_t* src, int32_t sw, int32_t sh,
                         int32_t src_pitch) {
-    bilinear_walk(dw, dh, sw, sh, src_pitch, 0, BILINEAR_WEIGHTS2,
-                  [&](int64_t o, int64_t i, int64_t pitch, const uint8_t* w) {
-                      dst[o] = 0xFF000000u | mix4_rgb(w, src, i, pitch);
-                  });
+    bilinear(dst, dw, dh, src, sw, sh, src_pitch, 0, BILINEAR_WEIGHTS2, true);
 }
 
 void gfx_scale_gray8(uint8_t* dst, int32_t dw, int32_t dh, const uint8_t* src, int32_t sw, int32_t sh,

@@ -19,8 +19,9 @@ extern uint8_t BILINEAR_WEIGHTS2[BILINEAR_BYTES];
 extern int32_t* PREVIEW_MAP80;
 
 void gfx_build_bilinear(uint8_t* table);
-// Allocates and fills PREVIEW_MAP80 (once).
+// Allocates and fills PREVIEW_MAP80 (once, until it is released).
 void gfx_build_preview_map();
+void gfx_preview_map_release();
 
 // Pitches are in pixels; 0 means the packed width. Zero target sizes and sources of one row or one
 // column are refused (nothing is written).

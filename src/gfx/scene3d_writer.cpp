@@ -35,31 +35,56 @@ void quad(Mesh3D* m, size_t a, size_t b, size_t c, size_t d) {
 
 } // namespace
 
+namespace {
+
+// Each side of a cube: its outward axis and two in-plane axes (right, up), so that faces wind outwards.
+struct CubeSide {
+    float n[3], r[3], u[3];
+};
+constexpr CubeSide CUBE_SIDES[6] = {
+    {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},
+    {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+    {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
+};
+
+// The point (a, b) of a side, each -1..1 across it, on a cube of half edge h.
+MeshVertex cube_point(const CubeSide& s, float h, float a, float b) {
+    MeshVertex v;
+    v.x = h * (s.n[0] + a * s.r[0] + b * s.u[0]);
+    v.y = h * (s.n[1] + a * s.r[1] + b * s.u[1]);
+    v.z = h * (s.n[2] + a * s.r[2] + b * s.u[2]);
+    v.u = (a + 1) / 2;
+    v.v = (1 - b) / 2;
+    return v;
+}
+
+} // namespace
+
 Mesh3D sys3d_mesh_cube(float size) {
     Mesh3D m;
-    float h = size / 2;
-    // Each side: its outward axis and two in-plane axes (right, up), so that faces wind outwards.
-    struct Side {
-        float n[3], r[3], u[3];
-    };
-    static const Side sides[6] = {
-        {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},
-        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
-        {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
-    };
     static const float corners[4][2] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
-    for (const Side& s : sides) {
+    for (const CubeSide& s : CUBE_SIDES) {
         size_t base = m.vertices.size();
-        for (const auto& c : corners) {
-            MeshVertex v;
-            v.x = h * (s.n[0] + c[0] * s.r[0] + c[1] * s.u[0]);
-            v.y = h * (s.n[1] + c[0] * s.r[1] + c[1] * s.u[1]);
-            v.z = h * (s.n[2] + c[0] * s.r[2] + c[1] * s.u[2]);
-            v.u = (c[0] + 1) / 2;
-            v.v = (1 - c[1]) / 2;
-            m.vertices.push_back(v);
-        }
+        for (const auto& c : corners) m.vertices.push_back(cube_point(s, size / 2, c[0], c[1]));
         quad(&m, base, base + 1, base + 2, base + 3);
+    }
+    return m;
+}
+
+Mesh3D sys3d_mesh_cube_cells(float size, int32_t cells) {
+    Mesh3D m;
+    if (cells < 1 || 6 * int64_t{cells + 1} * (cells + 1) > 65535) return m;
+    const size_t row = size_t(cells) + 1;
+    for (const CubeSide& s : CUBE_SIDES) {
+        const size_t base = m.vertices.size();
+        for (int32_t j = 0; j <= cells; ++j)
+            for (int32_t i = 0; i <= cells; ++i)
+                m.vertices.push_back(cube_point(s, size / 2, 2.0f * i / cells - 1, 2.0f * j / cells - 1));
+        for (size_t j = 0; j < size_t(cells); ++j)
+            for (size_t i = 0; i < size_t(cells); ++i) {
+                const size_t p = base + j * row + i;
+                quad(&m, p, p + row, p + row + 1, p + 1);
+            }
     }
     return m;
 }

@@ -22,6 +22,9 @@ struct Mesh3D {
 
 // A cube of the given edge about the origin: 24 vertices, 12 faces, each side textured 0..1.
 Mesh3D sys3d_mesh_cube(float size);
+// The same cube with each side split into cells x cells quads (the vertices of a side's grid are its
+// own, so each side is textured 0..1).
+Mesh3D sys3d_mesh_cube_cells(float size, int32_t cells);
 // A torus about the y axis: ring radius R, tube radius r, rings x sides quads split in two faces.
 Mesh3D sys3d_mesh_torus(float ring_radius, float tube_radius, int32_t rings, int32_t sides);
 // A flat grid in the x-z plane of cols x rows cells of the given spacing, centred on the origin.

@@ -9,6 +9,7 @@
 #include FT_FREETYPE_H
 
 #include "base/fd_io.h"
+#include "base/file_check.h"
 #include "base/file_names.h"
 #include "base/log.h"
 #include "base/pack.h"
@@ -53,8 +54,11 @@ FontFace text_face_open_locked(const char* name) {
         int32_t size = pack_entry_size(pack_name.c_str());
         data = text_pack_bytes(offset, size);
         if (!data || FT_New_Memory_Face(TEXT_ENGINE, data, size, 0, &face) != 0) face = nullptr;
-    } else if (FT_New_Face(TEXT_ENGINE, file_dat_path(name).c_str(), 0, &face) != 0) {
-        face = nullptr;
+    } else {
+        // FreeType opens the file itself: it must be a regular file of a sane size.
+        std::string path = file_dat_path(name);
+        if (!file_path_regular(path.c_str()) || FT_New_Face(TEXT_ENGINE, path.c_str(), 0, &face) != 0)
+            face = nullptr;
     }
     if (!face) {
         std::free(data);
@@ -79,6 +83,20 @@ void text_init() {
         return;
     }
     TEXT_READY.store(1);
+}
+
+void text_release() {
+    std::lock_guard<std::mutex> guard(TEXT_LOCK);
+    for (int32_t i = 0; i < FONT_FACE_COUNT; ++i) {
+        FontFaceEntry& slot = FONT_FACES[i];
+        FT_Done_Face(slot.face);
+        std::free(slot.data);
+        slot = FontFaceEntry{};
+    }
+    FONT_FACE_COUNT = 0;
+    if (TEXT_ENGINE) FT_Done_FreeType(TEXT_ENGINE);
+    TEXT_ENGINE = nullptr;
+    TEXT_READY.store(0);
 }
 
 FontFace text_face_open(const char* name) {

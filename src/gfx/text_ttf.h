@@ -39,6 +39,8 @@ extern std::mutex TEXT_LOCK;
 constexpr uint8_t TEXT_GREY_LEVELS[5] = {0, 64, 128, 192, 255};
 
 void text_init();
+// Closes every cached face and the font engine; text_init starts it again.
+void text_release();
 // The cached or newly opened face of the font, or null.
 FontFace text_face_open(const char* name);
 // Renders length bytes of text (-1: up to the first 0 byte; 16-bit little-endian characters when

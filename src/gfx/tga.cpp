@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "base/fd_io.h"
+#include "base/file_check.h"
 #include "base/file_names.h"
 #include "base/log.h"
 #include "base/pack.h"
@@ -23,38 +25,62 @@ uint32_t u16(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8;
 }
 
+// Where an image's parts lie, read from its 18-byte header.
+struct TgaLayout {
+    uint32_t type, bpp, w, h;
+    size_t start;     // the colour map of a type 1 image, else the pixels
+    size_t pixels_at; // the first stored pixel
+    size_t count;     // pixels: at most 65535 x 65535, well inside size_t
+    size_t bytes() const { return pixels_at + count * bpp; }
+};
+
+// Checks the header; false (logged) for an image the readers do not take.
+bool tga_layout(const uint8_t* header, bool mapped_allowed, const char* what, TgaLayout* l) {
+    l->type = header[2];
+    uint32_t depth = header[16];
+    l->w = u16(header + 12);
+    l->h = u16(header + 14);
+    // An ID field, and a colour map in a grey or true-colour image, are skipped.
+    l->start = TGA_HEADER + header[0];
+    if (l->type != 1 && header[1] == 1) l->start += size_t(u16(header + 5)) * ((header[7] + 7u) / 8u);
+    if (l->type == 3 && depth == 8)
+        l->bpp = 1;
+    else if (l->type == 2 && (depth == 24 || depth == 32))
+        l->bpp = depth / 8;
+    else if (l->type == 1 && mapped_allowed && depth == 8)
+        l->bpp = 1;
+    else {
+        log("> gfxlib < tga %s: image type %u with %u bits is not read", what, l->type, depth);
+        return false;
+    }
+    if (l->w == 0 || l->h == 0) {
+        log("> gfxlib < tga %s: empty image", what);
+        return false;
+    }
+    l->pixels_at = l->start + (l->type == 1 ? TGA_MAP_BYTES : 0);
+    l->count = size_t(l->w) * l->h;
+    return true;
+}
+
+void log_truncated(const char* what, const TgaLayout& l) {
+    log("> gfxlib < tga %s: %u x %u image truncated", what, l.w, l.h);
+}
+
 // Decodes an uncompressed TGA image held in memory; the picture is changed only on success.
 int tga_decode(const uint8_t* data, size_t length, Picture* picture, bool mapped_allowed, const char* what) {
     if (length < TGA_HEADER) {
         log("> gfxlib < tga %s: shorter than its header", what);
         return -1;
     }
-    uint32_t type = data[2], depth = data[16], w = u16(data + 12), h = u16(data + 14);
-    // An ID field, and a colour map in a grey or true-colour image, are skipped.
-    size_t start = TGA_HEADER + data[0];
-    if (type != 1 && data[1] == 1) start += size_t(u16(data + 5)) * ((data[7] + 7u) / 8u);
-    uint32_t bpp;
-    if (type == 3 && depth == 8)
-        bpp = 1;
-    else if (type == 2 && (depth == 24 || depth == 32))
-        bpp = depth / 8;
-    else if (type == 1 && mapped_allowed && depth == 8)
-        bpp = 1;
-    else {
-        log("> gfxlib < tga %s: image type %u with %u bits is not read", what, type, depth);
+    TgaLayout l{};
+    if (!tga_layout(data, mapped_allowed, what, &l)) return -1;
+    const uint32_t type = l.type, bpp = l.bpp, w = l.w, h = l.h;
+    const size_t start = l.start, count = l.count;
+    if (l.pixels_at > length || (length - l.pixels_at) / bpp < count) {
+        log_truncated(what, l);
         return -1;
     }
-    if (w == 0 || h == 0) {
-        log("> gfxlib < tga %s: empty image", what);
-        return -1;
-    }
-    size_t pixels_at = start + (type == 1 ? TGA_MAP_BYTES : 0);
-    size_t count = size_t(w) * h; // at most 65535 x 65535, well inside size_t
-    if (pixels_at > length || (length - pixels_at) / bpp < count) {
-        log("> gfxlib < tga %s: %u x %u image truncated", what, w, h);
-        return -1;
-    }
-    const uint8_t* in = data + pixels_at;
+    const uint8_t* in = data + l.pixels_at;
     if (type == 2) {
         auto* out = static_cast<uint32_t*>(std::malloc(count * 4));
         if (!out) return -1;
@@ -105,23 +131,28 @@ int tga_decode(const uint8_t* data, size_t length, Picture* picture, bool mapped
     return 0;
 }
 
-// Reads the whole file; false when it cannot be opened or read.
-bool read_file(const char* path, std::string* out) {
-    int fd = open(path, O_RDONLY | O_CLOEXEC);
+// Reads the header, checks it against the file's length, then reads the image's bytes; false when the
+// file cannot be opened, is refused, is shorter than its header says, or a read comes up short.
+bool read_image(const char* path, std::string* out) {
+    int64_t size = -1;
+    int fd = file_open_regular(path, &size);
     if (fd < 0) return false;
-    struct stat st {};
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (ok) {
-        out->resize(size_t(st.st_size));
-        size_t got = 0;
-        while (got < out->size()) {
-            ssize_t n = read(fd, out->data() + got, out->size() - got);
-            if (n <= 0) break;
-            got += size_t(n);
-        }
-        out->resize(got);
+    uint8_t header[TGA_HEADER];
+    TgaLayout l{};
+    bool ok = size >= int64_t{TGA_HEADER} && fd_read_full(fd, header, sizeof header);
+    if (!ok) log("> gfxlib < tga %s: shorter than its header", path);
+    ok = ok && tga_layout(header, true, path, &l);
+    if (ok && int64_t(l.bytes()) > size) {
+        log_truncated(path, l);
+        ok = false;
     }
-    close(fd);
+    if (ok) {
+        out->assign(reinterpret_cast<const char*>(header), sizeof header);
+        out->resize(l.bytes());
+        ok = fd_read_full(fd, out->data() + TGA_HEADER, l.bytes() - TGA_HEADER);
+        if (!ok) log("> gfxlib < tga %s: a read came up short", path);
+    }
+    ::close(fd);
     return ok;
 }
 
@@ -129,7 +160,7 @@ bool read_file(const char* path, std::string* out) {
 
 int tga_load(const char* path, Picture* picture) {
     std::string data;
-    if (!read_file(path, &data)) return -1;
+    if (!read_image(path, &data)) return -1;
     return tga_decode(reinterpret_cast<const uint8_t*>(data.data()), data.size(), picture, true, path);
 }
 
@@ -179,15 +210,10 @@ int tga_save(const char* name, const uint32_t* pixels, int32_t width, int32_t he
         std::free(buffer);
         return -1;
     }
-    size_t total = TGA_HEADER + body, done = 0;
-    while (done < total) {
-        ssize_t n = write(fd, buffer + done, total - done);
-        if (n <= 0) break;
-        done += size_t(n);
-    }
-    close(fd);
+    bool ok = fd_write_full(fd, buffer, TGA_HEADER + body);
+    ok = ::close(fd) == 0 && ok;
     std::free(buffer);
-    if (done < total) {
+    if (!ok) {
         log("> gfxlib < tga_save: writing %s failed", path.c_str());
         return -1;
     }

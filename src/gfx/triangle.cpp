@@ -21,26 +21,36 @@ void span_widen(int32_t* span_min, int32_t* span_max, int64_t row, int64_t x) {
     span_max[row] = std::max(span_max[row], v);
 }
 
-// Builds the face's spans in the slot's tables; false when nothing can be drawn.
-SpanTable* spans_build(int32_t slot, const Face3D* face) {
-    if (slot < 0 || slot >= SPAN_SLOTS || face == nullptr) return nullptr;
+// The slot's span tables with a face's spans built, over the rows [y0, y1] the face reaches in the frame.
+struct Spans {
+    SpanTable* table;
+    int32_t y0, y1;
+};
+
+// Builds the face's spans; a null table when nothing can be drawn. Only the face's own rows are
+// cleared and later scanned: the edges write no other row.
+Spans spans_build(int32_t slot, const Face3D* face) {
+    if (slot < 0 || slot >= SPAN_SLOTS || face == nullptr) return {nullptr, 0, -1};
     SpanTable* t = &SPAN_TABLES[slot];
     const int32_t H = std::min(FRAME_HEIGHT, SPAN_ROWS);
-    std::fill(t->span_min, t->span_min + H, SPAN_EMPTY_MIN);
-    std::fill(t->span_max, t->span_max + H, SPAN_EMPTY_MAX);
     const int64_t W8 = 8 * int64_t{FRAME_WIDTH}, H8 = 8 * int64_t{FRAME_HEIGHT};
     for (const Vertex3D* v : {face->p0, face->p1, face->p2})
-        if (v->sx < -W8 || v->sx >= W8 || v->sy < -H8 || v->sy >= H8) return nullptr;
+        if (v->sx < -W8 || v->sx >= W8 || v->sy < -H8 || v->sy >= H8) return {nullptr, 0, -1};
+    const int32_t y0 = std::max(std::min({face->p0->sy, face->p1->sy, face->p2->sy}), 0);
+    const int32_t y1 = std::min(std::max({face->p0->sy, face->p1->sy, face->p2->sy}), H - 1);
+    if (y0 > y1) return {nullptr, 0, -1};
+    std::fill(t->span_min + y0, t->span_min + y1 + 1, SPAN_EMPTY_MIN);
+    std::fill(t->span_max + y0, t->span_max + y1 + 1, SPAN_EMPTY_MAX);
     gfx_tri_edges(face->p0->sx, face->p0->sy, face->p1->sx, face->p1->sy, t->span_min, t->span_max);
     gfx_tri_edges(face->p0->sx, face->p0->sy, face->p2->sx, face->p2->sy, t->span_min, t->span_max);
     gfx_tri_edges(face->p1->sx, face->p1->sy, face->p2->sx, face->p2->sy, t->span_min, t->span_max);
-    return t;
+    return {t, y0, y1};
 }
 
 // Calls fill(row pixels, from, to) for each drawable row, clamped to the frame.
-template <class Fill> void spans_fill(uint32_t* frame, const SpanTable* t, Fill fill) {
-    const int32_t H = std::min(FRAME_HEIGHT, SPAN_ROWS);
-    for (int32_t y = 0; y < H; ++y) {
+template <class Fill> void spans_fill(uint32_t* frame, const Spans& s, Fill fill) {
+    const SpanTable* t = s.table;
+    for (int32_t y = s.y0; y <= s.y1; ++y) {
         int32_t lo = t->span_min[y], hi = t->span_max[y];
         if (lo == SPAN_EMPTY_MIN || hi == SPAN_EMPTY_MAX || hi < lo || hi < 0 || lo >= FRAME_WIDTH) continue;
         lo = std::max(lo, 0);
@@ -80,8 +90,8 @@ void gfx_tri_edges(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t* span
 }
 
 void gfx_tri_fill(uint32_t* frame, int32_t slot, const Face3D* face, const Rgb* colour) {
-    const SpanTable* t = spans_build(slot, face);
-    if (t == nullptr) return;
+    const Spans t = spans_build(slot, face);
+    if (t.table == nullptr) return;
     uint32_t c = rgb_pixel(*colour);
     spans_fill(frame, t,
                [c](uint32_t* row, int32_t lo, int32_t hi) { std::fill(row + lo, row + hi + 1, c); });
@@ -89,8 +99,8 @@ void gfx_tri_fill(uint32_t* frame, int32_t slot, const Face3D* face, const Rgb* 
 
 void gfx_tri_fill_add(uint32_t* frame, int32_t slot, const Face3D* face, const Rgb* colour) {
     if (ColtabTable == nullptr) return;
-    const SpanTable* t = spans_build(slot, face);
-    if (t == nullptr) return;
+    const Spans t = spans_build(slot, face);
+    if (t.table == nullptr) return;
     // Each channel scaled by the colour: the blend-table row of half the colour channel.
     const uint8_t* tr = ColtabTable + (colour->r >> 1) * 256;
     const uint8_t* tg = ColtabTable + (colour->g >> 1) * 256;

@@ -5,6 +5,7 @@
 
 #include "base/fields.h"
 #include "base/files.h"
+#include "base/line_reader.h"
 #include "base/log.h"
 #include "base/mem.h"
 #include "base/startup_state.h"
@@ -52,11 +53,11 @@ void fader_maps_load() {
         fader_map_load("tarvelin\\motionblur\\mask.tga", 'q');
         return;
     }
-    const char* block = reinterpret_cast<const char*>(text);
-    int32_t pos = 0;
+    TextReader reader;
+    text_reader_init(&reader, reinterpret_cast<const char*>(text), length, "fader_init");
     char line[LIST_LINE_CAPACITY];
-    while (FADERS.map_count < FADER_MAP_MAX &&
-           file_read_line_mem(block, &length, &pos, line, LIST_LINE_CAPACITY, 1)) {
+    while (FADERS.map_count < FADER_MAP_MAX && text_reader_line(&reader, line, LIST_LINE_CAPACITY)) {
+        field_trim_lower(line);
         if (line[0] == 0 || line[0] == '#' || line[0] == ';') continue;
         std::string key = field_nth(line, 0, ' ', 1);
         std::string name = field_nth(line, 1, ' ', 1);
@@ -74,6 +75,7 @@ void fader_maps_load() {
 
 void fader_init() {
     log("> faders < init");
+    fader_release();
     FADERS.getter_a = getter_none;
     FADERS.getter_b = getter_none;
     FADERS.map_count = 0;
@@ -84,6 +86,20 @@ void fader_init() {
     }
     for (int s = 0; s < 4; ++s) fader_build_ramp(s, 0);
     mem_alloc(&FADERS.key_table, KEY_TABLE_BYTES);
+}
+
+void fader_release() {
+    for (FaderMap& m : FADERS.maps) {
+        gfx_pic_free(&m.map);
+        gfx_pic_free(&m.thumb);
+        m.key = 0;
+    }
+    FADERS.map_count = 0;
+    mem_release(&FADERS.key_table);
+    for (int c = 0; c < 4; ++c) {
+        mem_release(&CHANNEL_FRAME[c]);
+        mem_release(&CHANNEL_BACK_FRAME[c]);
+    }
 }
 
 void fader_build_ramp(int32_t slot, int32_t width) {

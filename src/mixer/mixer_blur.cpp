@@ -5,7 +5,8 @@
 #include "base/frames.h"
 #include "base/mem.h"
 #include "gfx/blend.h"
-#include "gfx/packed_ops.h"
+#include "gfx/packed_forms.h"
+#include "mixer/compose_pass.h"
 #include "mixer/mixer_state.h"
 #include "mixer/trans_pixels.h"
 #include "pfx_kernels/pfx_blur.h"
@@ -49,7 +50,7 @@ const uint8_t* row(int32_t r) {
 } // namespace
 
 void mixer_blur_motion(int32_t a) {
-    mmx_crossfade(MOTION_BLUR_FRAME, MIX_FRAME, a >= 127 ? 0 : 255 - 2 * a, -1);
+    compose_pass_fade(packed_forms().crossfade, MOTION_BLUR_FRAME, MIX_FRAME, a >= 127 ? 0 : 255 - 2 * a);
     mem_swap(&MIX_FRAME, &MOTION_BLUR_FRAME);
 }
 
@@ -101,8 +102,9 @@ void mixer_stage_blur(const char* name) {
     if (amount > 127) amount = 127;
     const int32_t mode = mixer_blur_find(name);
     if (mode >= 0) {
-        if (!BLUR_STARTED)
-            std::memcpy(MOTION_BLUR_FRAME, MIX_FRAME, static_cast<size_t>(trans_frame_pixels() * 4));
+        if (!BLUR_STARTED) compose_pass_copy(MOTION_BLUR_FRAME, MIX_FRAME);
+        // The motion blur is a step of the compose's pixel pass; the others work on whole frames.
+        if (BLUR_MODES[mode].apply != mixer_blur_motion) compose_pass_flush();
         BLUR_MODES[mode].apply(amount);
     }
     BLUR_STARTED = 1;

@@ -1,7 +1,9 @@
 #include <cstring>
 
 #include "base/frames.h"
+#include "mixer/compose_pass.h"
 #include "mixer/mixer_colour.h"
+#include "mixer/mixer_kernels.h"
 #include "mixer/mixer_state.h"
 #include "mixer/trans_pixels.h"
 
@@ -72,21 +74,44 @@ void mixer_color_tables() {
     key_range(lut);
 }
 
+namespace {
+// The mapping as a step of the compose's pixel pass, its tables as words in the channels' places.
+void run_map(const PassStep& step, int64_t first, int64_t count) {
+    mixer_kernels().colour_map(step.dst + first, step.src + first, step.words, count);
+}
+void run_keep(const PassStep& step, int64_t first, int64_t count) {
+    mixer_kernels().colour_keep(step.dst + first, step.src + first, count);
+}
+void run_grey(const PassStep& step, int64_t first, int64_t count) {
+    mixer_kernels().colour_grey(step.dst + first, step.src + first, &step.words[0][0], count);
+}
+
+bool identity(const uint8_t (&lut)[3][256]) {
+    for (int c = 0; c < 3; ++c)
+        for (int k = 0; k < 256; ++k)
+            if (lut[c][k] != k) return false;
+    return true;
+}
+} // namespace
+
 void mixer_color() {
     mixer_color_tables();
-    const int64_t n = trans_frame_pixels();
-    const uint32_t* in = MIX_FRAME;
-    uint32_t* out = OUTPUT_FRAME;
-    if (MIXER.gray == 1) {
-        for (int64_t i = 0; i < n; ++i) out[i] = GREY_TABLE[trans_sum3(in[i])] * 0x010101u;
-        return;
-    }
+    PassStep step;
+    step.dst = OUTPUT_FRAME;
+    step.src = MIX_FRAME;
     const uint8_t(&lut)[3][256] = MIXER.color_lut;
-    for (int64_t i = 0; i < n; ++i) {
-        const uint32_t p = in[i];
-        out[i] = (out[i] & 0xFF000000u) | uint32_t{lut[2][(p >> 16) & 0xFF]} << 16 |
-                 uint32_t{lut[1][(p >> 8) & 0xFF]} << 8 | lut[0][p & 0xFF];
+    if (MIXER.gray == 1) {
+        step.run = run_grey;
+        uint32_t* grey = &step.words[0][0]; // 768 words: the three tables' room
+        for (int s = 0; s < 768; ++s) grey[s] = GREY_TABLE[s] * 0x010101u;
+    } else if (identity(lut)) {
+        step.run = run_keep; // the tables change nothing: only the merge of the fourth bytes is left
+    } else {
+        step.run = run_map;
+        for (int c = 0; c < 3; ++c)
+            for (int k = 0; k < 256; ++k) step.words[c][k] = uint32_t{lut[c][k]} << (8 * c);
     }
+    compose_pass_add(step);
 }
 
 void mixer_stage_color() {

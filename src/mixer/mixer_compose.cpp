@@ -10,6 +10,7 @@
 #include "base/numeric.h"
 #include "base/random.h"
 #include "base/startup_state.h"
+#include "mixer/compose_pass.h"
 #include "mixer/fader_block.h"
 #include "mixer/fader_settings.h"
 #include "mixer/mixer_blur.h"
@@ -17,7 +18,6 @@
 #include "mixer/mixer_getters.h"
 #include "mixer/mixer_hooks.h"
 #include "mixer/mixer_output.h"
-#include "mixer/mixer_placeholders.h"
 #include "mixer/mixer_post.h"
 #include "mixer/mixer_state.h"
 #include "mixer/mixer_tdistort.h"
@@ -37,9 +37,6 @@ uint8_t HISTORY_INDEX = 0;
 int32_t HISTORY_USERS_SEEN = 0;
 
 namespace {
-size_t frame_size() {
-    return static_cast<size_t>(int64_t{FRAME_WIDTH} * FRAME_HEIGHT * 4);
-}
 
 // The name and parameter text each fader uses in this frame.
 struct FrameNames {
@@ -58,8 +55,7 @@ bool short_cuts(int32_t t20) {
     }
     if (LOGO_SHOW) {
         mem_swap(&MIX_FRAME, &OUTPUT_FRAME);
-        mixer_logo_tick(static_cast<uint8_t>(t20));
-        mixer_logo_render(static_cast<uint8_t>(t20));
+        MIXER_HOOKS.logo_frame(t20);
         mem_swap(&MIX_FRAME, &OUTPUT_FRAME);
         return true;
     }
@@ -75,7 +71,8 @@ bool short_cuts(int32_t t20) {
 void rotate_faders(int32_t t20) {
     for (FaderGroup& g : MIXER.fader) {
         if (g.rotate) {
-            g.angle += static_cast<float>(t20 * g.rotate_add) * 0.02f * static_cast<float>(g.rotate_dir);
+            g.angle +=
+                static_cast<float>(int64_t{t20} * g.rotate_add) * 0.02f * static_cast<float>(g.rotate_dir);
             if (g.angle < 0.0f) g.angle += 255.0f;
         }
         g.angle_byte = util_float_to_int(g.angle) & 0xFF;
@@ -158,12 +155,24 @@ void border_colours() {
     }
 }
 
+// The transitions whose pixel work is steps of the compose's pixel pass; the others work on whole
+// frames, so the steps before them run first.
+bool transition_in_pass(TransHandler handler) {
+    static const TransHandler IN_PASS[] = {trans_cross,      trans_add,     trans_addsatur, trans_dif,
+                                           trans_colorize,   trans_alfa,    trans_map,      trans_mapalfa,
+                                           trans_mapalfarot, trans_lumakey, trans_lumacut,  trans_lumacutinv};
+    for (TransHandler h : IN_PASS)
+        if (h == handler) return true;
+    return false;
+}
+
 // Runs a fader's transition, if its name is in the table, with the getters and the context set.
 void run_fader(int fader, const FrameNames& names, FrameGetter a, FrameGetter b) {
     FADERS.getter_a = a;
     FADERS.getter_b = b;
     const int32_t row = trans_find(names.name[fader]);
     if (row < 0) return;
+    if (!transition_in_pass(TRANSITIONS[row].handler)) compose_pass_flush();
     TransCtx ctx{};
     ctx.value = FADER_POS_MIX[fader];
     mixer_text_copy(ctx.param, names.param[fader]);
@@ -178,6 +187,7 @@ void single_channel_views() {
         if (RENDER_THREADS == 0) {
             mixer_render_into_channel(0);
         } else {
+            compose_pass_flush();
             MIXER_HOOKS.render_channel(0, &CHANNEL_FRAME[0], 0);
             CHANNEL_DONE[0] = 1;
         }
@@ -192,26 +202,26 @@ void history_store(uint8_t point, const uint32_t* frame) {
     if (HISTORY_USERS == 0 || HISTORY_STORE_POINT != point) return;
     HISTORY_INDEX = static_cast<uint8_t>((HISTORY_INDEX + 1) % RENDER_HISTORY_COUNT);
     if (HISTORY_USERS == HISTORY_USERS_SEEN) {
-        std::memcpy(RENDER_HISTORY[HISTORY_INDEX], frame, frame_size());
+        compose_pass_copy(RENDER_HISTORY[HISTORY_INDEX], frame);
         return;
     }
-    for (FrameSlot slot : RENDER_HISTORY) std::memcpy(slot, frame, frame_size());
+    for (FrameSlot slot : RENDER_HISTORY) compose_pass_copy(slot, frame);
+}
+
+// A row offset moved by its rate and its random rate over t20 steps, then taken modulo size. In 64
+// bits: a frame hours into the clock brings millions of steps.
+int32_t row_scroll(int32_t offset, int32_t rate, int32_t random_rate, int32_t t20, int32_t size) {
+    int64_t v = int64_t{rate} * t20 + offset;
+    if (random_rate != 0) v += int64_t{util_mod0(rand_next(), random_rate)} * t20;
+    return size == 0 ? 0 : static_cast<int32_t>(v % size);
 }
 
 void effect_row_scroll(int32_t t20) {
     MixerState& m = MIXER;
-    int32_t start = m.effect_row_start_add * t20 + m.effect_row_start;
-    if (m.effect_row_start_add_rand != 0) {
-        m.effect_row_start = start;
-        start = util_mod0(rand_next(), m.effect_row_start_add_rand) * t20 + m.effect_row_start;
-    }
-    m.effect_row_start = util_mod0(start, FRAME_HEIGHT);
-    int32_t pos = m.effect_row_pos_add * t20 + m.effect_row_pos;
-    if (m.effect_row_pos_add_rand != 0) {
-        m.effect_row_pos = pos;
-        pos = util_mod0(rand_next(), m.effect_row_pos_add_rand) * t20 + m.effect_row_pos;
-    }
-    m.effect_row_pos = util_mod0(pos, FRAME_WIDTH);
+    m.effect_row_start = row_scroll(m.effect_row_start, m.effect_row_start_add, m.effect_row_start_add_rand,
+                                    t20, FRAME_HEIGHT);
+    m.effect_row_pos =
+        row_scroll(m.effect_row_pos, m.effect_row_pos_add, m.effect_row_pos_add_rand, t20, FRAME_WIDTH);
     if (m.effect_row_size_rand != 0) m.effect_row_size = util_mod0(rand_next(), m.effect_row_size_rand);
     if (m.effect_row_start_add + m.effect_row_start_add_rand == 0 &&
         m.effect_row_pos_add + m.effect_row_pos_add_rand == 0) {
@@ -219,6 +229,7 @@ void effect_row_scroll(int32_t t20) {
         m.effect_row_pos = 0;
     }
     if (m.effect_row_start == 0 && m.effect_row_pos == 0 && m.effect_row_size == 0) return;
+    compose_pass_flush();
     const int64_t n = int64_t{FRAME_WIDTH} * FRAME_HEIGHT;
     const uint32_t* src = MIX_FRAME;
     uint32_t* dst = CHANNEL_SCRATCH[0];
@@ -232,7 +243,7 @@ void effect_row_scroll(int32_t t20) {
         if ((k + 1) % FRAME_WIDTH == 0) s += m.effect_row_size;
         if (s >= n || s < 0) s = 0;
     }
-    std::memcpy(MIX_FRAME, CHANNEL_SCRATCH[0], frame_size());
+    mem_swap(&MIX_FRAME, &CHANNEL_SCRATCH[0]); // the scrolled mix; the scratch frame takes the old one
 }
 } // namespace
 
@@ -266,10 +277,12 @@ void mixer_compose(int32_t elapsed) {
     const FrameNames names = sequences();
     border_colours();
 
+    // From fader 1 to the scene cut, the per-pixel stages run together in bands of rows.
+    compose_pass_begin();
     // Fader 1: channels 0 and 1 into MIX_FRAME.
     if (!(FADER_POS_MIX[1] == 255 && MIXER_LAYOUT != LAYOUT_FADER1))
         run_fader(0, names, mixer_src_ch0, mixer_src_ch1);
-    if (MIXER_LAYOUT == LAYOUT_FADER1) std::memcpy(LAYOUT_COPY_FRAME, MIX_FRAME, frame_size());
+    if (MIXER_LAYOUT == LAYOUT_FADER1) compose_pass_copy(LAYOUT_COPY_FRAME, MIX_FRAME);
     // Fader 2: the fader-1 result and channel 2 into MIX_FRAME.
     if (FADER_POS_MIX[1] != 0 && FADER_POS_MIX[2] != 255) {
         const bool exchanged = FADER_POS_MIX[1] != 255;
@@ -282,14 +295,18 @@ void mixer_compose(int32_t elapsed) {
         if (exchanged && CHANNEL_FRAME[0] == held) mem_swap(&MIX_FRAME, &CHANNEL_FRAME[0]);
         fader_settings_put_back(kept);
     }
-    if (MIXER_LAYOUT == LAYOUT_FADER2) std::memcpy(LAYOUT_COPY_FRAME, MIX_FRAME, frame_size());
+    if (MIXER_LAYOUT == LAYOUT_FADER2) compose_pass_copy(LAYOUT_COPY_FRAME, MIX_FRAME);
     single_channel_views();
     history_store(0, MIX_FRAME);
-    if (MASTER_WITH_FX == 0) MIXER_HOOKS.master_pfx(&MIX_FRAME);
+    if (MASTER_WITH_FX == 0) {
+        compose_pass_flush();
+        MIXER_HOOKS.master_pfx(&MIX_FRAME);
+    }
     effect_row_scroll(t20);
     mixer_stage_blur(names.blur);
     mixer_stage_color();
     mixer_blur_keep();
+    if (MIXER.time_distort_type != 0) compose_pass_flush();
     mixer_stage_tdistort();
     ENGINE_POINTER.x = kept_x;
     ENGINE_POINTER.y = kept_y;
@@ -301,6 +318,7 @@ void mixer_compose(int32_t elapsed) {
         fader_settings_put_back(kept);
     }
     HISTORY_USERS_SEEN = HISTORY_USERS;
+    compose_pass_end();
     mixer_stage_scene_cut();
     mixer_stage_overlays();
     mixer_output_post();

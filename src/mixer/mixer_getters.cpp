@@ -6,6 +6,7 @@
 #include "base/mem.h"
 #include "base/mixer_flags.h"
 #include "base/startup_state.h"
+#include "mixer/compose_pass.h"
 #include "mixer/fader_block.h"
 #include "mixer/mixer_hooks.h"
 #include "mixer/mixer_state.h"
@@ -14,7 +15,7 @@ namespace tv {
 
 namespace {
 void copy_frame(uint32_t* dst, const uint32_t* src) {
-    if (dst != src) std::memcpy(dst, src, static_cast<size_t>(int64_t{FRAME_WIDTH} * FRAME_HEIGHT * 4));
+    if (dst != src) compose_pass_copy(dst, src);
 }
 
 bool at_255(int fader) {
@@ -23,6 +24,7 @@ bool at_255(int fader) {
 
 // Channel 3 renders without its posteffects when they run over the mix.
 void render_channel(int32_t channel, FrameSlot* slot) {
+    compose_pass_flush();
     MIXER_HOOKS.render_channel(channel, slot, channel == 3 && MASTER_WITH_FX == 0);
 }
 // A channel frame that is rendered already: as it stands, or at 255 copied into the frame that holds

@@ -11,7 +11,8 @@
 #include "base/mem.h"
 #include "base/startup_state.h"
 #include "gfx/picture_file.h"
-#include "mixer/mixer_placeholders.h"
+#include "gfx/picture_ops.h"
+#include "mixer/mixer_vars.h"
 #include "mixer/overlay_fx.h"
 #include "mixer/scene_cut.h"
 #include "platform/input_context.h"
@@ -51,6 +52,7 @@ int32_t scanline_height(const char* key) {
 
 void mixer_init() {
     log("> mixer < init");
+    mixer_release();
     // The engine thread initialises the mixer: its pointer state is the one events and keys use.
     mixer_input_engine_thread();
     file_load_picture("tarvelin\\motionblur\\mask.tga", &MIXER_MASK);
@@ -70,6 +72,16 @@ void mixer_init() {
     }
     mixer_cut_mesh_init();
     mixer_fx_alloc();
+}
+
+void mixer_release() {
+    mixer_vars_forget();
+    mixer_fx_release();
+    mixer_cut_mesh_release();
+    mem_release(&TDISTORT_MAP);
+    mem_release(&TDISTORT_RING);
+    mem_release(&MOTION_BLUR_FRAME);
+    gfx_pic_free(&MIXER_MASK);
 }
 
 void mixer_reset() {

@@ -97,6 +97,9 @@ extern const char* PRESET_TEXTS[10];       // "f1".."f10"
 extern const char* PRESET_CROSS_TEXTS[10]; // "cf1".."cf10"
 
 void mixer_init();
+// Releases the mixer's buffers: the mask, the motion-blur frame, the time-distortion ring and map, the
+// scene cuts' store and the overlay effects' snapshots.
+void mixer_release();
 // The joystick's axes (0..65535, 32767 at rest) move faders 1 and 2.
 void mixer_joystick_faders(int32_t x, int32_t y);
 void mixer_reset();

@@ -5,6 +5,7 @@
 #include "base/frames.h"
 #include "gfx/packed_ops.h"
 #include "mixer/fader_block.h"
+#include "mixer/mixer_kernels.h"
 #include "mixer/mixer_state.h"
 #include "mixer/trans_pixels.h"
 
@@ -23,16 +24,6 @@ uint32_t* ring_frame(int32_t slot) {
 // One ring picture: the frame without its spare row.
 size_t picture_bytes() {
     return static_cast<size_t>(trans_frame_pixels() * 4);
-}
-
-// p + floor((q - p) x level / 256) in each of the four bytes.
-uint32_t fade_pixel(uint32_t p, uint32_t q, int32_t level) {
-    uint32_t out = 0;
-    for (int c = 0; c < 32; c += 8) {
-        const int32_t a = (p >> c) & 255, b = (q >> c) & 255;
-        out |= uint32_t((a + (((b - a) * level) >> 8)) & 255) << c;
-    }
-    return out;
 }
 
 // Builds the map for this frame; false when there is nothing to build it from.
@@ -60,16 +51,13 @@ void mixer_tdistort_map(uint8_t amount, const uint8_t* source) {
 
 void mixer_tdistort_apply(int32_t amount, uint32_t* frame) {
     if (!build_map(amount)) return;
-    const uint32_t* picture[TDISTORT_RING_FRAMES];
+    // picture[k] is ring frame (TDISTORT_INDEX + 16 - k) mod 17: its offset in the ring
+    int32_t slots[TDISTORT_RING_FRAMES];
     for (int32_t k = 0; k < TDISTORT_RING_FRAMES; ++k)
-        picture[k] = ring_frame((TDISTORT_INDEX + 16 - k) % TDISTORT_RING_FRAMES);
-    const int64_t n = trans_frame_pixels();
-    const bool stepped = MIXER.time_distort_type == 2;
-    for (int64_t i = 0; i < n; ++i) {
-        const uint8_t m = TDISTORT_MAP[i];
-        const int32_t k = m >> 4, w = m & 15;
-        frame[i] = stepped ? picture[k][i] : fade_pixel(picture[k][i], picture[k + 1][i], 16 * w);
-    }
+        slots[k] =
+            static_cast<int32_t>(((TDISTORT_INDEX + 16 - k) % TDISTORT_RING_FRAMES) * trans_frame_pixels());
+    mixer_kernels().tdistort(frame, TDISTORT_RING, slots, TDISTORT_MAP, trans_frame_pixels(),
+                             MIXER.time_distort_type == 2);
 }
 
 void mixer_tdistort_push(uint32_t* frame, int32_t* started) {

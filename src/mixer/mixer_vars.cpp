@@ -158,4 +158,8 @@ void mixer_vars_baseline() {
     for (MixerVar* v = MIXER_VARS; v->name; ++v) v->last = *v->value;
 }
 
+void mixer_vars_forget() {
+    for (MixerVar* v = MIXER_VARS; v->name; ++v) v->last = -1;
+}
+
 } // namespace tv

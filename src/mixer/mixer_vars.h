@@ -26,5 +26,7 @@ void mixer_var_set_text(MixerVar* var, std::string_view text);
 void event_post_mixer_changes();
 // Takes every current value as reported, so that the defaults are never recorded.
 void mixer_vars_baseline();
+// Forgets the reported values (as at start-up, before the first baseline).
+void mixer_vars_forget();
 
 } // namespace tv

@@ -42,8 +42,17 @@ uint32_t grey(int32_t v) {
 void mixer_fx_alloc() {
     const uint32_t bytes = static_cast<uint32_t>(trans_frame_pixels() * 4);
     for (int i = 0; OVERLAY_FX[i].name; ++i)
-        if (OVERLAY_FX[i].needs_snapshot && !OVERLAY_FX[i].snapshot)
-            mem_alloc(&OVERLAY_FX[i].snapshot, bytes);
+        if (OVERLAY_FX[i].needs_snapshot) mem_alloc(&OVERLAY_FX[i].snapshot, bytes);
+}
+
+void mixer_fx_release() {
+    for (int i = 0; OVERLAY_FX[i].name; ++i) {
+        OverlayFx& fx = OVERLAY_FX[i];
+        mem_release(&fx.snapshot);
+        fx.active = fx.started = 0;
+        fx.start_time = -1;
+    }
+    OVERLAY_COUNT = 0;
 }
 
 int32_t mixer_fx_find(const char* name) {

@@ -35,7 +35,10 @@ constexpr int32_t FX_LINE_MODE = 1 << 24;
 constexpr int32_t FX_RING_MODE = 1 << 25;
 constexpr int32_t FX_RGB_RANDOM = 32;
 
+// Allocates the snapshots of the effects that take one (of the frame size), and releases them with
+// every effect switched off.
 void mixer_fx_alloc();
+void mixer_fx_release();
 // Row of the effect with exactly this name, or -1.
 int32_t mixer_fx_find(const char* name);
 // Starts an inactive effect; false when the name is unknown or the effect is already active.

@@ -105,7 +105,14 @@ void mixer_cut_request_pad(int32_t index, int32_t duration) {
 }
 
 void mixer_cut_mesh_init() {
-    if (!MOTION_STORE) mem_alloc(&MOTION_STORE, static_cast<uint32_t>(picture_bytes()));
+    mem_alloc(&MOTION_STORE, static_cast<uint32_t>(picture_bytes()));
+    MOTION_STORE_COUNT = 0;
+}
+
+void mixer_cut_mesh_release() {
+    mem_release(&MOTION_STORE);
+    MOTION_STORE_COUNT = 0;
+    SCENECUT_STATE = CUT_IDLE;
 }
 
 void mixer_stage_cut_snapshot() {

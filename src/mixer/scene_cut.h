@@ -33,8 +33,10 @@ int32_t mixer_cut_find(const char* name);
 bool mixer_cut_request(const char* name, int32_t duration, const char* param_text);
 // A request from the launch pad (parameter 100).
 void mixer_cut_request_pad(int32_t index, int32_t duration);
-// Allocates the motion store (from the mixer's set-up).
+// Allocates the motion store of the frame size (from the mixer's set-up), and releases it with no cut
+// running.
 void mixer_cut_mesh_init();
+void mixer_cut_mesh_release();
 // The compose's steps: the snapshot at the start of the frame, and the cut over OUTPUT_FRAME.
 void mixer_stage_cut_snapshot();
 void mixer_stage_scene_cut();

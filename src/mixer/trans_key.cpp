@@ -5,9 +5,12 @@
 
 #include "base/startup_state.h"
 #include "gfx/blend.h"
-#include "gfx/packed_ops.h"
+#include "gfx/packed_forms.h"
+#include "gfx/packed_scalar.h"
 #include "gfx/ramp_store.h"
+#include "mixer/compose_pass.h"
 #include "mixer/fader_block.h"
+#include "mixer/mixer_kernels.h"
 #include "mixer/trans_pixels.h"
 #include "mixer/trans_table.h"
 #include "platform/input_context.h"
@@ -112,6 +115,14 @@ int32_t ramp_level(int32_t slot, int32_t p) {
     return RAMP_ROW[slot][ramp_index(p)] / 256;
 }
 
+// The luma cut without a border, as steps of the compose's pixel pass.
+void run_luma_cut_above(const PassStep& step, int64_t first, int64_t count) {
+    mixer_kernels().luma_cut(step.dst + first, step.src + first, step.level, false, count);
+}
+void run_luma_cut_below(const PassStep& step, int64_t first, int64_t count) {
+    mixer_kernels().luma_cut(step.dst + first, step.src + first, step.level, true, count);
+}
+
 // "lumacut" and "lumacutinv": luma-sum or channel thresholds, above or below.
 void cut_transition(uint8_t command, TransCtx* ctx, bool inverse) {
     if (command == TRANSCMD_ACTIVATE) mixer_text_copy(ctx->param, "luma");
@@ -122,15 +133,33 @@ void cut_transition(uint8_t command, TransCtx* ctx, bool inverse) {
     uint32_t *a, *b;
     if (!trans_fetch(ctx, &a, &b)) return;
     const int32_t v = ctx->value;
+    if (mode == KEY_LUMA && !border_on()) {
+        PassStep step;
+        step.run = inverse ? run_luma_cut_below : run_luma_cut_above;
+        step.dst = a;
+        step.src = b;
+        step.level = inverse ? 3 * v : 765 - 3 * v;
+        compose_pass_add(step);
+        return;
+    }
+    compose_pass_flush(); // the border reads the neighbours of each pixel
     if (mode == KEY_LUMA) {
         const int32_t t = inverse ? 3 * v : 765 - 3 * v;
         auto pass = [=](uint32_t p) { return inverse ? sum3(p) < t : sum3(p) > t; };
-        if (border_on()) mark_inner(a, b, border_colour(), pass);
+        mark_inner(a, b, border_colour(), pass);
         copy_where(a, b, pass);
     } else {
         const int32_t t = inverse ? v : 255 - v;
         key_channels(a, b, [=](uint8_t c) { return inverse ? c < t : c > t; });
     }
+}
+
+// The keyed crossfade reads the ramp at blue + green + red of the source: 766 words.
+constexpr int32_t KEYED_RAMP_WORDS = 3 * 255 + 1;
+static_assert(KEYED_RAMP_WORDS <= 3 * 256, "the ramp fits a step's tables");
+
+void run_keyed(const PassStep& step, int64_t first, int64_t count) {
+    packed_forms().crossfade_keyed(&step.words[0][0], step.dst + first, step.src + first, count);
 }
 
 // Colour picking of "colorkey".
@@ -140,13 +169,11 @@ int32_t PICK_Y = -1;
 } // namespace
 
 void trans_lumakey_copy(uint32_t* dst, const uint32_t* src, int32_t level) {
-    const int32_t t = 765 - 3 * level;
-    copy_where(dst, src, [=](uint32_t p) { return sum3(p) > t; });
+    mixer_kernels().luma_cut(dst, src, 765 - 3 * level, false, frame_pixels());
 }
 
 void trans_lumacut_copy(uint32_t* dst, const uint32_t* src, int32_t level) {
-    const int32_t t = 765 - 3 * level;
-    copy_where(dst, src, [=](uint32_t p) { return sum3(p) < t; });
+    mixer_kernels().luma_cut(dst, src, 765 - 3 * level, true, frame_pixels());
 }
 
 void trans_lumakey_border(uint32_t* dst, const uint32_t* src, int32_t level, uint32_t colour) {
@@ -168,9 +195,16 @@ void trans_lumakey(uint8_t command, TransCtx* ctx) {
     if (slot < 0) return;
     const int32_t v = ctx->value;
     if (mode == KEY_LUMA) {
-        mmx_crossfade_keyed(slot, a, b, v, -1);
+        // A step of the compose's pixel pass, with its own copy of the ramp it reads.
+        PassStep step;
+        step.run = run_keyed;
+        step.dst = a;
+        step.src = b;
+        std::memcpy(step.words, pk_keyed_ramp(slot, v), KEYED_RAMP_WORDS * 4);
+        compose_pass_add(step);
         return;
     }
+    compose_pass_flush();
     trans_each_channel(a, b, [=](int64_t, int, uint8_t d, uint8_t s) {
         return gfx_blend(ColtabTable, ramp_level(slot, 2 * v - 256 + s), s, d);
     });

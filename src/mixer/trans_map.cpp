@@ -2,9 +2,12 @@
 #include <cstring>
 
 #include "base/startup_state.h"
+#include "gfx/packed_forms.h"
 #include "gfx/packed_ops.h"
+#include "mixer/compose_pass.h"
 #include "mixer/fader_block.h"
 #include "mixer/mixer_getters.h"
+#include "mixer/mixer_kernels.h"
 #include "mixer/trans_table.h"
 
 namespace tv {
@@ -14,6 +17,7 @@ namespace {
 // is no map (A then stays).
 const uint8_t* map_bytes() {
     if (MIXER.fader_map_3rd) {
+        compose_pass_flush(); // the scratch frame is written here
         uint8_t* luma = reinterpret_cast<uint8_t*>(CHANNEL_SCRATCH[0]);
         mmx_luma_map(luma, mixer_third_map_frame());
         return luma;
@@ -34,12 +38,40 @@ void weights_by_position(uint8_t* q, int32_t v) {
     }
 }
 
+// The pass steps: B crossfaded into A at the weight of each pixel's map byte; B taken where the map
+// byte is marked; the border colour where a 4-neighbour's map byte is marked (inner pixels only).
+void run_mask_fade(const PassStep& step, int64_t first, int64_t count) {
+    packed_forms().crossfade_mask(step.dst + first, step.src + first, step.map + first, step.bytes, count);
+}
+
+void run_select(const PassStep& step, int64_t first, int64_t count) {
+    mixer_kernels().select(step.dst + first, step.src + first, step.map + first,
+                           reinterpret_cast<const int32_t*>(step.words[0]), count);
+}
+
+void run_outline(const PassStep& step, int64_t first, int64_t count) {
+    const int64_t w = FRAME_WIDTH, n = w * FRAME_HEIGHT;
+    const uint8_t* m = step.map;
+    const uint8_t* mask = step.bytes;
+    const int64_t from = first > w + 1 ? first : w + 1,
+                  last = first + count - 1 < n - w - 2 ? first + count - 1 : n - w - 2;
+    for (int64_t i = from; i <= last; ++i)
+        if (mask[m[i - 1]] | mask[m[i + 1]] | mask[m[i - w]] | mask[m[i + w]]) step.dst[i] = step.colour;
+}
+
 void crossfade_by_map(uint8_t command, TransCtx* ctx) {
     if (command != TRANSCMD_RENDER) return;
     uint32_t *a, *b;
     if (!trans_fetch(ctx, &a, &b)) return;
     const uint8_t* m = map_bytes();
-    if (m) mmx_crossfade_mask(a, b, m, weights(ctx));
+    if (!m) return;
+    PassStep step;
+    step.run = run_mask_fade;
+    step.dst = a;
+    step.src = b;
+    step.map = m;
+    std::memcpy(step.bytes, weights(ctx), 256);
+    compose_pass_add(step);
 }
 } // namespace
 
@@ -54,15 +86,20 @@ void trans_map(uint8_t command, TransCtx* ctx) {
     if (!trans_fetch(ctx, &a, &b)) return;
     const uint8_t* m = map_bytes();
     if (!m) return;
-    const int64_t w = FRAME_WIDTH, n = w * FRAME_HEIGHT;
+    PassStep step;
+    step.dst = a;
+    step.src = b;
+    step.map = m;
+    std::memcpy(step.bytes, mask, 256);
     if (MIXER.fader[0].outline) {
         const uint8_t* c = MIXER.outline_now[0];
-        const uint32_t colour = rgb_pixel(Rgb{c[0], c[1], c[2]});
-        for (int64_t i = w + 1; i <= n - w - 2; ++i)
-            if (mask[m[i - 1]] | mask[m[i + 1]] | mask[m[i - w]] | mask[m[i + w]]) a[i] = colour;
+        step.run = run_outline;
+        step.colour = rgb_pixel(Rgb{c[0], c[1], c[2]});
+        compose_pass_add(step);
     }
-    for (int64_t i = 0; i < n; ++i)
-        if (mask[m[i]]) a[i] = b[i];
+    step.run = run_select;
+    for (int k = 0; k < 256; ++k) step.words[0][k] = mask[k] ? 0xFFFFFFFFu : 0u;
+    compose_pass_add(step);
 }
 
 void trans_mapalfa(uint8_t command, TransCtx* ctx) {

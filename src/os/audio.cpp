@@ -98,7 +98,7 @@ std::mutex DECODED_LOCK;
 std::vector<DecodedFile> DECODED;
 uint64_t DECODED_USES = 0;
 
-Samples decoded_file(const char* path) {
+Samples decoded_file(const char* path, std::string* error) {
     struct stat st {};
     const bool known = ::stat(path, &st) == 0 && S_ISREG(st.st_mode);
     const int64_t changed = int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
@@ -111,8 +111,7 @@ Samples decoded_file(const char* path) {
             }
     }
     auto pcm = std::make_shared<std::vector<int16_t>>();
-    std::string error;
-    if (!audio_decode_file(path, pcm.get(), &error)) return nullptr;
+    if (!audio_decode_file(path, pcm.get(), error)) return nullptr;
     if (!known) return pcm;
     const size_t bytes = pcm->size() * sizeof(int16_t);
     std::lock_guard<std::mutex> hold(DECODED_LOCK);
@@ -265,11 +264,11 @@ int32_t audio_get_volume() {
     return OUT.init ? OUT.master : -1;
 }
 
-AudioHandle audio_stream_create_file(const char* path, uint32_t flags) {
-    if (!audio_is_init() || !path) return 0;
-    Samples pcm = decoded_file(path);
-    if (!pcm) return 0;
+namespace {
+// A free slot holding the samples as a stopped stream, or 0 when every slot is taken.
+AudioHandle audio_stream_add(Samples pcm, uint32_t flags, std::string& error) {
     std::lock_guard<std::mutex> hold(OUT.lock);
+    if (!OUT.init) return 0;
     for (int slot = 0; slot < AUDIO_STREAM_SLOTS; ++slot) {
         AudioStream& s = OUT.streams[slot];
         if (s.gen) continue;
@@ -281,7 +280,28 @@ AudioHandle audio_stream_create_file(const char* path, uint32_t flags) {
         return (s.gen << 8) | uint32_t(slot + 1);
     }
     log("sound output: more than %d streams", AUDIO_STREAM_SLOTS);
+    error = "too many streams";
     return 0;
+}
+} // namespace
+
+AudioHandle audio_stream_create_file(const char* path, uint32_t flags, std::string* why) {
+    std::string ignored;
+    std::string& error = why ? *why : ignored;
+    if (!audio_is_init() || !path) {
+        error = "the sound output is not started";
+        return 0;
+    }
+    Samples pcm = decoded_file(path, &error);
+    if (!pcm) return 0;
+    return audio_stream_add(std::move(pcm), flags, error);
+}
+
+AudioHandle audio_stream_create_pcm(const int16_t* samples, uint64_t frames, uint32_t flags) {
+    if (!samples && frames > 0) return 0;
+    std::string ignored;
+    return audio_stream_add(std::make_shared<const std::vector<int16_t>>(samples, samples + frames * 2), flags,
+                            ignored);
 }
 
 bool audio_stream_free(AudioHandle stream) {

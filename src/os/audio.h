@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace tv {
 
@@ -26,8 +27,12 @@ bool audio_is_init();
 bool audio_set_volume(int32_t volume);
 int32_t audio_get_volume();
 
-// Decodes the whole file into memory; 0 when it does not open or the output is not initialised.
-AudioHandle audio_stream_create_file(const char* path, uint32_t flags);
+// Decodes the whole file into memory; 0 when it does not open or the output is not initialised, with
+// the reason in *why when given.
+AudioHandle audio_stream_create_file(const char* path, uint32_t flags, std::string* why = nullptr);
+// A stream of frames x 2 interleaved samples in the output format, copied; 0 when the output is not
+// initialised or every stream slot is taken.
+AudioHandle audio_stream_create_pcm(const int16_t* samples, uint64_t frames, uint32_t flags);
 bool audio_stream_free(AudioHandle stream);
 // Starts (or resumes) a stream; with restart from its beginning.
 bool audio_channel_play(AudioHandle stream, bool restart);

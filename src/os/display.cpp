@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <set>
 #include <vector>
@@ -16,9 +18,12 @@ namespace tv {
 struct OsScreen {
     bool null_backend = false;
     int32_t w = 0, h = 0, pitch = 0;
-    std::vector<uint32_t> back;  // pitch / 4 x h
-    std::vector<uint32_t> front; // what was flipped last
+    // The null back end's buffers: pitch / 4 x h. An SDL screen draws straight into its locked texture
+    // and keeps a copy in `front` only when asked for one (os_screen_front).
+    std::vector<uint32_t> back;
+    std::vector<uint32_t> front;
     bool lost = false;
+    bool locked = false;
     SDL_Window* sdl = nullptr;
     uint32_t sdl_id = 0;
     SDL_Renderer* renderer = nullptr;
@@ -46,6 +51,7 @@ int32_t padded_pitch(int32_t w) {
 }
 
 bool make_texture(OsScreen* s) {
+    s->locked = false;
     if (s->texture) SDL_DestroyTexture(s->texture);
     s->texture =
         SDL_CreateTexture(s->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, s->w, s->h);
@@ -94,9 +100,9 @@ OsScreen* os_screen_open(int32_t index, int32_t w, int32_t h, OsWindow* owner, i
     s->w = w;
     s->h = h;
     s->pitch = padded_pitch(w);
-    s->back.assign(static_cast<size_t>(s->pitch / 4) * h, 0);
-    s->front = s->back;
     if (USE_NULL) {
+        s->back.assign(static_cast<size_t>(s->pitch / 4) * h, 0);
+        s->front = s->back;
         NULL_DISPLAYS.opens++;
         if (index >= NULL_DISPLAYS.count || NULL_DISPLAYS.fail_opens > 0) {
             if (NULL_DISPLAYS.fail_opens > 0) NULL_DISPLAYS.fail_opens--;
@@ -181,28 +187,46 @@ int32_t os_screen_lock(OsScreen* s, uint32_t** pixels, int32_t* pitch) {
     *pixels = nullptr;
     *pitch = 0;
     if (!s) return -1;
-    if (s->null_backend && NULL_DISPLAYS.fail_locks > 0) {
-        NULL_DISPLAYS.fail_locks--;
-        return -2;
+    if (s->null_backend) {
+        if (NULL_DISPLAYS.fail_locks > 0) {
+            NULL_DISPLAYS.fail_locks--;
+            return -2;
+        }
+        *pixels = s->back.data();
+        *pitch = s->pitch;
+        return 0;
     }
-    *pixels = s->back.data();
-    *pitch = s->pitch;
-    return 0;
+    // The texture's own memory: the frame is written into it once, and the unlock hands it to the
+    // renderer.
+    os_video_call([&] {
+        void* p = nullptr;
+        int texture_pitch = 0;
+        if (!s->texture || s->locked || SDL_LockTexture(s->texture, nullptr, &p, &texture_pitch) != 0) return;
+        s->locked = true;
+        *pixels = static_cast<uint32_t*>(p);
+        *pitch = texture_pitch;
+    });
+    return *pixels ? 0 : -2;
 }
 
-void os_screen_unlock(OsScreen*) {}
+void os_screen_unlock(OsScreen* s) {
+    if (!s || s->null_backend || !s->locked) return;
+    os_video_call([&] {
+        if (s->texture) SDL_UnlockTexture(s->texture);
+        s->locked = false;
+    });
+}
 
 int32_t os_screen_flip(OsScreen* s) {
     if (!s) return -1;
-    s->front = s->back;
     if (s->null_backend) {
+        s->front = s->back;
         NULL_DISPLAYS.flips++;
         return 0;
     }
     int32_t result = -1;
     os_video_call([&] {
-        if (!s->renderer || !s->texture) return;
-        if (SDL_UpdateTexture(s->texture, nullptr, s->back.data(), s->pitch) != 0) return;
+        if (!s->renderer || !s->texture || s->locked) return;
         SDL_RenderClear(s->renderer);
         SDL_RenderCopy(s->renderer, s->texture, nullptr, nullptr);
         SDL_RenderPresent(s->renderer); // waits for the vertical blank on a vsync renderer
@@ -216,6 +240,19 @@ const uint32_t* os_screen_front(OsScreen* s, int32_t* w, int32_t* h, int32_t* pi
     *w = s->w;
     *h = s->h;
     *pitch = s->pitch;
+    if (s->null_backend) return s->front.data();
+    // A check's copy of what the texture holds: its memory keeps the last frame between locks.
+    s->front.assign(static_cast<size_t>(s->pitch / 4) * s->h, 0);
+    os_video_call([&] {
+        void* p = nullptr;
+        int texture_pitch = 0;
+        if (!s->texture || s->locked || SDL_LockTexture(s->texture, nullptr, &p, &texture_pitch) != 0) return;
+        const int32_t row_bytes = std::min(texture_pitch, s->pitch);
+        for (int32_t y = 0; y < s->h; ++y)
+            std::memcpy(reinterpret_cast<uint8_t*>(s->front.data()) + static_cast<size_t>(y) * s->pitch,
+                        static_cast<const uint8_t*>(p) + static_cast<size_t>(y) * texture_pitch, row_bytes);
+        SDL_UnlockTexture(s->texture);
+    });
     return s->front.data();
 }
 

@@ -43,4 +43,8 @@ void instance_lock_release() {
     LOCK_FD = -1;
 }
 
+bool instance_lock_held() {
+    return LOCK_FD >= 0;
+}
+
 } // namespace tv

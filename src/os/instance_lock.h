@@ -9,5 +9,7 @@ enum InstanceLockResult { INSTANCE_TAKEN = 1, INSTANCE_RUNNING = 0, INSTANCE_ERR
 int instance_lock_take(const char* name);
 // Gives the lock up (before the setup screen starts the show, and at the end).
 void instance_lock_release();
+// True while this process holds the lock.
+bool instance_lock_held();
 
 } // namespace tv

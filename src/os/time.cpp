@@ -32,4 +32,10 @@ void os_sleep_ms(uint32_t ms) {
     }
 }
 
+void os_sleep_until_us(uint64_t us) {
+    const timespec until{static_cast<time_t>(us / 1000000u), static_cast<long>(us % 1000000u) * 1000L};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+    }
+}
+
 } // namespace tv

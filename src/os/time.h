@@ -11,5 +11,7 @@ uint32_t os_time_ms();
 uint64_t os_time_us();
 // Sleeps at least `ms` milliseconds; 0 only yields.
 void os_sleep_ms(uint32_t ms);
+// Sleeps until os_time_us() has reached `us` (at once when it has).
+void os_sleep_until_us(uint64_t us);
 
 } // namespace tv

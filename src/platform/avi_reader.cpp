@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/file_check.h"
 #include "base/log.h"
 #include "os/avi_riff.h"
 
@@ -27,7 +28,8 @@ void avi_exit() {}
 
 int avi_open(const char* path, AviClip* clip) {
     std::memset(clip, 0, sizeof *clip);
-    int r = avifile_open(path, &clip->file);
+    // The clip's library opens the file itself: it must be a regular file of a sane size.
+    int r = file_path_regular(path) ? avifile_open(path, &clip->file) : AVI_ERR_FILE;
     if (r != AVI_OK) {
         log("error AVIFileOpen");
         return r;

@@ -316,6 +316,7 @@ void display_list_reset_for_tests() {
     display_list_init(&DISPLAY_LIST);
     ENUM_ADDED = 0;
     DISPLAYS_UP = 0;
+    LAST_PRESENT_FAIL = -1;
 }
 
 } // namespace tv

@@ -20,6 +20,10 @@ struct InputEvent {
     uint8_t shift;
     uint8_t caps;
     uint8_t win;
+    // Controller knobs (filled by the MIDI mapper, cleared at the end of every frame): per row 0..3
+    // eight signed steps and eight changed flags.
+    int8_t knob_delta[4][8];
+    uint8_t knob_changed[4][8];
 };
 extern InputEvent INPUT_EVENT;
 

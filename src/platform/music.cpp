@@ -1,6 +1,9 @@
 #include "platform/music.h"
 
+#include <string>
+
 #include "base/config.h"
+#include "base/file_check.h"
 #include "base/log.h"
 #include "base/show_time.h"
 
@@ -20,8 +23,17 @@ int64_t sound_music_start_byte(int32_t ms) {
 
 void sound_music_play(const char* path) {
     sound_music_stop();
-    MUSIC_STREAM = audio_stream_create_file(path, 0);
-    if (!MUSIC_STREAM) return;
+    // The decoder opens the file itself: a FIFO or a device in its place would block the engine.
+    if (!file_path_regular(path)) {
+        logf("> MUSIC < %s cannot be played; the show goes on without music", path);
+        return;
+    }
+    std::string why;
+    MUSIC_STREAM = audio_stream_create_file(path, 0, &why);
+    if (!MUSIC_STREAM) {
+        log("> MUSIC < %s cannot be played (%s); the show goes on without music", path, why.c_str());
+        return;
+    }
     int64_t start = sound_music_start_byte(SHOW_TIME_OFFSET);
     MUSIC_KIND = MUSIC_FILE_STREAM;
     audio_channel_play(MUSIC_STREAM, true);

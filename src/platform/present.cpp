@@ -133,8 +133,8 @@ void display_draw_gui_alt(uint32_t* pixels, const uint32_t* src, int32_t pitch, 
 
 void window_gui_blit() {
     if (!GUI_DIB_READY || !GUI_DIB.bits) return;
-    display_draw_gui(GUI_DIB.bits, FRAME_WIDTH * 4, FRAME_WIDTH, FRAME_HEIGHT);
-    os_window_blit(GUI_DIB.window_dc, GUI_DIB.bits, FRAME_WIDTH, FRAME_HEIGHT, FRAME_WIDTH * 4);
+    display_draw_gui(GUI_DIB.bits, GUI_DIB.width * 4, GUI_DIB.width, GUI_DIB.height);
+    os_window_blit(GUI_DIB.window_dc, GUI_DIB.bits, GUI_DIB.width, GUI_DIB.height, GUI_DIB.width * 4);
 }
 
 } // namespace tv

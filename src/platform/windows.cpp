@@ -1,5 +1,6 @@
 #include "platform/windows.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -20,7 +21,7 @@ const char* const RENDER_WINDOW_TITLE = "(QUELB)render";
 OsWindow* GUI_WINDOW = nullptr;
 OsWindow* GUI_CHILD = nullptr;
 OsWindow* RENDER_WINDOW = nullptr;
-GuiDib GUI_DIB{nullptr, nullptr};
+GuiDib GUI_DIB{nullptr, nullptr, 0, 0, 0, 0};
 uint8_t GUI_DIB_READY = 0;
 std::atomic<uint8_t> FULL_REDRAW{0};
 uint8_t GUI_CURSOR = 0;
@@ -100,18 +101,26 @@ int32_t window_gui_dib_create() {
     DIRTY_COUNT = 0;
     window_gui_dib_release();
     if (!GUI_CHILD) return 0;
-    size_t count = static_cast<size_t>(FRAME_WIDTH) * static_cast<size_t>(FRAME_HEIGHT);
-    if (count == 0) return 0;
+    int32_t w = FRAME_WIDTH, h = FRAME_HEIGHT;
+    if (GUI_CLASS_TYPE == 2) {
+        // The setup screen's GUI draws on its whole surface whatever the frame size.
+        w = std::max(w, GUI_SURFACE_WIDTH);
+        h = std::max(h, GUI_SURFACE_HEIGHT);
+    }
+    size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
+    if (w <= 0 || h <= 0) return 0;
     GUI_DIB.bits = new (std::nothrow) uint32_t[count]();
     if (!GUI_DIB.bits) return 0;
     GUI_DIB.window_dc = GUI_CHILD;
+    GUI_DIB.width = w;
+    GUI_DIB.height = h;
     GUI_DIB_READY = 1;
     return 1;
 }
 
 void window_gui_dib_release() {
     delete[] GUI_DIB.bits;
-    GUI_DIB = GuiDib{nullptr, nullptr};
+    GUI_DIB = GuiDib{nullptr, nullptr, 0, 0, 0, 0};
     GUI_DIB_READY = 0;
 }
 
@@ -149,6 +158,8 @@ void window_place_gui(uint8_t setup) {
     int32_t x, y, ow, oh;
     window_place_rect(w, h, extra_w, extra_h, &x, &y, &ow, &oh);
     os_window_set_bounds(GUI_WINDOW, x, y, ow, oh);
+    GUI_DIB.shown_w = w;
+    GUI_DIB.shown_h = h;
 }
 
 int32_t window_create_render() {

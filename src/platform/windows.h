@@ -17,10 +17,13 @@ extern OsWindow* GUI_WINDOW;
 extern OsWindow* GUI_CHILD; // the client area that shows the bitmap (the GUI window itself here)
 extern OsWindow* RENDER_WINDOW;
 
-// The windowed GUI's 32-bit top-down bitmap of FRAME_WIDTH x FRAME_HEIGHT and the window it is shown in.
+// The windowed GUI's 32-bit top-down bitmap and the window it is shown in: FRAME_WIDTH x FRAME_HEIGHT,
+// and for the setup screen at least the GUI surface's size (rows width pixels apart).
 struct GuiDib {
     uint32_t* bits;
     OsWindow* window_dc;
+    int32_t width, height;
+    int32_t shown_w, shown_h; // the part its window shows (the client size once placed; 0 until then)
 };
 extern GuiDib GUI_DIB;
 extern uint8_t GUI_DIB_READY;

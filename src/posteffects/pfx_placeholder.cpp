@@ -7,25 +7,51 @@
 namespace tv {
 
 namespace {
-uint8_t EMPTY_EDIT[1];
-std::atomic<bool> DISPATCH_LOGGED{false};
-std::atomic<bool> COMBOS_LOGGED{false};
-std::atomic<bool> COMBO_COMMAND_LOGGED{false};
+enum Stage { ST_INPUT, ST_MORPH, ST_AUTOCHANGE, ST_TRIANGULATION, ST_COMBOS, ST_COMBO_COMMAND, ST_COMBO_STORE, ST_COUNT };
+std::atomic<bool> LOGGED[ST_COUNT];
+
+void not_built(Stage stage, const char* what) {
+    if (!LOGGED[stage].exchange(true)) log("> posteffects < %s not built yet", what);
+}
+
 } // namespace
 
-void pfx_dispatch(uint8_t, ModuleCall* call) {
-    if (!DISPATCH_LOGGED.exchange(true)) log("> posteffects < not built yet");
-    call->state = EMPTY_EDIT;
-    call->state_size = 0;
-    call->pfx_status = 0;
+void pfx_input(ModuleCall*) {
+    not_built(ST_INPUT, "the input handling is");
+}
+bool pfx_morph_tick(ModuleCall*) {
+    not_built(ST_MORPH, "the combo morph is");
+    return false;
+}
+void pfx_autochange_tick(ModuleCall*) {
+    not_built(ST_AUTOCHANGE, "the autochange is");
 }
 
+int32_t pfx_tri_init(int32_t, int32_t, int32_t, int32_t, int32_t) {
+    not_built(ST_TRIANGULATION, "the vectorize triangulation is");
+    return 0;
+}
+void pfx_tri_release() {
+    not_built(ST_TRIANGULATION, "the vectorize triangulation is");
+}
+
+void combo_clear_all() {
+    not_built(ST_COMBOS, "combos are");
+}
 void combo_load_all() {
-    if (!COMBOS_LOGGED.exchange(true)) log("> combos < not built yet");
+    not_built(ST_COMBOS, "combos are");
+}
+void combo_command(ModuleCall*) {
+    not_built(ST_COMBO_COMMAND, "combo commands are");
 }
 
-void combo_command(ModuleCall*) {
-    if (!COMBO_COMMAND_LOGGED.exchange(true)) log("> combos < combo commands are not built yet");
+int32_t combo_stored_count() {
+    not_built(ST_COMBO_STORE, "the combo store is");
+    return 0;
+}
+int32_t combo_stored_slot(int32_t) {
+    not_built(ST_COMBO_STORE, "the combo store is");
+    return -1;
 }
 
 } // namespace tv

@@ -277,6 +277,50 @@ TEST(Files, LineReadersOnOneTable) {
     EXPECT_EQ(file_read_line(-1, dest, sizeof dest, 0), 0);
 }
 
+// Read system calls of this process so far, as the kernel counts them.
+int64_t read_calls() {
+    std::string io = read_file("/proc/self/io");
+    size_t at = io.find("syscr: ");
+    return at == std::string::npos ? -1 : std::atoll(io.c_str() + at + 7);
+}
+
+// The handle reader reads in blocks, not a system call per byte, and leaves the handle right after the
+// line it delivered, so what is read next starts there; a pipe, which cannot seek, gives the same lines.
+TEST(Files, TheHandleReaderReadsInBlocksAndStopsAfterItsLine) {
+    TempFolder tmp;
+    const std::string long_line(4000, 'q');
+    write_file("lines.txt", long_line + "\nsecond\r\nthird");
+    int fd = ::open("lines.txt", O_RDONLY);
+    ASSERT_GE(fd, 0);
+    std::vector<char> dest(5000);
+    int64_t before = read_calls();
+    ASSERT_EQ(file_read_line(fd, dest.data(), int32_t(dest.size()), 0), 1);
+    int64_t calls = read_calls() - before;
+    EXPECT_EQ(std::string(dest.data()), long_line);
+    if (before >= 0) EXPECT_LT(calls, 40); // a byte at a time would be 4001 calls
+    char next[3] = {};
+    ASSERT_EQ(::read(fd, next, 2), 2);
+    EXPECT_EQ(std::string(next), "se");
+    ASSERT_EQ(file_read_line(fd, dest.data(), int32_t(dest.size()), 0), 1);
+    EXPECT_EQ(std::string(dest.data()), "cond");
+    ASSERT_EQ(file_read_line(fd, dest.data(), int32_t(dest.size()), 0), 1);
+    EXPECT_EQ(std::string(dest.data()), "third");
+    EXPECT_EQ(file_read_line(fd, dest.data(), int32_t(dest.size()), 0), 0);
+    ::close(fd);
+
+    int pipe_fds[2];
+    ASSERT_EQ(::pipe(pipe_fds), 0);
+    const std::string text = "one\ntwo\n";
+    ASSERT_EQ(::write(pipe_fds[1], text.data(), text.size()), ssize_t(text.size()));
+    ::close(pipe_fds[1]);
+    for (const char* want : {"one", "two"}) {
+        ASSERT_EQ(file_read_line(pipe_fds[0], dest.data(), int32_t(dest.size()), 0), 1);
+        EXPECT_EQ(std::string(dest.data()), want);
+    }
+    EXPECT_EQ(file_read_line(pipe_fds[0], dest.data(), int32_t(dest.size()), 0), 0);
+    ::close(pipe_fds[0]);
+}
+
 TEST(Files, PackComesBeforeDatAndNamesAreLowerCased) {
     TempFolder tmp;
     write_file("tarvelin.dat", pack_image({{"tarvelin\\both.txt", "from the pack", false},

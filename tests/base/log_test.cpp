@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -22,6 +23,11 @@ std::vector<std::string> log_texts() {
     return out;
 }
 
+// The cells the list holds after n more calls: it grows up to its bound.
+int32_t cells_after(int32_t before, int32_t n) {
+    return std::min(before + n, LOG_HISTORY_MAX);
+}
+
 TEST(Log, AnimatesTitleWhileLoadingAndAlwaysGrowsTheList) {
     TITLES.clear();
     int before = log_list_count();
@@ -33,11 +39,13 @@ TEST(Log, AnimatesTitleWhileLoadingAndAlwaysGrowsTheList) {
     ENGINE_RUNNING = 1;
     log("running");
     EXPECT_EQ(TITLES.size(), 10u);
-    EXPECT_EQ(log_list_count(), before + 11);
+    EXPECT_EQ(log_list_count(), cells_after(before, 11));
     ENGINE_RUNNING = 0;
     LOG_TITLE_SINK = nullptr;
+    int64_t calls = log_calls();
     log("no window");
-    EXPECT_EQ(log_list_count(), before + 12);
+    EXPECT_EQ(log_list_count(), cells_after(before, 12));
+    EXPECT_EQ(log_calls(), calls + 1);
     EXPECT_EQ(LOG_TAIL->text, nullptr);
 }
 
@@ -54,8 +62,10 @@ TEST(Log, ListHoldsOnlyFrameTextsWhateverTheCallerPassed) {
 
 TEST(Log, BannerIsSevenSteps) {
     int before = log_list_count();
+    int64_t calls = log_calls();
     log_banner();
-    EXPECT_EQ(log_list_count(), before + 7);
+    EXPECT_EQ(log_list_count(), cells_after(before, 7));
+    EXPECT_EQ(log_calls(), calls + 7);
 }
 
 TEST(Log, ManyThreads) {
@@ -67,8 +77,26 @@ TEST(Log, ManyThreads) {
             for (int i = 0; i < 200; ++i) log("thread line %d", i);
         });
     for (std::thread& t : threads) t.join();
-    EXPECT_EQ(log_list_count(), before + 1600);
+    EXPECT_EQ(log_list_count(), cells_after(before, 1600));
     EXPECT_EQ(TITLE_INDEX, (start + 1600) % 9);
+}
+
+// A show that logs for hours keeps only the newest lines: the oldest cells go, in order.
+TEST(Log, KeepsABoundedHistory) {
+    for (int i = 0; i < LOG_HISTORY_MAX + 500; ++i) log("line %d", i);
+    EXPECT_EQ(log_list_count(), LOG_HISTORY_MAX);
+    std::vector<std::string> texts = log_texts();
+    ASSERT_EQ(texts.size(), size_t(LOG_HISTORY_MAX));
+    // The newest cell shows the frame before TITLE_INDEX, and each cell the frame after its older one.
+    EXPECT_EQ(texts.back(), TITLE_FRAMES[(TITLE_INDEX + 8) % 9]);
+    for (size_t i = 1; i < texts.size(); ++i) {
+        int older = 0;
+        while (texts[i - 1] != TITLE_FRAMES[older]) ++older;
+        ASSERT_EQ(texts[i], TITLE_FRAMES[(older + 1) % 9]) << i;
+    }
+    EXPECT_EQ(LOG_LIST->prev, nullptr);
+    EXPECT_EQ(LOG_TAIL->text, nullptr);
+    EXPECT_EQ(LOG_TAIL->prev->next, LOG_TAIL);
 }
 
 } // namespace

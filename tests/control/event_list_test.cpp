@@ -52,13 +52,18 @@ TEST_F(EventTest, NothingIsPostedWhileRecordingIsOffOrNorecordIsSet) {
     EXPECT_EQ(event_count(), 1);
 }
 
-TEST_F(EventTest, AllocationFailureStopsRecordingForGood) {
+// Memory that runs out once loses the one event that could not be stored, with a word; recording
+// goes on, so later ramps and deferred events are not lost for the rest of the show.
+TEST_F(EventTest, AllocationFailureDropsOnlyTheEventThatFailed) {
     event_post(0, "a", nullptr, 0);
     mem_fail_next(1);
+    testing::internal::CaptureStderr();
     event_post(10, "b", "v", 0);
-    EXPECT_EQ(EVENT_RECORDING, 0);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("Record ALLOC ERROR"), std::string::npos) << err;
+    EXPECT_EQ(EVENT_RECORDING, 1);
     event_post(20, "c", nullptr, 0);
-    EXPECT_EQ(event_dump(), (Dump{"0 a"}));
+    EXPECT_EQ(event_dump(), (Dump{"0 a", "20 c"}));
 }
 
 TEST_F(EventTest, AppendKeepsFileOrder) {

@@ -122,11 +122,15 @@ TEST_F(ScriptFileTest, FailuresLeaveAnEmptyList) {
 }
 
 TEST_F(ScriptFileTest, LongLinesAreCutOnReading) {
-    // 130 characters: the first 127 are one line and the rest the next.
+    // 130 characters: the first 127 are the line, the rest is skipped with a word.
     std::string line = "k," + std::string(125, 'v') + "abc";
-    write_file("dat/long.ctl", line + "\n");
+    write_file("dat/long.ctl", line + "\nnext\n");
+    testing::internal::CaptureStderr();
     ASSERT_EQ(script_load("long.ctl"), 1);
-    EXPECT_EQ(event_dump(), (Dump{"0 k=" + std::string(125, 'v'), "0 abc"}));
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(event_dump(), (Dump{"0 k=" + std::string(125, 'v'), "0 next"}));
+    EXPECT_NE(err.find("WARNING (long.ctl) >> line 1 is longer than 127 characters"), std::string::npos)
+        << err;
 }
 
 TEST_F(ScriptFileTest, LongValuesAreCutOnSavingSoEachEventReadsBackAsOneLine) {

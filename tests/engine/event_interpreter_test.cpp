@@ -95,14 +95,15 @@ TEST_F(EventInterpreter, EventLinesAndTheirEffects) {
         {"pointer events", "mouse_position,100,50\nmouse_buttons,1,2\nmouse_wheel,-3\nmouse_wheel_button,1\n",
          0,
          [] {
-             EXPECT_EQ(ENGINE_POINTER.x, 100);
-             EXPECT_EQ(ENGINE_POINTER.y, 50);
-             EXPECT_EQ(ENGINE_POINTER.button, 1);
-             EXPECT_EQ(ENGINE_POINTER.button2, 2);
-             EXPECT_EQ(ENGINE_POINTER.wheel, -3);
-             EXPECT_EQ(ENGINE_POINTER.wheel_button, 1);
+             // The current layout's set (the master view's at the start) holds them, so the key routing
+             // hands them on to the rows; the channels' posteffects then see their own view's set.
+             EXPECT_EQ(INPUT_SETS.x[0], 100);
+             EXPECT_EQ(INPUT_SETS.y[0], 50);
+             EXPECT_EQ(INPUT_SETS.button[0], 1);
+             EXPECT_EQ(INPUT_SETS.button2[0], 2);
+             EXPECT_EQ(INPUT_SETS.wheel[0], -3);
+             EXPECT_EQ(INPUT_SETS.wheel_button[0], 1);
              EXPECT_EQ(INPUT_EVENT.type, INPUT_POINTER);
-             // The current layout's set holds them, so the key routing hands them on.
              const int32_t set = mixer_layout_context();
              EXPECT_EQ(INPUT_SETS.x[set], 100);
              EXPECT_EQ(INPUT_SETS.y[set], 50);
@@ -271,8 +272,8 @@ TEST_F(EventInterpreter, RecordedMixerAndPointerEventsReplayToTheSameEffects) {
         frame(s.at);
         EXPECT_EQ(FADER_POS[0], s.fade) << s.at;
         EXPECT_EQ(MIXER.blur, s.blur) << s.at;
-        EXPECT_EQ(ENGINE_POINTER.x, s.x) << s.at;
-        EXPECT_EQ(ENGINE_POINTER.y, s.y) << s.at;
+        EXPECT_EQ(INPUT_SETS.x[0], s.x) << s.at;
+        EXPECT_EQ(INPUT_SETS.y[0], s.y) << s.at;
         event_post_mixer_changes();
     }
     EXPECT_EQ(event_count(), loaded);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <initializer_list>
+#include <thread>
 
 #include "base/config.h"
 #include "base/engine_settings.h"
@@ -15,6 +17,7 @@
 #include "engine/module_host.h"
 #include "engine/render_workers.h"
 #include "engine/show_clock.h"
+#include "engine/small_engine.h"
 #include "mixer/fader_block.h"
 #include "mixer/mixer_state.h"
 #include "platform/input_devices.h"
@@ -23,27 +26,9 @@ namespace tv {
 namespace {
 
 // A small engine without sound, displays or loader, its clock in fixed steps and no limiter.
-class FrameLoopTest : public ::testing::Test {
+class FrameLoopTest : public test::SmallEngineTest {
   protected:
-    void SetUp() override {
-        config_clear();
-        for (const char* l : {"nosound", "noloader", "fps25", "fps_nolimit", "master_with_fx"})
-            config_add_line(l);
-        FRAME_WIDTH = 160;
-        FRAME_HEIGHT = 120;
-        QUIT_STATE = 0;
-        clock_reset();
-        ASSERT_TRUE(engine_init());
-        module_load_all();
-    }
-    void TearDown() override {
-        render_workers_stop();
-        module_shutdown_all();
-        fft_track_free();
-        engine_free_frames();
-        config_clear();
-    }
-    test::TempFolder folder;
+    std::vector<const char*> extra_lines() const override { return {"master_with_fx"}; }
 };
 
 // Many frames through the render phase and the compose with three workers, the faders and views
@@ -97,6 +82,60 @@ TEST(EngineLoading, AbortStopsAtTheNextStep) {
     fft_track_free();
     engine_free_frames();
     config_clear();
+}
+
+// A quit asked before the main thread's pump runs (a termination request at once) ends the engine
+// thread without loading, instead of leaving it waiting for the pump.
+TEST(EngineLoading, AQuitBeforeThePumpRunsEndsTheEngineThread) {
+    config_clear();
+    config_add_line("nosound");
+    config_add_line("noloader");
+    PUMP_ALIVE = 0;
+    ENGINE_FINISHED = 0;
+    QUIT_STATE = 2;
+    std::thread engine(core_engine_thread);
+    for (int i = 0; i < 3000 && !ENGINE_FINISHED.load(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!ENGINE_FINISHED.load()) {
+        engine.detach();
+        FAIL() << "the engine thread still waits for the pump";
+    }
+    engine.join();
+    EXPECT_EQ(ENGINE_EXIT_CODE.load(), 1);
+    EXPECT_EQ(ENGINE_UP.load(), 0);
+    QUIT_STATE = 0;
+    config_clear();
+}
+
+} // namespace
+} // namespace tv
+
+namespace tv {
+namespace {
+
+// A show whose first event is at 23:59:59: its first frame brings a whole day of elapsed time to the
+// faders, the rows' ticks and the compose, which take it in 64-bit arithmetic (the sanitizer build
+// stops on an overflow), and the frames after it go on in steps.
+TEST(EngineClock, AShowStartingAt235959RunsItsFrames) {
+    test::TempFolder folder;
+    test::write_file("dat/late.ctl",
+                     "23:59:59.000,start\n23:59:59.100,mixer,cross_fade,{for,0,255,5,2000}\n");
+    config_clear();
+    for (const char* l : {"nosound", "noloader", "fps25", "fps_nolimit", "master_with_fx", "replay=late.ctl"})
+        config_add_line(l);
+    FRAME_WIDTH = 160;
+    FRAME_HEIGHT = 120;
+    QUIT_STATE = 0;
+    clock_reset();
+    ASSERT_TRUE(engine_init());
+    module_load_all();
+    ASSERT_TRUE(render_workers_start(3));
+    EXPECT_EQ(SHOW_TIME_MS.load(), 86399000);
+    for (int frame = 0; frame < 5; ++frame) core_frame();
+    EXPECT_EQ(SHOW_TIME_MS.load(), 86399000 + 5 * 40);
+    EXPECT_GT(FADER_POS[0], 0); // the ramp began
+    render_workers_stop();
+    module_shutdown_all();
 }
 
 } // namespace

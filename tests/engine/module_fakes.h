@@ -14,6 +14,8 @@
 #include "base/startup_state.h"
 #include "engine/module_host.h"
 #include "modules/module_table.h"
+#include "modules/placeholder.h"
+#include "platform/input_devices.h"
 
 namespace tv::test {
 
@@ -32,7 +34,40 @@ struct FakeCall {
     int selected;
     int channel_arg; // the int behind arg for commands 4 and 12, else -1
     int speed;
+    int time; // the call record's time byte
+    // Command 3: the input record as the module saw it.
+    int input_type = 0;
+    int key = 0;
+    int code = 0;
+    uint8_t ctrl = 0, lctrl = 0, rctrl = 0, alt = 0, shift = 0;
+    std::string line; // command 6: the parameter line
 };
+
+// The call as a test module or the test posteffects saw it.
+inline FakeCall fake_call(uint8_t command, const ModuleCall* call, int channel) {
+    FakeCall c{};
+    c.command = command;
+    c.layer = call->layer;
+    c.layer_state = call->layer_state;
+    c.frame = call->frame;
+    c.selected = call->selected;
+    c.channel_arg = channel;
+    c.speed = call->speed;
+    c.time = call->time_ms;
+    if (command == MODCMD_INPUT && call->arg) {
+        const auto* ev = static_cast<const InputEvent*>(call->arg);
+        c.input_type = ev->type;
+        c.key = ev->key;
+        c.code = ev->code;
+        c.ctrl = ev->ctrl;
+        c.lctrl = ev->lctrl;
+        c.rctrl = ev->rctrl;
+        c.alt = ev->alt;
+        c.shift = ev->shift;
+    }
+    if (command == MODCMD_PARSE && call->line) c.line = call->line;
+    return c;
+}
 
 struct FakeModule {
     // Behaviour.
@@ -62,8 +97,7 @@ inline void fake_handle(FakeModule& m, uint8_t command, ModuleCall* call) {
     int channel = (command == MODCMD_RENDER || command == MODCMD_AFTER_FX) && call->arg
                       ? *static_cast<int32_t*>(call->arg)
                       : -1;
-    m.calls.push_back(
-        {command, call->layer, call->layer_state, call->frame, call->selected, channel, call->speed});
+    m.calls.push_back(fake_call(command, call, channel));
     auto* row = static_cast<FakeState*>(call->layer_state);
     switch (command) {
     case MODCMD_INIT:
@@ -126,8 +160,7 @@ struct FakePfx {
 inline FakePfx PFX;
 
 inline void fake_pfx_dispatch(uint8_t command, ModuleCall* call) {
-    PFX.calls.push_back(
-        {command, call->layer, call->layer_state, call->frame, call->selected, -1, call->speed});
+    PFX.calls.push_back(fake_call(command, call, -1));
     if (command == MODCMD_RESET) PFX.edit[0] = 100 + call->layer + 10 * PFX.resets++;
     if (command == MODCMD_RENDER && call->layer == PFX.next_layer_on) call->next_layer = PFX.next_layer;
     call->state = PFX.edit;
@@ -143,6 +176,9 @@ class ModuleHostTest : public ::testing::Test {
         FRAME_WIDTH = 160;
         FRAME_HEIGHT = 120;
         MODULE_PFX_DISPATCH = fake_pfx_dispatch;
+        // The logo show is initialised at every start; here it stands aside, so that the state sizes
+        // and commands are the test modules' own (a test may put a test module in its place).
+        MODULE_TABLE[1].dispatch = module_placeholder_dispatch;
     }
     void TearDown() override { restore(); }
 

@@ -151,19 +151,26 @@ TEST_F(ModuleHostTest, LargeModulesAreLoggedWithTheirMegabytes) {
     EXPECT_EQ(err.find("morvax < loading"), std::string::npos);
 }
 
-TEST_F(ModuleHostTest, BuiltInConfigurationNamesTheModulesNotBuiltYet) {
+TEST_F(ModuleHostTest, BuiltInConfigurationLoadsItsModulesAndInitialisesTheLogoShow) {
+    module_table_reset(); // the table as the program starts, the logo show's own row included
     config_load();
     testing::internal::CaptureStderr();
     module_load_all();
     std::string err = testing::internal::GetCapturedStderr();
-    for (const char* name : {"morvax", "grass", "barok", "vq-3d", "picblur"}) {
-        EXPECT_NE(err.find(std::string("> ") + name + " < not built yet"), std::string::npos) << name;
-        EXPECT_NE(err.find(std::string("source > ") + name + " < skipping due to error"), std::string::npos)
-            << name;
-    }
-    for (const char* name : {"black", "ms-dos", "colors", "render", "mtadist"})
+    for (const char* name : {"black", "ms-dos", "colors", "render", "mtadist", "gridconnect"})
         EXPECT_EQ(err.find(std::string("> ") + name + " <"), std::string::npos) << name;
-    EXPECT_TRUE(loaded_set().empty());
+    // picblur, grass, barok and vq-3d load, with an empty bank, no credits picture and no models here
+    // where no data folder exists; the logo show is initialised (its files are missing too) but not
+    // loaded.
+    for (const char* name : {"picblur", "grass", "barok", "vq-3d"})
+        EXPECT_NE(err.find(std::string("SOURCE > ") + name + " < loading"), std::string::npos) << name;
+    EXPECT_NE(err.find("picblur access error: pictures\\dalmor\\list.txt"), std::string::npos) << err;
+    EXPECT_NE(err.find("FILEREAD ERROR: grass\\credits.tga"), std::string::npos) << err;
+    EXPECT_NE(err.find("FILEREAD ERROR: 3dview\\list.txt"), std::string::npos) << err;
+    EXPECT_NE(err.find("FILEREAD ERROR: morvax\\txt3.tga"), std::string::npos) << err;
+    EXPECT_EQ(err.find("morvax < loading"), std::string::npos);
+    EXPECT_EQ(loaded_set(), (std::vector<int>{10, 17, 31, 32}));
+    EXPECT_EQ(MODULE_TABLE[1].state_size, 124);
 }
 
 TEST_F(ModuleHostTest, SendToAnEmptyRowClearsOnlyTheAnswers) {

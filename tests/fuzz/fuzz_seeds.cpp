@@ -272,6 +272,12 @@ int main(int argc, char** argv) {
     save("text_ttf", "font_patched",
          text_of({1, 16, 0, 16, 16, 1, 1, 0, 0, 0x0c, 0, 0, 0x41, 0x00, 0x10, 0, 0}));
     save("text_ttf", "font_cut", text_of({5, 16, 0, 16, 16, 1, 1, 0, 0, 0x00, 0x40, 0, 0}));
+    // OSC argument parts: type tags with their data (an int, a float, a string, a 64-bit value), and
+    // words without tags.
+    save("osc", "tagged", text_of({',', 'i', 'f', 's', 'h', 0, 0, 0, 0, 0, 0, 5, 0x3f, 0x80,
+                                   0,   0,   'a', 'b', 'c', 0, 1, 2, 3, 4, 5, 6, 7,    8}));
+    save("osc", "flags", text_of({',', 'T', 'F', 'N', 'I', 'b', 0, 0}));
+    save("osc", "guessed", text_of({0, 0, 3, 0xe8, 0x3f, 0x80, 0, 0, 'x', 'y', 0, 0, 0x7f, 0x7f, 0xff, 0xff}));
 
     // Pictures, loose and packed.
     std::vector<std::pair<std::string, std::string>> tgas = tga_seeds();

@@ -13,9 +13,9 @@ TEST(Bezier, BinomialFromTheFactorialTable) {
     gfx_build_factorials();
     EXPECT_DOUBLE_EQ(gfx_binomial(4, 2), 6.0);
     EXPECT_DOUBLE_EQ(gfx_binomial(32, 16), 601080390.0);
-    int32_t lines = log_list_count();
+    int64_t lines = log_calls();
     EXPECT_EQ(gfx_binomial(33, 1), 0.0);
-    EXPECT_EQ(log_list_count(), lines + 1);
+    EXPECT_EQ(log_calls(), lines + 1);
 }
 
 TEST(Bezier, SamplesIncludeBothEnds) {

@@ -4,6 +4,7 @@
 
 #include "gfx/blend.h"
 #include "gfx_fixture.h"
+#include "pixel_forms_fixture.h"
 
 namespace tv {
 namespace {
@@ -99,6 +100,64 @@ TEST_F(BlendBlit, NoPixelsDrawsNothing) {
     GuardedFrame f(5);
     gfx_blit_alpha(f.px(), 0, 0, -1, -1, &empty, 0, 0, 0, 0, 255);
     EXPECT_EQ(f.at(0, 0), 5u);
+}
+
+} // namespace
+} // namespace tv
+
+namespace tv {
+namespace {
+
+// The blend blits in every form against the model: pictures and frames of varied bytes, every level
+// class, the tinted blend and the accumulating one, clipped rows with tails; a table other than the
+// content tool's takes the model in every form.
+TEST_F(BlendBlit, EveryFormMatchesTheModel) {
+    uint32_t seed = 3;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    Picture pic32{}, pic8{};
+    gfx_pic_alloc(&pic32, 100, 70);
+    gfx_pic_alloc8(&pic8, 100, 70);
+    for (int i = 0; i < 100 * 70; ++i) {
+        pic32.pixels32()[i] = next();
+        pic8.pixels[i] = uint8_t(next() >> 24);
+    }
+    std::vector<uint32_t> start(160 * 120);
+    for (auto& p : start) p = next();
+    struct Blit {
+        int kind; // 0 alpha, 1 alpha accumulating, 2 grey
+        uint32_t tint;
+        int32_t level;
+    };
+    const Blit blits[] = {{0, 0, 255}, {0, 0, 0}, {0, 0, 1}, {0, 0, 130}, {0, 0x80FF4020u, 77}, {1, 0, 255},
+                          {1, 0, 99},  {2, 0, 0}, {2, 0, 1}, {2, 0, 254}, {2, 0, 131}};
+    auto draw = [&](const Blit& b, uint32_t* frame) {
+        if (b.kind == 2)
+            gfx_blit_gray8(frame, 3, -5, 93, 80, &pic8, 0, 0, b.level);
+        else if (b.kind == 1)
+            gfx_blit_alpha_acc(frame, 70, 10, -1, -1, &pic32, 0, 0, 1, b.tint, uint8_t(b.level));
+        else
+            gfx_blit_alpha(frame, -11, 60, -1, -1, &pic32, 0, 0, 1, b.tint, uint8_t(b.level));
+    };
+    for (bool standard : {true, false}) {
+        if (!standard) {
+            ColtabTable[40 * 256 + 200] ^= 1; // no longer the content tool's table
+            gfx_coltab_mirror(ColtabTable);
+        }
+        for (const Blit& b : blits) {
+            SCOPED_TRACE(testing::Message()
+                         << "kind " << b.kind << " level " << b.level << " standard " << standard);
+            std::vector<uint32_t> want = start;
+            pixel_form_use(FORM_SCALAR);
+            draw(b, want.data());
+            for_each_pixel_form([&](PixelForm) {
+                std::vector<uint32_t> got = start;
+                draw(b, got.data());
+                ASSERT_EQ(got, want);
+            });
+        }
+    }
+    gfx_pic_free(&pic32);
+    gfx_pic_free(&pic8);
 }
 
 } // namespace

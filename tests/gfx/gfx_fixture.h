@@ -69,12 +69,11 @@ inline void set_frame_size(int w, int h) {
     FRAME_HEIGHT = h;
 }
 
-// Installs the generated blend table (rows 0..255 and the mirrored rows) as ColtabTable.
+// Installs the generated blend table (rows 0..255 and the mirrored rows) through its owner.
 inline void install_coltab() {
-    static std::vector<uint8_t> table(COLTAB_BYTES);
-    gfx_make_coltab(table.data());
-    gfx_coltab_mirror(table.data());
-    ColtabTable = table.data();
+    std::vector<uint8_t> rows(COLTAB_FILE_BYTES);
+    gfx_make_coltab(rows.data());
+    gfx_coltab_install(rows.data(), COLTAB_FILE_BYTES);
 }
 
 // A 32-bit picture whose pixel (x, y) is f(x, y).

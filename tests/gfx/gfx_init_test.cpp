@@ -105,6 +105,45 @@ TEST(GfxInit, LooseFilesUnderDat) {
     EXPECT_EQ(DOT_BANK[31 * DOT_SIZES].pixels32()[0] & 0xFFFFFF, colours[31]);
 }
 
+// A table installed by its owner, a start, a release and a second start with other files: the second
+// start builds every table from its own files, and the release leaves nothing behind.
+TEST(GfxInit, ASecondStartAfterAReleaseBuildsItsOwnTables) {
+    TempFolder tmp;
+    set_frame_size(160, 120);
+    GUI_SHOWN = 1;
+    install_coltab();
+    std::string c = coltab_bytes();
+    write_bytes("dat/tarvelin/coltab.dat", std::vector<uint8_t>(c.begin(), c.end()));
+    std::vector<uint32_t> colours = dot_colours();
+    ASSERT_EQ(tga_save("tarvelin\\dotcol.tga", colours.data(), 32, 1, 1), 0);
+    gfx_init();
+    EXPECT_EQ(ColtabTable[127 * 256 + 200], 200);
+    EXPECT_EQ(DOT_BANK[3 * DOT_SIZES].pixels32()[0] & 0xFFFFFF, colours[3]);
+    ASSERT_NE(PREVIEW_MAP80, nullptr);
+
+    gfx_release();
+    EXPECT_EQ(ColtabTable, nullptr);
+    EXPECT_EQ(PREVIEW_MAP80, nullptr);
+    EXPECT_EQ(DOTCOL_PICTURE.pixels, nullptr);
+    for (const Picture& dot : DOT_BANK) ASSERT_EQ(dot.pixels, nullptr);
+
+    // Other files: a table of halves and one dot colour everywhere.
+    std::vector<uint8_t> halves(COLTAB_FILE_BYTES);
+    for (int i = 0; i < COLTAB_FILE_BYTES; ++i) halves[i] = uint8_t((i & 255) / 2);
+    write_bytes("dat/tarvelin/coltab.dat", halves);
+    std::vector<uint32_t> one(32, 0x00123456u);
+    ASSERT_EQ(tga_save("tarvelin\\dotcol.tga", one.data(), 32, 1, 1), 0);
+    gfx_init();
+    EXPECT_EQ(ColtabTable[127 * 256 + 200], 100);
+    EXPECT_EQ(ColtabTable[(256 + 27) * 256 + 200], 100); // the mirrored rows follow the new rows
+    EXPECT_EQ(DOT_BANK[3 * DOT_SIZES].pixels32()[0] & 0xFFFFFF, 0x123456u);
+    EXPECT_EQ(DOTCOL_PICTURE.pixels32()[31] & 0xFFFFFF, 0x123456u);
+    ASSERT_NE(PREVIEW_MAP80, nullptr);
+    EXPECT_EQ(PREVIEW_MAP80[971], 59 * 80 + 79);
+    gfx_release();
+    GUI_SHOWN = 0;
+}
+
 TEST(GfxInit, TgaThroughAPackEntry) {
     TempFolder tmp;
     std::vector<uint32_t> px(5 * 3);

@@ -8,6 +8,7 @@
 #include "gfx/packed_scalar.h"
 #include "gfx/ramp_store.h"
 #include "gfx_fixture.h"
+#include "pixel_forms_fixture.h"
 
 namespace tv {
 namespace {
@@ -30,15 +31,20 @@ class PackedOps : public ::testing::Test {
             s[i] = ps;
         }
     }
-    // Runs the packed member and its model on copies of the same frames and compares every pixel.
+    // Runs the packed member in every form and its model on copies of the same frames and compares
+    // every pixel.
     void same(const char* what, const std::function<void(uint32_t*, uint32_t*)>& packed,
               const std::function<void(uint32_t*, uint32_t*)>& model) {
-        std::vector<uint32_t> a = d, b = d, sa = s, sb = s;
-        packed(a.data(), sa.data());
+        std::vector<uint32_t> b = d, sb = s;
         model(b.data(), sb.data());
-        for (size_t i = 0; i < a.size(); ++i)
-            ASSERT_EQ(a[i], b[i]) << what << " pixel " << i << " d=" << std::hex << d[i] << " s=" << s[i];
-        ASSERT_EQ(sa, sb) << what << " changed its source";
+        for_each_pixel_form([&](PixelForm form) {
+            std::vector<uint32_t> a = d, sa = s;
+            packed(a.data(), sa.data());
+            for (size_t i = 0; i < a.size(); ++i)
+                ASSERT_EQ(a[i], b[i]) << what << " (" << pixel_form_name(form) << ") pixel " << i
+                                      << " d=" << std::hex << d[i] << " s=" << s[i];
+            ASSERT_EQ(sa, sb) << what << " changed its source";
+        });
     }
     uint32_t n = 0;
     std::vector<uint32_t> d, s;
@@ -129,15 +135,17 @@ TEST_F(PackedOps, MapsMatchTheModel) {
     std::vector<uint8_t> src(n), a(n + 16, 0x5A), b(n + 16, 0x5A);
     for (uint32_t i = 0; i < n; ++i) src[i] = uint8_t(i);
     const int32_t factors[] = {0, 1, 255, 256, 257, 300, 65535, 70000, -3};
-    for (int32_t f : factors) {
-        mmx_scale(a.data(), src.data(), f);
-        mmx_ref_scale(b.data(), src.data(), f);
-        ASSERT_EQ(a, b) << f;
-    }
-    mmx_luma_map(a.data(), d.data());
-    mmx_ref_luma_map(b.data(), d.data());
-    ASSERT_EQ(a, b);
-    EXPECT_EQ(a[n], 0x5A); // exactly the frame's bytes
+    for_each_pixel_form([&](PixelForm) {
+        for (int32_t f : factors) {
+            mmx_scale(a.data(), src.data(), f);
+            mmx_ref_scale(b.data(), src.data(), f);
+            ASSERT_EQ(a, b) << f;
+        }
+        mmx_luma_map(a.data(), d.data());
+        mmx_ref_luma_map(b.data(), d.data());
+        ASSERT_EQ(a, b);
+        EXPECT_EQ(a[n], 0x5A); // exactly the frame's bytes
+    });
 }
 
 TEST_F(PackedOps, MaskedAndKeyedCrossfades) {
@@ -169,6 +177,61 @@ TEST_F(PackedOps, MaskedAndKeyedCrossfades) {
                         a[i] = pk_crossfade_pixel(a[i], p, l);
                     }
                 });
+}
+
+// The lookups and row members against the model in every form: an odd frame width, maps that reach
+// past the edges, and ramps over counts that leave a tail.
+TEST(PackedForms, LookupsRowsAndFillsMatchTheModel) {
+    set_frame_size(176, 60);
+    const int64_t n = 176 * 60;
+    std::vector<uint32_t> src(n), map(n);
+    std::vector<int32_t> offsets(n);
+    uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    for (int64_t i = 0; i < n; ++i) {
+        src[i] = next();
+        map[i] = next();
+        offsets[i] = int32_t(next() % uint32_t(n)) * 4;
+    }
+    auto check = [&](const char* what, auto packed, auto model) {
+        std::vector<uint32_t> want(n + 8, GUARD), s2 = src;
+        model(want.data(), s2.data());
+        for_each_pixel_form([&](PixelForm) {
+            std::vector<uint32_t> got(n + 8, GUARD), s1 = src;
+            packed(got.data(), s1.data());
+            ASSERT_EQ(got, want) << what;
+            ASSERT_EQ(s1, s2) << what;
+        });
+    };
+    for (int32_t level : {0, 1, 100, 255, 256, 300, -7})
+        check(
+            "displace", [&](uint32_t* o, uint32_t* s) { mmx_displace(o, s, map.data(), level); },
+            [&](uint32_t* o, uint32_t* s) { mmx_ref_displace(o, s, map.data(), level); });
+    check(
+        "remap", [&](uint32_t* o, uint32_t* s) { mmx_remap(s, o, offsets.data()); },
+        [&](uint32_t* o, uint32_t* s) { mmx_ref_remap(s, o, offsets.data()); });
+    for (int32_t width : {176, 175, 13, 2})
+        for (int32_t height : {60, 7, 4}) {
+            check(
+                "rows_interpolate",
+                [&](uint32_t* o, uint32_t* s) { mmx_rows_interpolate(s, o, width, height); },
+                [&](uint32_t* o, uint32_t* s) { mmx_ref_rows_interpolate(s, o, width, height); });
+            check(
+                "rows_duplicate in place",
+                [&](uint32_t*, uint32_t* s) { mmx_rows_duplicate(s, s, width, height); },
+                [&](uint32_t*, uint32_t* s) { mmx_ref_rows_duplicate(s, s, width, height); });
+        }
+    for (int32_t type : {0, 1, 2})
+        for (int32_t count : {1, 7, 8, 9, 100, 1001, -1}) {
+            check(
+                "fill_ramp", [&](uint32_t* o, uint32_t*) { mmx_fill_ramp(o, 0x80FF4010u, count, type); },
+                [&](uint32_t* o, uint32_t*) { mmx_ref_fill_ramp(o, 0x80FF4010u, count, type); });
+        }
+    for (int32_t type : {0, 1, 2})
+        for (int32_t rows : {1, 3, 60})
+            check(
+                "fill_rows", [&](uint32_t* o, uint32_t* s) { mmx_fill_rows(o, s, rows, type); },
+                [&](uint32_t* o, uint32_t* s) { mmx_ref_fill_rows(o, s, rows, type); });
 }
 
 TEST(PackedAnchors, PartValues) {

@@ -2,6 +2,7 @@
 
 #include "base/frames.h"
 #include "base/mem.h"
+#include "base/slot_guard.h"
 #include "gfx/scale.h"
 #include "gfx_fixture.h"
 
@@ -70,7 +71,7 @@ TEST(PictureOps, FrameClearFillPixel) {
     EXPECT_TRUE(f.guards_intact());
 
     GuardedFrame mix(9);
-    MIX_FRAME = mix.px();
+    test::SlotGuard<FrameSlot> mix_slot(MIX_FRAME, mix.px());
     gfx_clear(nullptr);
     EXPECT_EQ(mix.at(80, 60), 0u);
     EXPECT_TRUE(mix.guards_intact());

@@ -4,6 +4,7 @@
 
 #include "gfx/scale.h"
 #include "gfx_fixture.h"
+#include "pixel_forms_fixture.h"
 
 namespace tv {
 namespace {
@@ -68,6 +69,51 @@ TEST_F(ScaleTest, CornersAndBoundsOverManySizes) {
             for (int i = 0; i < t[0] * t[1]; ++i) ASSERT_LE(box[i] & 0xFF, 0x80u);
             for (int i = 0; i < 16; ++i) EXPECT_EQ(box[size_t(t[0]) * t[1] + i], 0x77777777u);
         }
+}
+
+// Every form against the model: varied pixels and pitches, targets up and down in size, odd widths, the
+// fourth byte kept or set, and a weight table whose sums the fast forms cannot take.
+TEST_F(ScaleTest, EveryFormMatchesTheModel) {
+    uint32_t seed = 99;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    const int sizes[][2] = {{2, 2}, {37, 11}, {160, 120}, {320, 180}};
+    const int targets[][2] = {{1, 1}, {3, 5}, {36, 27}, {481, 271}, {640, 360}, {7, 150}};
+    for (auto& s : sizes)
+        for (auto& t : targets)
+            for (bool opaque : {false, true}) {
+                const int pitch = s[0] + 5, dst_pitch = t[0] + 3;
+                std::vector<uint32_t> src(size_t(pitch) * s[1]);
+                for (auto& p : src) p = next();
+                std::vector<uint32_t> start(size_t(dst_pitch) * t[1] + 8);
+                for (auto& p : start) p = next();
+                auto scale = [&](std::vector<uint32_t>& out) {
+                    if (opaque)
+                        gfx_scale_bilinear(out.data(), t[0], t[1], src.data(), s[0], s[1], pitch);
+                    else
+                        gfx_scale(out.data(), t[0], t[1], src.data(), s[0], s[1], pitch, dst_pitch);
+                };
+                std::vector<uint32_t> want = start;
+                pixel_form_use(FORM_SCALAR);
+                scale(want);
+                for_each_pixel_form([&](PixelForm) {
+                    std::vector<uint32_t> got = start;
+                    scale(got);
+                    ASSERT_EQ(got, want)
+                        << s[0] << "x" << s[1] << " -> " << t[0] << "x" << t[1] << " opaque " << opaque;
+                });
+            }
+    // A table with sums past 255 (a hand-made one): every form still gives the model's bytes.
+    for (int e = 0; e < 256; ++e) BILINEAR_WEIGHTS[4 * e] = 200, BILINEAR_WEIGHTS[4 * e + 3] = 200;
+    std::vector<uint32_t> src(64 * 64);
+    for (auto& p : src) p = next();
+    std::vector<uint32_t> want(100 * 90, 0x11223344u);
+    pixel_form_use(FORM_SCALAR);
+    gfx_scale(want.data(), 100, 90, src.data(), 64, 64, 0, 0);
+    for_each_pixel_form([&](PixelForm) {
+        std::vector<uint32_t> got(100 * 90, 0x11223344u);
+        gfx_scale(got.data(), 100, 90, src.data(), 64, 64, 0, 0);
+        ASSERT_EQ(got, want);
+    });
 }
 
 TEST_F(ScaleTest, RefusedSizesWriteNothing) {

@@ -127,12 +127,12 @@ TEST(Scene3d, MalformedFilesGiveAnEmptyScene) {
         {"second object short", second_object_short.b},
     };
     for (const Case& c : cases) {
-        int32_t lines = log_list_count();
+        int64_t lines = log_calls();
         Scene3D scene;
         EXPECT_EQ(sys3d_scene_parse(c.data.data(), c.data.size(), "bad.3d", &scene), -1) << c.what;
         EXPECT_EQ(scene.object_count, 0) << c.what;
         EXPECT_EQ(scene.objects, nullptr) << c.what;
-        EXPECT_GT(log_list_count(), lines) << c.what;
+        EXPECT_GT(log_calls(), lines) << c.what;
     }
 }
 

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "base/slot_guard.h"
 #include "mixer/mixer_fixture.h"
 
 namespace tv::test {
@@ -172,7 +175,7 @@ TEST_F(MixerTest, FaderInversionFlipsTheMapOnce) {
     map.width = FRAME_WIDTH;
     map.height = FRAME_HEIGHT;
     std::vector<uint8_t> bytes(static_cast<size_t>(frame_pixels()), 0x0F);
-    map.pixels = bytes.data();
+    SlotGuard<uint8_t*> pixels(map.pixels, bytes.data());
     FADERS.map_count = 1;
     MIXER.fader_map = 200; // beyond the loaded maps: map A
     MIXER.fader[1].invert = 1;
@@ -183,7 +186,6 @@ TEST_F(MixerTest, FaderInversionFlipsTheMapOnce) {
     MIXER.fader[0].invert = 1;
     mixer_compose(0);
     EXPECT_EQ(bytes[5], 0x0F);
-    map.pixels = nullptr;
     FADERS.map_count = 0;
 }
 
@@ -241,6 +243,44 @@ TEST_F(MixerTest, EffectRowScrollMovesTheMix) {
     MIXER.effect_row_start_add = 0;
     mixer_compose(20);
     EXPECT_EQ(MIXER.effect_row_start, 0);
+}
+
+} // namespace
+} // namespace tv::test
+
+namespace tv::test {
+namespace {
+
+// A first frame hours into the clock (a show whose first event is at 23:59:59, or near the end of the
+// clock's range) or after the clock went back: every time and rate product of the compose is taken in
+// 64 bits, so nothing overflows (the sanitizer build stops on an overflow) and the state stays in range.
+TEST_F(MixerTest, AFrameHoursIntoTheClockKeepsItsArithmeticInRange) {
+    for (int k = 0; k < 4; ++k) {
+        LAYER_SLOTS[k].speed = k == 0 ? 1000 : 100;
+        LAYER_SLOTS[k].realtime = k == 1;
+    }
+    for (FaderGroup& g : MIXER.fader) {
+        g.rotate = 1;
+        g.rotate_add = 127;
+    }
+    MIXER.effect_row_start_add = MIXER.effect_row_pos_add = 255;
+    MIXER.effect_row_start_add_rand = MIXER.effect_row_pos_add_rand = 255;
+    const int32_t steps[] = {86399000, 359999999, -86399000, 40};
+    for (int32_t elapsed : steps) {
+        SCOPED_TRACE(elapsed);
+        FRAME_DELTA_MS = elapsed;
+        mixer_fader_automation();
+        mixer_compose(elapsed);
+        EXPECT_GT(TICK_REMAINDER, -20);
+        EXPECT_LT(TICK_REMAINDER, 20);
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_GT(ROW_TICK_REMAINDER[k], -20);
+            EXPECT_LT(ROW_TICK_REMAINDER[k], 20);
+        }
+        EXPECT_LT(std::abs(MIXER.effect_row_start), FRAME_HEIGHT);
+        EXPECT_LT(std::abs(MIXER.effect_row_pos), FRAME_WIDTH);
+        for (const FaderGroup& g : MIXER.fader) EXPECT_TRUE(std::isfinite(g.angle));
+    }
 }
 
 } // namespace

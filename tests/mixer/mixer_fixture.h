@@ -26,13 +26,15 @@
 #include "mixer/mixer_state.h"
 #include "mixer/mixer_vars.h"
 #include "platform/input_context.h"
+#include "posteffects/pfx_settings.h"
 
 namespace tv::test {
 
-// Posteffects that leave every frame alone (safe on any render thread).
+// Posteffects that leave every frame alone (safe on any render thread). Their records have the size
+// of the posteffects' own, which the channel copy relies on.
 inline void quiet_pfx(uint8_t, ModuleCall* call) {
-    static int32_t edit[8];
-    call->state = edit;
+    static PfxSettings edit;
+    call->state = &edit;
     call->state_size = sizeof edit;
 }
 
@@ -77,10 +79,9 @@ class MixerTest : public ModuleHostTest {
         mixer_init();
         mixer_reset();
         mixer_input_engine_thread();
-        std::free(ColtabTable);
-        ColtabTable = static_cast<uint8_t*>(std::calloc(COLTAB_BYTES, 1));
-        gfx_make_coltab(ColtabTable);
-        gfx_coltab_mirror(ColtabTable);
+        std::vector<uint8_t> rows(COLTAB_FILE_BYTES);
+        gfx_make_coltab(rows.data());
+        gfx_coltab_install(rows.data(), COLTAB_FILE_BYTES);
         for (auto& m : FAKES) m.calls.clear();
         event_list_clear();
     }

@@ -23,8 +23,7 @@ class MixerMidi : public MixerTest {
     }
     void TearDown() override {
         midi_store_clear();
-        for (int i = 0; i < FADERS.map_count; ++i) gfx_pic_free(&FADERS.maps[i].map);
-        FADERS.map_count = 0;
+        fader_release();
         audio_free();
         MixerTest::TearDown();
     }

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "base/slot_guard.h"
 #include "gfx/picture_ops.h"
+#include "gfx/test_frame.h"
 #include "mixer/mixer_fixture.h"
 #include "mixer/trans_key.h"
 #include "mixer/trans_table.h"
@@ -14,11 +16,12 @@ namespace {
 
 // B lives in a frame of its own; A is MIX_FRAME, the frame that holds fader 1's result.
 std::vector<uint32_t> B_FRAME;
+uint32_t* B_PIXELS = nullptr; // B_FRAME, or a guard-banded frame of a test
 uint32_t* get_a() {
     return MIX_FRAME;
 }
 uint32_t* get_b() {
-    return B_FRAME.data();
+    return B_PIXELS;
 }
 
 class TransPixels : public MixerTest {
@@ -26,12 +29,12 @@ class TransPixels : public MixerTest {
     void SetUp() override {
         MixerTest::SetUp();
         B_FRAME.assign(static_cast<size_t>(frame_pixels() + FRAME_WIDTH), 0);
+        B_PIXELS = B_FRAME.data();
         FADERS.getter_a = get_a;
         FADERS.getter_b = get_b;
     }
     void TearDown() override {
-        for (int i = 0; i < FADERS.map_count; ++i) gfx_pic_free(&FADERS.maps[i].map);
-        FADERS.map_count = 0;
+        fader_release();
         MixerTest::TearDown();
     }
 
@@ -237,12 +240,22 @@ TEST_F(TransPixels, ThirdMapRendersChannelTwoOnce) {
 TEST_F(TransPixels, SweepOfEveryTransitionStaysInsideTheFrames) {
     one_map([](int64_t i) { return (i * 7) % 256; });
     MIXER.fader[0].outline = 1;
-    for (int i = 0; i < 64; ++i) B_FRAME[i * 97 % frame_pixels()] = 0x00FFFFFF;
+    // A and B in guard-banded frames (their spare rows inside the bands).
+    tv::TestFrame a(FRAME_WIDTH, FRAME_HEIGHT, grey(1));
+    tv::TestFrame b(FRAME_WIDTH, FRAME_HEIGHT, 0);
+    SlotGuard<FrameSlot> a_slot(MIX_FRAME, a.pixels);
+    SlotGuard<uint32_t*> b_slot(B_PIXELS, b.pixels);
+    for (int i = 0; i < 64; ++i) b.pixels[i * 97 % frame_pixels()] = 0x00FFFFFF;
     for (int map : {0, 200}) {
         MIXER.fader_map = map;
         for (int t = 0; t < TRANSITION_COUNT; ++t)
-            for (int32_t v = 0; v < 256; v += 17) render(TRANSITIONS[t].name, v);
+            for (int32_t v = 0; v < 256; v += 17) {
+                render(TRANSITIONS[t].name, v);
+                ASSERT_TRUE(a.guards_intact()) << TRANSITIONS[t].name << " at " << v;
+                ASSERT_TRUE(b.guards_intact()) << TRANSITIONS[t].name << " at " << v;
+            }
     }
+    EXPECT_GT(a.count_not(grey(1)), 0); // the sweep drew
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "base/random.h"
+#include "base/slot_guard.h"
+#include "gfx/test_frame.h"
 #include "mixer/mixer_fixture.h"
 #include "mixer/trans_table.h"
 
@@ -12,6 +14,7 @@ namespace {
 
 // A is 0 everywhere, B 255 in the colour bytes; the getters count their calls.
 std::vector<uint32_t> B_FRAME;
+uint32_t* B_PIXELS = nullptr; // B_FRAME, or a guard-banded frame of a test
 int A_CALLS = 0, B_CALLS = 0;
 int RAMP_SLOT = 1;
 constexpr uint32_t A_PIX = 0x00000000u, B_PIX = 0x00FFFFFFu;
@@ -21,7 +24,7 @@ uint32_t* get_a() {
 }
 uint32_t* get_b() {
     ++B_CALLS;
-    return B_FRAME.data();
+    return B_PIXELS;
 }
 
 class TransRegion : public MixerTest {
@@ -31,6 +34,7 @@ class TransRegion : public MixerTest {
     void SetUp() override {
         MixerTest::SetUp();
         B_FRAME.assign(static_cast<size_t>(frame_pixels() + FRAME_WIDTH), B_PIX);
+        B_PIXELS = B_FRAME.data();
         FADERS.getter_a = get_a;
         FADERS.getter_b = get_b;
         rand_seed(1);
@@ -221,14 +225,24 @@ TEST_F(TransRegion, SweepStaysInsideTheFrame) {
                            "1vstripe", "movebox", "hstripes",  "vstripes", "flash",  "offset"};
     InputPointer* p = mixer_pointer();
     const int32_t corners[][2] = {{0, 0}, {FRAME_WIDTH - 1, FRAME_HEIGHT - 1}, {-9, 9999}, {80, 60}};
+    // A, B and the output in guard-banded frames (their spare rows inside the bands).
+    tv::TestFrame a(FRAME_WIDTH, FRAME_HEIGHT), b(FRAME_WIDTH, FRAME_HEIGHT, B_PIX),
+        out(FRAME_WIDTH, FRAME_HEIGHT);
+    SlotGuard<FrameSlot> a_slot(MIX_FRAME, a.pixels), out_slot(OUTPUT_FRAME, out.pixels);
+    SlotGuard<uint32_t*> b_slot(B_PIXELS, b.pixels);
+    int64_t drawn = 0;
     for (const char* name : names)
         for (const auto& c : corners) {
             p->x = c[0];
             p->y = c[1];
             activate(name, "3");
-            for (int v = 0; v < 256; v += 3) render(v);
+            for (int v = 0; v < 256; v += 3) {
+                drawn += frame_pixels() - count(render(v), A_PIX);
+                ASSERT_TRUE(a.guards_intact() && b.guards_intact() && out.guards_intact())
+                    << name << " at " << v << " pointer " << c[0] << "," << c[1];
+            }
         }
-    SUCCEED();
+    EXPECT_GT(drawn, 0); // the sweep drew B over A
 }
 
 } // namespace

@@ -265,7 +265,9 @@ TEST_F(AudioTest, DummyCaptureDeviceDeliversBuffersUntilStopped) {
     EXPECT_TRUE(wait_for([] { return record_count >= 2; }));
     audio_record_free(); // the callback has ended when this returns
     int seen = record_count;
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    // A buffer for the stopped recording reaches no callback.
+    std::vector<int16_t> late(512, 3);
+    audio_record_feed(rec, late.data(), 1024);
     EXPECT_EQ(record_count, seen);
 }
 

@@ -178,7 +178,7 @@ TEST(PfxTriangulation, InsertionStopsWhereTheRoomEnds) {
     pts.push_back({160, 200});
     std::sort(pts.begin(), pts.end(),
               [](const PfxPoint& a, const PfxPoint& b) { return pfx_tri_compare(a, b) < 0; });
-    const int before = log_list_count();
+    const int64_t before = log_calls();
     for (int pass = 0; pass < 2; ++pass) {
         std::copy(pts.begin(), pts.end(), tri.points);
         const int count = pfx_tri_insert(&tri, 11);
@@ -186,7 +186,7 @@ TEST(PfxTriangulation, InsertionStopsWhereTheRoomEnds) {
         for (int j = 0; j < count; ++j)
             for (int p : {tri.triangles[j].p1, tri.triangles[j].p2, tri.triangles[j].p3}) ASSERT_LT(p, 10);
     }
-    EXPECT_EQ(log_list_count(), before + 1);
+    EXPECT_EQ(log_calls(), before + 1);
     pfx_tri_release(&tri);
 }
 

@@ -28,6 +28,7 @@ class DisplayListTest : public ::testing::Test {
   protected:
     std::vector<uint32_t> frame;
     void SetUp() override {
+        saved_output = OUTPUT_FRAME;
         RENDER_WINDOW = os_window_create("render", 0, 0, 1, 1, OSWIN_HIDDEN);
         if (!RENDER_WINDOW) GTEST_SKIP() << "no SDL video driver";
         os_display_use_null(true);
@@ -53,8 +54,9 @@ class DisplayListTest : public ::testing::Test {
         os_display_use_null(false);
         if (RENDER_WINDOW) os_window_destroy(RENDER_WINDOW);
         RENDER_WINDOW = nullptr;
-        OUTPUT_FRAME = nullptr;
+        OUTPUT_FRAME = saved_output;
     }
+    FrameSlot saved_output = nullptr;
 };
 
 TEST_F(DisplayListTest, OneDisplayKeepsTheDefaultEntryAndTwoDisplaysListTheirOwn) {

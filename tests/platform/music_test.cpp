@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <string>
 #include <thread>
 
 #include "base/config.h"
+#include "base/file_fixture.h"
 #include "engine/show_clock.h"
 #include "os/audio.h"
 #include "os/media_fixtures.h"
@@ -74,12 +77,31 @@ TEST_F(MusicTest, SecondPlayFreesTheFirstStream) {
     sound_music_rewind();
 }
 
-TEST_F(MusicTest, MissingFileLeavesTheShowSilentWithoutALogLine) {
-    testing::internal::CaptureStderr();
-    sound_music_play(dir.file("none.mp3").c_str());
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(MUSIC_KIND, MUSIC_NONE);
-    EXPECT_EQ(MUSIC_STREAM, 0u);
+// Music that cannot be played leaves the show silent and says so, with the file and the reason: a
+// missing file, a file that is not sound, an empty file, and a FIFO (which would block the decoder).
+TEST_F(MusicTest, MusicThatCannotBePlayedLeavesTheShowSilentAndSaysWhy) {
+    test::write_file(dir.file("noise.mp3"), std::string(4000, '\x5A'));
+    test::write_file(dir.file("empty.mp3"), "");
+    ASSERT_EQ(::mkfifo(dir.file("fifo.mp3").c_str(), 0600), 0);
+    const struct {
+        const char* name;
+        const char* why;
+    } cases[] = {
+        {"none.mp3", "(cannot open the file)"},
+        {"noise.mp3", "cannot be played ("},
+        {"empty.mp3", "cannot be played ("},
+        {"fifo.mp3", "is not a regular file"},
+    };
+    for (const auto& c : cases) {
+        testing::internal::CaptureStderr();
+        sound_music_play(dir.file(c.name).c_str());
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("> MUSIC < " + dir.file(c.name)), std::string::npos) << err;
+        EXPECT_NE(err.find(c.why), std::string::npos) << err;
+        EXPECT_NE(err.find("the show goes on without music"), std::string::npos) << err;
+        EXPECT_EQ(MUSIC_KIND, MUSIC_NONE);
+        EXPECT_EQ(MUSIC_STREAM, 0u);
+    }
     sound_module_position();
     EXPECT_EQ(MODULE_ORDER, -1);
 }

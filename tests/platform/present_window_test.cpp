@@ -14,6 +14,7 @@
 
 #include "base/engine_settings.h"
 #include "base/frames.h"
+#include "base/slot_guard.h"
 #include "base/startup_state.h"
 #include "gfx/scale.h"
 #include "os/display.h"
@@ -23,6 +24,7 @@
 #include "platform/display_list.h"
 #include "platform/present.h"
 #include "platform/windows.h"
+#include "platform/xvfb_server.h"
 
 extern char** environ;
 
@@ -45,7 +47,7 @@ TEST(PresentHeadless, DisplaysOpenAndPresentUnderTheDummyDriver) {
     FRAME_HEIGHT = 120;
     gfx_build_bilinear(BILINEAR_WEIGHTS);
     std::vector<uint32_t> frame = test_frame(160, 120);
-    OUTPUT_FRAME = frame.data();
+    test::SlotGuard<FrameSlot> output(OUTPUT_FRAME, frame.data());
     ASSERT_EQ(window_create_render(), 0);
     ASSERT_NE(RENDER_WINDOW, nullptr);
     display_list_reset_for_tests();
@@ -77,7 +79,7 @@ TEST(PresentHeadless, WindowedGuiCopiesTheFrameUnderTheDummyDriver) {
     FRAME_WIDTH = 160;
     FRAME_HEIGHT = 120;
     std::vector<uint32_t> frame = test_frame(160, 120);
-    OUTPUT_FRAME = frame.data();
+    test::SlotGuard<FrameSlot> output(OUTPUT_FRAME, frame.data());
     GUI_WINDOWED = 1;
     if (window_create_gui_windowed(0) != 0) GTEST_SKIP() << "no SDL video driver";
     ASSERT_EQ(GUI_DIB_READY, 1);
@@ -95,48 +97,6 @@ TEST(PresentHeadless, WindowedGuiCopiesTheFrameUnderTheDummyDriver) {
     os_video_stop();
 }
 
-// An Xvfb server of our own for the length of one test.
-struct Xvfb {
-    pid_t pid = -1;
-    int number = 0;
-    bool start() {
-        const char* candidates[] = {"/usr/bin/Xvfb", "/usr/local/bin/Xvfb"};
-        const char* path = nullptr;
-        for (const char* c : candidates)
-            if (access(c, X_OK) == 0) path = c;
-        if (!path) return false;
-        for (int attempt = 0; attempt < 20 && pid < 0; ++attempt) {
-            number = 140 + static_cast<int>(getpid() % 400) + attempt;
-            std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
-            if (access(lock.c_str(), F_OK) == 0) continue;
-            std::string display = ":" + std::to_string(number);
-            std::vector<char*> argv = {const_cast<char*>("Xvfb"),       display.data(),
-                                       const_cast<char*>("-screen"),    const_cast<char*>("0"),
-                                       const_cast<char*>("320x240x24"), const_cast<char*>("-nolisten"),
-                                       const_cast<char*>("tcp"),        nullptr};
-            if (posix_spawn(&pid, path, nullptr, nullptr, argv.data(), environ) != 0) pid = -1;
-        }
-        if (pid < 0) return false;
-        std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-        for (int i = 0; i < 500; ++i) { // up to 5 s for the server to come up
-            struct stat st;
-            if (stat(socket.c_str(), &st) == 0) return true;
-            if (waitpid(pid, nullptr, WNOHANG) == pid) {
-                pid = -1;
-                return false;
-            }
-            os_sleep_ms(10);
-        }
-        return false;
-    }
-    ~Xvfb() {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-};
-
 // The windowed GUI under the X server: 0 when the screenshot shows the frame, 77 when SDL cannot
 // use the server, other values for the failing step.
 int xvfb_present_child(int number) {
@@ -147,7 +107,7 @@ int xvfb_present_child(int number) {
     FRAME_HEIGHT = 120;
     std::vector<uint32_t> frame = test_frame(160, 120);
     std::vector<uint32_t> want(frame.begin(), frame.begin() + 160 * 120);
-    OUTPUT_FRAME = frame.data();
+    test::SlotGuard<FrameSlot> output(OUTPUT_FRAME, frame.data());
     GUI_WINDOWED = 1;
     if (window_create_gui_windowed(0) != 0 || !GUI_DIB_READY) return 2;
     window_place_gui(0);
@@ -179,6 +139,15 @@ int xvfb_present_child(int number) {
     if (display_init_all() != 0 || PRIMARY_MODE != DISPLAY_OUTPUT) return 7;
     for (int i = 0; i < 3; ++i) display_present_all();
     if (LAST_PRESENT_FAIL != -1) return 8;
+    // The frame went straight into the screen's texture, scaled.
+    std::vector<uint32_t> scaled(320 * 240, 0);
+    gfx_scale(scaled.data(), 320, 240, frame.data(), 160, 120, 160, 320);
+    int32_t w = 0, h = 0, pitch = 0;
+    const uint32_t* front = os_screen_front(display_list_get(&DISPLAY_LIST, 0)->ddraw, &w, &h, &pitch);
+    if (!front || w != 320 || h != 240) return 9;
+    for (int32_t y = 0; y < 240; ++y)
+        for (int32_t x = 0; x < 320; ++x)
+            if ((front[y * (pitch / 4) + x] & 0xFFFFFFu) != (scaled[y * 320 + x] & 0xFFFFFFu)) return 10;
     display_list_reset_for_tests();
     window_pump(RENDER_WINDOW);
     os_window_destroy(RENDER_WINDOW);
@@ -188,7 +157,7 @@ int xvfb_present_child(int number) {
 }
 
 TEST(PresentWindow, WindowedGuiShowsTheFrameUnderXvfb) {
-    Xvfb server;
+    test::Xvfb server;
     if (!server.start()) GTEST_SKIP() << "Xvfb is not available";
     os_video_stop();
     // The X11 and GL client libraries keep memory to the end of the process; the window work runs

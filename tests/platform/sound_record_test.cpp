@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -26,10 +28,18 @@ struct SoundRecordTest : ::testing::Test {
     }
 };
 
-TEST_F(SoundRecordTest, WithoutTheRawFileEveryBufferOnlyFeedsTheSpectrum) {
+// Without "sound_record" the recording goes on buffer after buffer (the callback asks for more) and
+// no raw sound file is made: nothing appears under dat/ and no file is opened.
+TEST_F(SoundRecordTest, WithoutTheRawFileTheRecordingGoesOnAndMakesNoFile) {
+    test::TempFolder folder;
+    std::filesystem::create_directories("dat");
+    config_add_line("sound_record=take.raw"); // named, but the raw file is not switched on
     std::vector<int16_t> samples(256, 1000);
-    EXPECT_EQ(sound_record_callback(1, samples.data(), 512, nullptr), 1);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(sound_record_callback(1, samples.data(), 512, nullptr), 1);
     EXPECT_EQ(SOUND_RECORD_HANDLE, -1);
+    EXPECT_TRUE(std::filesystem::is_empty("dat"));
+    sound_record_shutdown();
+    EXPECT_TRUE(std::filesystem::is_empty("dat"));
 }
 
 TEST_F(SoundRecordTest, RawSamplesGoToANumberedFileWhenTheNameExists) {
@@ -57,6 +67,7 @@ TEST_F(SoundRecordTest, ShutdownStopsTheCaptureBeforeTheFileIsClosed) {
     config_add_line("sound_record=live.raw");
     SOUND_RECORD_FILE_ON = 1;
     ASSERT_TRUE(sound_record_start(0)); // the dummy capture device
+    AudioHandle rec = RECORD_CHANNEL;
     bool written = false;
     for (int i = 0; i < 1000 && !written; ++i) {
         written = !test::read_file("dat/live.raw").empty();
@@ -65,11 +76,45 @@ TEST_F(SoundRecordTest, ShutdownStopsTheCaptureBeforeTheFileIsClosed) {
     ASSERT_TRUE(written);
     sound_record_shutdown();
     size_t size = test::read_file("dat/live.raw").size();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    // No buffer arrives after the close: nothing grows, and no second numbered file appears.
+    // A buffer that arrives for the stopped recording reaches no callback: nothing grows, and no
+    // second numbered file appears.
+    std::vector<int16_t> late(512, 7);
+    audio_record_feed(rec, late.data(), 1024);
     EXPECT_EQ(test::read_file("dat/live.raw").size(), size);
     EXPECT_FALSE(std::filesystem::exists("dat/live001.raw"));
     EXPECT_EQ(size % 2, 0u);
+}
+
+// The callback never waits for the file: with the writer stuck on a full pipe, buffers that find the
+// queue full are dropped and counted, and what was queued still reaches the file once it drains.
+TEST_F(SoundRecordTest, AStuckWriterNeverBlocksTheCallbackAndDropsAreCounted) {
+    int pipe_fds[2];
+    ASSERT_EQ(::pipe(pipe_fds), 0);
+    SOUND_RECORD_FILE_ON = 1;
+    SOUND_RECORD_HANDLE = pipe_fds[1]; // the raw file, as if already opened; nobody reads it yet
+    std::vector<uint8_t> buffer(SOUND_RECORD_SLOT_BYTES, 0x5A);
+    const int buffers = 200; // far more than the pipe and the queue hold
+    for (int i = 0; i < buffers; ++i)
+        ASSERT_EQ(sound_record_callback(1, buffer.data(), uint32_t(buffer.size()), nullptr), 1);
+    EXPECT_GT(SOUND_RECORD_DROPPED.load(), 0u);
+    uint64_t dropped = SOUND_RECORD_DROPPED.load();
+    // Now the pipe is read to its end: the shutdown writes out the queue and closes the file.
+    size_t received = 0;
+    std::thread reader([&] {
+        char chunk[65536];
+        ssize_t n;
+        while ((n = ::read(pipe_fds[0], chunk, sizeof chunk)) > 0) received += size_t(n);
+    });
+    testing::internal::CaptureStderr();
+    sound_record_shutdown();
+    std::string err = testing::internal::GetCapturedStderr();
+    reader.join();
+    ::close(pipe_fds[0]);
+    EXPECT_EQ(received + dropped, uint64_t(buffers) * buffer.size());
+    EXPECT_GE(received, size_t(SOUND_RECORD_SLOTS) * buffer.size());
+    EXPECT_TRUE(test::contains(err, "bytes of sound were dropped")) << err;
+    EXPECT_EQ(SOUND_RECORD_DROPPED.load(), 0u);
+    EXPECT_EQ(SOUND_RECORD_HANDLE, -1);
 }
 
 TEST_F(SoundRecordTest, AFileThatCannotBeCreatedStopsTheRecording) {

@@ -21,7 +21,34 @@ namespace tv::test {
 struct RunResult {
     int code;
     std::string out; // standard output and standard error together
+    int signal = 0;  // the signal that ended the program, 0 when it exited
 };
+
+// Waits for the program; a program still running after the deadline is killed and reported with code
+// -1 (a hang fails the test instead of stalling the whole run).
+inline int wait_with_deadline(pid_t pid, int* status, int deadline_ms = 60000) {
+    for (int waited = 0; waited < deadline_ms; waited += 10) {
+        pid_t r = ::waitpid(pid, status, WNOHANG);
+        if (r == pid) return 0;
+        if (r < 0) return -1;
+        ::usleep(10000);
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, status, 0);
+    return -1;
+}
+
+inline void run_environment() {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ::setenv("XDG_RUNTIME_DIR", std::filesystem::current_path().c_str(), 1);
+}
+
+inline RunResult run_result(int status, bool hung, std::string out) {
+    RunResult r{WIFEXITED(status) && !hung ? WEXITSTATUS(status) : -1, std::move(out)};
+    r.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    return r;
+}
 
 inline const std::string BUILT_TVPACK = std::string(TV_BUILD_DIR) + "/tvpack";
 inline const std::string BUILT_TARVELIN = std::string(TV_BUILD_DIR) + "/tarvelin";
@@ -30,40 +57,80 @@ inline const std::string BUILT_TVSOAK = std::string(TV_BUILD_DIR) + "/tvsoak";
 
 // With SDL's dummy drivers and the current folder as the runtime folder, so the single-instance lock
 // of one test's run never ends another's. With stop_after_ms the program is asked to end (SIGTERM)
-// once that time has passed; with stop_after_text as well, that time counts from when its output first
-// holds the text (waited for up to two minutes, so that a slow start on a busy machine is no failure).
+// once that time has passed, or with stop_on once its output holds that text (within a generous
+// deadline); with close_stderr it starts with its standard error closed.
 inline RunResult run_program(const std::string& program, const std::vector<std::string>& args,
-                             int stop_after_ms = -1, const char* stop_after_text = nullptr) {
+                             int stop_after_ms = -1, bool close_stderr = false,
+                             const std::string& stop_on = std::string()) {
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "run-output.txt", O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ::setenv("XDG_RUNTIME_DIR", std::filesystem::current_path().c_str(), 1);
+    if (close_stderr)
+        posix_spawn_file_actions_addclose(&actions, 2);
+    else
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    run_environment();
     pid_t pid = -1;
     int status = -1;
+    bool hung = false;
     if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-        if (stop_after_ms >= 0) {
-            for (int waited = 0;
-                 stop_after_text && waited < 120000 && ::waitpid(pid, &status, WNOHANG) == 0 &&
-                 read_file("run-output.txt").find(stop_after_text) == std::string::npos;
-                 waited += 10)
+        if (stop_after_ms >= 0 || !stop_on.empty()) {
+            const int limit = stop_on.empty() ? stop_after_ms : 60000;
+            bool ended = false;
+            for (int waited = 0; waited < limit; waited += 10) {
+                if ((ended = ::waitpid(pid, &status, WNOHANG) == pid)) break;
+                if (!stop_on.empty() && read_file("run-output.txt").find(stop_on) != std::string::npos) break;
                 ::usleep(10000);
-            for (int waited = 0; waited < stop_after_ms && ::waitpid(pid, &status, WNOHANG) == 0;
-                 waited += 10)
-                ::usleep(10000);
-            if (::waitpid(pid, &status, WNOHANG) == 0) ::kill(pid, SIGTERM);
+            }
+            if (!ended) ::kill(pid, SIGTERM);
+            hung = !ended && wait_with_deadline(pid, &status) != 0;
+        } else {
+            hung = wait_with_deadline(pid, &status) != 0;
         }
-        ::waitpid(pid, &status, 0);
     }
     posix_spawn_file_actions_destroy(&actions);
-    RunResult r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file("run-output.txt")};
+    RunResult r = run_result(status, hung, read_file("run-output.txt"));
     std::filesystem::remove("run-output.txt");
     return r;
+}
+
+// Runs the program with its standard output and error on a pipe, reads until the marker has come,
+// then closes the pipe: whatever the program logs after that finds no reader. out holds what was read.
+inline RunResult run_program_pipe_closed_after(const std::string& program,
+                                               const std::vector<std::string>& args,
+                                               const std::string& marker) {
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    int fds[2];
+    if (::pipe(fds) != 0) return RunResult{-1, "no pipe"};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    run_environment();
+    pid_t pid = -1;
+    int status = -1;
+    bool hung = false;
+    std::string out;
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+        ::close(fds[1]);
+        char chunk[4096];
+        ssize_t n;
+        while (out.find(marker) == std::string::npos && (n = ::read(fds[0], chunk, sizeof chunk)) > 0)
+            out.append(chunk, size_t(n));
+        ::close(fds[0]);
+        hung = wait_with_deadline(pid, &status) != 0;
+    } else {
+        ::close(fds[0]);
+        ::close(fds[1]);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    return run_result(status, hung, out);
 }
 
 } // namespace tv::test

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -8,22 +9,43 @@
 #include <string>
 #include <vector>
 
+#include "base/config.h"
 #include "base/fft_track.h"
+#include "base/fields.h"
 #include "base/file_fixture.h"
 #include "base/files.h"
 #include "base/pack.h"
 #include "base/show_time.h"
 #include "base/startup_state.h"
 #include "control/event.h"
+#include "control/launchpad.h"
+#include "control/media_slots.h"
+#include "control/midi_inputs.h"
+#include "control/midi_mapper.h"
 #include "control/script_defines.h"
 #include "control/script_load.h"
 #include "engine/event_dispatch.h"
 #include "engine/script_insert.h"
 #include "engine/triggers.h"
+#include "gfx/bitmap_font.h"
 #include "gfx/content_tables.h"
 #include "gfx/picture_file.h"
 #include "gfx/picture_ops.h"
+#include "gui/gui_cells.h"
+#include "gui/gui_main.h"
+#include "gui/setup/setup_pages.h"
+#include "modules/generative/vq_3d/vq3d_parts.h"
+#include "modules/module_harness.h"
+#include "modules/picture/alfapic/alfapic.h"
+#include "modules/picture/picblock/picblock.h"
+#include "modules/picture/picblur/picblur.h"
+#include "modules/picture/picliner/picliner.h"
+#include "modules/picture/rotozoom/rotozoom.h"
+#include "modules/picture/slider/slider.h"
 #include "os/audio_decode.h"
+#include "os/midi.h"
+#include "posteffects/pfx_buffers.h"
+#include "posteffects/pfx_offset_maps.h"
 #include "run_program.h"
 
 namespace tv {
@@ -105,10 +127,11 @@ TEST_F(ShowContent, TablesAndPicturesLoadWithTheirSizesAndKinds) {
         uint8_t kind;
         int32_t width, height;
     };
-    std::vector<Case> cases = {{"tarvelin\\dotcol.tga", PIC_32, 32, 1},
-                               {"tarvelin\\splash.tga", PIC_32, 384, 256},
-                               {"tarvelin\\splash_mask.tga", PIC_8, 384, 256},
-                               {"tarvelin\\motionblur\\mask.tga", PIC_8, 1280, 720}};
+    std::vector<Case> cases = {
+        {"tarvelin\\dotcol.tga", PIC_32, 32, 1},        {"tarvelin\\splash.tga", PIC_32, 384, 256},
+        {"tarvelin\\splash_mask.tga", PIC_8, 384, 256}, {"tarvelin\\motionblur\\mask.tga", PIC_8, 1280, 720},
+        {"morvax\\txt3.tga", PIC_32, 256, 256},         {"morvax\\tarv_logo.tga", PIC_32, 576, 48},
+        {"morvax\\fontterminal12.tga", PIC_8, 1040, 15}};
     // Every map of the list, in its own line form.
     std::string list = read("tarvelin\\fadermaps\\list.txt");
     std::set<char> keys;
@@ -160,16 +183,114 @@ TEST_F(ShowContent, TablesAndPicturesLoadWithTheirSizesAndKinds) {
     }
 }
 
+// The GUI's cell font: every glyph the setup screen prints and the widgets' symbols have ink, the
+// digits stand at 0 to 9 and 1 to 10 as well, 255 is blank; and the setup pages' tab strip.
+TEST_F(ShowContent, GuiFontHoldsEveryGlyphTheGuiPrints) {
+    const std::string font = read("tarvelin\\gui\\guidev4.fnt");
+    ASSERT_EQ(font.size(), 2048u);
+    auto glyph = [&](int g) { return font.substr(size_t(g) * 8, 8); };
+    auto inked = [&](int g) { return glyph(g) != std::string(8, '\0'); };
+    EXPECT_FALSE(inked(255));
+    EXPECT_FALSE(inked(' '));
+    for (int c = 33; c <= 126; ++c) EXPECT_TRUE(inked(c)) << c;
+    for (int d = 0; d <= 9; ++d) {
+        EXPECT_EQ(glyph(d), glyph('0' + d)) << d;
+    }
+    EXPECT_EQ(glyph(10), glyph('0'));
+    // Arrows, switch halves, link, rule, markers, button ends, field pieces, frame, list mark.
+    for (int g : {16,  17,  24,  25,  26,  27,  29,  134, 147, 159, 160, 161, 162, 163, 166,
+                  167, 169, 170, 175, 181, 182, 183, 203, 207, 208, 209, 231, 241, 251})
+        EXPECT_TRUE(inked(g)) << g;
+    // The setup screen drawn with it: every cell that prints something other than a blank has ink.
+    gui_init(0);
+    int printed = 0;
+    for (int i = 0; i < CELLS.count; ++i) {
+        const uint8_t c = CELLS.want_char[i];
+        if (c == 255 || c == ' ') continue;
+        ++printed;
+        EXPECT_TRUE(inked(c)) << "glyph " << int(c) << " at cell " << i;
+    }
+    EXPECT_GT(printed, 60);
+    EXPECT_EQ(SETUP_TABS_PICTURE.kind, PIC_32);
+    EXPECT_EQ(SETUP_TABS_PICTURE.width, 311);
+    EXPECT_EQ(SETUP_TABS_PICTURE.height, 16);
+    gui_shutdown();
+}
+
+// The sources' pictures: the credits in their steps' places, the glow dots, the twirl and shift maps.
+TEST_F(ShowContent, TheSourcesPicturesHaveTheirKindsSizesAndPlaces) {
+    Picture credits{};
+    ASSERT_EQ(file_load_picture("grass\\credits.tga", &credits), 0);
+    ASSERT_EQ(credits.kind, PIC_32);
+    ASSERT_EQ(credits.width, 1280);
+    ASSERT_EQ(credits.height, 720);
+    auto alpha = [&](int32_t x, int32_t y) { return credits.pixels32()[y * 1280 + x] >> 24; };
+    // Ink only in the column from 880 down to row 606 and in the bottom strip; each step adds some.
+    const int32_t column_rows[14] = {0, 153, 184, 239, 265, 298, 327, 356, 380, 459, 517, 544, 574, 606};
+    const int32_t strip[6] = {0, 114, 129, 158, 184, 213};
+    std::vector<int32_t> column_ink(13, 0), strip_ink(5, 0);
+    for (int32_t y = 0; y < 720; ++y)
+        for (int32_t x = 0; x < 1280; ++x) {
+            if (alpha(x, y) == 0) continue;
+            const bool in_column = x >= 880 && y < 606, in_strip = x < 213 && y >= 550 && y < 600;
+            ASSERT_TRUE(in_column || in_strip) << x << "," << y;
+            for (int32_t k = 0; k < 13; ++k)
+                column_ink[k] += in_column && y >= column_rows[k] && y < column_rows[k + 1];
+            for (int32_t k = 0; k < 5; ++k) strip_ink[k] += in_strip && x >= strip[k] && x < strip[k + 1];
+        }
+    for (int32_t k = 0; k < 13; ++k) EXPECT_GT(column_ink[k], 20) << "step " << k + 1;
+    for (int32_t k = 0; k < 5; ++k) EXPECT_GT(strip_ink[k], 20) << "step " << k + 14;
+    gfx_pic_free(&credits);
+
+    for (const char* name : {"screw\\1\\dot1.tga", "screw\\1\\dot2.tga", "screw\\1\\dot3.tga"}) {
+        Picture dot{};
+        ASSERT_EQ(file_load_picture(name, &dot), 0) << name;
+        EXPECT_EQ(dot.kind, PIC_32);
+        ASSERT_EQ(dot.width, 600);
+        ASSERT_EQ(dot.height, 600);
+        const uint32_t* p = dot.pixels32();
+        EXPECT_GT(p[300 * 600 + 300] >> 24, 200u) << name;
+        EXPECT_EQ(p[0], 0u) << name;
+        EXPECT_EQ(p[300 * 600 + 599] & 0xFFFFFF, 0u) << name;
+        gfx_pic_free(&dot);
+    }
+
+    // The twirl offsets span x -3..3 and y 0..7; the shift runs through most of its range.
+    struct Map {
+        const char* name;
+        int32_t lo, hi; // of byte >> 5, or of the byte for the shift
+        int32_t shift;
+    };
+    const Map maps[] = {{"shifter\\twirl_x.tga", 1, 7, 5},
+                        {"shifter\\twirl_y.tga", 0, 7, 5},
+                        {"shifter\\shift.tga", 8, 248, 0}};
+    for (const Map& m : maps) {
+        Picture pic{};
+        ASSERT_EQ(file_load_picture(m.name, &pic), 0) << m.name;
+        EXPECT_EQ(pic.kind, PIC_8) << m.name;
+        ASSERT_EQ(pic.width, 1280);
+        ASSERT_EQ(pic.height, 720);
+        int32_t lo = 255, hi = 0;
+        for (int32_t i = 0; i < 1280 * 720; ++i) {
+            lo = std::min(lo, pic.pixels[i] >> m.shift);
+            hi = std::max(hi, pic.pixels[i] >> m.shift);
+        }
+        EXPECT_LE(lo, m.lo) << m.name;
+        EXPECT_GE(hi, m.hi) << m.name;
+        gfx_pic_free(&pic);
+    }
+}
+
 TEST_F(ShowContent, ScriptStartsAtStartEndsWithEndAndUsesKnownKeys) {
     ASSERT_EQ(script_load("dalmor.ctl"), 1);
     EXPECT_EQ(event_find_time("start"), 0);
     int32_t end = event_find_time("end");
     EXPECT_GE(end, SHOW_MS - 2000);
     EXPECT_LE(end, SHOW_MS + 2000);
-    const std::set<std::string> known = {"start",       "end",        "log",           "nop",    "eof",
-                                         "mixer",       "fader",      "fader2",        "fader3", "$define",
-                                         "fader_param", "fx_overlay", "fx_scene_fade", "blur",   "date",
-                                         "insert",      "trigger",    "cmd",           "goto",   "music"};
+    const std::set<std::string> known = {
+        "start",   "end",     "log",         "nop",        "eof",           "mixer", "fader",    "fader2",
+        "fader3",  "$define", "fader_param", "fx_overlay", "fx_scene_fade", "blur",  "date",     "insert",
+        "trigger", "cmd",     "goto",        "music",      "source",        "state", "key_down", "morvax"};
     int count = 0;
     for (Event* e = EVENT_FIRST; e != EVENT_HEAD; e = e->prev, ++count) {
         EXPECT_TRUE(known.count(e->key)) << e->key;
@@ -177,6 +298,83 @@ TEST_F(ShowContent, ScriptStartsAtStartEndsWithEndAndUsesKnownKeys) {
         EXPECT_LE(e->time_ms, end) << e->key;
     }
     EXPECT_GT(count, 40);
+}
+
+// The model viewer's four models (the cube and its twisted copy a sequence of one vertex count), the
+// wire grid's grid of at most 1024 points, the logo mesh, and the strip font that draws the credits.
+TEST_F(ShowContent, TheModelsTheGridTheLogoMeshAndTheStripFontLoad) {
+    ModuleHarness h;
+    ASSERT_TRUE(harness_open(&h, "vq-3d", 320, 240, {"source_vq-3d"}));
+    ASSERT_EQ(VQ3D_MODEL_COUNT, 4);
+    const char* names[4] = {"3dview\\cube.3d", "3dview\\twist.3d", "3dview\\torus.3d", "3dview\\grid.3d"};
+    for (int m = 0; m < 4; ++m) {
+        EXPECT_STREQ(VQ3D_MODEL_SETS[VQ3D_SOURCE1][0][m].name, names[m]);
+        ASSERT_NE(vq3d_object(VQ3D_SOURCE1, 0, m), nullptr) << names[m];
+    }
+    ASSERT_EQ(VQ3D_SEQUENCE_LAST, 0);
+    EXPECT_EQ(VQ3D_SEQUENCES[0].count, 2);
+    EXPECT_EQ(VQ3D_SEQUENCES[0].model[1], 1);
+    EXPECT_EQ(vq3d_object(VQ3D_SOURCE1, 0, 0)->vertex_count, vq3d_object(VQ3D_SOURCE1, 0, 1)->vertex_count);
+    EXPECT_EQ(VQ3D_MODEL_SEQ[2], -1);
+    harness_close(&h);
+
+    Scene3D grid{}, logo{};
+    sys3d_scene_load("gridconnect\\grid.3d", &grid);
+    ASSERT_EQ(grid.object_count, 1);
+    EXPECT_LE(grid.objects[0].vertex_count - grid.objects[0].face_count, 1024);
+    sys3d_scene_load("morvax\\morvax.3d", &logo);
+    ASSERT_EQ(logo.object_count, 1);
+    EXPECT_GT(logo.objects[0].face_count, 40);
+    sys3d_scene_release(&grid);
+    sys3d_scene_release(&logo);
+
+    Picture font{};
+    ASSERT_EQ(file_load_picture("morvax\\fontterminal12.tga", &font), 0);
+    FRAME_WIDTH = 160;
+    FRAME_HEIGHT = 120;
+    std::vector<uint32_t> frame(160 * 121, 0);
+    gfx_text_strip(frame.data(), &font, 2, 2, "MORVAX 0.77", Rgb{255, 255, 255});
+    int ink = 0;
+    for (uint32_t p : frame) ink += p == 0xFFFFFFu;
+    EXPECT_GT(ink, 150);
+    // Every glyph from '!' to '~' has its segment: the last one is not empty.
+    std::fill(frame.begin(), frame.end(), 0u);
+    gfx_text_strip(frame.data(), &font, 2, 2, "~", Rgb{255, 255, 255});
+    EXPECT_GT(std::count(frame.begin(), frame.end(), 0xFFFFFFu), 4);
+    gfx_pic_free(&font);
+}
+
+// The PC emulator's test show: its script, and the three files under the names the emulator opens.
+TEST_F(ShowContent, ThePcEmulatorsShowHoldsTheBiosTheDisksAndAScript) {
+    EXPECT_NE(read_file("out/pcemu/pack/dalmor.ctl").find("source,down,ms-dos"), std::string::npos);
+    const std::string bios = read_file("out/pcemu/bios");
+    ASSERT_GT(bios.size(), 0x3F00u);
+    ASSERT_LE(bios.size(), 65280u);
+    auto byte = [&](uint32_t at) { return uint32_t(uint8_t(bios[at])); };
+    // The entry jumps over the table list to the code at F000:4000.
+    EXPECT_EQ(byte(0), 0xE9u);
+    EXPECT_EQ(0x103 + (byte(1) | byte(2) << 8), 0x4000u);
+    // 52 tables inside the image, at most 256 bytes each, before the code.
+    std::vector<uint32_t> base(52);
+    for (uint32_t t = 0; t < 52; ++t) {
+        base[t] = byte(3 + 4 * t) | byte(4 + 4 * t) << 8 | byte(5 + 4 * t) << 16 | byte(6 + 4 * t) << 24;
+        EXPECT_GE(base[t], 0xF01D3u) << t;
+        EXPECT_LE(base[t], 0xF4000u) << t;
+    }
+    // Every opcode translates to an id whose case exists.
+    for (uint32_t o = 0; o < 256; ++o) {
+        uint32_t id = byte(base[51] - 0xF0100 + o);
+        EXPECT_LE(byte(base[8] - 0xF0100 + id), 48u) << o;
+    }
+    for (const auto& [name, sectors] :
+         {std::pair<const char*, size_t>{"Dos6.22.img", 2880}, {"hd.img", 1008}}) {
+        const std::string disk = read_file(std::string("out/pcemu/") + name);
+        EXPECT_EQ(disk.size(), sectors * 512) << name;
+        ASSERT_GE(disk.size(), 512u);
+        EXPECT_EQ(uint8_t(disk[510]), 0x55) << name;
+        EXPECT_EQ(uint8_t(disk[511]), 0xAA) << name;
+        EXPECT_EQ(disk[16 * 512], 16) << "the first test sector";
+    }
 }
 
 TEST_F(ShowContent, ReplayedScriptEndsTheShowAtItsEnd) {
@@ -230,6 +428,122 @@ TEST_F(ShowContent, TheInterpreterEventsOfTheScriptPlayThroughToTheEnd) {
     QUIT_STATE = 0;
 }
 
+// The bank the built-in configuration loads: every kind of picture the module reads, the GIF and
+// the browse folder as loose files, an included list loaded on use.
+TEST_F(ShowContent, ThePictureBankLoadsEveryKindOfPicture) {
+    std::filesystem::rename("out/dat", "dat");
+    ModuleHarness h;
+    ASSERT_TRUE(harness_open(&h, "picblur", 320, 180, {"source_picblur", "picblur_dir=dalmor"}));
+    const struct {
+        const char* name;
+        int group, on_use, gif, browse, kind, width, height;
+    } want[] = {
+        {"dunes.jpg", 0, 0, 0, 0, PIC_32, 1600, 900}, {"aurora.tga", 0, 0, 0, 0, PIC_32, 1280, 720},
+        {"rings.tga", 0, 0, 0, 0, PIC_32, 960, 540},  {"tower.jpg", 0, 0, 0, 0, PIC_8, 600, 800},
+        {"moss.tga", 0, 0, 0, 0, PIC_8, 1280, 720},   {"swirl.gif", 0, 1, 1, 0, PIC_32, 256, 192},
+        {"", 0, 0, 0, 1, PIC_32, 1280, 720},          {"comet.jpg", 1, 1, 0, 0, PIC_32, 1400, 820},
+        {"ember.tga", 1, 1, 0, 0, PIC_32, 800, 450},
+    };
+    ASSERT_EQ(picblur::entry_count, int(std::size(want)));
+    harness_attach(&h, 0);
+    harness_parse(&h, 0, "blur,0");
+    for (int i = 0; i < picblur::entry_count; ++i) {
+        const PicblurEntry& e = picblur::entries[i];
+        EXPECT_STREQ(e.name, want[i].name) << i;
+        EXPECT_EQ(e.group, want[i].group) << i;
+        EXPECT_EQ(e.on_use, want[i].on_use) << i;
+        EXPECT_EQ(e.gif, want[i].gif) << i;
+        EXPECT_EQ(e.browse, want[i].browse) << i;
+        EXPECT_EQ(e.picture.kind, want[i].kind) << i;
+        EXPECT_EQ(e.picture.width, want[i].width) << i;
+        EXPECT_EQ(e.picture.height, want[i].height) << i;
+        // Each one shows: the frame is not black.
+        harness_render(&h, 0); // the earlier selection, so that this one is taken
+        ASSERT_TRUE(picblur_select(static_cast<PicblurState*>(harness_row_state(&h, 0)), i));
+        harness_render(&h, 0);
+        const uint32_t* f = harness_frame(&h, 0);
+        int64_t sum = 0;
+        for (int32_t k = 0; k < 320 * 180; ++k)
+            sum += (f[k] & 0xFF) + ((f[k] >> 8) & 0xFF) + ((f[k] >> 16) & 0xFF);
+        EXPECT_GT(sum / (320 * 180 * 3), 10) << i;
+    }
+    EXPECT_EQ(picblur::entries[5].gif_frame_count, 8);
+    EXPECT_EQ(file_count_matches("pictures\\dalmor\\browse\\*.jpg", 0), 2);
+    harness_close(&h);
+}
+
+// The picture modules' folders: each list loads every picture it names, of the kinds and sizes the
+// modules are made for.
+TEST_F(ShowContent, ThePictureModulesFindTheirPictures) {
+    ModuleHarness h;
+    auto kinds = [](const PicTable& t) {
+        std::vector<std::string> out;
+        for (int i = 0; i < t.count; ++i)
+            out.push_back(std::to_string(t.pics[i]->kind) + " " + std::to_string(t.pics[i]->width) + "x" +
+                          std::to_string(t.pics[i]->height));
+        return out;
+    };
+    // alfapic: alpha-edged orbs, the lattice larger than the frame, grey mist, the petal.
+    ASSERT_TRUE(harness_open(&h, "alfapic", 320, 180, {"source_alfapic"}));
+    EXPECT_EQ(kinds(alfapic::table),
+              (std::vector<std::string>{"2 640x480", "2 1600x900", "1 480x270", "2 256x256"}));
+    EXPECT_LT(alfapic::table.pics[0]->pixels32()[0] >> 24, 255u); // its edge is transparent
+    // rotozoom: tiles, the grey one made 32-bit; each repeats seamlessly (its last column and row lie
+    // next to its first ones).
+    ASSERT_TRUE(harness_open(&h, "rotozoom", 320, 180, {"source_rotozoom"}));
+    EXPECT_EQ(kinds(rotozoom::table),
+              (std::vector<std::string>{"2 128x128", "2 256x256", "2 96x96", "2 192x192"}));
+    auto step = [](uint32_t a, uint32_t b) {
+        int d = 0;
+        for (int i = 0; i < 3; ++i)
+            d = std::max(d, std::abs(int(a >> (8 * i) & 255) - int(b >> (8 * i) & 255)));
+        return d;
+    };
+    for (int k = 0; k < rotozoom::table.count; ++k) {
+        const Picture& t = *rotozoom::table.pics[k];
+        const uint32_t* px = t.pixels32();
+        int inside = 0, across = 0;
+        for (int y = 0; y < t.height; ++y) {
+            for (int x = 0; x + 1 < t.width; ++x)
+                inside = std::max(inside, step(px[y * t.width + x], px[y * t.width + x + 1]));
+            across = std::max(across, step(px[y * t.width + t.width - 1], px[y * t.width]));
+        }
+        for (int x = 0; x < t.width; ++x) {
+            for (int y = 0; y + 1 < t.height; ++y)
+                inside = std::max(inside, step(px[y * t.width + x], px[(y + 1) * t.width + x]));
+            across = std::max(across, step(px[(t.height - 1) * t.width + x], px[x]));
+        }
+        EXPECT_LE(across, inside + 4) << k; // (the JPEG tile may round a little across its edge)
+    }
+    // picliner: the skyline exactly the built-in frame's width.
+    ASSERT_TRUE(harness_open(&h, "picliner", 320, 180, {"source_picliner"}));
+    EXPECT_EQ(kinds(picliner::table), (std::vector<std::string>{"2 1280x900", "2 1600x720", "2 640x480"}));
+    // picblock: the round mask.
+    ASSERT_TRUE(harness_open(&h, "picblock", 320, 180, {"source_picblock"}));
+    EXPECT_EQ(picblock::round_mask.kind, PIC_8);
+    EXPECT_EQ(picblock::round_mask.width, 320);
+    EXPECT_EQ(picblock::round_mask.height, 320);
+    EXPECT_EQ(picblock::round_mask.pixels[160 * 320 + 160], 255);
+    EXPECT_EQ(picblock::round_mask.pixels[0], 0);
+    // slider: two banks of three pictures, the second in random order, each with one picture taller
+    // than the frame.
+    ASSERT_TRUE(harness_open(&h, "slider", 320, 180, {"source_slider"}));
+    for (int b : {1, 2}) {
+        const SliderBank& bank = slider::banks[b];
+        EXPECT_EQ(bank.count, 3) << b;
+        EXPECT_EQ(bank.random, b == 2) << b;
+        int tall = 0;
+        for (int i = 0; i < bank.count; ++i) {
+            Picture p{};
+            ASSERT_EQ(file_load_picture(slider::pictures[bank.first + i].path, &p), 0);
+            tall += p.height > 720 ? 1 : 0;
+            gfx_pic_free(&p);
+        }
+        EXPECT_EQ(tall, 1) << b;
+    }
+    harness_close(&h);
+}
+
 TEST_F(ShowContent, AnalysisTrackCoversTheMusicAndFollowsTheBeat) {
     std::string track = read("fft_25.data");
     ASSERT_TRUE(fft_track_parse(reinterpret_cast<const uint8_t*>(track.data()), int32_t(track.size())));
@@ -262,6 +576,71 @@ TEST_F(ShowContent, MusicDecodesToTheShowLength) {
     int peak = 0;
     for (int16_t s : samples) peak = std::max(peak, std::abs(int(s)));
     EXPECT_GT(peak, 8000);
+}
+
+// The launcher list fills the Launchpad's pads with scripts of known keys and samples that open, and
+// the controller map gives the mixer its controllers.
+TEST_F(ShowContent, LauncherListAndControllerMapLoad) {
+    std::filesystem::rename("out/dat", "dat");
+    midi_backend_select(MIDI_BACKEND_FAKE);
+    midi_fake_set_ports({"launchpad"});
+    config_clear();
+    config_add_line("midi_launch_device=0");
+    config_add_line("midi_map=tarvelin\\midi\\map.txt");
+    testing::internal::CaptureStderr();
+    midi_mapper_init();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find("error"), std::string::npos) << err;
+    EXPECT_EQ(LAUNCHPAD_DEVICE, 0);
+    EXPECT_EQ(LP_GRID.sample_count, 3);
+    EXPECT_EQ(LP_GRID.record_count, 5);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(MEDIA_SLOTS[4 + i].active, 1);
+    const std::set<std::string> known = {"fader", "fader_param",   "mixer",
+                                         "blur",  "fx_scene_fade", "fx_overlay"};
+    int scripts = 0;
+    for (int page : {0, int(LP_MODE_RECORDS1)}) {
+        for (int pad = 0; pad < 64; ++pad) {
+            const LaunchpadPad& p = LP_GRID.pads[page][pad / 8][pad % 8];
+            if (!p.filled) continue;
+            ++scripts;
+            size_t at = 0;
+            for (size_t end; (end = p.script.find('\n', at)) != std::string::npos; at = end + 1)
+                EXPECT_TRUE(known.count(field_second(p.script.substr(at, end - at)))) << p.script;
+        }
+    }
+    EXPECT_EQ(scripts, 6 + 5);
+    EXPECT_EQ(midi_controller_of("midi_mixer_xfade"), 1);
+    EXPECT_EQ(midi_key_enabled("midi_relative_source2"), 1);
+    launchpad_shutdown();
+    input_midi_close_all();
+    for (int i = 0; i < 3; ++i) media_close(4 + i);
+    midi_fake_set_ports({});
+    midi_backend_select(MIDI_BACKEND_RTMIDI);
+    config_clear();
+}
+
+// The OFFSET effect's list names pairs of 8-bit maps of the show's size; each full-strength map moves the
+// picture, and never reads outside the frame.
+TEST_F(ShowContent, OffsetMapsLoadAtTheShowSize) {
+    FRAME_WIDTH = 1280;
+    FRAME_HEIGHT = 720;
+    pfx_load_offset_maps();
+    ASSERT_GE(PFX_OFFSET_COUNT, 2);
+    ASSERT_LE(PFX_OFFSET_COUNT, 3);
+    const int64_t pixels = int64_t{FRAME_WIDTH} * FRAME_HEIGHT;
+    for (int32_t n = 0; n < PFX_OFFSET_COUNT; ++n) {
+        ASSERT_NE(PFX_OFFSET_FULL[n], nullptr);
+        int64_t moved = 0;
+        for (int64_t p = 0; p < pixels; ++p) {
+            const int32_t e = PFX_OFFSET_FULL[n][p];
+            ASSERT_TRUE(e >= 0 && e < 4 * pixels && e % 4 == 0) << n;
+            moved += std::abs(e / 4 % FRAME_WIDTH - p % FRAME_WIDTH) > 3 ||
+                     std::abs(e / 4 / FRAME_WIDTH - p / FRAME_WIDTH) > 3;
+        }
+        EXPECT_GT(moved, pixels / 20) << n;
+        EXPECT_EQ(PFX_OFFSET_ICON[n].width, 32);
+    }
+    pfx_free_offset_maps();
 }
 
 } // namespace

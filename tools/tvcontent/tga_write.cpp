@@ -31,19 +31,29 @@ std::string tga_encode_grey(const uint8_t* pixels, int32_t width, int32_t height
     return out;
 }
 
-std::string tga_encode_rgba(const uint32_t* pixels, int32_t width, int32_t height) {
-    std::string out = tga_header(2, width, height, 32, 8);
+namespace {
+// True-colour rows of 3 (blue, green, red) or 4 (and alpha) bytes a pixel.
+std::string tga_encode_colour(const uint32_t* pixels, int32_t width, int32_t height, int32_t bytes) {
+    std::string out = tga_header(2, width, height, uint8_t(8 * bytes), bytes == 4 ? 8 : 0);
     size_t at = out.size();
-    out.resize(at + size_t(width) * height * 4);
+    out.resize(at + size_t(width) * height * bytes);
     for (int32_t y = 0; y < height; ++y) {
-        char* row = &out[at + size_t(height - 1 - y) * width * 4];
+        char* row = &out[at + size_t(height - 1 - y) * width * bytes];
         for (int32_t x = 0; x < width; ++x) {
             uint32_t p = pixels[size_t(y) * width + x];
-            for (int k = 0; k < 4; ++k)
-                row[4 * x + k] = char((p >> (8 * k)) & 0xFF); // blue, green, red, alpha
+            for (int k = 0; k < bytes; ++k) row[bytes * x + k] = char((p >> (8 * k)) & 0xFF);
         }
     }
     return out;
+}
+} // namespace
+
+std::string tga_encode_rgba(const uint32_t* pixels, int32_t width, int32_t height) {
+    return tga_encode_colour(pixels, width, height, 4);
+}
+
+std::string tga_encode_rgb(const uint32_t* pixels, int32_t width, int32_t height) {
+    return tga_encode_colour(pixels, width, height, 3);
 }
 
 } // namespace tv

@@ -1,5 +1,6 @@
 // tvcontent: makes the default show's files. The output folder holds pack/ (what the data pack
-// carries, named as the program asks for it), dat/ (loose files) and the music file.
+// carries, named as the program asks for it), dat/ (loose files), the music file, and pcemu/: the PC
+// emulator's test show (pcemu.h).
 #pragma once
 
 #include <cstdint>
@@ -20,14 +21,42 @@ bool content_write(const std::string& root, const std::string& relative, const s
 bool content_copy_tree(const std::string& source, const std::string& out);
 bool content_read(const std::string& path, std::string* bytes);
 
-// Uncompressed TGA files (rows stored bottom-up): 8-bit grey (type 3) and 32-bit colour with alpha.
+// Uncompressed TGA files (rows stored bottom-up): 8-bit grey (type 3), 32-bit colour with alpha and
+// 24-bit colour.
 std::string tga_encode_grey(const uint8_t* pixels, int32_t width, int32_t height);
 std::string tga_encode_rgba(const uint32_t* pixels, int32_t width, int32_t height);
+std::string tga_encode_rgb(const uint32_t* pixels, int32_t width, int32_t height);
+// Baseline JPEG files through libjpeg: 0x00RRGGBB pixels in colour, or grey levels.
+std::string jpeg_encode_rgb(const uint32_t* pixels, int32_t width, int32_t height, int32_t quality);
+std::string jpeg_encode_grey(const uint8_t* pixels, int32_t width, int32_t height, int32_t quality);
+// An animated GIF that loops: frames of palette indices 0..15 over a 16-colour table (0x00RRGGBB),
+// delay in hundredths of a second.
+std::string gif_encode(int32_t width, int32_t height, const uint32_t palette[16],
+                       const std::vector<std::vector<uint8_t>>& frames, int32_t delay);
 
 // Each step writes its files below pack (and out for the music); false after a message on stderr.
 bool content_tables(const std::string& pack);
 bool content_splash(const std::string& pack);
 bool content_fader_maps(const std::string& pack);
+// The picture bank "dalmor": its lists and pictures in the pack, its GIF and browse folder under dat.
+bool content_picture_bank(const std::string& pack, const std::string& dat);
+// The picture modules' folders: alfapic, rotozoom and picliner lists and pictures, picblock's round
+// mask and the slide show's banks.
+bool content_picture_modules(const std::string& pack);
+// The GUI's cell font and the setup screen's pictures.
+bool content_gui(const std::string& pack);
+// The cell font's 2048 bytes.
+std::string gui_font_build();
+// The sources' pictures: "grass\credits.tga", "screw\1\dot1.tga" .. "dot3.tga", "shifter\twirl_x.tga",
+// "twirl_y.tga" and "shift.tga".
+bool content_module_pictures(const std::string& pack);
+// The OFFSET posteffect's list and its pairs of 8-bit maps at the frame size.
+bool content_offset_maps(const std::string& pack);
+
+// The model viewer's list and models (3dview/) and the wire grid's grid (gridconnect/).
+bool content_models(const std::string& pack);
+// The logo show's strip picture, mesh, strip font and logo (morvax/).
+bool content_logo_show(const std::string& pack);
 
 // One fader map by its file name ("radial.tga"), width x height values; false for an unknown name.
 bool fader_map_make(const std::string& file, uint8_t* out, int32_t width, int32_t height);
@@ -54,7 +83,11 @@ bool content_music(const std::string& pack, const std::string& out);
 std::string beat_flashes_script();
 bool content_state_scripts(const std::string& pack);
 
-// All of it into out (pack/, dat/, quelb.mp3), from the hand-written sources in source.
+// The Launchpad's launcher list, its scripts and samples (samples loose under dat), and a controller
+// map ("tarvelin/midi/map.txt").
+bool content_launcher(const std::string& pack, const std::string& dat);
+
+// All of it into out (pack/, dat/, quelb.mp3, pcemu/), from the hand-written sources in source.
 int tvcontent_run(const std::string& source, const std::string& out);
 
 } // namespace tv

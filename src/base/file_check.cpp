@@ -1,0 +1,95 @@
+#include "base/file_check.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "base/log.h"
+
+namespace tv {
+
+namespace {
+
+constexpr int64_t MIB = int64_t{1} << 20;
+
+struct KindLimit {
+    const char* extension;
+    int64_t limit;
+};
+
+constexpr KindLimit KIND_LIMITS[] = {
+    {"ctl", 64 * MIB},   {"tvs", 64 * MIB},   {"txt", 64 * MIB},   {"cmb", 64 * MIB},
+    {"3d", 64 * MIB},    {"ttf", 64 * MIB},   {"otf", 64 * MIB},   {"mp3", 2048 * MIB},
+    {"wav", 2048 * MIB}, {"ogg", 2048 * MIB}, {"avi", 2048 * MIB}, {"mp4", 2048 * MIB},
+};
+constexpr int64_t DEFAULT_LIMIT = 256 * MIB;
+
+// The reason a file with this status is refused, or null when it may be read.
+const char* refusal(const struct stat& st, int64_t limit) {
+    if (!S_ISREG(st.st_mode)) return S_ISDIR(st.st_mode) ? "a folder" : "not a regular file";
+    if (int64_t{st.st_size} > limit) return "too large";
+    return nullptr;
+}
+
+void log_refusal(const char* path, const char* why, int64_t size, int64_t limit) {
+    if (std::strcmp(why, "too large") == 0)
+        log("FILEREAD REFUSED: %s is %lld bytes, more than the %lld its kind may have", path,
+            static_cast<long long>(size), static_cast<long long>(limit));
+    else
+        log("FILEREAD REFUSED: %s is %s", path, why);
+}
+
+} // namespace
+
+int64_t file_size_limit(const char* name) {
+    const char* dot = std::strrchr(name, '.');
+    if (!dot || std::strchr(dot, '/') || std::strchr(dot, '\\')) return DEFAULT_LIMIT;
+    std::string ext(dot + 1);
+    for (char& c : ext) c = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+    for (const KindLimit& k : KIND_LIMITS)
+        if (ext == k.extension) return k.limit;
+    return DEFAULT_LIMIT;
+}
+
+int file_open_regular(const char* path, int64_t* size) {
+    return file_open_limited(path, file_size_limit(path), size);
+}
+
+int file_open_limited(const char* path, int64_t limit, int64_t* size, const char** why_out) {
+    // Without O_NONBLOCK the open of a FIFO waits for a writer.
+    int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        if (why_out) *why_out = std::strerror(errno);
+        return -1;
+    }
+    struct stat st {};
+    const char* why = ::fstat(fd, &st) != 0 ? "unreadable" : refusal(st, limit);
+    if (!why) {
+        int flags = ::fcntl(fd, F_GETFL);
+        if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) why = "unreadable";
+    }
+    if (why) {
+        // A folder is what a name without its file finds; only the other refusals are worth a word.
+        if (!S_ISDIR(st.st_mode)) log_refusal(path, why, int64_t{st.st_size}, limit);
+        if (why_out) *why_out = why;
+        ::close(fd);
+        return -1;
+    }
+    if (size) *size = int64_t{st.st_size};
+    return fd;
+}
+
+bool file_path_regular(const char* path) {
+    struct stat st {};
+    if (::stat(path, &st) != 0) return true; // a missing or unreadable file is the opener's to report
+    int64_t limit = file_size_limit(path);
+    const char* why = refusal(st, limit);
+    if (why) log_refusal(path, why, int64_t{st.st_size}, limit);
+    return why == nullptr;
+}
+
+} // namespace tv

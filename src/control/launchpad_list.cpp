@@ -1,0 +1,219 @@
+// The launcher list "tarvelin\launcher\list.txt": sections of pad entries for the sources, samples,
+// records and mixer modes, filled pad after pad, eight to a row.
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "base/config.h"
+#include "base/fields.h"
+#include "base/file_names.h"
+#include "base/files.h"
+#include "base/log.h"
+#include "control/launchpad.h"
+#include "control/launchpad_parts.h"
+#include "control/media_slots.h"
+
+namespace tv {
+
+namespace {
+
+constexpr const char* LIST_NAME = "tarvelin\\launcher\\list.txt";
+constexpr const char* SOURCES_FOLDER = "tarvelin\\launcher\\sources\\";
+constexpr const char* RECORDS_FOLDER = "tarvelin\\launcher\\records\\";
+constexpr int32_t LIST_LINE_LENGTH = 255;
+constexpr int32_t LIST_ROWS = 16; // a section's rows; sources use two pages of eight
+constexpr int32_t RECORDS_PER_SECTION = 64;
+
+struct ListPosition {
+    int32_t section = LP_MODE_SOURCES;
+    int32_t row = 0;
+    int32_t column = 0; // counts on past 7 into the next rows
+    int32_t records = 0;
+};
+
+// The blank-separated words of a line.
+std::vector<std::string> words(const std::string& line) {
+    std::vector<std::string> out;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+        if (i > start) out.push_back(line.substr(start, i - start));
+    }
+    return out;
+}
+
+// The whole file as text; false when it cannot be read.
+bool read_text(const std::string& path, uint8_t absolute, std::string* text) {
+    uint8_t* block = nullptr;
+    const int32_t length = file_read_all(path.c_str(), &block, absolute);
+    if (length < 0) return false;
+    text->assign(reinterpret_cast<const char*>(block), static_cast<size_t>(length));
+    std::free(block);
+    return true;
+}
+
+bool is_records(int32_t section) {
+    return section >= LP_MODE_RECORDS1 && section <= LP_MODE_RECORDS3;
+}
+
+void scene_line(ListPosition& at, const std::string& name) {
+    if (name == "sources")
+        at.section = LP_MODE_SOURCES;
+    else if (name == "mixer")
+        at.section = LP_MODE_MIXER;
+    else if (name == "samples")
+        at.section = LP_MODE_SAMPLES;
+    else if (name == "records")
+        at.section = LP_MODE_RECORDS1;
+    else if (name == "records2" || name == "records3") {
+        at.section = name == "records2" ? LP_MODE_RECORDS2 : LP_MODE_RECORDS3;
+        at.records = 0;
+    }
+    at.row = at.column = 0;
+}
+
+// A sources entry on page 0 (rows 0..7) or 1 (rows 8..15); false when it takes no pad.
+bool source_entry(int32_t pad_row, int32_t column, const std::string& name) {
+    const std::string path = SOURCES_FOLDER + name;
+    LaunchpadPad& pad = LP_GRID.pads[pad_row >= 8 ? 1 : 0][pad_row % 8][column];
+    if (pad.filled) {
+        log("launcher source: assigning %s on already taken target", path.c_str());
+        return false;
+    }
+    if (!file_name_inside_dat("launcher source", name.c_str()) || !read_text(path, 0, &pad.script)) {
+        log("launcher source: error loading target %s", path.c_str());
+        return false;
+    }
+    pad.filled = 1;
+    return true;
+}
+
+// A samples entry: the sample opens in media slot sample count + 4, from under dat/; false when it
+// does not open.
+bool sample_entry(int32_t pad_row, int32_t column, const std::string& name) {
+    LaunchpadGrid& g = LP_GRID;
+    if (g.sample_count >= LP_SAMPLE_MAX || pad_row >= LP_SIZE) return true; // no pad left: nothing stored
+    const bool inside = file_name_inside_dat("launcher samples", name.c_str());
+    if (!inside || media_open(g.sample_count + 4, file_dat_path(name.c_str()).c_str()) != 0) {
+        log("launcher samples: error initializing sample %s", name.c_str());
+        return false;
+    }
+    g.pads[LP_MODE_SAMPLES][pad_row][column] = LaunchpadPad{1, std::string(), g.sample_count};
+    g.samples[g.sample_count] = LaunchpadSample{0, name};
+    ++g.sample_count;
+    return true;
+}
+
+void record_entry(ListPosition& at, int32_t pad_row, int32_t column, const std::string& name) {
+    LaunchpadGrid& g = LP_GRID;
+    if (at.records >= RECORDS_PER_SECTION) return;
+    const std::string path = RECORDS_FOLDER + name;
+    LaunchpadPad& pad = g.pads[at.section][pad_row % 8][column];
+    if (pad.filled) {
+        log("launcher records: assigning %s on already taken target", path.c_str());
+        return;
+    }
+    if (!file_name_inside_dat("launcher records", name.c_str()) || !read_text(path, 0, &pad.script)) {
+        log("launcher records: error loading target %s", path.c_str());
+        return;
+    }
+    pad.filled = 1;
+    g.names[at.section][pad_row % 8][column] = path;
+    ++at.records;
+}
+
+void pad_entry(ListPosition& at, const std::string& line) {
+    const std::vector<std::string> w = words(line);
+    if (at.section < 0 || at.section >= LP_SIZE || at.row < 0 || at.row >= LIST_ROWS) return;
+    const int32_t position = at.row * 8 + at.column;
+    const int32_t pad_row = position / 8, column = position % 8;
+    if (pad_row >= LIST_ROWS) return; // past the section's last pad
+    const std::string name = w.size() > 1 ? w[1] : std::string();
+    switch (at.section) {
+    case LP_MODE_SOURCES:
+        if (!source_entry(pad_row, column, name)) return;
+        break;
+    case LP_MODE_SAMPLES:
+        if (!sample_entry(pad_row, column, name)) return;
+        break;
+    default:
+        if (!is_records(at.section)) break;
+        record_entry(at, pad_row, column, name);
+        // A full records section goes on in the next one, from its first pad.
+        if (at.records >= RECORDS_PER_SECTION && at.section != LP_MODE_RECORDS3) {
+            ++at.section;
+            at.row = at.column = at.records = 0;
+            return;
+        }
+    }
+    ++at.column;
+}
+
+void list_line(ListPosition& at, const std::string& line) {
+    if (line.empty() || line[0] == '#' || line[0] == ';') return;
+    const std::string key = field_first(line);
+    if (key == "$scene" && line.find(',') != std::string::npos)
+        scene_line(at, field_second(line));
+    else if (key == "$line" && line.find(',') != std::string::npos) {
+        at.row = util_atoi(field_second(line));
+        at.column = 0;
+    } else if (line[0] == '_')
+        pad_entry(at, line);
+}
+
+// The first empty record pad, in the order mode, row, column; false when all are full.
+bool first_empty_record(int32_t* mode, int32_t* row, int32_t* column) {
+    for (*mode = LP_MODE_RECORDS1; *mode <= LP_MODE_RECORDS3; ++*mode)
+        for (*row = 0; *row < LP_SIZE; ++*row)
+            for (*column = 0; *column < LP_SIZE; ++*column)
+                if (!LP_GRID.pads[*mode][*row][*column].filled) return true;
+    return false;
+}
+
+// The state files of the state folder fill the empty record pads, in name order.
+void load_states() {
+    if (!config_has("launchpad_load_states") || !config_has("state_dir")) return;
+    const std::string folder = config_text("state_dir");
+    const std::string pattern = folder + "/*.tvs";
+    const int32_t count = file_count_matches(pattern.c_str(), 1);
+    for (int32_t i = 0; i < count; ++i) {
+        const char* found = file_match_name(pattern.c_str(), i, 1);
+        if (!found) break;
+        const std::string path = folder + "/" + found;
+        int32_t mode, row, column;
+        if (!first_empty_record(&mode, &row, &column)) return;
+        LaunchpadPad& pad = LP_GRID.pads[mode][row][column];
+        if (!read_text(path, 1, &pad.script)) {
+            log("launcher records: error loading target %s", path.c_str());
+            continue;
+        }
+        pad.filled = 1;
+        LP_GRID.names[mode][row][column] = path;
+    }
+}
+
+} // namespace
+
+void launchpad_read_list() {
+    std::string text;
+    if (!read_text(LIST_NAME, 0, &text)) {
+        log("launcher list access error");
+        return;
+    }
+    ListPosition at;
+    int32_t length = static_cast<int32_t>(text.size()), pos = 0;
+    char line[LIST_LINE_LENGTH + 1];
+    while (file_read_line_mem(text.data(), &length, &pos, line, sizeof line, 1)) list_line(at, line);
+    load_states();
+    int32_t filled = 0;
+    for (int32_t mode = LP_MODE_RECORDS1; mode <= LP_MODE_RECORDS3; ++mode)
+        for (int32_t row = 0; row < LP_SIZE; ++row)
+            for (int32_t column = 0; column < LP_SIZE; ++column)
+                filled += LP_GRID.pads[mode][row][column].filled;
+    LP_GRID.record_count = filled;
+    launchpad_show_grid();
+}
+
+} // namespace tv

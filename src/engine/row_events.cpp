@@ -1,0 +1,118 @@
+#include "engine/row_events.h"
+
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "base/fields.h"
+#include "base/show_time.h"
+#include "engine/key_routing.h"
+#include "engine/module_host.h"
+#include "modules/module_table.h"
+#include "platform/input_context.h"
+#include "platform/input_devices.h"
+
+namespace tv {
+
+namespace {
+
+// "row,module": the first loaded module of that name goes onto the row; "<none>" or a name that no
+// loaded module has leaves the row empty.
+void event_source(std::string_view value) {
+    if (!loop_jump_open()) return;
+    const int32_t row = keys_row_by_name(field_first(value));
+    if (row < 0) return;
+    const std::string name = field_second(value);
+    module_detach(row);
+    if (name == "<none>") return;
+    for (int32_t i = 0; MODULE_TABLE[i].dispatch; ++i) {
+        const ModuleEntry& e = MODULE_TABLE[i];
+        if (e.load_state != MODSTATE_LOADED || name != e.name) continue;
+        LayerSlot& slot = LAYER_SLOTS[row];
+        slot.module = i;
+        std::strncpy(slot.module_text, e.name, sizeof slot.module_text - 1);
+        slot.module_text[sizeof slot.module_text - 1] = 0;
+        module_attach(row);
+        return;
+    }
+}
+
+void send_line(int32_t row, const char* line) {
+    ModuleCall call{};
+    call.line = line;
+    module_send(row, MODCMD_PARSE, &call);
+}
+
+// "row,line": the line after the first comma goes to the module of row 0..3, or of every row for "all".
+void event_state(const char* value) {
+    const char* comma = std::strchr(value, ',');
+    if (!comma) return;
+    const int32_t row = keys_parse_row(field_first(value));
+    if (row >= 0 && row < CHANNEL_COUNT) {
+        send_line(row, comma + 1);
+    } else if (row == ROW_ALL) {
+        for (int32_t r = 0; r < CHANNEL_COUNT; ++r) send_line(r, comma + 1);
+    }
+}
+
+bool ends_with(const std::string& text, const char* tail) {
+    const size_t n = std::strlen(tail);
+    return text.size() >= n && text.compare(text.size() - n, n, tail) == 0;
+}
+
+// "row,modifiers-key", as keys_post_down records it: the key goes to the row (for the event's length
+// the current row) with the modifiers the text names; the live modifiers and the row come back after.
+void event_key(std::string_view value, bool down) {
+    if (!loop_jump_open()) return;
+    InputEvent& ev = INPUT_EVENT;
+    const int32_t saved_row = CURRENT_ROW;
+    const uint8_t lctrl = ev.lctrl, rctrl = ev.rctrl, lalt = ev.lalt, ralt = ev.ralt, shift = ev.shift;
+    const int32_t row = keys_parse_row(field_first(value));
+    if (row != -1) CURRENT_ROW = row;
+    const std::string keys = field_second(value);
+    uint8_t key = 0;
+    if (ends_with(keys, "enter"))
+        key = 13;
+    else if (ends_with(keys, "space"))
+        key = ' ';
+    else if (!keys.empty())
+        key = static_cast<uint8_t>(keys.back());
+    if (key >= 'a' && key <= 'z') key = static_cast<uint8_t>(key - 'a' + 'A');
+    ev.key = key;
+    ev.code = -1;
+    ev.ctrl = ev.alt = ev.shift = 0;
+    const auto has = [&keys](const char* word) { return keys.find(word) != std::string::npos; };
+    if (has("lctrl")) ev.ctrl = ev.lctrl = 1;
+    if (has("rctrl")) ev.ctrl = ev.rctrl = 1;
+    if (has("lalt")) ev.alt = ev.lalt = 1;
+    if (has("ralt")) ev.alt = ev.ralt = 1;
+    if (has("shift")) ev.shift = 1;
+    ev.type = down ? INPUT_KEY_DOWN : INPUT_KEY_UP;
+    keys_route();
+    ev.lctrl = lctrl;
+    ev.rctrl = rctrl;
+    ev.lalt = lalt;
+    ev.ralt = ralt;
+    ev.shift = shift;
+    ev.ctrl = lctrl || rctrl;
+    ev.alt = lalt || ralt;
+    CURRENT_ROW = saved_row;
+}
+
+} // namespace
+
+bool row_event_dispatch(const char* key, const char* value) {
+    const bool down = std::strcmp(key, "key_down") == 0;
+    if (std::strcmp(key, "source") == 0) {
+        if (value) event_source(value);
+    } else if (down || std::strcmp(key, "key_up") == 0) {
+        if (value) event_key(value, down);
+    } else if (std::strcmp(key, "state") == 0) {
+        if (value) event_state(value);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+} // namespace tv

@@ -1,0 +1,25 @@
+#include "modules/generative/colors/colors.h"
+
+#include <atomic>
+
+#include "base/log.h"
+
+namespace tv {
+
+PaletteEntry TOOL_PALETTE[TOOL_PALETTE_SIZE] = {
+    {255, 255, 255, 0}, {255, 255, 255, 0}, {255, 255, 255, 0}, {255, 255, 255, 0}, {255, 255, 255, 0},
+};
+
+namespace {
+uint8_t STATE[1]; // the tool keeps nothing per row
+std::atomic<bool> PANEL_TOLD{false};
+} // namespace
+
+void colors_dispatch(uint8_t command, ModuleCall* call) {
+    if (command == MODCMD_BUILD_PANEL && !PANEL_TOLD.exchange(true))
+        log("> colors < the panel is not built yet");
+    call->state = STATE;
+    call->state_size = sizeof STATE;
+}
+
+} // namespace tv

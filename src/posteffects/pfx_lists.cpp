@@ -1,0 +1,33 @@
+#include "posteffects/pfx_lists.h"
+
+#include "base/list_reader.h"
+
+namespace tv {
+
+namespace {
+// Lines read from a list: room to report the items past the stores' 32.
+constexpr int32_t LIST_LINES = 1024;
+constexpr uint32_t TEXT_ROOM = 261; // texts of up to 260 characters
+} // namespace
+
+void pfx_read_list(const char* owner, const char* folder, const char* first, const char* second,
+                   const std::function<void(int32_t line, const char* a, const char* b)>& item) {
+    ListReader list{};
+    list.owner = owner;
+    list.folder = folder;
+    list.default_name = "list.txt";
+    list.line_limit = LIST_LINES;
+    char a[TEXT_ROOM], b[TEXT_ROOM];
+    const ListField columns[] = {{LIST_TEXT, first, a, 0, 0, sizeof a},
+                                 {LIST_TEXT, second, b, 0, 0, sizeof b},
+                                 {LIST_END, nullptr, nullptr, 0, 0, 0}};
+    if (!config_file_open(&list)) return;
+    for (int32_t line = 1;; ++line) {
+        a[0] = b[0] = 0;
+        if (!config_file_next(&list, columns)) break;
+        item(line, a, b);
+    }
+    config_file_close(&list);
+}
+
+} // namespace tv

@@ -1,0 +1,16 @@
+// The posteffects' typed lists: "list.txt" in a folder of the pack, two blank-separated texts a line
+// (a font file and its size, or the two pictures of an offset map).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace tv {
+
+// item(line, first, second) gets each line's texts, read afresh for every line (a blank line gives two
+// empty texts, never the line before it; a text too long for its column is empty). Up to 1024 lines; a
+// line starting with '#' or ';' ends the list. A missing list is logged and gives no item.
+void pfx_read_list(const char* owner, const char* folder, const char* first, const char* second,
+                   const std::function<void(int32_t line, const char* a, const char* b)>& item);
+
+} // namespace tv

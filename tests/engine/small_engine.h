@@ -1,0 +1,45 @@
+// A small engine for frame tests: 160 x 120, without sound, displays or loader, its clock in fixed
+// steps and no limiter, with the test's own configuration lines beside those.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "base/config.h"
+#include "base/fft_track.h"
+#include "base/file_fixture.h"
+#include "base/frames.h"
+#include "base/startup_state.h"
+#include "engine/engine_init.h"
+#include "engine/module_host.h"
+#include "engine/render_workers.h"
+#include "engine/show_clock.h"
+
+namespace tv::test {
+
+class SmallEngineTest : public ::testing::Test {
+  protected:
+    virtual std::vector<const char*> extra_lines() const { return {}; }
+    void SetUp() override {
+        config_clear();
+        for (const char* l : {"nosound", "noloader", "fps25", "fps_nolimit"}) config_add_line(l);
+        for (const char* l : extra_lines()) config_add_line(l);
+        FRAME_WIDTH = 160;
+        FRAME_HEIGHT = 120;
+        QUIT_STATE = 0;
+        clock_reset();
+        ASSERT_TRUE(engine_init());
+        module_load_all();
+    }
+    void TearDown() override {
+        render_workers_stop();
+        module_shutdown_all();
+        fft_track_free();
+        engine_free_frames();
+        config_clear();
+    }
+    TempFolder folder;
+};
+
+} // namespace tv::test
