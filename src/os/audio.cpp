@@ -300,8 +300,8 @@ AudioHandle audio_stream_create_file(const char* path, uint32_t flags, std::stri
 AudioHandle audio_stream_create_pcm(const int16_t* samples, uint64_t frames, uint32_t flags) {
     if (!samples && frames > 0) return 0;
     std::string ignored;
-    return audio_stream_add(std::make_shared<const std::vector<int16_t>>(samples, samples + frames * 2), flags,
-                            ignored);
+    return audio_stream_add(std::make_shared<const std::vector<int16_t>>(samples, samples + frames * 2),
+                            flags, ignored);
 }
 
 bool audio_stream_free(AudioHandle stream) {

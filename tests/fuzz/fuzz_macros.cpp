@@ -25,6 +25,8 @@ void expand(const std::string& value) {
                              "an expanded value within its limit");
     std::free(e.key);
     std::free(e.value);
+    // The steps a ramp posted share the family with this event, which holds one reference to it.
+    if (e.family && --e.family->refs == 0) std::free(e.family);
 }
 
 void macros_one(const uint8_t* data, size_t size) {

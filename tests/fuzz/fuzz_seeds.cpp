@@ -277,7 +277,8 @@ int main(int argc, char** argv) {
     save("osc", "tagged", text_of({',', 'i', 'f', 's', 'h', 0, 0, 0, 0, 0, 0, 5, 0x3f, 0x80,
                                    0,   0,   'a', 'b', 'c', 0, 1, 2, 3, 4, 5, 6, 7,    8}));
     save("osc", "flags", text_of({',', 'T', 'F', 'N', 'I', 'b', 0, 0}));
-    save("osc", "guessed", text_of({0, 0, 3, 0xe8, 0x3f, 0x80, 0, 0, 'x', 'y', 0, 0, 0x7f, 0x7f, 0xff, 0xff}));
+    save("osc", "guessed",
+         text_of({0, 0, 3, 0xe8, 0x3f, 0x80, 0, 0, 'x', 'y', 0, 0, 0x7f, 0x7f, 0xff, 0xff}));
 
     // Pictures, loose and packed.
     std::vector<std::pair<std::string, std::string>> tgas = tga_seeds();
