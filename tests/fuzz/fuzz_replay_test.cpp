@@ -35,6 +35,16 @@ TEST_P(FuzzReplay, KeptInputsRunCleanly) {
     for (const auto& entry : std::filesystem::directory_iterator(REGRESSIONS / target->name, ec))
         if (entry.is_regular_file()) inputs.push_back(entry.path());
     std::sort(inputs.begin(), inputs.end());
+    // The log keeps no list while the inputs run, and a target may work in a folder of its own: the
+    // tests after this one find both as this one found them.
+    struct BackTo {
+        int32_t log_stopped = LOG_STOPPED.load();
+        std::filesystem::path folder = std::filesystem::current_path();
+        ~BackTo() {
+            std::filesystem::current_path(folder);
+            LOG_STOPPED.store(log_stopped);
+        }
+    } back_to;
     LOG_STOPPED.store(1);
     if (target->init) target->init();
     for (const std::filesystem::path& path : inputs) {

@@ -60,13 +60,12 @@ inline void fuzz_touch(const void* block, size_t size) {
     FUZZ_SINK = sum;
 }
 
-// A working folder of the process, made and entered on the first call and removed at exit; the
-// harnesses that read or write files by name work inside it.
+// A working folder of the process, made on the first call and removed at exit, and entered on every
+// call; the harnesses that read or write files by name work inside it.
 inline const char* fuzz_work_dir() {
     static char dir[] = "/tmp/tvfuzz-XXXXXX";
     static const bool made = [] {
         if (!::mkdtemp(dir)) return false;
-        std::filesystem::current_path(dir);
         std::atexit([] {
             std::error_code ec;
             std::filesystem::remove_all(dir, ec);
@@ -74,6 +73,7 @@ inline const char* fuzz_work_dir() {
         return true;
     }();
     fuzz_check(made, "a working folder under /tmp");
+    std::filesystem::current_path(dir);
     return dir;
 }
 
