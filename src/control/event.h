@@ -69,6 +69,8 @@ int event_append(int32_t time_ms, const char* key, const char* value, uint8_t do
 // order (a script whose times go backwards) starts a new run; inserting in time order never does. Each
 // run has a cursor past its leading done events, and its walk ends at its first event still to come,
 // so firing costs the due events and one step per run, not the length of the list.
+// A handler that makes events pending again (a jump of the clock back, event_mark_pending_from) ends
+// the walk: the events the old time made due fire once the new time reaches them.
 void event_fire_due(int32_t now, EventFilter filter, EventHandler handler);
 
 // Frees every event; the list becomes empty.
@@ -81,6 +83,8 @@ void event_mark_done_until(int32_t t);
 void event_mark_pending_from(int32_t t);
 // Number of events in the list.
 int32_t event_count();
+// Number of events in the list that came through inserted scripts (depth above 0).
+int32_t event_inserted_count();
 // Number of runs (stretches in time order) the list is kept as; 1 for a list in time order.
 int32_t event_runs();
 // True when the runs, their cursors and their starts are as they should be (for the tests).

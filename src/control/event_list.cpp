@@ -14,6 +14,8 @@ namespace tv {
 namespace {
 
 Event FIRST_RECORD{};
+// Events in the list that came through inserted scripts (depth above 0).
+int32_t INSERTED_EVENTS = 0;
 
 // The runs by number: each one's oldest node (null once its events are gone) and its cursor, before
 // which every event of the run is done (null when all of them are).
@@ -22,6 +24,8 @@ std::vector<Event*> RUN_CURSOR;
 // The node that took the last event inserted: where the next insertion looks first.
 Event* LAST_INSERT = nullptr;
 uint64_t ALLOC_FAILURES = 0;
+// Set when events were made pending again (the clock jumped back) while a walk of firing ran.
+bool REWOUND = false;
 
 // An event whose filter or handler is running. Deleting it meanwhile only unlinks it: its texts and
 // the node handed to the callbacks stay valid until the visit ends, and the walk then starts again
@@ -219,6 +223,7 @@ bool insert(int32_t time_ms, const char* key, const char* value, uint8_t done, b
         newer->next = placed;
         run_pending(placed);
     }
+    if (EVENT_POST_DEPTH > 0) ++INSERTED_EVENTS;
     LAST_INSERT = placed;
     return true;
 }
@@ -237,6 +242,7 @@ void forget_node(Event* e, Event* replacement) {
 // Deletes the event e (not EVENT_HEAD). The fixed record takes over its newer neighbour's event,
 // or becomes the empty list's spare when it was the only event.
 void delete_event(Event* e) {
+    if (e->depth > 0) --INSERTED_EVENTS;
     release_texts(e);
     if (e != EVENT_FIRST) {
         forget_node(e, nullptr);
@@ -345,6 +351,7 @@ int event_append(int32_t time_ms, const char* key, const char* value, uint8_t do
 }
 
 void event_fire_due(int32_t now, EventFilter filter, EventHandler handler) {
+    REWOUND = false;
     for (int32_t k = 0; k < int32_t(RUN_START.size()); ++k) {
         Event* e = advance_cursor(k);
         ++EVENT_VISITS;
@@ -373,6 +380,10 @@ void event_fire_due(int32_t now, EventFilter filter, EventHandler handler) {
             }
             bool restart = visit_hit();
             end_visit();
+            // The clock went back: what the old time made due waits for the new time to reach it, so
+            // a jump back fires nothing more in this walk (copies of one jump would each replay the
+            // whole list at once).
+            if (REWOUND) return;
             // A deleted or refilled node no longer leads on through the list: every event before the
             // runs' cursors is done, so starting again from them reaches the rest.
             if (restart) {
@@ -387,6 +398,11 @@ void event_fire_due(int32_t now, EventFilter filter, EventHandler handler) {
 
 void event_list_clear() {
     while (EVENT_HEAD != EVENT_FIRST) delete_event(EVENT_HEAD->next);
+    INSERTED_EVENTS = 0;
+}
+
+int32_t event_inserted_count() {
+    return INSERTED_EVENTS;
 }
 
 void event_cut_after(int32_t t) {
@@ -418,6 +434,7 @@ void event_mark_pending_from(int32_t t) {
     for (Event* e = EVENT_FIRST; e != EVENT_HEAD; e = e->prev)
         if (e->done && e->time_ms >= t) e->done = 0;
     RUN_CURSOR = RUN_START;
+    REWOUND = true;
 }
 
 int32_t event_count() {

@@ -50,6 +50,7 @@ std::atomic<uint8_t> PUMP_ALIVE{0};
 std::atomic<uint8_t> ENGINE_UP{0};
 std::atomic<int32_t> ENGINE_EXIT_CODE{0};
 std::atomic<uint8_t> ENGINE_FINISHED{0};
+void (*CORE_FRAME_DONE_HOOK)() = nullptr;
 
 namespace {
 
@@ -136,6 +137,7 @@ void core_frame() {
     display_present_all();
     mixer_display_poll(); // the display key's rebuild, here on the thread that owns the displays
     core_frame_limiter();
+    if (CORE_FRAME_DONE_HOOK) CORE_FRAME_DONE_HOOK();
 }
 
 bool core_init() {

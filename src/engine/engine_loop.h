@@ -26,6 +26,8 @@ void core_shutdown();
 void core_render_channel(int32_t channel, uint8_t target);
 // One frame of the show.
 void core_frame();
+// Called on the engine thread at the end of every frame, when set (the soak run's frame clock).
+extern void (*CORE_FRAME_DONE_HOOK)();
 // The frame limiter: busy-waits until 1000 / FPS_MAX ms have passed since the last mark.
 void core_frame_limiter();
 

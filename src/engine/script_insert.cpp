@@ -27,6 +27,13 @@ void tell_once(bool* told, const char* text) {
     log("%s", text);
 }
 
+// True (and said once a frame) when no more lines may be inserted now.
+bool insert_limit_reached() {
+    if (LINES_THIS_FRAME < INSERT_LINES_PER_FRAME && event_inserted_count() < INSERT_EVENTS_MAX) return false;
+    tell_once(&LIMIT_TOLD, "script > insert limit");
+    return true;
+}
+
 // The events posted while it lives carry the depth; the one before comes back afterwards.
 struct PostDepth {
     uint8_t kept = EVENT_POST_DEPTH;
@@ -47,10 +54,7 @@ void script_insert(int32_t time_ms, const char* name, uint8_t depth) {
         tell_once(&DEPTH_TOLD, "script > insert depth");
         return;
     }
-    if (LINES_THIS_FRAME >= INSERT_LINES_PER_FRAME) {
-        tell_once(&LIMIT_TOLD, "script > insert limit");
-        return;
-    }
+    if (insert_limit_reached()) return;
     if (!file_name_inside_dat("insert", file)) return;
     uint8_t* block = nullptr;
     int32_t size = file_read_all(file, &block, 0);
@@ -63,10 +67,7 @@ void script_insert(int32_t time_ms, const char* name, uint8_t depth) {
     int32_t pos = 0;
     char line[SCRIPT_LINE_MAX + 1];
     while (file_read_line_mem(reinterpret_cast<const char*>(block), &size, &pos, line, sizeof line, 1)) {
-        if (LINES_THIS_FRAME >= INSERT_LINES_PER_FRAME) {
-            tell_once(&LIMIT_TOLD, "script > insert limit");
-            break;
-        }
+        if (insert_limit_reached()) break;
         ++LINES_THIS_FRAME;
         if (!script_run_line(&running, line, 0)) break;
     }

@@ -31,6 +31,7 @@ uint32_t* getter_none() {
 // Loads one map picture into the next free map; refuses pictures the transitions cannot read as one
 // byte per frame pixel.
 bool fader_map_load(const std::string& path, uint8_t key) {
+    if (FADERS.map_count >= FADER_MAP_MAX) return false;
     FaderMap& m = FADERS.maps[FADERS.map_count];
     if (file_load_picture(path.c_str(), &m.map) != 0) return false;
     if (m.map.kind != PIC_8 || m.map.width != FRAME_WIDTH || m.map.height != FRAME_HEIGHT) {
@@ -43,6 +44,7 @@ bool fader_map_load(const std::string& path, uint8_t key) {
     ++FADERS.map_count;
     return true;
 }
+} // namespace
 
 void fader_maps_load() {
     uint8_t* text = nullptr;
@@ -70,7 +72,6 @@ void fader_maps_load() {
     }
     std::free(text);
 }
-} // namespace
 
 void fader_init() {
     log("> faders < init");

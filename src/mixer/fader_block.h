@@ -35,6 +35,9 @@ extern FrameSlot CHANNEL_FRAME[4];
 extern FrameSlot CHANNEL_BACK_FRAME[4];
 
 void fader_init();
+// Loads the maps that "tarvelin\fadermaps\list.txt" names after those loaded already (the motion-blur
+// mask when there is no list), up to FADER_MAP_MAX; a line is a key letter and a file name.
+void fader_maps_load();
 // Releases the fader maps, the channels' frames and the colour-key table.
 void fader_release();
 // Rebuilds one ramp slot (0..6) for a soft edge of the given width (0..127).

@@ -1,10 +1,12 @@
 #include "os/audio.h"
 
 #include <SDL2/SDL.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -21,9 +23,11 @@ constexpr int AUDIO_STREAM_SLOTS = 64;
 constexpr uint32_t AUDIO_RECORD_BIT = 0x80000000u;
 constexpr uint32_t AUDIO_GEN_MASK = 0x7FFFFFu;
 
+using Samples = std::shared_ptr<const std::vector<int16_t>>;
+
 struct AudioStream {
-    uint32_t gen = 0; // 0: slot free
-    std::vector<int16_t> pcm;
+    uint32_t gen = 0;   // 0: slot free
+    Samples pcm;        // interleaved stereo; shared with the decoded-file store
     uint64_t frame = 0; // next frame to play
     bool playing = false;
     uint32_t flags = 0;
@@ -74,6 +78,58 @@ AudioStream* audio_find(AudioHandle h) {
     return s.gen != 0 && s.gen == (h >> 8) ? &s : nullptr;
 }
 
+uint64_t stream_frames(const AudioStream& s) {
+    return s.pcm ? s.pcm->size() / 2 : 0;
+}
+
+// Files decoded before, kept while the file stays as it was (same size and change time): a show
+// that plays its music again (a "music" event, a jump back to its start) has it at once instead of
+// decoding the whole file anew on the engine thread, which takes longer than several frames.
+struct DecodedFile {
+    std::string path;
+    int64_t size;
+    int64_t changed_ns;
+    Samples pcm;
+    uint64_t used; // for dropping the one used longest ago
+};
+constexpr size_t DECODED_KEEP = 4;                       // files at most
+constexpr size_t DECODED_KEEP_BYTES = size_t{256} << 20; // samples kept in all at most
+std::mutex DECODED_LOCK;
+std::vector<DecodedFile> DECODED;
+uint64_t DECODED_USES = 0;
+
+Samples decoded_file(const char* path, std::string* error) {
+    struct stat st {};
+    const bool known = ::stat(path, &st) == 0 && S_ISREG(st.st_mode);
+    const int64_t changed = int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
+    if (known) {
+        std::lock_guard<std::mutex> hold(DECODED_LOCK);
+        for (DecodedFile& f : DECODED)
+            if (f.path == path && f.size == st.st_size && f.changed_ns == changed) {
+                f.used = ++DECODED_USES;
+                return f.pcm;
+            }
+    }
+    auto pcm = std::make_shared<std::vector<int16_t>>();
+    if (!audio_decode_file(path, pcm.get(), error)) return nullptr;
+    if (!known) return pcm;
+    const size_t bytes = pcm->size() * sizeof(int16_t);
+    std::lock_guard<std::mutex> hold(DECODED_LOCK);
+    std::erase_if(DECODED, [path](const DecodedFile& f) { return f.path == path; });
+    if (bytes > DECODED_KEEP_BYTES) return pcm;
+    auto kept_bytes = [] {
+        size_t total = 0;
+        for (const DecodedFile& f : DECODED) total += f.pcm->size() * sizeof(int16_t);
+        return total;
+    };
+    while (!DECODED.empty() && (DECODED.size() >= DECODED_KEEP || kept_bytes() + bytes > DECODED_KEEP_BYTES))
+        DECODED.erase(
+            std::min_element(DECODED.begin(), DECODED.end(),
+                             [](const DecodedFile& a, const DecodedFile& b) { return a.used < b.used; }));
+    DECODED.push_back({path, int64_t{st.st_size}, changed, pcm, ++DECODED_USES});
+    return pcm;
+}
+
 } // namespace
 
 void audio_render(int16_t* out, int32_t frames) {
@@ -83,7 +139,8 @@ void audio_render(int16_t* out, int32_t frames) {
     int32_t* acc = OUT.mix.data();
     for (AudioStream& s : OUT.streams) {
         if (!s.gen || !s.playing) continue;
-        uint64_t count = s.pcm.size() / 2;
+        const int16_t* pcm = s.pcm ? s.pcm->data() : nullptr;
+        uint64_t count = s.pcm ? s.pcm->size() / 2 : 0;
         float gain = s.volume / 100.0f * (OUT.master / 100.0f);
         float left = s.pan > 0 ? gain * (100 - s.pan) / 100.0f : gain;
         float right = s.pan < 0 ? gain * (100 + s.pan) / 100.0f : gain;
@@ -96,8 +153,8 @@ void audio_render(int16_t* out, int32_t frames) {
                 }
                 s.frame = 0;
             }
-            acc[2 * i] += static_cast<int32_t>(s.pcm[2 * s.frame] * left);
-            acc[2 * i + 1] += static_cast<int32_t>(s.pcm[2 * s.frame + 1] * right);
+            acc[2 * i] += static_cast<int32_t>(pcm[2 * s.frame] * left);
+            acc[2 * i + 1] += static_cast<int32_t>(pcm[2 * s.frame + 1] * right);
             ++s.frame;
         }
     }
@@ -185,6 +242,8 @@ void audio_free() {
     for (AudioStream& s : OUT.streams) s = AudioStream{};
     OUT.init = false;
     OUT.master = 100;
+    std::lock_guard<std::mutex> files(DECODED_LOCK);
+    DECODED.clear();
 }
 
 bool audio_is_init() {
@@ -207,7 +266,7 @@ int32_t audio_get_volume() {
 
 namespace {
 // A free slot holding the samples as a stopped stream, or 0 when every slot is taken.
-AudioHandle audio_stream_add(std::vector<int16_t> pcm, uint32_t flags, std::string& error) {
+AudioHandle audio_stream_add(Samples pcm, uint32_t flags, std::string& error) {
     std::lock_guard<std::mutex> hold(OUT.lock);
     if (!OUT.init) return 0;
     for (int slot = 0; slot < AUDIO_STREAM_SLOTS; ++slot) {
@@ -233,15 +292,16 @@ AudioHandle audio_stream_create_file(const char* path, uint32_t flags, std::stri
         error = "the sound output is not started";
         return 0;
     }
-    std::vector<int16_t> pcm;
-    if (!audio_decode_file(path, &pcm, &error)) return 0;
+    Samples pcm = decoded_file(path, &error);
+    if (!pcm) return 0;
     return audio_stream_add(std::move(pcm), flags, error);
 }
 
 AudioHandle audio_stream_create_pcm(const int16_t* samples, uint64_t frames, uint32_t flags) {
     if (!samples && frames > 0) return 0;
     std::string ignored;
-    return audio_stream_add(std::vector<int16_t>(samples, samples + frames * 2), flags, ignored);
+    return audio_stream_add(std::make_shared<const std::vector<int16_t>>(samples, samples + frames * 2),
+                            flags, ignored);
 }
 
 bool audio_stream_free(AudioHandle stream) {
@@ -256,7 +316,7 @@ bool audio_channel_play(AudioHandle stream, bool restart) {
     std::lock_guard<std::mutex> hold(OUT.lock);
     AudioStream* s = audio_find(stream);
     if (!s) return false;
-    if (restart || s->frame >= s->pcm.size() / 2) s->frame = 0;
+    if (restart || s->frame >= stream_frames(*s)) s->frame = 0;
     s->playing = true;
     return true;
 }
@@ -286,7 +346,7 @@ bool audio_channel_set_position(AudioHandle stream, uint64_t byte) {
     AudioStream* s = audio_find(stream);
     if (!s) return false;
     uint64_t frame = byte / AUDIO_FRAME_BYTES;
-    if (frame >= s->pcm.size() / 2) return false;
+    if (frame >= stream_frames(*s)) return false;
     s->frame = frame;
     return true;
 }
@@ -300,7 +360,7 @@ int64_t audio_channel_get_position(AudioHandle stream) {
 int64_t audio_channel_get_length(AudioHandle stream) {
     std::lock_guard<std::mutex> hold(OUT.lock);
     AudioStream* s = audio_find(stream);
-    return s ? int64_t(s->pcm.size() / 2 * AUDIO_FRAME_BYTES) : -1;
+    return s ? int64_t(stream_frames(*s) * AUDIO_FRAME_BYTES) : -1;
 }
 
 int64_t audio_channel_flags(AudioHandle stream, uint32_t flags, uint32_t mask) {

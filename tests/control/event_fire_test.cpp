@@ -35,6 +35,7 @@ void handle(Event* e) {
         event_post(NOW - 1000, "old", nullptr, 0); // older than every event
         FIRED.push_back(std::string("still ") + e->key);
     }
+    if (std::strcmp(e->key, "back") == 0) event_mark_pending_from(std::atoi(e->value)); // as "goto" back does
     if (std::strcmp(e->key, "cut") == 0) event_cut_after(std::atoi(e->value));
     if (std::strcmp(e->key, "clear") == 0) event_list_clear();
     if (std::strcmp(e->key, "cut") == 0 || std::strcmp(e->key, "clear") == 0) {
@@ -141,6 +142,27 @@ TEST_F(EventFireTest, AnEventPostedOlderThanAllStillFiresInTheSameWalk) {
     fire(100);
     EXPECT_EQ(FIRED, (Dump{"100 older", "still older", "-900 old"}));
     EXPECT_EQ(event_dump(), (Dump{"-900 old d", "100 older d"}));
+}
+
+// Many copies of one jump back (inserted scripts that each hold it) at the same time: the first one
+// ends the walk, so a frame replays the list once, not once per copy; what the old time made due
+// waits for the new time.
+TEST_F(EventFireTest, AJumpBackEndsTheWalk) {
+    event_post(100, "a", nullptr, 0);
+    for (int i = 0; i < 3; ++i) event_post(300, "back", "0", 0);
+    event_post(300, "b", nullptr, 0);
+    fire(300);
+    EXPECT_EQ(FIRED, (Dump{"100 a", "300 back=0"}));
+    EXPECT_EQ(event_dump(), (Dump{"100 a", "300 back=0", "300 back=0", "300 back=0", "300 b"}));
+    FIRED.clear();
+    fire(100);
+    EXPECT_EQ(FIRED, (Dump{"100 a"}));
+    FIRED.clear();
+    // A walk without a jump fires on as before.
+    event_post(400, "c", nullptr, 0);
+    event_mark_done_until(300);
+    fire(400);
+    EXPECT_EQ(FIRED, (Dump{"400 c"}));
 }
 
 } // namespace

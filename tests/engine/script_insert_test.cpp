@@ -133,6 +133,29 @@ TEST_F(ScriptInsert, ReadingStopsAtTheLineLimitOfAFrame) {
     EXPECT_EQ(events_of("log", "small"), 1);
 }
 
+TEST_F(ScriptInsert, JumpsBackDoNotFillTheListWithoutEnd) {
+    // Every jump back runs every insert of the rounds before again: without a bound on what inserted
+    // scripts hold, each round adds a frame's worth of lines and each frame takes longer.
+    write_file("dat/wide.tvs", "insert,wide.tvs\ninsert,wide.tvs\nlog,x\n");
+    load("00:00:00.100,insert,wide.tvs\n00:00:00.500,goto,0\n");
+    testing::internal::CaptureStderr();
+    for (int32_t round = 0; round < 12; ++round)
+        for (int32_t now : {100, 300, 500}) frame(now);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(event_inserted_count(), INSERT_EVENTS_MAX);
+    EXPECT_EQ(event_count(), INSERT_EVENTS_MAX + 2);
+    EXPECT_GE(count_of(err, "script > insert limit"), 5);
+    // Events that leave the list make room again.
+    event_cut_after(0);
+    EXPECT_EQ(event_inserted_count(), 0);
+    write_file("dat/small.tvs", "log,small\n");
+    run(1000, "insert,small.tvs");
+    EXPECT_EQ(events_of("log", "small"), 1);
+    EXPECT_EQ(event_inserted_count(), 1);
+    event_list_clear();
+    EXPECT_EQ(event_inserted_count(), 0);
+}
+
 TEST_F(ScriptInsert, InsertRandPicksWithTheThreadsGenerator) {
     const std::vector<std::string> names = {"a", "b", "c"};
     for (const std::string& n : names) write_file("dat/sets/" + n + ".tvs", "log,picked " + n + "\n");

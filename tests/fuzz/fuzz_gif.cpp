@@ -1,21 +1,17 @@
-// libFuzzer harness: any bytes as a GIF file, read and composed into frames.
+// Fuzz target: any bytes as a GIF file, read and composed into frames.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
-#include "base/log.h"
+#include "fuzz_target.h"
 #include "gfx/gif.h"
 
-// The log keeps no list here: its cells would look like a leak of every input that logs.
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    tv::LOG_STOPPED.store(1);
-    return 0;
-}
+namespace {
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size == 0) return 0;
+void gif_one(const uint8_t* data, size_t size) {
+    if (size == 0) return;
     FILE* file = fmemopen(const_cast<uint8_t*>(data), size, "rb");
-    if (!file) return 0;
+    if (!file) return;
     tv::GifFile* gif = tv::gif_from_stream(file);
     std::fclose(file);
     int count = 0;
@@ -26,5 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     std::free(pictures);
     tv::gif_free(gif);
-    return 0;
 }
+
+} // namespace
+
+TV_FUZZ_TARGET(gif, nullptr, gif_one);

@@ -1,4 +1,4 @@
-// libFuzzer harness: any bytes as the argument part of an OSC message, parsed by its type tags or by
+// Fuzz target: any bytes as the argument part of an OSC message, parsed by its type tags or by
 // guessing, and once more with guessing only. The bytes are copied into a block of exactly their
 // length, so any read past the end is seen.
 #include <cstdint>
@@ -6,8 +6,13 @@
 #include <vector>
 
 #include "control/osc.h"
+#include "fuzz_target.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+namespace {
+
+size_t DIAGNOSTIC_BYTES = 0;
+
+void osc_one(const uint8_t* data, size_t size) {
     std::vector<uint8_t> copy(data, data + size);
     const uint8_t* at = copy.empty() ? nullptr : copy.data();
     tv::OscMessage message;
@@ -19,9 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         tv::DataAfterAlignedString(at, at + size);
     }
     // A diagnostic sink formats every text the parser gives.
-    static size_t total = 0;
-    tv::OSC_DIAGNOSTIC = [](const char* text) { total += std::strlen(text); };
+    tv::OSC_DIAGNOSTIC = [](const char* text) { DIAGNOSTIC_BYTES += std::strlen(text); };
     tv::TypeTaggedArgs(at, size, &message);
     tv::OSC_DIAGNOSTIC = nullptr;
-    return 0;
 }
+
+} // namespace
+
+TV_FUZZ_TARGET(osc, nullptr, osc_one);

@@ -1,21 +1,127 @@
-// Writes small starting inputs for the fuzz harnesses into <dir>/gif, <dir>/jpeg, <dir>/text_ttf and
-// <dir>/osc.
+// fuzz_seeds CONTENT OUT: writes the starting inputs of every fuzz target into OUT/<target>/, cut from
+// the default show's files in CONTENT (as tvcontent writes them) and, for the file kinds the show does
+// not use yet, made here in the same shape.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "base/config.h"
+#include "base/log.h"
+#include "base/pack_write.h"
+#include "gfx/picture_ops.h"
+#include "gfx/scene3d_writer.h"
+#include "gfx/tga.h"
 #include "jpeg_fixture.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
-void save(const std::filesystem::path& path, const Bytes& b) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), b.size());
+fs::path OUT;
+fs::path CONTENT;
+bool FAILED = false;
+
+std::string read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "fuzz_seeds: cannot read %s\n", path.c_str());
+        FAILED = true;
+        return {};
+    }
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+
+// A show file below the content folder's pack/.
+std::string show_file(const std::string& relative) {
+    return read(CONTENT / "pack" / relative);
+}
+
+void save(const std::string& target, const std::string& name, const std::string& bytes) {
+    fs::create_directories(OUT / target);
+    std::ofstream(OUT / target / name, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+// The same bytes behind a mode byte.
+void save_mode(const std::string& target, const std::string& name, uint8_t mode, const std::string& bytes) {
+    save(target, name + "_m" + std::to_string(mode), std::string(1, char(mode)) + bytes);
+}
+
+void put16(std::string& s, uint32_t v) {
+    s += char(v & 0xFF), s += char(v >> 8 & 0xFF);
+}
+void put32(std::string& s, uint32_t v) {
+    put16(s, v & 0xFFFF), put16(s, v >> 16);
+}
+
+// --- Pictures ---------------------------------------------------------------------------------
+
+// A show picture as the engine reads it.
+tv::Picture show_picture(const std::string& relative) {
+    tv::Picture p{};
+    std::string path = (CONTENT / "pack" / relative).string();
+    if (tv::tga_load(path.c_str(), &p) != 0) {
+        std::fprintf(stderr, "fuzz_seeds: cannot read the picture %s\n", path.c_str());
+        FAILED = true;
+    }
+    return p;
+}
+
+// An uncompressed TGA of a w x h corner of the picture: grey (type 3), 32-bit colour (type 2), or with
+// mapped set, the grey values as indices into a colour map (type 1).
+std::string tga_crop(const tv::Picture& p, int32_t w, int32_t h, bool mapped) {
+    w = std::min(w, p.width), h = std::min(h, p.height);
+    bool grey = p.kind == tv::PIC_8;
+    std::string s;
+    s += char(0), s += char(mapped ? 1 : 0), s += char(mapped ? 1 : grey ? 3 : 2);
+    put16(s, 0), put16(s, mapped ? 256 : 0), s += char(mapped ? 24 : 0);
+    put16(s, 0), put16(s, 0), put16(s, uint32_t(w)), put16(s, uint32_t(h));
+    s += char(grey || mapped ? 8 : 32), s += char(0);
+    if (mapped)
+        for (int i = 0; i < 256; ++i) s += char(i), s += char(255 - i), s += char(i * 3);
+    for (int32_t y = h - 1; y >= 0; --y)
+        for (int32_t x = 0; x < w; ++x) {
+            if (grey) {
+                s += char(p.pixels[size_t(y) * p.width + x]);
+                continue;
+            }
+            uint32_t v = p.pixels32()[size_t(y) * p.width + x];
+            for (int b = 0; b < 4; ++b) s += char(v >> (8 * b));
+        }
+    return s;
+}
+
+std::vector<std::pair<std::string, std::string>> tga_seeds() {
+    std::vector<std::pair<std::string, std::string>> out;
+    out.push_back({"dotcol", show_file("tarvelin/dotcol.tga")});
+    tv::Picture splash = show_picture("tarvelin/splash.tga");
+    tv::Picture mask = show_picture("tarvelin/splash_mask.tga");
+    tv::Picture map = show_picture("tarvelin/fadermaps/radial.tga");
+    if (splash.pixels) out.push_back({"splash_crop", tga_crop(splash, 12, 8, false)});
+    if (mask.pixels) out.push_back({"mask_crop", tga_crop(mask, 16, 6, false)});
+    if (map.pixels) {
+        out.push_back({"map_crop", tga_crop(map, 20, 12, false)});
+        out.push_back({"map_mapped", tga_crop(map, 8, 8, true)});
+    }
+    for (tv::Picture* p : {&splash, &mask, &map}) tv::gfx_pic_free(p);
+    return out;
+}
+
+Bytes jpeg_seed(int components, bool progressive) {
+    Bytes pixels(16 * 16 * components);
+    for (size_t i = 0; i < pixels.size(); i++) pixels[i] = uint8_t(i * 13 + (i / 16) * 7);
+    return tv_fixture::jpeg_compress(16, 16, components, pixels, 75, progressive, false);
+}
+
+std::string text_of(const Bytes& b) {
+    return std::string(b.begin(), b.end());
+}
+
+// --- Files of the other targets ----------------------------------------------------------------
 
 // A 4 x 2 GIF89a with a two-colour table, a transparent-index extension and two images, the second one
 // interlaced and partial. The LZW data uses minimum code size 2 with 3-bit literal codes only:
@@ -24,7 +130,6 @@ Bytes gif_seed() {
     Bytes b = {'G', 'I', 'F', '8', '9', 'a', 4, 0, 2, 0, 0x80, 0, 0, 0, 0, 0, 255, 255, 255};
     Bytes ext = {'!', 249, 4, 1, 10, 0, 1, 0};
     b.insert(b.end(), ext.begin(), ext.end());
-    // Codes 4,0,1,0,1,1,0,1,0,5 packed 3 bits each, least significant bit first.
     auto image = [&](int left, int w, int h, uint8_t packed, const std::vector<int>& codes) {
         Bytes d = {',', uint8_t(left), 0, 0, 0, uint8_t(w), 0, uint8_t(h), 0, packed, 2};
         Bytes data;
@@ -51,25 +156,109 @@ Bytes gif_seed() {
     return b;
 }
 
-Bytes jpeg_seed(int components, bool progressive) {
-    Bytes pixels(16 * 16 * components);
-    for (size_t i = 0; i < pixels.size(); i++) pixels[i] = uint8_t(i * 13 + (i / 16) * 7);
-    return tv_fixture::jpeg_compress(16, 16, components, pixels, 75, progressive, false);
+// A RIFF chunk: four characters, the length, the body and its pad byte.
+std::string chunk(const char* id, const std::string& body) {
+    std::string s(id, 4);
+    put32(s, uint32_t(body.size()));
+    s += body;
+    if (body.size() & 1) s += char(0);
+    return s;
+}
+std::string list(const char* kind, const std::string& body) {
+    return chunk("LIST", std::string(kind, 4) + body);
+}
+
+// An AVI file of two 4 x 4 frames of uncompressed 24-bit pixels, with its index.
+std::string avi_seed() {
+    const uint32_t w = 4, h = 4, frame_bytes = w * h * 3;
+    std::string avih;
+    for (uint32_t v : {40000u, frame_bytes * 25, 0u, 0x10u, 2u, 0u, 1u, frame_bytes, w, h, 0u, 0u, 0u, 0u})
+        put32(avih, v);
+    std::string strh = "vids";
+    for (uint32_t v : {0u, 0u, 0u, 0u, 1u, 25u, 0u, 2u, frame_bytes, 0xFFFFFFFFu, 0u}) put32(strh, v);
+    put16(strh, 0), put16(strh, 0), put16(strh, w), put16(strh, h);
+    std::string strf;
+    for (uint32_t v : {40u, w, h}) put32(strf, v);
+    put16(strf, 1), put16(strf, 24);
+    for (uint32_t v : {0u, frame_bytes, 0u, 0u, 0u, 0u}) put32(strf, v);
+    std::string hdrl =
+        list("hdrl", chunk("avih", avih) + list("strl", chunk("strh", strh) + chunk("strf", strf)));
+    std::string movi, idx;
+    for (uint32_t k = 0; k < 2; ++k) {
+        std::string pixels;
+        for (uint32_t i = 0; i < frame_bytes; ++i) pixels += char(i * 17 + k * 90);
+        idx += "00db";
+        put32(idx, 0x10), put32(idx, uint32_t(4 + movi.size())), put32(idx, frame_bytes);
+        movi += chunk("00db", pixels);
+    }
+    std::string body = "AVI " + hdrl + list("movi", movi) + chunk("idx1", idx);
+    return chunk("RIFF", body);
+}
+
+// The first frames of the show's sound-analysis track, with the count cut to match.
+std::string fft_seed(const std::string& track, uint32_t frames) {
+    if (track.size() < 4) return {};
+    std::string s;
+    put32(s, frames);
+    uint32_t count = uint8_t(track[0]) | uint8_t(track[1]) << 8 | uint8_t(track[2]) << 16 |
+                     uint32_t(uint8_t(track[3])) << 24;
+    if (count < frames) return {};
+    s += track.substr(4, size_t(frames) * 4);
+    s += track.substr(4 + size_t(count) * 4, size_t(frames) * 1024);
+    return s;
+}
+
+// The built-in configuration's lines, as the store holds them.
+std::string config_lines() {
+    tv::config_clear();
+    tv::config_load();
+    std::string text;
+    for (int32_t i = 0; i < tv::CONFIG_COUNT; ++i) {
+        text += tv::CONFIG_TABLE[i].key;
+        if (tv::CONFIG_TABLE[i].value[0]) text += std::string("=") + tv::CONFIG_TABLE[i].value;
+        text += '\n';
+    }
+    tv::config_clear();
+    return text;
+}
+
+// The values of a script's lines that hold a macro, and its defines.
+std::string macro_lines(const std::string& script) {
+    std::string out;
+    size_t start = 0;
+    while (start < script.size()) {
+        size_t end = script.find('\n', start);
+        if (end == std::string::npos) end = script.size();
+        std::string line = script.substr(start, end - start);
+        start = end + 1;
+        if (line.rfind("$define,", 0) == 0) out += "d," + line.substr(8) + "\n";
+        size_t open = line.find('{');
+        if (open == std::string::npos) continue;
+        size_t comma = line.rfind(',', open);
+        out += line.substr(comma == std::string::npos ? 0 : comma + 1) + "\n";
+    }
+    return out;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: fuzz_seeds <dir>\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: fuzz_seeds CONTENT OUT   (CONTENT as tvcontent writes it)\n");
         return 2;
     }
-    std::filesystem::path dir = argv[1];
-    for (const char* sub : {"gif", "jpeg", "text_ttf", "osc"}) std::filesystem::create_directories(dir / sub);
-    save(dir / "gif" / "two_frames.gif", gif_seed());
-    save(dir / "jpeg" / "grey.jpg", jpeg_seed(1, false));
-    save(dir / "jpeg" / "colour.jpg", jpeg_seed(3, false));
-    save(dir / "jpeg" / "progressive.jpg", jpeg_seed(3, true));
+    tv::LOG_STOPPED.store(1);
+    CONTENT = argv[1];
+    OUT = argv[2];
+    const std::string script = show_file("dalmor.ctl");
+    const std::string state = show_file("states/beat_flashes.tvs");
+    const std::string fader_list = show_file("tarvelin/fadermaps/list.txt");
+
+    // Decoders.
+    save("gif", "two_frames.gif", text_of(gif_seed()));
+    save("jpeg", "grey.jpg", text_of(jpeg_seed(1, false)));
+    save("jpeg", "colour.jpg", text_of(jpeg_seed(3, false)));
+    save("jpeg", "progressive.jpg", text_of(jpeg_seed(3, true)));
     // Text inputs: a mode byte, 8 setting bytes (size, flags, advance and line factors in 1/16,
     // margins, reuse block width and height), then the text.
     const Bytes texts[] = {
@@ -78,16 +267,77 @@ int main(int argc, char** argv) {
         {0, 20, 2, 16, 16, 0, 0, 64, 64, 'a', 'b'},
     };
     int n = 0;
-    for (const Bytes& t : texts) save(dir / "text_ttf" / ("text" + std::to_string(n++)), t);
+    for (const Bytes& t : texts) save("text_ttf", "text" + std::to_string(n++), text_of(t));
     // Font inputs: mode 1 with patches (offset, byte) of a real font, and mode 5 cutting it short.
-    save(dir / "text_ttf" / "font_patched",
-         {1, 16, 0, 16, 16, 1, 1, 0, 0, 0x0c, 0, 0, 0x41, 0x00, 0x10, 0, 0});
-    save(dir / "text_ttf" / "font_cut", {5, 16, 0, 16, 16, 1, 1, 0, 0, 0x00, 0x40, 0, 0});
+    save("text_ttf", "font_patched",
+         text_of({1, 16, 0, 16, 16, 1, 1, 0, 0, 0x0c, 0, 0, 0x41, 0x00, 0x10, 0, 0}));
+    save("text_ttf", "font_cut", text_of({5, 16, 0, 16, 16, 1, 1, 0, 0, 0x00, 0x40, 0, 0}));
     // OSC argument parts: type tags with their data (an int, a float, a string, a 64-bit value), and
     // words without tags.
-    save(dir / "osc" / "tagged", {',', 'i', 'f', 's', 'h', 0, 0, 0, 0, 0, 0, 5, 0x3f, 0x80,
-                                  0,   0,   'a', 'b', 'c', 0, 1, 2, 3, 4, 5, 6, 7,    8});
-    save(dir / "osc" / "flags", {',', 'T', 'F', 'N', 'I', 'b', 0, 0});
-    save(dir / "osc" / "guessed", {0, 0, 3, 0xe8, 0x3f, 0x80, 0, 0, 'x', 'y', 0, 0, 0x7f, 0x7f, 0xff, 0xff});
-    return 0;
+    save("osc", "tagged", text_of({',', 'i', 'f', 's', 'h', 0, 0, 0, 0, 0, 0, 5, 0x3f, 0x80,
+                                   0,   0,   'a', 'b', 'c', 0, 1, 2, 3, 4, 5, 6, 7,    8}));
+    save("osc", "flags", text_of({',', 'T', 'F', 'N', 'I', 'b', 0, 0}));
+    save("osc", "guessed",
+         text_of({0, 0, 3, 0xe8, 0x3f, 0x80, 0, 0, 'x', 'y', 0, 0, 0x7f, 0x7f, 0xff, 0xff}));
+
+    // Pictures, loose and packed.
+    std::vector<std::pair<std::string, std::string>> tgas = tga_seeds();
+    for (const auto& [name, bytes] : tgas) {
+        save_mode("tga", name, 0, bytes);
+        save_mode("tga", name, 1, bytes);
+    }
+
+    // A pack of the show's small files: compressed entries and, read in place, a picture.
+    std::vector<tv::PackWriteEntry> entries = {
+        {"dalmor.ctl", script, false},
+        {"states\\beat_flashes.tvs", state, false},
+        {"tarvelin\\fadermaps\\list.txt", fader_list, false},
+        {"tarvelin\\dotcol.tga", show_file("tarvelin/dotcol.tga"), false},
+        {"pictures\\grey.jpg", text_of(jpeg_seed(1, false)), true},
+    };
+    if (tgas.size() > 1) entries.push_back({"tarvelin\\crop.tga", tgas[1].second, false});
+    std::string image, error;
+    if (!tv::pack_build_image(entries, &image, &error)) {
+        std::fprintf(stderr, "fuzz_seeds: %s\n", error.c_str());
+        FAILED = true;
+    }
+    for (uint8_t mode = 0; mode < 4; ++mode) save_mode("pack", "show", mode, image);
+    std::string empty;
+    if (tv::pack_build_image({}, &empty, &error)) save_mode("pack", "empty", 0, empty);
+
+    // Scenes.
+    auto scene = [](const std::vector<tv::Mesh3D>& meshes) {
+        return text_of(tv::sys3d_scene_encode(meshes));
+    };
+    save("scene3d", "cube.3d", scene({tv::sys3d_mesh_cube(200)}));
+    save("scene3d", "torus_grid.3d",
+         scene({tv::sys3d_mesh_torus(100, 30, 6, 4), tv::sys3d_mesh_grid(2, 2, 50)}));
+
+    // Scripts: the show's control script with its state script, and small ones of the other ways in.
+    const std::string zero(1, '\0');
+    save("script", "show", script + zero + state + zero + "log,a;+100,log,b\n");
+    save("script", "insert_rand", "00:00:00.100,insert_rand,states\n+200,goto,0\n" + zero + state);
+    save("script", "triggers",
+         "$define,t,300\n00:00:00.000,trigger,time,00:00:00.500,cmd,log,x;+$t,end\n"
+         "trigger_remove,time,00:00:09.000\n+100,set,str,who,me\n+100,log,{str,who}\n" +
+             zero + zero + "mouse_position,10,20\nmodule_instrument,3,on\n");
+    save("macros", "show", macro_lines(script) + "s,who,me\n{str,who}\n{rnd,1,5}\nv,-$beat\n");
+    save("macros", "state", macro_lines(state));
+
+    // Lists: the fader maps' list and typed lists of each layout.
+    save_mode("lists", "fader_maps", 0, fader_list + "k map.tga\n");
+    save_mode("lists", "typed_a", 1, "Font.TGA 8X8 40 q \"My Font\" extra\na.tga 4x4 0 z\n# end\nb.tga\n");
+    save_mode("lists", "typed_b", 2, "\"a title\" file.tga 12 -9\nplain x.tga 300 301\n");
+    save_mode("lists", "typed_c", 3, "k . ab 7\nz  9\n");
+
+    // Configuration: the command line, the built-in lines and a list file they name.
+    save("config", "builtin",
+         "0\n" + config_lines() + "fuzz_list=other.txt\n" + zero + "a.tga 5 \"a title\"\n");
+    save("config", "frame_size", "\"1\" x\nres_x=320\nres_y=240\n=novalue\n#comment\n" + zero);
+
+    save("avi", "two_frames.avi", avi_seed());
+    std::string track = show_file("fft_25.data");
+    save("fft_track", "show_start", fft_seed(track, 3));
+    save("fft_track", "one_frame", fft_seed(track, 1));
+    return FAILED ? 1 : 0;
 }

@@ -1,4 +1,4 @@
-// libFuzzer harness for TrueType text. The first byte chooses what follows its 8 setting bytes:
+// Fuzz target: TrueType text. The first byte chooses what follows its 8 setting bytes:
 // bit 0 clear: a text, rendered with a real font (bit 1: its length is -1);
 // bit 0 set: a damaged copy of a real font, which renders a fixed text when FreeType opens it. The
 // rest is patches of 4 bytes (a 24-bit offset into the font and a byte to write there); with bit 2
@@ -15,7 +15,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include "base/log.h"
+#include "fuzz_target.h"
 #include "gfx/text_ttf.h"
 
 namespace {
@@ -40,11 +40,7 @@ void render(FT_Face face, const uint8_t* text, int32_t length, const uint8_t* s)
     if (r == 0 && !reuse) std::free(picture.pixels);
 }
 
-} // namespace
-
-// The log keeps no list here: its cells would look like a leak of every input that logs.
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    tv::LOG_STOPPED.store(1);
+void text_init() {
     FT_Init_FreeType(&LIB);
     FT_New_Face(LIB, FONT_PATH, 0, &REAL_FACE);
     if (FILE* f = std::fopen(FONT_PATH, "rb")) {
@@ -53,11 +49,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
             FONT_BYTES.insert(FONT_BYTES.end(), chunk, chunk + n);
         std::fclose(f);
     }
-    return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 9 || !REAL_FACE) return 0;
+void text_one(const uint8_t* data, size_t size) {
+    if (size < 9 || !REAL_FACE) return;
     const uint8_t* settings = data + 1;
     if ((data[0] & 1) == 0) {
         // The text is copied so that it ends with a 0 byte (length -1 reads up to it).
@@ -65,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         text.push_back(0);
         int32_t length = (data[0] & 2) ? -1 : static_cast<int32_t>(size - 9);
         render(REAL_FACE, text.data(), length, settings);
-        return 0;
+        return;
     }
     std::vector<uint8_t> font;
     if (data[0] & 8) {
@@ -87,5 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         render(face, TEXT, -1, settings);
         FT_Done_Face(face);
     }
-    return 0;
 }
+
+} // namespace
+
+TV_FUZZ_TARGET(text_ttf, text_init, text_one);

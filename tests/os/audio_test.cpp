@@ -118,6 +118,31 @@ TEST_F(AudioTest, StreamPositionsLengthAndEnd) {
     EXPECT_FALSE(audio_channel_play(s, true));
 }
 
+TEST_F(AudioTest, AFileDecodedOnceServesItsLaterStreamsUntilItChanges) {
+    std::string path = dir.file("m.wav");
+    ASSERT_TRUE(write_tone_file(path, "pcm_s16le", 0.5, 44100, 2, 441.0, 0.5));
+    ASSERT_TRUE(audio_init(0));
+    AudioHandle first = audio_stream_create_file(path.c_str(), 0);
+    ASSERT_NE(first, 0u);
+    ASSERT_TRUE(audio_stream_free(first));
+    AudioHandle again = audio_stream_create_file(path.c_str(), 0);
+    ASSERT_NE(again, 0u);
+    EXPECT_EQ(audio_channel_get_length(again), 22050 * 4);
+    // The file written anew (another length) is decoded anew; the stream made before keeps its samples.
+    ASSERT_TRUE(write_tone_file(path, "pcm_s16le", 0.25, 44100, 2, 441.0, 0.5));
+    AudioHandle changed = audio_stream_create_file(path.c_str(), 0);
+    ASSERT_NE(changed, 0u);
+    EXPECT_EQ(audio_channel_get_length(changed), 11025 * 4);
+    EXPECT_EQ(audio_channel_get_length(again), 22050 * 4);
+    std::vector<int16_t> out(2 * 30000);
+    ASSERT_TRUE(audio_channel_play(again, true));
+    audio_render(out.data(), 30000);
+    EXPECT_EQ(audio_channel_get_position(again), 22050 * 4);
+    // A removed file is not played from what was kept.
+    std::filesystem::remove(path);
+    EXPECT_EQ(audio_stream_create_file(path.c_str(), 0), 0u);
+}
+
 TEST_F(AudioTest, LoopingStreamWrapsAtItsEnd) {
     std::string path = dir.file("t.wav");
     ASSERT_TRUE(write_tone_file(path, "pcm_s16le", 0.1, 44100, 2, 441.0, 0.5)); // 4410 frames
