@@ -12,6 +12,7 @@
 #include "control/script_defines.h"
 #include "control/midi_mapper.h"
 #include "engine/engine_hooks.h"
+#include "engine/live_screen_hooks.h"
 #include "engine/module_host.h"
 #include "engine/replay.h"
 #include "gfx/gfx_init.h"
@@ -66,6 +67,7 @@ void centre_pointers() {
 } // namespace
 
 void engine_release() {
+    live_screen_engine_release();
     module_host_reset();
     picreg_clear();
     sys3d_release();
