@@ -10,9 +10,9 @@
 namespace tv {
 
 struct LiveScreenHooks {
-    bool (*start)();    // builds the screen and its surface; false when it could not be built
-    void (*draw)();     // draws the screen, the frame's output in its preview
-    void (*release)();  // frees the screen and its surface
+    bool (*start)();   // builds the screen and its surface; false when it could not be built
+    void (*draw)();    // draws the screen, the frame's output in its preview
+    void (*release)(); // frees the screen and its surface
 };
 // Null calls until installed: no live control screen.
 extern LiveScreenHooks LIVE_SCREEN_HOOKS;

@@ -55,8 +55,10 @@ struct LookPicture {
     int32_t width, height;
 };
 const LookPicture LOOKS[] = {
-    {"fixed_step", &LivePictures::fixed_step, 16, 16}, {"monoscope", &LivePictures::monoscope, 32, 24},
-    {"saving", &LivePictures::saving, 16, 16},         {"logo", &LivePictures::logo, 17, 17},
+    {"fixed_step", &LivePictures::fixed_step, 16, 16},
+    {"monoscope", &LivePictures::monoscope, 32, 24},
+    {"saving", &LivePictures::saving, 16, 16},
+    {"logo", &LivePictures::logo, 17, 17},
     {"deco", &LivePictures::deco, 24, 17},
 };
 
@@ -109,10 +111,12 @@ void live_picture_load(const char* name, Picture* out, uint8_t kind, int32_t wid
 }
 
 void live_pictures_load() {
-    for (const DrawnPicture& d : DRAWN) live_picture_load(d.name, &(LIVE_PICS.*d.field), d.kind, d.width, d.height);
+    for (const DrawnPicture& d : DRAWN)
+        live_picture_load(d.name, &(LIVE_PICS.*d.field), d.kind, d.width, d.height);
     for (const LookPicture& l : LOOKS)
         for (int32_t look = 0; look < 2; ++look) {
-            const std::string name = std::string("tarvelin\\gui\\live\\") + l.stem + char('0' + look) + ".tga";
+            const std::string name =
+                std::string("tarvelin\\gui\\live\\") + l.stem + char('0' + look) + ".tga";
             live_picture_load(name.c_str(), &(LIVE_PICS.*l.field)[look], PIC_32, l.width, l.height);
         }
     live_hue_strip(&LIVE_PICS.hue_strip, 40, 32);
