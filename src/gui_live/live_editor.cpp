@@ -46,10 +46,18 @@ void channel_key_input(uint8_t, KeyHookWidget*) {
 KeyHookWidget CHANNEL_KEYS{channel_key_input, 0};
 
 // The frames: page tabs (one record per frame, each remembering its page), the page slot.
-const PicsEntry PAGE_TAB_ENTRIES[4] = {{0, 0, 39, 7, "effects 1"},
-                                       {44, 0, 83, 7, "effects 2"},
-                                       {88, 0, 147, 7, "pipeline"},
-                                       {152, 0, 195, 7, "combos"}};
+// Channel k's entries lie in band 16 k of the tab picture; the y offset of its frame's strip brings
+// them to the same place.
+struct PageBand {
+    PicsEntry e[4];
+};
+constexpr PageBand page_band(int32_t k) {
+    return PageBand{{{0, 16 * k, 39, 16 * k + 7, "effects 1"},
+                     {44, 16 * k, 83, 16 * k + 7, "effects 2"},
+                     {88, 16 * k, 147, 16 * k + 7, "pipeline"},
+                     {152, 16 * k, 195, 16 * k + 7, "combos"}}};
+}
+const PageBand PAGE_TAB_ENTRIES[4] = {page_band(0), page_band(1), page_band(2), page_band(3)};
 SubpanelWidget PAGE_SLOT[4]{};
 void page_select_in(int32_t frame, int32_t page) {
     Panel* f = &LIVE_PFX_FRAME[frame];
@@ -61,10 +69,10 @@ template <int K> void page_select(int32_t page) {
     page_select_in(K, page);
 }
 PicsWidget PAGE_TABS[4] = {
-    {4, 4, 0, &LIVE_PICS.page_tabs, 8, 0, page_select<0>, 0, PAGE_TAB_ENTRIES},
-    {4, 4, -16, &LIVE_PICS.page_tabs, 8, 0, page_select<1>, 0, PAGE_TAB_ENTRIES},
-    {4, 4, -32, &LIVE_PICS.page_tabs, 8, 0, page_select<2>, 0, PAGE_TAB_ENTRIES},
-    {4, 4, -48, &LIVE_PICS.page_tabs, 8, 0, page_select<3>, 0, PAGE_TAB_ENTRIES},
+    {4, 4, 0, &LIVE_PICS.page_tabs, 8, 0, page_select<0>, 0, PAGE_TAB_ENTRIES[0].e},
+    {4, 4, -16, &LIVE_PICS.page_tabs, 8, 0, page_select<1>, 0, PAGE_TAB_ENTRIES[1].e},
+    {4, 4, -32, &LIVE_PICS.page_tabs, 8, 0, page_select<2>, 0, PAGE_TAB_ENTRIES[2].e},
+    {4, 4, -48, &LIVE_PICS.page_tabs, 8, 0, page_select<3>, 0, PAGE_TAB_ENTRIES[3].e},
 };
 
 void page_key_input(uint8_t, KeyHookWidget*) {

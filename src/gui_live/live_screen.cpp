@@ -102,7 +102,12 @@ void live_screen_draw_into(uint32_t* surface) {
     if (!surface) return;
     GUI_HOOKS.layer_restore(GUI_EDIT_ROW);
     GUI_HOOKS.pfx_to_edit(GUI_EDIT_CHANNEL);
-    gui_draw(surface, GUI_SURFACE_WIDTH * 4);
+    // The panels' pictures first, the changed cells over them: the painters fill their areas in the
+    // same frames in which the texts printed at their opening are repainted.
+    GUI.target = surface;
+    GUI.pitch = GUI_SURFACE_WIDTH * 4;
+    gui_draw_all();
+    gui_cells_render(surface, GUI_SURFACE_WIDTH * 4);
     draw_preview(surface);
     GUI_HOOKS.layer_save(GUI_EDIT_ROW);
     GUI_HOOKS.pfx_from_edit(GUI_EDIT_CHANNEL);

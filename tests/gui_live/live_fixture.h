@@ -26,6 +26,7 @@ class LiveScreenTest : public SmallEngineTest {
     void SetUp() override {
         SmallEngineTest::SetUp();
         write_file("dat/tarvelin/gui/guidev4.fnt", gui_test_font());
+        content();
         module_pfx_init();
         LIVE_CLOCK = [] { return 12 * 3600 + 34 * 60 + 56; };
         MIXER_LAYOUT = 0;
@@ -37,6 +38,8 @@ class LiveScreenTest : public SmallEngineTest {
         MIXER_LAYOUT = 0;
         SmallEngineTest::TearDown();
     }
+    // Files the screen loads besides the test font.
+    virtual void content() {}
     void frame() { live_screen_draw(); }
     uint32_t at(int32_t x, int32_t y) const {
         return LIVE_SURFACE[size_t(y) * GUI_SURFACE_WIDTH + x] & 0xFFFFFF;
