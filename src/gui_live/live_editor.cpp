@@ -359,9 +359,7 @@ void live_editor_build() {
     panel_add_widget(&LIVE_PAGE[2], 0, 0, &PIPELINE_PAGE_PAINTER, WK_CUSTOM);
     panel_add_widget(&LIVE_PAGE[2], 0, 0, &PIPELINE_AREA, WK_CUSTOM);
     panel_add_widget(&LIVE_PAGE[2], 41, 52, &RESET, WK_BUTTON);
-    live_panel_build(&LIVE_PAGE[3], "COMBOS", 0, 0, 48, 54, nullptr);
-    panel_add_widget(&LIVE_PAGE[3], 0, 0, &COMBOS_PAGE_PAINTER, WK_CUSTOM);
-    panel_add_widget(&LIVE_PAGE[3], 41, 52, &RESET, WK_BUTTON);
+    live_combos_build(&LIVE_PAGE[3], &COMBOS_PAGE_PAINTER, &RESET);
 
     live_panel_build(&LIVE_CHANNEL_TABS_PANEL, "CHANNEL TABS", LIVE_RIGHT_X, LIVE_CHANNEL_TABS_Y, 48, 1,
                      nullptr);

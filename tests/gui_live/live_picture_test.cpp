@@ -42,11 +42,8 @@ TEST_F(LiveScreenPicture, TheScreenAtFixedShowTimesMatchesItsReference) {
         FPS_NOW = 24.5f;
         frame();
     }
-    const std::vector<uint32_t> pixels(LIVE_SURFACE, LIVE_SURFACE + GUI_SURFACE_WIDTH * GUI_SURFACE_HEIGHT);
-    std::vector<uint32_t> rgb(pixels.size());
-    for (size_t i = 0; i < pixels.size(); ++i) rgb[i] = pixels[i] & 0xFFFFFF;
-    if (const char* dump = std::getenv("TV_LIVE_DUMP"))
-        test::write_file(dump, std::string(reinterpret_cast<const char*>(rgb.data()), rgb.size() * 4));
+    std::vector<uint32_t> rgb(LIVE_SURFACE, LIVE_SURFACE + GUI_SURFACE_WIDTH * GUI_SURFACE_HEIGHT);
+    for (uint32_t& p : rgb) p &= 0xFFFFFF;
     test::expect_pixels_match_reference(rgb, GUI_SURFACE_WIDTH, GUI_SURFACE_HEIGHT, "live_screen", 4, 10.0);
 }
 

@@ -159,6 +159,38 @@ TEST_F(LiveScreenTest, PipelineDropsThatTouchAnotherBoxAreRefused) {
         EXPECT_LT(s.pipeline[s.order[k]].y, s.pipeline[s.order[k + 1]].y) << k;
 }
 
+TEST_F(LiveScreenTest, PipelineDragMovesABoxAndReordersTheChannel) {
+    PfxSettings& s = *PFX_CHANNEL[0];
+    for (int32_t i = 0; i < PFX_EFFECT_COUNT; ++i) {
+        s.order[i] = i;
+        s.pipeline[i] = PfxBox{(i % 2) * 180, (i / 2) * 10};
+    }
+    frame();
+    key(11);
+    frame();
+    ASSERT_TRUE(LIVE_PAGE[2].visible);
+    const int32_t ox = LIVE_RIGHT_X * 8 + 8, oy = (LIVE_CHANNEL_FRAME_Y + 1) * 8 + 31;
+    struct Case {
+        int effect, to_x, to_y; // pointer target in area pixels (the grab point is (1, 1) of the box)
+        int want_x, want_y;
+    };
+    const Case cases[] = {
+        {0, 101, 331, 100, 330}, // a free place: effect 0 goes last
+        {1, 101, 21, 180, 0},    // the y of effect 5: refused
+        {2, 1000, 351, 0, 350},  // beyond the right edge: stops at 360 - w
+    };
+    for (const Case& c : cases) {
+        const PfxBox from = s.pipeline[c.effect];
+        drag(ox + from.x + 1, oy + from.y + 1, ox + c.to_x, oy + c.to_y);
+        const int32_t want_x = c.to_x >= 1000 ? 360 - LIVE_EFFECT_NAMES[c.effect].width : c.want_x;
+        EXPECT_EQ(s.pipeline[c.effect].x, want_x) << c.effect;
+        EXPECT_EQ(s.pipeline[c.effect].y, c.want_y) << c.effect;
+    }
+    EXPECT_EQ(s.order[PFX_EFFECT_COUNT - 1], 2);
+    EXPECT_EQ(s.order[PFX_EFFECT_COUNT - 2], 0);
+    EXPECT_EQ(s.order[0], 1);
+}
+
 TEST_F(LiveScreenTest, SourceMenuPutsAModuleOnTheRowAndRecordsIt) {
     frame();
     const int32_t black = module_index("black"), copper = module_index("copper");
@@ -201,6 +233,38 @@ TEST_F(LiveScreenTest, ChannelSwitchKeepsEachChannelsEdits) {
     key(5);
     EXPECT_EQ(PFX_CHANNEL[0]->nega, 1);
     EXPECT_EQ(PFX_CHANNEL[1]->nega, 0);
+}
+
+TEST_F(LiveScreenTest, CombosPageWithoutStoredCombosIgnoresClicksAndDeleteClearsMarks) {
+    frame();
+    key(12);
+    frame();
+    frame();
+    ASSERT_TRUE(LIVE_PAGE[3].visible);
+    EXPECT_TRUE(live_combo_grid_empty());
+    // The first icon of the grid at (1, 1) of the page: black, and neither button marks it.
+    const int32_t gx = (LIVE_RIGHT_X + 1) * 8 + 10, gy = (LIVE_CHANNEL_FRAME_Y + 2) * 8 + 10;
+    EXPECT_EQ(at(gx, gy), 0u);
+    click(gx, gy, true);
+    click(gx, gy);
+    EXPECT_EQ(PFX_RUNTIME[0].combo_marks[0], 0);
+    // Marks of the shown page go with "delete"; another page's stay.
+    PFX_RUNTIME[0].combo_page = 2;
+    PFX_RUNTIME[0].delete_marks[100] = PFX_RUNTIME[0].delete_marks[149] = PFX_RUNTIME[0].delete_marks[150] =
+        1;
+    click((LIVE_RIGHT_X + 38) * 8 + 12, (LIVE_CHANNEL_FRAME_Y + 1 + 48) * 8 + 4);
+    EXPECT_EQ(PFX_RUNTIME[0].delete_marks[100] + PFX_RUNTIME[0].delete_marks[149], 0);
+    EXPECT_EQ(PFX_RUNTIME[0].delete_marks[150], 1);
+    // Switching the manual fade off stops a running fade.
+    PFX_RUNTIME[0].morph_pos_external = 1;
+    PFX_RUNTIME[0].morph_running = 1;
+    PFX_RUNTIME[0].morph_pos = 90;
+    frame();
+    click((LIVE_RIGHT_X + 28) * 8 + 4, (LIVE_CHANNEL_FRAME_Y + 1 + 50) * 8 + 4);
+    EXPECT_EQ(PFX_RUNTIME[0].morph_pos_external, 0);
+    EXPECT_EQ(PFX_RUNTIME[0].morph_running, 0);
+    EXPECT_EQ(PFX_RUNTIME[0].morph_pos, 0);
+    PFX_RUNTIME[0] = PfxRuntime{};
 }
 
 } // namespace

@@ -18,8 +18,6 @@
 #include "run_program.h"
 #include "x_client.h"
 
-extern char** environ;
-
 namespace tv {
 namespace {
 
@@ -39,22 +37,9 @@ TEST(LiveWindow, TheWindowedShowShowsTheLiveControlScreen) {
     test::TempFolder folder;
     const std::string show = std::string(TV_BUILD_DIR) + "/show";
     const std::string display = ":" + std::to_string(server.number);
-    ::setenv("DISPLAY", display.c_str(), 1);
-    ::setenv("SDL_VIDEODRIVER", "x11", 1);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ::setenv("XDG_RUNTIME_DIR", folder.path().c_str(), 1);
-    ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     const std::string log = folder.path() + "/show-output.txt";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    posix_spawn_file_actions_addchdir_np(&actions, show.c_str());
-    std::vector<char*> argv = {const_cast<char*>(test::BUILT_TARVELIN.c_str()), const_cast<char*>("0"),
-                               nullptr};
-    pid_t pid = -1;
-    ASSERT_EQ(posix_spawn(&pid, test::BUILT_TARVELIN.c_str(), &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t pid = test::spawn_on_display(display, folder.path(), show, test::BUILT_TARVELIN, "0", log);
+    ASSERT_GT(pid, 0);
 
     Display* d = nullptr;
     for (int i = 0; i < 500 && !d; ++i, os_sleep_ms(10)) d = x.open(display.c_str());
@@ -72,7 +57,7 @@ TEST(LiveWindow, TheWindowedShowShowsTheLiveControlScreen) {
         shown = shot.size() == size_t(W) * H && holds(shot, W, 3, 483, 54, 491, 0xFFC040) &&
                 holds(shot, W, 992, 720, 1015, 736, 0xB01010);
     }
-    if (std::getenv("TV_LIVE_DUMP") || (!shown && !shot.empty())) {
+    if (!shown && !shot.empty()) {
         std::string ppm = "P6\n1024 768\n255\n";
         for (uint32_t p : shot) ppm += {char(p >> 16), char(p >> 8), char(p)};
         test::write_file(std::string(TV_BUILD_DIR) + "/live_window_actual.ppm", ppm);

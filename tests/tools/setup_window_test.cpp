@@ -26,8 +26,6 @@
 #include "run_program.h"
 #include "x_client.h"
 
-extern char** environ;
-
 namespace tv {
 namespace {
 
@@ -84,22 +82,10 @@ TEST(SetupWindow, ShowsTheSetupScreenAndStartsTheWindowedShowOnZero) {
     // The show the setup starts becomes this process's child when the setup ends.
     ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
     const std::string display = ":" + std::to_string(server.number);
-    ::setenv("DISPLAY", display.c_str(), 1);
-    ::setenv("SDL_VIDEODRIVER", "x11", 1);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ::setenv("XDG_RUNTIME_DIR", folder.path().c_str(), 1);
-    // The X libraries keep memory to the end of the process: only the run itself is checked here.
-    ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     const std::string log = folder.path() + "/setup-output.txt";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    posix_spawn_file_actions_addchdir_np(&actions, show.c_str());
-    std::vector<char*> argv = {const_cast<char*>(test::BUILT_TARVELIN.c_str()), nullptr};
-    pid_t setup = -1;
-    ASSERT_EQ(posix_spawn(&setup, test::BUILT_TARVELIN.c_str(), &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t setup =
+        test::spawn_on_display(display, folder.path(), show, test::BUILT_TARVELIN, nullptr, log);
+    ASSERT_GT(setup, 0);
 
     Display* d = nullptr;
     for (int i = 0; i < 500 && !d; ++i, os_sleep_ms(10)) d = x.open(display.c_str());

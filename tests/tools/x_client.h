@@ -4,10 +4,17 @@
 
 #include <X11/Xlib.h>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+extern char** environ;
 
 namespace tv::test {
 
@@ -77,6 +84,31 @@ inline std::vector<uint32_t> screenshot(XCalls& x, Display* d, Window w, int wid
             out[size_t(y) * width + px] = uint32_t(image->f.get_pixel(image, px, y)) & 0xFFFFFF;
     image->f.destroy_image(image);
     return out;
+}
+
+// The built program started in the show's folder on the X server's display, with the SDL drivers and
+// the runtime folder set for it and its output in the log file; -1 when it could not start.
+inline pid_t spawn_on_display(const std::string& display, const std::string& runtime,
+                              const std::string& folder, const std::string& program, const char* argument,
+                              const std::string& log) {
+    ::setenv("DISPLAY", display.c_str(), 1);
+    ::setenv("SDL_VIDEODRIVER", "x11", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    // The X libraries keep memory to the end of the process: only the run itself is checked here.
+    ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    std::vector<char*> argv = {const_cast<char*>(program.c_str())};
+    if (argument) argv.push_back(const_cast<char*>(argument));
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return failed ? -1 : pid;
 }
 
 } // namespace tv::test
