@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
+#include "base/frames.h"
+#include "base/startup_state.h"
 #include "gfx/picture_ops.h"
 #include "gui_live/live_layout.h"
 #include "gui_live/live_pictures.h"
@@ -63,6 +67,24 @@ TEST_F(LiveScreenTest, ViewTabsAndFunctionKeysSetTheView) {
     ASSERT_EQ(LIVE_PREVIEW_DIRTY, 0);
     key(1);
     EXPECT_EQ(LIVE_PREVIEW_DIRTY, 0);
+}
+
+TEST_F(LiveScreenTest, ThePreviewScalesAnyFrameSizeIntoItsPlace) {
+    const int32_t w0 = FRAME_WIDTH, h0 = FRAME_HEIGHT;
+    struct Case {
+        int32_t w, h;
+    } cases[] = {{160, 120}, {1, 1}, {40, 30}, {160, 7}};
+    for (const Case& c : cases) {
+        FRAME_WIDTH = c.w;
+        FRAME_HEIGHT = c.h;
+        for (int32_t i = 0; i < c.w * c.h; ++i) OUTPUT_FRAME[i] = uint32_t(i * 7919) & 0xFFFFFF;
+        frame();
+        for (auto [px, py] : {std::pair{0, 0}, std::pair{639, 479}, std::pair{320, 100}})
+            EXPECT_EQ(at(px, py), OUTPUT_FRAME[size_t(py * c.h / 480) * c.w + px * c.w / 640])
+                << c.w << "x" << c.h << " at " << px << "," << py;
+    }
+    FRAME_WIDTH = w0;
+    FRAME_HEIGHT = h0;
 }
 
 TEST_F(LiveScreenTest, QuitButtonAsksUnlessFastquit) {
