@@ -222,6 +222,34 @@ state,right,obj_morph,1
 state,right,pic,comet.jpg
 state,right,rot_size,40
 
+# Posteffects on the channels, each chain light enough to stay well inside a frame: the aurora
+# mirrored on "up" from bar 2, the dunes twirled on "down" until the groove, whose pictures the offset
+# map bends, with a hue turn from bar 8; in the break a soft blur and a paler colour on "down" while
+# barok leaves feedback trails on "up"; the kaleidoscope through the peak's first half and grey in its
+# second; all back to their defaults before the outro.
+00:00:04.000,posteffect,up,mirror_hor,on
+posteffect,down,twirl,40
+00:00:08.000,posteffect,down,twirl,off
+posteffect,down,offset,on
+posteffect,down,offset_map,0
+posteffect,down,offset_level,170
+00:00:16.000,posteffect,down,hue,96
+00:00:20.000,posteffect,up,mirror_hor,off
+00:00:24.000,posteffect,down,offset,off
+posteffect,down,hue,off
+00:00:40.500,posteffect,down,blur,2
+posteffect,down,saturation,24
+posteffect,up,feedback,200,cross
+00:00:48.000,posteffect,down,blur,off
+posteffect,down,saturation,off
+posteffect,up,feedback,off
+posteffect,down,kaleido,160,v1
+posteffect,down,kaleido_rot,10
+00:01:04.000,posteffect,down,kaleido,off
+posteffect,down,gray,on
+00:01:12.000,posteffect,down,reset
+posteffect,up,reset
+
 # Barok on "up" from the break: its white branches grow in while the break keeps "up" a quarter in
 # the mix; the peak's wipes show it whole, zooming with its spectrum lines (the zoom then held), its
 # spread paused and resumed, and a flash of grey wedges as each wipe opens onto it.

@@ -15,7 +15,9 @@
 #include "posteffects/pfx_effects.h"
 #include "posteffects/pfx_fonts.h"
 #include "posteffects/pfx_fx_geometry.h"
+#include "posteffects/pfx_fx_vectorize.h"
 #include "posteffects/pfx_maps.h"
+#include "posteffects/pfx_notices.h"
 #include "posteffects/pfx_offset_maps.h"
 #include "posteffects/pfx_parse.h"
 #include "posteffects/pfx_placeholder.h"
@@ -54,7 +56,7 @@ void render(ModuleCall* call) {
 } // namespace
 
 void pfx_init() {
-    pfx_release_buffers();
+    pfx_release();
     pfx_alloc_channel_frames();
     pfx_fill_grey3();
     pfx_alloc_lens_twirl_maps();
@@ -101,6 +103,7 @@ void pfx_reset(int32_t channel) {
 void pfx_release() {
     pfx_tri_release();
     pfx_release_buffers();
+    pfx_notices_clear();
 }
 
 void pfx_release_buffers() {

@@ -7,7 +7,7 @@
 namespace tv {
 
 namespace {
-enum Stage { ST_INPUT, ST_MORPH, ST_AUTOCHANGE, ST_TRIANGULATION, ST_COMBOS, ST_COMBO_COMMAND, ST_COMBO_STORE, ST_COUNT };
+enum Stage { ST_INPUT, ST_MORPH, ST_AUTOCHANGE, ST_COMBOS, ST_COMBO_COMMAND, ST_COMBO_STORE, ST_COUNT };
 std::atomic<bool> LOGGED[ST_COUNT];
 
 void not_built(Stage stage, const char* what) {
@@ -25,14 +25,6 @@ bool pfx_morph_tick(ModuleCall*) {
 }
 void pfx_autochange_tick(ModuleCall*) {
     not_built(ST_AUTOCHANGE, "the autochange is");
-}
-
-int32_t pfx_tri_init(int32_t, int32_t, int32_t, int32_t, int32_t) {
-    not_built(ST_TRIANGULATION, "the vectorize triangulation is");
-    return 0;
-}
-void pfx_tri_release() {
-    not_built(ST_TRIANGULATION, "the vectorize triangulation is");
 }
 
 void combo_clear_all() {
