@@ -12,6 +12,7 @@
 #include "control/midi_mapper.h"
 #include "control/script_defines.h"
 #include "engine/engine_hooks.h"
+#include "engine/live_screen_hooks.h"
 #include "engine/module_host.h"
 #include "engine/replay.h"
 #include "gfx/gfx_init.h"
@@ -67,6 +68,7 @@ void centre_pointers() {
 } // namespace
 
 void engine_release() {
+    live_screen_engine_release();
     module_host_reset();
     pfx_release();
     picreg_clear();

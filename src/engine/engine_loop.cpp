@@ -17,6 +17,7 @@
 #include "control/osc.h"
 #include "engine/engine_init.h"
 #include "engine/engine_step.h"
+#include "engine/live_screen_hooks.h"
 #include "engine/mixer_keys.h"
 #include "engine/module_host.h"
 #include "engine/module_render.h"
@@ -125,6 +126,7 @@ void core_frame() {
         // The messages the pumps queued are handled here, between frames, on the engine thread.
         std::lock_guard<std::mutex> guard(PUMP_LOCK);
         window_replay_messages();
+        live_screen_engine_input();
     }
     for (int k = 0; k < CHANNEL_COUNT; ++k) CHANNEL_DONE[k] = 0;
     clock_update();
@@ -134,6 +136,7 @@ void core_frame() {
     engine_step();
     FPS_SUM += FPS_NOW;
     FRAME_COUNT += 1;
+    live_screen_engine_draw();
     display_present_all();
     mixer_display_poll(); // the display key's rebuild, here on the thread that owns the displays
     core_frame_limiter();
@@ -212,6 +215,7 @@ void core_engine_thread() {
         return;
     }
     display_init_all();
+    live_screen_engine_start();
     log(". memory usage: %d MB", static_cast<int32_t>(MEM_TOTAL.load() >> 20));
     log("> TARVELIN < inner loop start");
     ENGINE_RUNNING = 1;

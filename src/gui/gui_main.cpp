@@ -15,6 +15,11 @@ int32_t GUI_PREVIEW_OFFSET = 0;
 
 void gui_init(uint8_t setup) {
     log("> gui setup < init");
+    gui_start();
+    setup_main_build(setup);
+}
+
+void gui_start() {
     GUI_MOUSE = GuiMouse{};
     panel_release_all();
     GUI = GuiContext{};
@@ -31,7 +36,6 @@ void gui_init(uint8_t setup) {
     GUI.clip_y0 = 0;
     GUI.clip_x1 = GUI.width - 1;
     GUI.clip_y1 = GUI.height - 1;
-    setup_main_build(setup);
 }
 
 void gui_draw(uint32_t* pixels, int32_t pitch) {

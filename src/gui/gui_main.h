@@ -13,6 +13,9 @@ extern int32_t GUI_PREVIEW_OFFSET; // the main preview's column offset, in 160-p
 // Starts the GUI on a surface of GUI_SURFACE_WIDTH x GUI_SURFACE_HEIGHT pixels and builds the
 // setup screen.
 void gui_init(uint8_t setup);
+// The same start without the setup screen: the surface, the cells, the patterns, the pointer and the
+// clip, and no panel registered.
+void gui_start();
 // Draws into the surface (at least GUI_SURFACE_WIDTH x GUI_SURFACE_HEIGHT pixels, pitch in bytes):
 // the changed cells, then every registered visible panel.
 void gui_draw(uint32_t* pixels, int32_t pitch);

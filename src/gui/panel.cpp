@@ -149,9 +149,8 @@ void panel_input(Panel* panel) {
 }
 
 void gui_input() {
-    const int32_t row = GUI_EDIT_ROW, channel = GUI_EDIT_CHANNEL;
-    GUI_HOOKS.layer_restore(row);
-    GUI_HOOKS.pfx_to_edit(channel);
+    GUI_HOOKS.layer_restore(GUI_EDIT_ROW);
+    GUI_HOOKS.pfx_to_edit(GUI_EDIT_CHANNEL);
     const DispatchContext saved = save_context();
     if (!GUI_CAPTURE.held && (GUI_MOUSE.mode == GUI_IN_KEY || GUI_MOUSE.mode == GUI_IN_COMMAND)) {
         // Keys reach only the key hooks of the visible panels.
@@ -197,8 +196,10 @@ void gui_input() {
         }
     }
     restore_context(saved);
-    GUI_HOOKS.layer_save(row);
-    GUI_HOOKS.pfx_from_edit(channel);
+    // A widget may have moved the edit to another row or channel, storing the old one's copy as it
+    // went: the copies now hold the new one's.
+    GUI_HOOKS.layer_save(GUI_EDIT_ROW);
+    GUI_HOOKS.pfx_from_edit(GUI_EDIT_CHANNEL);
 }
 
 void widget_hide(Panel* panel, const void* record) {

@@ -20,6 +20,7 @@ namespace tv {
 
 Picture SHUTDOWN_PICTURES[3] = {};
 int32_t LAST_PRESENT_FAIL = -1;
+std::atomic<const uint32_t*> GUI_LIVE_SURFACE{nullptr};
 
 namespace {
 
@@ -120,6 +121,13 @@ void display_draw_output(uint32_t* pixels, int32_t pitch, int32_t width, int32_t
 }
 
 void display_draw_gui(uint32_t* pixels, int32_t pitch, int32_t width, int32_t height) {
+    if (const uint32_t* live = GUI_LIVE_SURFACE.load()) {
+        // The live control screen, cut at the back buffer's edges.
+        if (!pixels) return;
+        const int32_t cols = std::min(GUI_SURFACE_WIDTH, std::min(width, pitch / 4));
+        present_copy_rows(pixels, pitch, live, GUI_SURFACE_WIDTH, cols, std::min(GUI_SURFACE_HEIGHT, height));
+        return;
+    }
     display_draw_gui_alt(pixels, OUTPUT_FRAME, pitch, width, height);
 }
 
@@ -133,6 +141,10 @@ void display_draw_gui_alt(uint32_t* pixels, const uint32_t* src, int32_t pitch, 
 
 void window_gui_blit() {
     if (!GUI_DIB_READY || !GUI_DIB.bits) return;
+    if (const uint32_t* live = GUI_LIVE_SURFACE.load()) {
+        os_window_blit(GUI_DIB.window_dc, live, GUI_SURFACE_WIDTH, GUI_SURFACE_HEIGHT, GUI_SURFACE_WIDTH * 4);
+        return;
+    }
     display_draw_gui(GUI_DIB.bits, GUI_DIB.width * 4, GUI_DIB.width, GUI_DIB.height);
     os_window_blit(GUI_DIB.window_dc, GUI_DIB.bits, GUI_DIB.width, GUI_DIB.height, GUI_DIB.width * 4);
 }

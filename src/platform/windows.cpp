@@ -12,6 +12,7 @@
 #include "platform/display_settings.h"
 #include "platform/input_devices.h"
 #include "platform/message_queue.h"
+#include "platform/present.h"
 
 namespace tv {
 
@@ -150,6 +151,11 @@ void window_place_rect(int32_t w, int32_t h, int32_t extra_w, int32_t extra_h, i
 void window_place_gui(uint8_t setup) {
     if (!GUI_WINDOW) return;
     int32_t w = setup ? 384 : FRAME_WIDTH, h = setup ? 72 : FRAME_HEIGHT;
+    if (!setup && GUI_LIVE_SURFACE.load()) {
+        // The window shows the live control screen.
+        w = GUI_SURFACE_WIDTH;
+        h = GUI_SURFACE_HEIGHT;
+    }
     os_window_set_topmost(GUI_WINDOW, !setup && config_has("gui_windowed_topmost"));
     os_window_raise(GUI_WINDOW);
     os_desktop_size(&DESKTOP_WIDTH, &DESKTOP_HEIGHT);

@@ -8,6 +8,7 @@
 #include "base/frames.h"
 #include "base/startup_state.h"
 #include "gfx/scale.h"
+#include "platform/display_settings.h"
 #include "platform/present.h"
 
 namespace tv {
@@ -170,6 +171,27 @@ TEST_F(Present, GuiCopyStaysInsideTheTarget) {
         if (c.th > c.fh) EXPECT_TRUE(t.row_untouched(c.fh));
         EXPECT_TRUE(t.guards_intact()) << c.fw << "x" << c.fh << " on " << c.tw << "x" << c.th;
     }
+}
+
+TEST_F(Present, TheLiveScreenTakesTheGuiCopysPlaceCutAtTheTarget) {
+    std::vector<uint32_t> live(size_t(GUI_SURFACE_WIDTH) * GUI_SURFACE_HEIGHT);
+    for (size_t i = 0; i < live.size(); ++i) live[i] = uint32_t(i * 2654435761u) | 0xFF000000u;
+    GUI_LIVE_SURFACE = live.data();
+    struct Case {
+        int32_t tw, th;
+    } cases[] = {{1024, 768}, {1280, 1024}, {800, 600}, {100, 50}};
+    make_frame(1280, 720);
+    for (const Case& c : cases) {
+        Target t(c.tw, c.th);
+        display_draw_gui(t.pixels(), t.pitch(), t.w, t.h);
+        const int32_t cols = std::min(c.tw, GUI_SURFACE_WIDTH), rows = std::min(c.th, GUI_SURFACE_HEIGHT);
+        EXPECT_EQ(t.at(cols - 1, rows - 1), live[size_t(rows - 1) * GUI_SURFACE_WIDTH + cols - 1]);
+        EXPECT_EQ(t.at(0, 0), live[0]);
+        if (c.tw > GUI_SURFACE_WIDTH) EXPECT_EQ(t.at(GUI_SURFACE_WIDTH, 0), UNTOUCHED);
+        if (c.th > GUI_SURFACE_HEIGHT) EXPECT_TRUE(t.row_untouched(GUI_SURFACE_HEIGHT));
+        EXPECT_TRUE(t.guards_intact()) << c.tw << "x" << c.th;
+    }
+    GUI_LIVE_SURFACE = nullptr;
 }
 
 TEST_F(Present, UnalignedRowsCopyExactly) {

@@ -125,39 +125,39 @@ std::string gui_font_build() {
     return std::string(font.begin(), font.end());
 }
 
+void gui_tab_strip(const std::string& font, const GuiTab* tabs, int count, int width, int look_height,
+                   int band, std::vector<uint32_t>* strip, const uint32_t (&paper)[2],
+                   const uint32_t (&ink)[2]) {
+    for (int look = 0; look < 2; ++look)
+        for (int t = 0; t < count; ++t) {
+            const GuiTab& tab = tabs[t];
+            const int w = tab.x1 - tab.x0 + 1, text = int(std::strlen(tab.caption)) * 8;
+            const int left = tab.x0 + (w - text) / 2, top = (look_height - 8) / 2;
+            for (int y = 0; y < look_height; ++y)
+                for (int x = tab.x0; x <= tab.x1; ++x) {
+                    uint32_t p = paper[look];
+                    const int cx = x - left, cy = y - top;
+                    if (cx >= 0 && cx < text && cy >= 0 && cy < 8) {
+                        const uint8_t bits = uint8_t(font[size_t(uint8_t(tab.caption[cx / 8])) * 8 + cy]);
+                        if (bits & (0x80 >> (cx % 8))) p = ink[look];
+                    }
+                    (*strip)[size_t(band + look * look_height + y) * width + x] = p;
+                }
+        }
+}
+
 bool content_gui(const std::string& pack) {
     const std::string font = gui_font_build();
     // The setup pages' tab strip: each tab's caption in the cell font, the selected look on the top
     // row of cells, the normal look 8 pixels below it.
-    struct Tab {
-        int x0, x1;
-        const char* caption;
-    };
-    const Tab tabs[5] = {{0, 45, "SETUP"},
-                         {50, 105, "SOURCES"},
-                         {110, 179, "MIX MIDI"},
-                         {184, 244, "MIDI"},
-                         {261, 310, "ERRORS"}};
+    const GuiTab tabs[5] = {{0, 45, "SETUP"},
+                            {50, 105, "SOURCES"},
+                            {110, 179, "MIX MIDI"},
+                            {184, 244, "MIDI"},
+                            {261, 310, "ERRORS"}};
     const int W = 311, H = 16;
     std::vector<uint32_t> strip(size_t(W) * H, 0);
-    for (int look = 0; look < 2; ++look) {
-        const uint32_t paper = look == 0 ? 0xFFFFA000u : 0xFF303040u;
-        const uint32_t ink = look == 0 ? 0xFF000000u : 0xFFD0D0D0u;
-        for (const Tab& t : tabs) {
-            const int width = t.x1 - t.x0 + 1, text = int(std::strlen(t.caption)) * 8;
-            const int left = t.x0 + (width - text) / 2;
-            for (int y = 0; y < 8; ++y)
-                for (int x = t.x0; x <= t.x1; ++x) {
-                    uint32_t p = paper;
-                    const int cx = x - left;
-                    if (cx >= 0 && cx < text) {
-                        const uint8_t bits = uint8_t(font[size_t(uint8_t(t.caption[cx / 8])) * 8 + y]);
-                        if (bits & (0x80 >> (cx % 8))) p = ink;
-                    }
-                    strip[size_t(look * 8 + y) * W + x] = p;
-                }
-        }
-    }
+    gui_tab_strip(font, tabs, 5, W, 8, 0, &strip, {0xFFFFA000u, 0xFF303040u}, {0xFF000000u, 0xFFD0D0D0u});
     return content_write(pack, "tarvelin/gui/guidev4.fnt", font) &&
            content_write(pack, "tarvelin/gui/setup_tabs.tga", tga_encode_rgba(strip.data(), W, H));
 }

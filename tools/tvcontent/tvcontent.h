@@ -47,6 +47,17 @@ bool content_picture_modules(const std::string& pack);
 bool content_gui(const std::string& pack);
 // The cell font's 2048 bytes.
 std::string gui_font_build();
+// A strip of tabs, each caption centred in the cell font: the selected look (paper and ink 0) in
+// look_height rows from row band, the normal look (1) below it.
+struct GuiTab {
+    int x0, x1;
+    const char* caption;
+};
+void gui_tab_strip(const std::string& font, const GuiTab* tabs, int count, int width, int look_height,
+                   int band, std::vector<uint32_t>* strip, const uint32_t (&paper)[2],
+                   const uint32_t (&ink)[2]);
+// The live control screen's pictures under "tarvelin\gui\live\".
+bool content_live_gui(const std::string& pack);
 // The sources' pictures: "grass\credits.tga", "screw\1\dot1.tga" .. "dot3.tga", "shifter\twirl_x.tga",
 // "twirl_y.tga" and "shift.tga".
 bool content_module_pictures(const std::string& pack);

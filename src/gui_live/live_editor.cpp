@@ -1,0 +1,381 @@
+// The posteffects editor: the channel tabs and their key hook, one frame per channel with its page
+// tabs, page key hook and page slot, and the pages: effects pages 1 and 2 (the shared column and the
+// generator rows, page 1's level, gray, negative, flip and mirror groups), the pipeline page with its
+// draggable effect boxes, and the combos page's frame.
+#include <algorithm>
+#include <cstring>
+
+#include "base/module_call.h"
+#include "gui/gui_cells.h"
+#include "gui/gui_draw.h"
+#include "gui/gui_hooks.h"
+#include "gui_live/live_gen_row.h"
+#include "gui_live/live_layout.h"
+#include "gui_live/live_pictures.h"
+#include "gui_live/live_screen.h"
+#include "posteffects/pfx_dispatch.h"
+#include "posteffects/pfx_effects.h"
+#include "posteffects/pfx_settings.h"
+
+namespace tv {
+
+namespace {
+
+struct ChannelLook {
+    uint8_t frame[3];
+    uint32_t tint;
+    int32_t hatch;
+};
+const ChannelLook CHANNEL_LOOKS[4] = {{{192, 0, 0}, 0xFFD8D8, 3},
+                                      {{0, 128, 0}, 0xD8FFD8, 4},
+                                      {{0, 0, 192}, 0xD8D8FF, 5},
+                                      {{192, 192, 192}, 0xC8C8C8, 9}};
+
+int32_t edit_channel() {
+    return std::clamp(GUI_EDIT_CHANNEL, 0, 3);
+}
+
+const PicsEntry CHANNEL_TAB_ENTRIES[4] = {{0, 0, 91, 7, "source 1"},
+                                          {96, 0, 187, 7, "source 2"},
+                                          {192, 0, 283, 7, "source 3"},
+                                          {288, 0, 317, 7, "master"}};
+
+void channel_key_input(uint8_t, KeyHookWidget*) {
+    live_tab_key(&LIVE_CHANNEL_TABS, 5, 4);
+}
+KeyHookWidget CHANNEL_KEYS{channel_key_input, 0};
+
+// The frames: page tabs (one record per frame, each remembering its page), the page slot.
+// Channel k's entries lie in band 16 k of the tab picture; the y offset of its frame's strip brings
+// them to the same place.
+struct PageBand {
+    PicsEntry e[4];
+};
+constexpr PageBand page_band(int32_t k) {
+    return PageBand{{{0, 16 * k, 39, 16 * k + 7, "effects 1"},
+                     {44, 16 * k, 83, 16 * k + 7, "effects 2"},
+                     {88, 16 * k, 147, 16 * k + 7, "pipeline"},
+                     {152, 16 * k, 195, 16 * k + 7, "combos"}}};
+}
+const PageBand PAGE_TAB_ENTRIES[4] = {page_band(0), page_band(1), page_band(2), page_band(3)};
+SubpanelWidget PAGE_SLOT[4]{};
+void page_select_in(int32_t frame, int32_t page) {
+    Panel* f = &LIVE_PFX_FRAME[frame];
+    widget_hide(f, &PAGE_SLOT[frame]);
+    if (page >= 0 && page < 4) PAGE_SLOT[frame].panel = &LIVE_PAGE[page];
+    widget_show(f, &PAGE_SLOT[frame]);
+}
+template <int K> void page_select(int32_t page) {
+    page_select_in(K, page);
+}
+PicsWidget PAGE_TABS[4] = {
+    {4, 4, 0, &LIVE_PICS.page_tabs, 8, 0, page_select<0>, 0, PAGE_TAB_ENTRIES[0].e},
+    {4, 4, -16, &LIVE_PICS.page_tabs, 8, 0, page_select<1>, 0, PAGE_TAB_ENTRIES[1].e},
+    {4, 4, -32, &LIVE_PICS.page_tabs, 8, 0, page_select<2>, 0, PAGE_TAB_ENTRIES[2].e},
+    {4, 4, -48, &LIVE_PICS.page_tabs, 8, 0, page_select<3>, 0, PAGE_TAB_ENTRIES[3].e},
+};
+
+void page_key_input(uint8_t, KeyHookWidget*) {
+    const int32_t f = live_key_down_function();
+    if (f < 9 || f > 12) return;
+    const int32_t k = edit_channel(), page = f - 9;
+    if (PAGE_TABS[k].selected == page) return;
+    PAGE_TABS[k].selected = page;
+    PAGE_TABS[k].countdown = GUI_REDRAW_FRAMES;
+    page_select_in(k, page);
+}
+KeyHookWidget PAGE_KEYS{page_key_input, 0};
+
+void frame_draw(int32_t x, int32_t y, CustomWidget*) {
+    const uint8_t black[3] = {0, 0, 0};
+    gui_fill_rect(x, y + 8, 376, 424, black);
+    gui_rect(x, y + 8, 376, 424, CHANNEL_LOOKS[edit_channel()].frame);
+}
+void frame_paint(int32_t cx, int32_t cy, CustomWidget*) {
+    gui_cells_clear(cx + 1, cy + 2, 45, 51);
+}
+CustomWidget FRAME_PAINTER{0, frame_draw, frame_paint, nullptr, 0};
+
+// The shared column and the reset button.
+const char* const TOGGLE_ON = "#01#~162~~163~";
+const char* const TOGGLE_OFF = "#05#~160~~161~";
+ToggleWidget PLUS_ON{
+    &PFX_EDIT.plusfx, -1, "+#0e#~159~~166~#05#~160~~161~", "chain after", "+#0e#~159~~166~#01#~162~~163~",
+    "chain after"};
+const ChoiceEntry PLUS_POS_ENTRIES[4] = {{"#09#~175~p~159~1~134~", "source 1"},
+                                         {"#09#~175~p~159~2~134~", "source 2"},
+                                         {"#09#~175~p~159~3~134~", "source 3"},
+                                         {"#09#~175~mpe~134~", "master"}};
+ChoiceWidget PLUS_POS{4, 0, [] { return int32_t{PFX_EDIT.plusfx_pos}; },
+                      [](int32_t v) { PFX_EDIT.plusfx_pos = static_cast<uint8_t>(v & 3); }, PLUS_POS_ENTRIES};
+ToggleWidget ALL_OFF{
+    &PFX_EDIT.allfx, -1, "p#0e#~159~~166~#05#~160~~161~", "chain", "p#0e#~159~~166~#01#~162~~163~", "chain"};
+void reset_click() {
+    ModuleCall call{};
+    call.layer = static_cast<uint8_t>(edit_channel());
+    pfx_dispatch(PFXCMD_RESET, &call);
+}
+ButtonWidget RESET{"#09#~175~RST~134~", reset_click, "reset the chain"};
+
+LiveGenRow PAGE_GENS[2][2]{};
+
+// Page 1's groups.
+SliderWidget LEVEL_S[3] = {
+    {SLIDER_VERTICAL, " #47#r", 3, 4, 0, 255, &PFX_EDIT.red_level, -1, nullptr, 0, nullptr, {}},
+    {SLIDER_VERTICAL, " #57#g", 3, 4, 0, 255, &PFX_EDIT.green_level, -1, nullptr, 0, nullptr, {}},
+    {SLIDER_VERTICAL, " #60#b", 3, 4, 0, 255, &PFX_EDIT.blue_level, -1, nullptr, 0, nullptr, {}},
+};
+NumberWidget LEVEL_N[3] = {{"#02#~169~#47#r#02#ed", 0, 255, &PFX_EDIT.red_level, -1},
+                           {"#02#~169~#57#g#02#reen", 0, 255, &PFX_EDIT.green_level, -1},
+                           {"#02#~169~#60#b#02#lue", 0, 255, &PFX_EDIT.blue_level, -1}};
+LabelWidget LEVELS_LABEL{"#0e#LEVELS"};
+ToggleWidget GRAY_T{&PFX_EDIT.gray, -1, "#0e#GRAY~166~#05#~160~~161~", nullptr, "#0e#GRAY~166~#01#~162~~163~",
+                    nullptr};
+ToggleWidget NEGA_T{&PFX_EDIT.nega, -1, "#0e#NEGA~166~#05#~160~~161~", nullptr, "#0e#NEGA~166~#01#~162~~163~",
+                    nullptr};
+LabelWidget FLIP_LABEL{"#0e#FLIP"}, MIRROR_LABEL{"#0e#MIRROR"}, MIRROR_SMOOTH_LABEL{"#0e#MIRROR SMOOTH"};
+ToggleWidget DIR_T[6] = {
+    {&PFX_EDIT.flip_hor, -1, "#03#hor~166~#05#~160~~161~", nullptr, "#03#hor~166~#01#~162~~163~", nullptr},
+    {&PFX_EDIT.flip_ver, -1, "#03#ver~166~#05#~160~~161~", nullptr, "#03#ver~166~#01#~162~~163~", nullptr},
+    {&PFX_EDIT.mirror_hor, -1, "#03#hor~166~#05#~160~~161~", nullptr, "#03#hor~166~#01#~162~~163~", nullptr},
+    {&PFX_EDIT.mirror_ver, -1, "#03#ver~166~#05#~160~~161~", nullptr, "#03#ver~166~#01#~162~~163~", nullptr},
+    {&PFX_EDIT.mirror_hor_cross, -1, "#03#hor~166~#05#~160~~161~", nullptr, "#03#hor~166~#01#~162~~163~",
+     nullptr},
+    {&PFX_EDIT.mirror_ver_cross, -1, "#03#ver~166~#05#~160~~161~", nullptr, "#03#ver~166~#01#~162~~163~",
+     nullptr},
+};
+
+WidgetLayoutEntry PAGE_LISTS[2][60]{};
+
+void add_common(WidgetLayoutEntry*& e, int32_t page) {
+    *e++ = {WK_TOGGLE, 41, 47, &PLUS_ON};
+    *e++ = {WK_CHOICE, 41, 48, &PLUS_POS};
+    *e++ = {WK_TOGGLE, 41, 50, &ALL_OFF};
+    *e++ = {WK_BUTTON, 41, 52, &RESET};
+    for (int32_t g = 0; g < 2; ++g) live_gen_row_add(e, PAGE_GENS[page][g], 20 * g + 1, 47);
+}
+
+// The pipeline page.
+struct PipelineDrag {
+    int32_t effect;
+    int32_t grab_x, grab_y;
+};
+PipelineDrag DRAG{-1, 0, 0};
+CustomWidget PIPELINE_AREA{};
+
+void pipeline_changed(uint8_t) {
+    if (PFX_PIPELINE_CHANGED.exchange(0)) PIPELINE_AREA.draw_countdown = GUI_REDRAW_FRAMES;
+}
+CallbackWidget PIPELINE_WATCH{1u << WIDGET_UPDATE, pipeline_changed};
+
+void hatch(int32_t x, int32_t y) {
+    const int32_t p = CHANNEL_LOOKS[edit_channel()].hatch;
+    gui_fill_pattern(x + 1, y + 9, 374, 4, p);
+    gui_fill_pattern(x + 1, y + 427, 374, 4, p);
+    gui_fill_pattern(x + 1, y + 9, 4, 422, p);
+    gui_fill_pattern(x + 371, y + 9, 4, 422, p);
+}
+
+void reset_box(int32_t x, int32_t y) {
+    const uint8_t* c = CHANNEL_LOOKS[edit_channel()].frame;
+    const uint8_t black[3] = {0, 0, 0};
+    gui_line(x + 320, y + 411, x + 375, y + 411, c);
+    gui_line(x + 320, y + 411, x + 320, y + 423, c);
+    gui_line(x + 321, y + 423, x + 375, y + 423, black);
+    gui_line(x + 375, y + 412, x + 375, y + 423, black);
+}
+
+void pipeline_page_draw(int32_t x, int32_t y, CustomWidget*) {
+    const uint8_t black[3] = {0, 0, 0};
+    gui_fill_rect(x + 1, y + 1, 374, 422, black);
+    gui_blit8_key(x + 166, y + 2, LIVE_PICS.pipe_in.width, LIVE_PICS.pipe_in.height, &LIVE_PICS.pipe_in, 0, 0,
+                  0);
+    gui_blit8_key(x + 166, y + 401, LIVE_PICS.pipe_out.width, LIVE_PICS.pipe_out.height, &LIVE_PICS.pipe_out,
+                  0, 0, 0);
+    gui_blit8_key(x + 334, y + 7, LIVE_PICS.pipe_mark.width, LIVE_PICS.pipe_mark.height, &LIVE_PICS.pipe_mark,
+                  0, 0, 0);
+    hatch(x, y);
+    reset_box(x, y);
+}
+void page_paint(int32_t cx, int32_t cy, CustomWidget*) {
+    gui_cells_clear(cx + 1, cy + 1, 45, 52);
+}
+CustomWidget PIPELINE_PAGE_PAINTER{0, pipeline_page_draw, page_paint, nullptr, 0};
+
+int32_t box_width(int32_t effect) {
+    return std::max(1, LIVE_EFFECT_NAMES[effect].width);
+}
+
+void pipeline_area_draw(int32_t x, int32_t y, CustomWidget*) {
+    const uint8_t black[3] = {0, 0, 0}, line[3] = {200, 200, 200}, tint[3] = {255, 160, 0};
+    gui_fill_rect(x + 8, y + 23, 360, 378, black);
+    const PfxSettings& s = PFX_EDIT;
+    auto at = [&s](int32_t i) { return std::clamp(s.order[i], 0, PFX_EFFECT_COUNT - 1); };
+    const PfxBox& first = s.pipeline[at(0)];
+    gui_dotted_line(x + 186, y + 23, x + 8 + first.x + box_width(at(0)) / 2, y + 30 + first.y, 2, line);
+    const int32_t last_i = at(PFX_EFFECT_COUNT - 1);
+    const PfxBox& last = s.pipeline[last_i];
+    gui_dotted_line(x + 8 + last.x + box_width(last_i) / 2, y + 40 + last.y, x + 186, y + 401, 2, line);
+    for (int32_t k = 0; k + 1 < PFX_EFFECT_COUNT; ++k) {
+        const int32_t h = at(k), t = at(k + 1);
+        const PfxBox &bh = s.pipeline[h], &bt = s.pipeline[t];
+        const int32_t wh = box_width(h), wt = box_width(t);
+        if (bh.x + wh < bt.x)
+            gui_dotted_line(x + 8 + bh.x + wh, y + 35 + bh.y, x + 8 + bt.x, y + 35 + bt.y, 2, line);
+        else if (bt.x + wt < bh.x)
+            gui_dotted_line(x + 8 + bt.x + wt, y + 35 + bt.y, x + 8 + bh.x, y + 35 + bh.y, 2, line);
+        else
+            gui_dotted_line(x + 8 + bh.x + wh / 2, y + 40 + bh.y, x + 8 + bt.x + wt / 2, y + 30 + bt.y, 2,
+                            line);
+    }
+    for (int32_t i = 0; i < PFX_EFFECT_COUNT; ++i) {
+        const PfxBox& b = s.pipeline[i];
+        const EffectNamePicture& n = LIVE_EFFECT_NAMES[i];
+        const bool active = PFX_EFFECTS[i].check && PFX_EFFECTS[i].check(&PFX_EDIT);
+        if (active)
+            gui_blit8_tint(x + 8 + b.x, y + 31 + b.y, -1, -1, &n.lit, 0, 0, tint);
+        else
+            gui_blit8(x + 8 + b.x, y + 31 + b.y, -1, -1, &n.normal, 0, 0);
+    }
+}
+
+} // namespace
+
+bool live_pipeline_conflict(const PfxSettings& s, int32_t moved, int32_t nx, int32_t ny) {
+    const int32_t w = box_width(moved);
+    auto inside = [](int32_t px, int32_t py, int32_t rx, int32_t ry, int32_t rw, int32_t rh) {
+        return px >= rx && px < rx + rw && py >= ry && py < ry + rh;
+    };
+    for (int32_t j = 0; j < PFX_EFFECT_COUNT; ++j) {
+        if (j == moved) continue;
+        const PfxBox& b = s.pipeline[j];
+        if (ny == b.y) return true;
+        const int32_t gx = b.x - 1, gy = b.y - 1, gw = box_width(j) + 2, gh = 11;
+        const int32_t mx[4] = {nx, nx + w, nx, nx + w}, my[4] = {ny, ny, ny + 9, ny + 9};
+        const int32_t cx[4] = {gx, gx + gw, gx, gx + gw}, cy[4] = {gy, gy, gy + gh, gy + gh};
+        for (int32_t c = 0; c < 4; ++c)
+            if (inside(mx[c], my[c], gx, gy, gw, gh) || inside(cx[c], cy[c], nx, ny, w, 9)) return true;
+    }
+    return false;
+}
+
+void live_pipeline_sort(PfxSettings* s) {
+    std::stable_sort(s->order, s->order + PFX_EFFECT_COUNT, [s](int32_t a, int32_t b) {
+        return s->pipeline[std::clamp(a, 0, PFX_EFFECT_COUNT - 1)].y <
+               s->pipeline[std::clamp(b, 0, PFX_EFFECT_COUNT - 1)].y;
+    });
+}
+
+namespace {
+
+void pipeline_area_input(int32_t, int32_t, CustomWidget* c) {
+    if (GUI_MOUSE.mode != GUI_IN_POINTER) return;
+    const int32_t ax = GUI_MOUSE.x - 8, ay = GUI_MOUSE.y - 31;
+    PfxSettings& s = PFX_EDIT;
+    if (GUI_CAPTURE.held && DRAG.effect >= 0 && !GUI_MOUSE.left && !GUI_MOUSE.right) {
+        GUI_CAPTURE.held = 0;
+        DRAG.effect = -1;
+        return;
+    }
+    if (!GUI_CAPTURE.held || DRAG.effect < 0) {
+        if (!(GUI_MOUSE.left_pressed || GUI_MOUSE.right_pressed)) return;
+        if (GUI_MOUSE.x < 8 || GUI_MOUSE.x > 368 || GUI_MOUSE.y < 31 || GUI_MOUSE.y > 392) return;
+        for (int32_t i = 0; i < PFX_EFFECT_COUNT; ++i) {
+            const PfxBox& b = s.pipeline[i];
+            if (ax >= b.x && ax < b.x + box_width(i) && ay >= b.y && ay < b.y + 9) {
+                DRAG = PipelineDrag{i, ax - b.x, ay - b.y};
+                GUI_CAPTURE.held = 1;
+                return;
+            }
+        }
+        return;
+    }
+    const int32_t i = DRAG.effect;
+    const int32_t nx = std::clamp(ax - DRAG.grab_x, 0, std::max(0, 360 - box_width(i)));
+    const int32_t ny = std::clamp(ay - DRAG.grab_y, 0, 353);
+    if (live_pipeline_conflict(s, i, nx, ny)) return;
+    s.pipeline[i] = PfxBox{nx, ny};
+    live_pipeline_sort(&s);
+    c->draw_countdown = GUI_REDRAW_FRAMES;
+}
+
+// The combos page's frame.
+void combos_page_draw(int32_t x, int32_t y, CustomWidget*) {
+    const uint8_t black[3] = {0, 0, 0};
+    gui_fill_rect(x + 1, y + 1, 374, 422, black);
+    hatch(x, y);
+    reset_box(x, y);
+    gui_dotted_line(x, y + 371, x + 375, y + 371, 2, CHANNEL_LOOKS[edit_channel()].frame);
+}
+CustomWidget COMBOS_PAGE_PAINTER{0, combos_page_draw, page_paint, nullptr, 0};
+
+} // namespace
+
+PicsWidget LIVE_CHANNEL_TABS{
+    4, 0, 0, &LIVE_PICS.channel_tabs, 8, 0, live_channel_select, 0, CHANNEL_TAB_ENTRIES};
+
+void live_channel_select(int32_t ch) {
+    GUI_HOOKS.pfx_from_edit(GUI_EDIT_CHANNEL);
+    if (ch >= 0 && ch < 4) GUI_EDIT_CHANNEL = ch;
+    GUI_HOOKS.pfx_to_edit(GUI_EDIT_CHANNEL);
+    const int32_t k = edit_channel();
+    gui_cells_set_fg(14, CHANNEL_LOOKS[k].tint);
+    for (int32_t j = 0; j < 4; ++j)
+        if (j != k) panel_close(&LIVE_PFX_FRAME[j]);
+    panel_open(&LIVE_PFX_FRAME[k]);
+}
+
+void live_editor_build() {
+    static const char* const GEN_LABELS[2][2] = {{"#0e#GN~1~~241~", "#0e#GN~2~~241~"},
+                                                 {"#0e#GN~3~~241~", "#0e#GN~4~~241~"}};
+    for (int32_t p = 0; p < 2; ++p)
+        for (int32_t g = 0; g < 2; ++g)
+            live_gen_row(PAGE_GENS[p][g], PFX_EDIT.gen[2 * p + g], GEN_LABELS[p][g]);
+    PIPELINE_AREA = CustomWidget{0, pipeline_area_draw, nullptr, pipeline_area_input, 0};
+    DRAG = PipelineDrag{-1, 0, 0};
+
+    WidgetLayoutEntry* e = PAGE_LISTS[0];
+    for (int32_t k = 0; k < 3; ++k) {
+        *e++ = {WK_SLIDER, 1 + 4 * k, 1, &LEVEL_S[k]};
+        *e++ = {WK_NUMBER, 13, 2 + k, &LEVEL_N[k]};
+    }
+    *e++ = {WK_LABEL, 13, 1, &LEVELS_LABEL};
+    *e++ = {WK_TOGGLE, 33, 1, &GRAY_T};
+    *e++ = {WK_TOGGLE, 33, 3, &NEGA_T};
+    *e++ = {WK_LABEL, 1, 7, &FLIP_LABEL};
+    *e++ = {WK_LABEL, 17, 7, &MIRROR_LABEL};
+    *e++ = {WK_LABEL, 33, 7, &MIRROR_SMOOTH_LABEL};
+    for (int32_t k = 0; k < 6; ++k) *e++ = {WK_TOGGLE, (k / 2) * 16 + 1 + (k % 2) * 7, 9, &DIR_T[k]};
+    add_common(e, 0);
+    *e = {LAYOUT_END_KIND, 0, 0, nullptr};
+    e = PAGE_LISTS[1];
+    add_common(e, 1);
+    *e = {LAYOUT_END_KIND, 0, 0, nullptr};
+
+    live_panel_build(&LIVE_PAGE[0], "EFFECTS 1", 0, 0, 48, 54, PAGE_LISTS[0]);
+    live_panel_build(&LIVE_PAGE[1], "EFFECTS 2", 0, 0, 48, 54, PAGE_LISTS[1]);
+    live_panel_build(&LIVE_PAGE[2], "PIPELINE", 0, 0, 48, 54, nullptr);
+    panel_add_widget(&LIVE_PAGE[2], 0, 0, &PIPELINE_WATCH, WK_CALLBACK);
+    panel_add_widget(&LIVE_PAGE[2], 0, 0, &PIPELINE_PAGE_PAINTER, WK_CUSTOM);
+    panel_add_widget(&LIVE_PAGE[2], 0, 0, &PIPELINE_AREA, WK_CUSTOM);
+    panel_add_widget(&LIVE_PAGE[2], 41, 52, &RESET, WK_BUTTON);
+    live_combos_build(&LIVE_PAGE[3], &COMBOS_PAGE_PAINTER, &RESET);
+
+    live_panel_build(&LIVE_CHANNEL_TABS_PANEL, "CHANNEL TABS", LIVE_RIGHT_X, LIVE_CHANNEL_TABS_Y, 48, 1,
+                     nullptr);
+    panel_add_widget(&LIVE_CHANNEL_TABS_PANEL, 0, 0, &LIVE_CHANNEL_TABS, WK_PICS);
+    panel_add_widget(&LIVE_CHANNEL_TABS_PANEL, 0, 0, &CHANNEL_KEYS, WK_KEY_HOOK);
+    for (int32_t k = 0; k < 4; ++k) {
+        PAGE_SLOT[k].panel = &LIVE_PAGE[0];
+        PAGE_TABS[k].selected = 0;
+        live_panel_build(&LIVE_PFX_FRAME[k], "POSTEFFECTS", LIVE_RIGHT_X, LIVE_CHANNEL_FRAME_Y, 48, 55,
+                         nullptr);
+        panel_add_widget(&LIVE_PFX_FRAME[k], 0, 0, &PAGE_KEYS, WK_KEY_HOOK);
+        panel_add_widget(&LIVE_PFX_FRAME[k], 22, 0, &PAGE_TABS[k], WK_PICS);
+        panel_add_widget(&LIVE_PFX_FRAME[k], 0, 0, &FRAME_PAINTER, WK_CUSTOM);
+        panel_add_widget(&LIVE_PFX_FRAME[k], 0, 1, &PAGE_SLOT[k], WK_SUBPANEL);
+    }
+    LIVE_CHANNEL_TABS.selected = edit_channel();
+}
+
+} // namespace tv
