@@ -18,7 +18,8 @@ mixer,blur,0
 
 # The picture bank on every channel: the dunes circling slowly on "down", the aurora on "up", the
 # comet on "right" (loaded while a row shows it) and the moss cut to white on "master". Pictures,
-# blur, fire, flashes and colour cuts follow the sections below.
+# blur, fire, flashes and colour cuts follow the sections below; from the break on, "up" shows barok
+# and then grass with the credits (their own section near the end).
 source,down,picblur
 source,up,picblur
 source,right,picblur
@@ -166,24 +167,17 @@ state,down,blur,120
 state,down,flash
 00:00:41.000,key_down,down,r
 00:00:44.000,state,down,pic,aurora.tga
-state,up,rand_size,0
-state,up,pic,rings.tga
 key_down,right,lctrl-e
 state,right,blur,100
 00:00:48.000,state,down,pic,swirl.gif
 state,down,rot_size,200
 state,down,blur,64
-state,up,color_cut_rand
 00:00:56.000,state,down,color_cut_type,2
 00:00:58.000,key_down,down,b
-00:01:04.000,key_down,up,v
-state,up,pic,moss.tga
-state,master,pic,rings.tga
+00:01:04.000,state,master,pic,rings.tga
 state,master,color_cut_type,0
 00:01:12.000,state,down,pic,comet.jpg
 state,down,rot_size,60
-state,up,pic,dunes.jpg
-state,up,scale,0
 00:01:20.000,state,all,blur,126
 
 # Full, bars 12-15 on "right": the 3D model viewer while the second fader's wipes show it. The cube
@@ -228,7 +222,42 @@ state,right,obj_morph,1
 state,right,pic,comet.jpg
 state,right,rot_size,40
 
-# Outro, bars 40-43 and the tail: the picture fades out to black.
+# Barok on "up" from the break: its white branches grow in while the break keeps "up" a quarter in
+# the mix; the peak's wipes show it whole, zooming with its spectrum lines (the zoom then held), its
+# spread paused and resumed, and a flash of grey wedges as each wipe opens onto it.
+00:00:40.000,source,up,barok
+00:00:48.000,state,up,zoom
+state,up,fft_scale,48
+00:00:49.000,state,up,flash
+00:00:50.500,state,up,zoom_pause
+00:00:52.000,state,up,scale
+00:00:53.000,state,up,flash
+00:00:54.000,state,up,scale_pause,1
+00:00:58.000,state,up,scale_pause,0
+00:00:59.000,state,up,flash
+# Grass takes "up" while only "down" shows; the outro's fader brings it in with its band still opening
+# and the blades growing, and the credits come up step by step (none in the skipped second).
+00:01:12.000,source,up,grass
+00:01:20.000,state,up,credits,1
++300,state,up,credits,2
++300,state,up,credits,3
++300,state,up,credits,4
++300,state,up,credits,5
++300,state,up,credits,6
++300,state,up,credits,7
++300,state,up,credits,8
++300,state,up,credits,9
++300,state,up,credits,10
++300,state,up,credits,11
++300,state,up,credits,12
++300,state,up,credits,13
++300,state,up,credits,14
+00:01:25.000,state,up,credits,15
++300,state,up,credits,16
++300,state,up,credits,17
++300,state,up,credits,18
+
+# Outro, bars 40-43 and the tail: the fader brings in "up" with the credits, then all fades to black.
 00:01:20.000,log,show: outro
 fx_overlay,500-6000-500,0-100,fft_hex,640-360
 00:01:26.000,fx_overlay,3500-1000-0,100-0,fade,0
@@ -238,7 +267,7 @@ fx_overlay,500-6000-500,0-100,fft_hex,640-360
 00:01:25.000,music,quelb.mp3
 00:01:20.000,nop
 fader,cross
-mixer,cross_fade,{for,0,255,5,8000}
+mixer,cross_fade,{for,0,255,15,3000}
 # The logo show over the last bars, after the fade: it takes the whole picture, then gives it back.
 00:01:27.000,morvax
 00:01:29.500,morvax

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "base/config.h"
+#include "base/fft_track.h"
 #include "base/show_time.h"
 #include "base/startup_state.h"
 #include "gfx/blend.h"
@@ -128,6 +129,10 @@ void graphics_tables(ModuleHarness* h) {
     gfx_build_bilinear(BILINEAR_WEIGHTS2);
     gfx_build_factorials();
     gfx_build_row_table();
+    if (!FFT_FRAMES) {
+        fft_track_parse(nullptr, 0); // an empty track: two silent frames
+        h->owned_track = FFT_FRAMES != nullptr;
+    }
 }
 
 } // namespace
@@ -200,6 +205,8 @@ void harness_close(ModuleHarness* h) {
         std::free(h->owned_coltab);
         h->owned_coltab = nullptr;
     }
+    if (h->owned_track) fft_track_free();
+    h->owned_track = false;
     for (auto& s : h->row_state) s.clear();
 }
 

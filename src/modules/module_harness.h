@@ -44,12 +44,14 @@ struct ModuleHarness {
     // What the harness allocated itself, released at close.
     std::vector<FrameSlot*> owned_frames;
     uint8_t* owned_coltab = nullptr;
+    bool owned_track = false;
 };
 
 // Sets the frame size and the configuration (the store is emptied first), builds the graphics tables
-// the modules read (the blend table only when none is loaded), allocates the frames and initialises
-// the named module; false (everything released again) when the size is refused, the name unknown or
-// the module's initialisation fails.
+// the modules read (the blend table only when none is loaded), gives an empty sound-analysis track
+// when none is loaded (as the engine loads its track before anything renders, so no render makes
+// one), allocates the frames and initialises the named module; false (everything released again) when the
+// size is refused, the name unknown or the module's initialisation fails.
 bool harness_open(ModuleHarness* h, const char* module, int32_t width, int32_t height,
                   const std::vector<std::string>& config_lines);
 void harness_close(ModuleHarness* h);

@@ -52,20 +52,10 @@ inline std::vector<uint32_t> png_pixels(const std::string& png, int32_t* width, 
     return out;
 }
 
-// The PNG frame reduced by box x box averages is not nearly black (mean of its bytes above min_mean)
-// and matches data/<name>.ppm within 1 per value on average and 24 at worst.
-inline void expect_frame_matches_reference(const std::string& png_file, const std::string& name, int32_t box,
-                                           double min_mean) {
-    const std::filesystem::path reference =
-        std::filesystem::path(__FILE__).parent_path() / "data" / (name + ".ppm");
-    int32_t w = 0, h = 0;
-    const std::vector<uint32_t> frame = png_pixels(read_file(png_file), &w, &h);
-    ASSERT_GT(w, 0);
-    ASSERT_EQ(frame.size(), size_t(w) * h);
+// The frame reduced to the averages of box x box squares, as a binary PPM.
+inline std::string reduced_ppm(const std::vector<uint32_t>& frame, int32_t w, int32_t h, int32_t box) {
     const int32_t rw = w / box, rh = h / box;
-    std::string small = "P6\n" + std::to_string(rw) + " " + std::to_string(rh) + "\n255\n";
-    const size_t header = small.size();
-    int64_t total = 0;
+    std::string out = "P6\n" + std::to_string(rw) + " " + std::to_string(rh) + "\n255\n";
     for (int32_t y = 0; y < rh; ++y)
         for (int32_t x = 0; x < rw; ++x)
             for (int shift : {16, 8, 0}) {
@@ -73,10 +63,24 @@ inline void expect_frame_matches_reference(const std::string& png_file, const st
                 for (int32_t j = 0; j < box; ++j)
                     for (int32_t i = 0; i < box; ++i)
                         sum += (frame[size_t(y * box + j) * w + x * box + i] >> shift) & 0xFF;
-                small += char(sum / (box * box));
-                total += sum / (box * box);
+                out += char(sum / (box * box));
             }
-    EXPECT_GT(double(total) / (double(rw) * rh * 3), min_mean) << "the frame is nearly black";
+    return out;
+}
+
+// The frame reduced by box x box averages is not nearly black (mean of its bytes above min_mean) and
+// matches data/<name>.ppm within 1 per value on average and 24 at worst.
+inline void expect_pixels_match_reference(const std::vector<uint32_t>& frame, int32_t w, int32_t h,
+                                          const std::string& name, int32_t box, double min_mean) {
+    ASSERT_GT(w, 0);
+    ASSERT_EQ(frame.size(), size_t(w) * h);
+    const std::filesystem::path reference =
+        std::filesystem::path(__FILE__).parent_path() / "data" / (name + ".ppm");
+    const std::string small = reduced_ppm(frame, w, h, box);
+    const size_t header = small.find("255\n") + 4;
+    int64_t total = 0;
+    for (size_t i = header; i < small.size(); ++i) total += uint8_t(small[i]);
+    EXPECT_GT(double(total) / double(small.size() - header), min_mean) << "the frame is nearly black";
     if (std::getenv("TV_UPDATE_REFERENCE")) write_file(reference.string(), small);
     const std::string expected = read_file(reference.string());
     ASSERT_EQ(expected.size(), small.size()) << "missing reference " << reference;
@@ -87,9 +91,18 @@ inline void expect_frame_matches_reference(const std::string& png_file, const st
         difference += d;
         worst = std::max(worst, d);
     }
-    if (worst > 0) write_file(std::string(TV_BUILD_DIR) + "/" + name + "_actual.ppm", small);
-    EXPECT_LE(difference, int64_t(small.size() - header)) << "more than 1 per value on average";
-    EXPECT_LE(worst, 24);
+    const std::string actual = std::string(TV_BUILD_DIR) + "/" + name + "_actual.ppm";
+    if (worst > 0) write_file(actual, small);
+    EXPECT_LE(difference, int64_t(small.size() - header)) << "more than 1 per value on average: " << actual;
+    EXPECT_LE(worst, 24) << actual;
+}
+
+// The same for a PNG frame as tvframe saves it.
+inline void expect_frame_matches_reference(const std::string& png_file, const std::string& name, int32_t box,
+                                           double min_mean) {
+    int32_t w = 0, h = 0;
+    const std::vector<uint32_t> frame = png_pixels(read_file(png_file), &w, &h);
+    expect_pixels_match_reference(frame, w, h, name, box, min_mean);
 }
 
 } // namespace tv::test

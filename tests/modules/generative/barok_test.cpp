@@ -8,12 +8,12 @@
 #include "base/random.h"
 #include "modules/fft_band.h"
 #include "modules/generative/barok/barok.h"
-#include "modules/module_rows.h"
+#include "modules/harness_fixture.h"
 
 namespace tv {
 namespace {
 
-using test::ModuleRows;
+using test::HarnessModule;
 
 constexpr double PI = 3.141592653589793;
 
@@ -30,7 +30,7 @@ TEST(Barok, TheFirstBranchesAndSpiralsComeFromTheSeedsDraws) {
     rand_seed(1);
     for (int32_t want : {41, 18467, 6334, 26500, 19169}) EXPECT_EQ(rand_next(), want);
 
-    ModuleRows m(barok_dispatch, "barok", 320, 240);
+    HarnessModule m("barok", 320, 240);
     Draws d{703983};
     // Branch 0 heads group 0 at the bottom centre: four draws.
     const BarokBranch& b0 = BAROK_BRANCH[0];
@@ -70,7 +70,7 @@ TEST(Barok, TheFirstBranchesAndSpiralsComeFromTheSeedsDraws) {
 }
 
 TEST(Barok, ATreeOfDepthEightFills255SegmentsAndTheTableHoldsTwoAndAPart) {
-    ModuleRows m(barok_dispatch, "barok", 320, 240);
+    HarnessModule m("barok", 320, 240);
     barok_tree_build(4321);
     const BarokSegment* t = barok_tree();
     for (int32_t start : {0, 255, 510}) EXPECT_EQ(t[start].depth, 8) << start;
@@ -94,9 +94,9 @@ TEST(Barok, ATreeOfDepthEightFills255SegmentsAndTheTableHoldsTwoAndAPart) {
 }
 
 TEST(Barok, TheBandFollowsTheRootAndTheSpreadWithItsPause) {
-    ModuleRows m(barok_dispatch, "barok", 320, 240);
-    test::set_time(1000);
-    m.attach(0);
+    HarnessModule m("barok", 320, 240);
+    harness_set_time(1000);
+    harness_attach(&m.h, 0);
     struct Step {
         int32_t time;
         const char* line; // parsed before the render
@@ -109,36 +109,36 @@ TEST(Barok, TheBandFollowsTheRootAndTheSpreadWithItsPause) {
         {15000, "scale_pause,0", 79, 399}, {17000, nullptr, 239 - 240, 239 + 240},
     };
     for (const Step& s : steps) {
-        test::set_time(s.time);
-        if (s.line) m.parse(0, s.line);
-        m.render(0);
+        harness_set_time(s.time);
+        if (s.line) harness_parse(&m.h, 0, s.line);
+        harness_render(&m.h, 0);
         EXPECT_EQ(FFT_BAND_TOP.load(), s.top) << s.time << " " << (s.line ? s.line : "");
         EXPECT_EQ(FFT_BAND_BOTTOM.load(), s.bottom) << s.time;
     }
     // With zoom the root rises by 500 (k - 1) and its offset from the middle grows by k.
-    test::set_time(20000);
-    m.attach(1);
-    m.parse(1, "zoom");
-    test::set_time(25000); // k = 2
-    m.render(1);
+    harness_set_time(20000);
+    harness_attach(&m.h, 1);
+    harness_parse(&m.h, 1, "zoom");
+    harness_set_time(25000); // k = 2
+    harness_render(&m.h, 1);
     EXPECT_EQ(FFT_BAND_TOP.load(), int32_t(120 + 2 * (239 - 120) - 500));
 }
 
 TEST(Barok, AFlashStillDrawsAt300MsAndEndsAt301) {
-    ModuleRows m(barok_dispatch, "barok", 320, 240);
-    m.attach(0);
-    m.parse(0, "only_flash");
-    test::set_time(10000);
-    m.parse(0, "flash");
+    HarnessModule m("barok", 320, 240);
+    harness_attach(&m.h, 0);
+    harness_parse(&m.h, 0, "only_flash");
+    harness_set_time(10000);
+    harness_parse(&m.h, 0, "flash");
     EXPECT_EQ(m.state<BarokState>(0)->flash_time, 10000);
-    m.render(0);
+    harness_render(&m.h, 0);
     EXPECT_EQ(m.count_lit(0), 0) << "no segment at 0 ms";
-    test::set_time(10150);
-    m.render(0);
+    harness_set_time(10150);
+    harness_render(&m.h, 0);
     const int32_t half = m.count_lit(0);
     EXPECT_GT(half, 0);
-    test::set_time(10300);
-    m.render(0);
+    harness_set_time(10300);
+    harness_render(&m.h, 0);
     EXPECT_GT(m.count_lit(0), half);
     bool grey[256] = {};
     for (int32_t i = 0; i < 320 * 240; ++i) {
@@ -148,22 +148,22 @@ TEST(Barok, AFlashStillDrawsAt300MsAndEndsAt301) {
     }
     for (int32_t depth = 1; depth <= 8; ++depth) EXPECT_TRUE(grey[30 * depth + 15]) << depth;
     EXPECT_EQ(m.state<BarokState>(0)->flash_time, 10000);
-    test::set_time(10301);
-    m.render(0);
+    harness_set_time(10301);
+    harness_render(&m.h, 0);
     EXPECT_EQ(m.count_lit(0), 0);
     EXPECT_EQ(m.state<BarokState>(0)->flash_time, 0);
 }
 
 TEST(Barok, BranchesGrowInFromTheBottomCentreOverBlack) {
-    ModuleRows m(barok_dispatch, "barok", 640, 480);
-    test::set_time(0);
-    m.attach(0);
-    m.render(0);
+    HarnessModule m("barok", 640, 480);
+    harness_set_time(0);
+    harness_attach(&m.h, 0);
+    harness_render(&m.h, 0);
     EXPECT_EQ(m.count_lit(0), 0);
     int32_t lit_before = 0;
     for (int32_t n = 1; n <= 20; ++n) {
-        m.tick(0, 200); // 40 steps of growth each
-        m.render(0);
+        harness_tick(&m.h, 0, 200); // 40 steps of growth each
+        harness_render(&m.h, 0);
         const int32_t lit = m.count_lit(0);
         EXPECT_GE(lit, lit_before) << n;
         lit_before = lit;
@@ -182,17 +182,17 @@ TEST(Barok, BranchesGrowInFromTheBottomCentreOverBlack) {
     ASSERT_GT(count, 0);
     EXPECT_GE(lowest, 470);
     EXPECT_NEAR(double(sum_x) / count, 320, 160);
-    m.parse(0, "stop");
-    m.tick(0, 200);
+    harness_parse(&m.h, 0, "stop");
+    harness_tick(&m.h, 0, 200);
     EXPECT_FLOAT_EQ(m.state<BarokState>(0)->modes.growth, 800.0f);
 }
 
 TEST(Barok, ScriptLinesSetTheRowKeysAndKnobsTheTemplate) {
-    ModuleRows m(barok_dispatch, "barok", 320, 240);
-    m.attach(2);
-    test::set_time(777);
+    HarnessModule m("barok", 320, 240);
+    harness_attach(&m.h, 2);
+    harness_set_time(777);
     for (const char* line : {"rot", "flow", "zoom", "zoom_pause", "fft_scale,-20", "Stop", "nonsense,1"})
-        m.parse(2, line);
+        harness_parse(&m.h, 2, line);
     const BarokState* st = m.state<BarokState>(2);
     EXPECT_EQ(st->modes.rot, 1);
     EXPECT_EQ(st->modes.flow, 1);
@@ -201,48 +201,51 @@ TEST(Barok, ScriptLinesSetTheRowKeysAndKnobsTheTemplate) {
     EXPECT_EQ(st->modes.zoom_pause_time, 777);
     EXPECT_EQ(st->fft_scale, -20) << "a plain number";
     EXPECT_EQ(st->modes.show, 0);
-    m.input(2, test::key_down('G'));
-    m.input(2, test::key_down('T', 1));
-    m.input(2, test::knob_event(2, 2, 2));
+    harness_input(&m.h, 2, test::key_down('G'));
+    harness_input(&m.h, 2, test::key_down('T', 1));
+    harness_input(&m.h, 2, test::knob_event(2, 2, 2));
     EXPECT_EQ(BAROK_TEMPLATE.colour.green_level, 255);
     EXPECT_EQ(BAROK_TEMPLATE.colour.red_level, 0);
     EXPECT_EQ(BAROK_TEMPLATE.colour.blue_level, 16);
     EXPECT_EQ(st->colour.green_level, 0);
-    EXPECT_EQ(m.save(2), (std::vector<std::string>{"red_level,0", "green_level,255", "blue_level,16"}));
-    m.parse(2, "red_level,40"); // saved, not read back
+    EXPECT_EQ(harness_save(&m.h, 2),
+              (std::vector<std::string>{"red_level,0", "green_level,255", "blue_level,16"}));
+    harness_parse(&m.h, 2, "red_level,40"); // saved, not read back
     EXPECT_EQ(BAROK_TEMPLATE.colour.red_level, 0);
-    m.attach(2);
+    harness_attach(&m.h, 2);
     EXPECT_EQ(m.state<BarokState>(2)->modes.rot, 0);
     EXPECT_EQ(m.state<BarokState>(2)->colour.green_level, 0);
 }
 
 // Four rows render at once, row 0 on this thread and the others as render workers, while the engine
-// thread's parse grows new flash trees; afterwards each row rendered alone gives the same picture.
+// thread's parse grows new flash trees (threads of the test's own: the harness never parses while its
+// workers render); then the harness's three workers render a flash, and each row rendered alone
+// afterwards gives the same picture.
 TEST(Barok, RowsRenderTheirOwnCurvesAtOnceWhileAFlashTreeGrows) {
-    ModuleRows m(barok_dispatch, "barok", 320, 240);
-    test::set_time(5000);
-    for (int32_t r = 0; r < 4; ++r) m.attach(r);
-    m.parse(1, "zoom");
-    m.parse(2, "flow");
-    m.parse(3, "scale");
-    for (int32_t r = 0; r < 4; ++r) m.parse(r, "flash");
+    HarnessModule m("barok", 320, 240);
+    harness_set_time(5000);
+    for (int32_t r = 0; r < 4; ++r) harness_attach(&m.h, r);
+    harness_parse(&m.h, 1, "zoom");
+    harness_parse(&m.h, 2, "flow");
+    harness_parse(&m.h, 3, "scale");
+    for (int32_t r = 0; r < 4; ++r) harness_parse(&m.h, r, "flash");
     for (int32_t frame = 0; frame < 12; ++frame) {
-        test::set_time(5200 + 20 * frame);
+        harness_set_time(5200 + 20 * frame);
         std::vector<std::thread> workers;
-        for (int32_t r = 1; r < 4; ++r) workers.emplace_back([&m, r] { m.render(r); });
-        if (frame % 3 == 0) m.parse(0, "flash");
-        m.render(0);
+        for (int32_t r = 1; r < 4; ++r) workers.emplace_back([&m, r] { harness_render(&m.h, r); });
+        if (frame % 3 == 0) harness_parse(&m.h, 0, "flash");
+        harness_render(&m.h, 0);
         for (std::thread& t : workers) t.join();
-        for (int32_t r = 0; r < 4; ++r) m.tick(r, 20);
+        for (int32_t r = 0; r < 4; ++r) harness_tick(&m.h, r, 20);
     }
-    test::set_time(6000);
-    for (int32_t r = 0; r < 4; ++r) m.parse(r, "flash");
-    test::set_time(6100);
-    m.render_rows(0xF);
+    harness_set_time(6000);
+    for (int32_t r = 0; r < 4; ++r) harness_parse(&m.h, r, "flash");
+    harness_set_time(6100);
+    harness_render_rows(&m.h, 0xF, 3);
     std::vector<std::vector<uint32_t>> together;
     for (int32_t r = 0; r < 4; ++r) together.emplace_back(m.frame(r), m.frame(r) + 320 * 240);
     for (int32_t r = 0; r < 4; ++r) {
-        m.render(r);
+        harness_render(&m.h, r);
         EXPECT_TRUE(std::equal(together[r].begin(), together[r].end(), m.frame(r))) << r;
         EXPECT_GT(m.count_lit(r), 0);
     }

@@ -2,19 +2,19 @@
 #include <gtest/gtest.h>
 
 #include "modules/generative/black/black.h"
-#include "modules/module_rows.h"
+#include "modules/harness_fixture.h"
 
 namespace tv {
 namespace {
 
-using test::ModuleRows;
+using test::HarnessModule;
 
 TEST(Black, ARowStartsBlackAndLinesKeysAndKnobsChangeOnlyTheTemplate) {
-    ModuleRows m(black_dispatch, "black", 160, 120);
+    HarnessModule m("black", 160, 120);
     std::fill_n(m.frame(0), 160 * 120, 0x123456u);
-    m.parse(0, "red_level,99");
-    m.attach(0); // the reset comes first: the row is black whatever the template held
-    m.render(0);
+    harness_parse(&m.h, 0, "red_level,99");
+    harness_attach(&m.h, 0); // the reset comes first: the row is black whatever the template held
+    harness_render(&m.h, 0);
     EXPECT_EQ(m.count_lit(0), 0);
 
     struct Case {
@@ -28,23 +28,24 @@ TEST(Black, ARowStartsBlackAndLinesKeysAndKnobsChangeOnlyTheTemplate) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        m.parse(0, c.line);
+        harness_parse(&m.h, 0, c.line);
         EXPECT_EQ(BLACK_TEMPLATE.red_level, c.want.red_level);
         EXPECT_EQ(BLACK_TEMPLATE.green_level, c.want.green_level);
         EXPECT_EQ(BLACK_TEMPLATE.blue_level, c.want.blue_level);
     }
-    m.input(0, test::key_down('T'));
+    harness_input(&m.h, 0, test::key_down('T'));
     EXPECT_EQ(BLACK_TEMPLATE.red_level, 255);
-    m.render(0);
+    harness_render(&m.h, 0);
     EXPECT_EQ(m.count_lit(0), 0) << "the showing row keeps its own levels";
-    EXPECT_EQ(m.save(0), (std::vector<std::string>{"red_level,255", "green_level,77", "blue_level,0"}));
+    EXPECT_EQ(harness_save(&m.h, 0),
+              (std::vector<std::string>{"red_level,255", "green_level,77", "blue_level,0"}));
 }
 
 TEST(Black, TheRowsLevelsAreClampedWrittenBackAndFillTheFrame) {
-    ModuleRows m(black_dispatch, "black", 160, 120);
-    m.attach(0);
+    HarnessModule m("black", 160, 120);
+    harness_attach(&m.h, 0);
     *m.state<ColourLevels>(0) = {300, -5, 7};
-    m.render(0);
+    harness_render(&m.h, 0);
     EXPECT_EQ(m.state<ColourLevels>(0)->red_level, 255);
     EXPECT_EQ(m.state<ColourLevels>(0)->green_level, 0);
     EXPECT_EQ(m.state<ColourLevels>(0)->blue_level, 7);
@@ -52,8 +53,8 @@ TEST(Black, TheRowsLevelsAreClampedWrittenBackAndFillTheFrame) {
 }
 
 TEST(Black, KeysAndKnobsSetTheLevels) {
-    ModuleRows m(black_dispatch, "black", 160, 120);
-    m.attach(1);
+    HarnessModule m("black", 160, 120);
+    harness_attach(&m.h, 1);
     struct Case {
         InputEvent ev;
         ColourLevels want;
@@ -71,7 +72,7 @@ TEST(Black, KeysAndKnobsSetTheLevels) {
         {test::knob_event(1, 3, 5), {88, 192, -192}},      // knob 3 sets nothing
     };
     for (const Case& c : cases) {
-        m.input(1, c.ev);
+        harness_input(&m.h, 1, c.ev);
         EXPECT_EQ(BLACK_TEMPLATE.red_level, c.want.red_level);
         EXPECT_EQ(BLACK_TEMPLATE.green_level, c.want.green_level);
         EXPECT_EQ(BLACK_TEMPLATE.blue_level, c.want.blue_level);

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "modules/generative/screw/screw.h"
-#include "modules/module_rows.h"
+#include "modules/harness_fixture.h"
 
 namespace tv {
 namespace {
 
-using test::ModuleRows;
+using test::HarnessModule;
 
 constexpr float TURN = 3.14159265f / 5;
 
@@ -26,8 +26,8 @@ std::vector<ScrewDot> arm(const ScrewState* st, float r, float a = 0.0f) {
 }
 
 TEST(Screw, AnArmGivesADotWhereTheRadiusCrossesEachBranch) {
-    ModuleRows m(screw_dispatch, "screw", 320, 240);
-    m.attach(0);
+    HarnessModule m("screw", 320, 240);
+    harness_attach(&m.h, 0);
     const ScrewState* st = m.state<ScrewState>(0);
     EXPECT_EQ(st->arm_length, 50);
     EXPECT_FLOAT_EQ(st->arm_turn, TURN);
@@ -63,8 +63,8 @@ TEST(Screw, AnArmGivesADotWhereTheRadiusCrossesEachBranch) {
 }
 
 TEST(Screw, TheDotModeChoosesTheSprite) {
-    ModuleRows m(screw_dispatch, "screw", 320, 240);
-    m.attach(0);
+    HarnessModule m("screw", 320, 240);
+    harness_attach(&m.h, 0);
     ScrewState* st = m.state<ScrewState>(0);
     struct Case {
         uint8_t mode, offset;
@@ -86,10 +86,11 @@ int32_t live_particles(const ScrewState* st) {
 }
 
 TEST(Screw, TheReplayStopsAtTheFirstRecordStillToCome) {
-    ModuleRows m(screw_dispatch, "screw", 320, 240);
-    m.attach(0);
-    test::set_time(1000);
-    for (const char* line : {"mouse,10,20,0", "mouse,30,40,500", "mouse,50,60,200"}) m.parse(0, line);
+    HarnessModule m("screw", 320, 240);
+    harness_attach(&m.h, 0);
+    harness_set_time(1000);
+    for (const char* line : {"mouse,10,20,0", "mouse,30,40,500", "mouse,50,60,200"})
+        harness_parse(&m.h, 0, line);
     ScrewState* st = m.state<ScrewState>(0);
     EXPECT_EQ(st->record_start, 1000);
     EXPECT_EQ(st->record_count, 3);
@@ -99,27 +100,27 @@ TEST(Screw, TheReplayStopsAtTheFirstRecordStillToCome) {
     };
     for (const Step s :
          {Step{1000, {1, 0, 0}}, Step{1300, {1, 0, 0}}, Step{1499, {1, 0, 0}}, Step{1500, {1, 1, 1}}}) {
-        test::set_time(s.time);
-        m.render(0);
+        harness_set_time(s.time);
+        harness_render(&m.h, 0);
         for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(st->record[i].fired, s.fired[i]) << s.time << " " << i;
     }
     EXPECT_EQ(live_particles(st), 3);
     EXPECT_EQ(st->particles[0].x, 10);
     EXPECT_EQ(st->particles[1].y, 40);
-    EXPECT_EQ(m.save(0).back(), "mouse,50,60,200");
+    EXPECT_EQ(harness_save(&m.h, 0).back(), "mouse,50,60,200");
 }
 
 TEST(Screw, The129thClickSpawnsButIsNotRecordedNorIsThe129thLine) {
-    ModuleRows m(screw_dispatch, "screw", 320, 240);
-    m.attach(0);
+    HarnessModule m("screw", 320, 240);
+    harness_attach(&m.h, 0);
     ScrewState* st = m.state<ScrewState>(0);
     for (int32_t n = 0; n < 129; ++n) {
-        test::set_time(2000 + 10 * n);
+        harness_set_time(2000 + 10 * n);
         InputPointer p{n, 2 * n, 0, 1, 0, 0};
-        m.input(0, test::pointer_event(), &p);
-        m.input(0, test::pointer_event(), &p); // still held: no second click
+        harness_input(&m.h, 0, test::pointer_event(0, p));
+        harness_input(&m.h, 0, test::pointer_event(0, p)); // still held: no second click
         p.button = 0;
-        m.input(0, test::pointer_event(), &p);
+        harness_input(&m.h, 0, test::pointer_event(0, p));
     }
     EXPECT_EQ(st->record_count, SCREW_RECORDS);
     EXPECT_EQ(live_particles(st), 129);
@@ -128,18 +129,18 @@ TEST(Screw, The129thClickSpawnsButIsNotRecordedNorIsThe129thLine) {
     EXPECT_EQ(st->record[127].fired, 1);
     EXPECT_EQ(st->x, 128);
 
-    m.attach(1);
-    for (int32_t n = 0; n < 129; ++n) m.parse(1, "mouse,1,2," + std::to_string(n));
+    harness_attach(&m.h, 1);
+    for (int32_t n = 0; n < 129; ++n) harness_parse(&m.h, 1, ("mouse,1,2," + std::to_string(n)).c_str());
     EXPECT_EQ(m.state<ScrewState>(1)->record_count, SCREW_RECORDS);
     EXPECT_EQ(m.state<ScrewState>(1)->record[127].time, 127);
-    EXPECT_EQ(m.save(1).size(), 15u + 128u);
+    EXPECT_EQ(harness_save(&m.h, 1).size(), 15u + 128u);
 }
 
 TEST(Screw, DivisorsOfZeroFromLinesGiveZeroSteps) {
-    ModuleRows m(screw_dispatch, "screw", 320, 240);
-    m.attach(0);
+    HarnessModule m("screw", 320, 240);
+    harness_attach(&m.h, 0);
     for (const char* line : {"_dsa,0", "_sa,0", "_ar,0", "_cr,0", "_c,0", "_fd,0", "_a,99999"})
-        m.parse(0, line);
+        harness_parse(&m.h, 0, line);
     ScrewState* st = m.state<ScrewState>(0);
     EXPECT_EQ(st->_a, 10000);
     screw_spawn_particle(st, 50, 50, 0);
@@ -147,35 +148,37 @@ TEST(Screw, DivisorsOfZeroFromLinesGiveZeroSteps) {
     EXPECT_EQ(p.dsize, 0.0f);
     EXPECT_EQ(p.dradius, 0.0f);
     EXPECT_EQ(p.period, 0);
-    for (int32_t n = 0; n < 5; ++n) m.tick(0, 3);
-    m.render(0);
+    for (int32_t n = 0; n < 5; ++n) harness_tick(&m.h, 0, 3);
+    harness_render(&m.h, 0);
     EXPECT_GE(live_particles(st), 1);
 }
 
 TEST(Screw, WithoutRotNothingMovesAndTheDefaultTypeShows) {
-    ModuleRows m(screw_dispatch, "screw", 320, 240);
-    m.attach(0);
-    EXPECT_EQ(m.realtime[0], 1) << "ticked in whole 20-ms steps";
+    HarnessModule m("screw", 320, 240);
+    harness_attach(&m.h, 0);
+    ModuleCall reset{};
+    harness_send(&m.h, 0, MODCMD_RESET, &reset);
+    EXPECT_EQ(reset.realtime, 1) << "ticked in whole 20-ms steps";
     ScrewState* st = m.state<ScrewState>(0);
     EXPECT_EQ(st->type, 6);
-    test::set_time(100);
+    harness_set_time(100);
     InputPointer p{160, 120, 0, 1, 0, 0};
-    m.input(0, test::pointer_event(), &p);
-    m.parse(0, "rot,0");
+    harness_input(&m.h, 0, test::pointer_event(0, p));
+    harness_parse(&m.h, 0, "rot,0");
     std::vector<uint8_t> before(reinterpret_cast<uint8_t*>(st), reinterpret_cast<uint8_t*>(st) + sizeof *st);
-    m.tick(0, 10);
+    harness_tick(&m.h, 0, 10);
     EXPECT_EQ(std::memcmp(before.data(), st, sizeof *st), 0);
-    m.parse(0, "rot,1");
-    m.tick(0, 10);
+    harness_parse(&m.h, 0, "rot,1");
+    harness_tick(&m.h, 0, 10);
     EXPECT_GT(st->particles[0].radius, 0.0f);
-    test::set_time(1000);
-    m.render(0);
+    harness_set_time(1000);
+    harness_render(&m.h, 0);
     EXPECT_GT(m.count_lit(0), 0);
 }
 
 TEST(Screw, EachPatternTypeDrawsAroundTheCentre) {
-    ModuleRows m(screw_dispatch, "screw", 320, 240);
-    m.attach(0);
+    HarnessModule m("screw", 320, 240);
+    harness_attach(&m.h, 0);
     struct Case {
         const char* type;
         const char* paint;
@@ -186,56 +189,56 @@ TEST(Screw, EachPatternTypeDrawsAroundTheCentre) {
                           {"type,3", "type_paint,0", true},  {"type,4", "type_paint,0", true},
                           {"type,5", "type_paint,0", false}, {"type,1", "type_paint,4", true}};
     for (const Case& c : cases) {
-        m.parse(0, c.type);
-        m.parse(0, c.paint);
-        m.tick(0, 2);
-        m.render(0);
+        harness_parse(&m.h, 0, c.type);
+        harness_parse(&m.h, 0, c.paint);
+        harness_tick(&m.h, 0, 2);
+        harness_render(&m.h, 0);
         EXPECT_EQ(m.count_lit(0) > 0, c.lit) << c.type << " " << c.paint;
     }
     // Type 5: a click starts an emitter; its arms grow with the ticks until they pass their reach.
-    m.parse(0, "type,5");
-    m.parse(0, "type_paint,0");
+    harness_parse(&m.h, 0, "type,5");
+    harness_parse(&m.h, 0, "type_paint,0");
     InputPointer p{160, 120, 0, 0, 0, 0};
-    m.input(0, test::pointer_event(), &p); // released first: the latch is shared
+    harness_input(&m.h, 0, test::pointer_event(0, p)); // released first: the latch is shared
     p.button = 1;
-    m.input(0, test::pointer_event(), &p);
+    harness_input(&m.h, 0, test::pointer_event(0, p));
     ScrewState* st = m.state<ScrewState>(0);
     ASSERT_GE(st->emitters[0].radius, 0.0f);
-    m.tick(0, 40);
-    m.render(0);
+    harness_tick(&m.h, 0, 40);
+    harness_render(&m.h, 0);
     EXPECT_GT(m.count_lit(0), 0);
-    m.tick(0, 200);
-    m.render(0);
+    harness_tick(&m.h, 0, 200);
+    harness_render(&m.h, 0);
     EXPECT_LT(st->emitters[0].radius, 0.0f) << "freed past its reach";
 }
 
 TEST(Screw, KeysFollowTheActiveType) {
-    ModuleRows m(screw_dispatch, "screw", 320, 240);
-    m.attach(0);
+    HarnessModule m("screw", 320, 240);
+    harness_attach(&m.h, 0);
     ScrewState* st = m.state<ScrewState>(0);
-    m.input(0, test::key_down('3'));
-    m.input(0, test::key_down('N'));
-    m.input(0, test::key_down('S'));
+    harness_input(&m.h, 0, test::key_down('3'));
+    harness_input(&m.h, 0, test::key_down('N'));
+    harness_input(&m.h, 0, test::key_down('S'));
     EXPECT_EQ(st->type, 3);
     EXPECT_FLOAT_EQ(st->size, 2.5f);
     EXPECT_FLOAT_EQ(st->speed, 1.1f);
-    m.input(0, test::key_down('5'));
-    m.input(0, test::key_down('S'));
-    m.input(0, test::key_down('B'));
-    m.input(0, test::key_down('K'));
+    harness_input(&m.h, 0, test::key_down('5'));
+    harness_input(&m.h, 0, test::key_down('S'));
+    harness_input(&m.h, 0, test::key_down('B'));
+    harness_input(&m.h, 0, test::key_down('K'));
     EXPECT_EQ(st->arms, 3);
     EXPECT_EQ(st->spawn_interval, 75);
     EXPECT_EQ(st->dot_offset, 1);
-    m.input(0, test::knob_event(0, 0, -100));
+    harness_input(&m.h, 0, test::knob_event(0, 0, -100));
     EXPECT_EQ(st->arm_length, 10);
-    m.input(0, test::key_down('2', 1));
-    m.input(0, test::key_down('4', 1));
-    m.input(0, test::key_down('6', 0, 1)); // right Ctrl: nothing
+    harness_input(&m.h, 0, test::key_down('2', 1));
+    harness_input(&m.h, 0, test::key_down('4', 1));
+    harness_input(&m.h, 0, test::key_down('6', 0, 1)); // right Ctrl: nothing
     EXPECT_EQ(st->type_paint, 0b1010);
     EXPECT_EQ(st->type, 5);
-    m.input(0, test::key_down('0', 1));
+    harness_input(&m.h, 0, test::key_down('0', 1));
     EXPECT_EQ(st->type_paint, 0);
-    const std::vector<std::string> lines = m.save(0);
+    const std::vector<std::string> lines = harness_save(&m.h, 0);
     EXPECT_EQ(lines[0], "type,5");
     EXPECT_EQ(lines[3], "size,2.500000");
     EXPECT_EQ(lines[5], "x,160");

@@ -8,17 +8,17 @@
 #include "gfx/blend.h"
 #include "mixer/mixer_state.h"
 #include "modules/generative/shifter/shifter.h"
-#include "modules/module_rows.h"
+#include "modules/harness_fixture.h"
 
 namespace tv {
 namespace {
 
-using test::ModuleRows;
+using test::HarnessModule;
 
 constexpr int32_t W = 160, H = 120;
 
 // The one pixel of the frame that is not 0, as (x, y); (-1, -1) when there is none or more than one.
-std::array<int32_t, 2> marked(ModuleRows& m) {
+std::array<int32_t, 2> marked(HarnessModule& m) {
     std::array<int32_t, 2> at{-1, -1};
     int32_t n = 0;
     for (int32_t y = 0; y < H; ++y)
@@ -51,30 +51,30 @@ TEST(Shifter, APixelScrollsByThePositionAndWrapsAround) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ModuleRows m(shifter_dispatch, "shifter", W, H);
-        m.attach(0);
-        for (const std::string& line : c.lines) m.parse(0, line);
-        for (int32_t t = 0; t < c.ticks; ++t) m.tick(0, 20);
+        HarnessModule m("shifter", W, H);
+        harness_attach(&m.h, 0);
+        for (const std::string& line : c.lines) harness_parse(&m.h, 0, line.c_str());
+        for (int32_t t = 0; t < c.ticks; ++t) harness_tick(&m.h, 0, 20);
         std::fill_n(m.frame(0), W * H, 0u);
         m.frame(0)[c.y0 * W + c.x0] = 0x00C08040u;
-        m.render(0);
+        harness_render(&m.h, 0);
         EXPECT_EQ(marked(m), (std::array<int32_t, 2>{c.x1, c.y1}));
-        m.render(0);
+        harness_render(&m.h, 0);
         EXPECT_EQ(marked(m), (std::array<int32_t, 2>{c.x2, c.y2}));
         EXPECT_EQ(m.pixel(0, std::max(c.x2, 0), std::max(c.y2, 0)), 0x00C08040u);
     }
 }
 
 TEST(Shifter, TheFireFilterSpreadsAPixelUpwardsAQuarterAtATime) {
-    ModuleRows m(shifter_dispatch, "shifter", W, H);
-    m.attach(0);
-    m.input(0, test::key_down('C', 1));
+    HarnessModule m("shifter", W, H);
+    harness_attach(&m.h, 0);
+    harness_input(&m.h, 0, test::key_down('C', 1));
     ASSERT_EQ(m.state<ShifterState>(0)->fire, 1);
     const int32_t x = 30, y = 40;
     std::fill_n(m.frame(0), W * H, 0u);
     m.frame(0)[y * W + x] = 0xAAFFFFFFu;
     m.frame(0)[(H - 1) * W + 9] = 0x00FFFFFFu; // the last rows are not filtered, only read
-    m.render(0);
+    harness_render(&m.h, 0);
     const uint32_t q = 0x3F3F3Fu;
     for (int32_t j = 0; j < H; ++j)
         for (int32_t i = 0; i < W; ++i) {
@@ -104,11 +104,11 @@ TEST(Shifter, TheFadeRowIsTheSumWithinTheBlendTable) {
         {{"fade_speed,64", "hold"}, -1}, // fader 1 stands at 0
     };
     for (const Case& c : cases) {
-        ModuleRows m(shifter_dispatch, "shifter", W, H);
-        m.attach(0);
-        for (const std::string& line : c.lines) m.parse(0, line);
+        HarnessModule m("shifter", W, H);
+        harness_attach(&m.h, 0);
+        for (const std::string& line : c.lines) harness_parse(&m.h, 0, line.c_str());
         for (int32_t i = 0; i < W * H; ++i) m.frame(0)[i] = uint32_t(i * 7919) & 0xFFFFFF;
-        m.render(0);
+        harness_render(&m.h, 0);
         int32_t wrong = 0;
         for (int32_t i = 0; i < W * H; ++i) {
             const uint32_t p = uint32_t(i * 7919) & 0xFFFFFF;
@@ -124,23 +124,23 @@ TEST(Shifter, TheFadeRowIsTheSumWithinTheBlendTable) {
 }
 
 TEST(Shifter, InPulseModeOnlyAPendingPulseFadesAndMoves) {
-    ModuleRows m(shifter_dispatch, "shifter", W, H);
-    m.attach(0);
-    for (const char* line : {"fade_speed,64", "step_x,2"}) m.parse(0, line);
-    m.input(0, test::key_down('2'));
+    HarnessModule m("shifter", W, H);
+    harness_attach(&m.h, 0);
+    for (const char* line : {"fade_speed,64", "step_x,2"}) harness_parse(&m.h, 0, line);
+    harness_input(&m.h, 0, test::key_down('2'));
     std::fill_n(m.frame(0), W * H, 0x808080u);
-    m.render(0);
-    m.tick(0, 20);
+    harness_render(&m.h, 0);
+    harness_tick(&m.h, 0, 20);
     EXPECT_EQ(m.pixel(0, 0, 0), 0x808080u) << "no pulse: no fade";
     EXPECT_FLOAT_EQ(m.state<ShifterState>(0)->pos_x, 0.0f);
-    m.input(0, test::key_down('J'));
+    harness_input(&m.h, 0, test::key_down('J'));
     EXPECT_EQ(m.state<ShifterState>(0)->pulse_x, 1);
-    m.render(0);
+    harness_render(&m.h, 0);
     EXPECT_EQ(m.pixel(0, 0, 0), ColtabTable[64 * 256 + 0x80] * 0x010101u);
-    m.tick(0, 20);
+    harness_tick(&m.h, 0, 20);
     EXPECT_FLOAT_EQ(m.state<ShifterState>(0)->pos_x, 2.0f);
     EXPECT_EQ(m.state<ShifterState>(0)->pulse_x, 0);
-    m.tick(0, 20);
+    harness_tick(&m.h, 0, 20);
     EXPECT_FLOAT_EQ(m.state<ShifterState>(0)->pos_x, 2.0f);
 }
 
@@ -150,22 +150,22 @@ TEST(Shifter, TheShiftNeverReadsBeforeTheFrameAndSmallPicturesReadZero) {
     test::write_file("dat/shifter/shift.tga",
                      test::tga_bytes(W, H / 4, 8, std::vector<uint32_t>(W * H / 4, 200)));
     testing::internal::CaptureStderr();
-    ModuleRows m(shifter_dispatch, "shifter", W, H);
+    HarnessModule m("shifter", W, H);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("shifter\\twirl_x.tga"), std::string::npos);
     ASSERT_EQ(SHIFTER_SHIFT.kind, PIC_8);
-    m.attach(0);
-    m.parse(0, "shift");
+    harness_attach(&m.h, 0);
+    harness_parse(&m.h, 0, "shift");
     for (int32_t i = 0; i < W * H; ++i) m.frame(0)[i] = uint32_t(i);
-    m.render(0);
+    harness_render(&m.h, 0);
     for (int32_t i = 0; i < W * H; ++i) {
         const uint32_t want = i < W * H / 4 ? uint32_t(std::max(0, i - 200)) : uint32_t(i);
         ASSERT_EQ(m.frame(0)[i], want) << i;
     }
     // Missing twirl pictures read as zeros: every pixel comes from 4 columns to its left.
-    m.attach(1);
-    m.parse(1, "twirl");
+    harness_attach(&m.h, 1);
+    harness_parse(&m.h, 1, "twirl");
     for (int32_t i = 0; i < W * H; ++i) m.frame(1)[i] = uint32_t(i);
-    m.render(1);
+    harness_render(&m.h, 1);
     for (int32_t y = 0; y < H; ++y)
         for (int32_t x = 0; x < W; ++x)
             ASSERT_EQ(m.pixel(1, x, y), uint32_t(y * W + std::max(0, x - 4))) << x;
@@ -180,7 +180,7 @@ TEST(Shifter, TheTwirlMapComesFromItsTwoPictures) {
     }
     test::write_file("dat/shifter/twirl_x.tga", test::tga_bytes(W, H, 8, tx));
     test::write_file("dat/shifter/twirl_y.tga", test::tga_bytes(W, H, 8, ty));
-    ModuleRows m(shifter_dispatch, "shifter", W, H);
+    HarnessModule m("shifter", W, H);
     for (int32_t y = 0; y < H; ++y)
         for (int32_t x = 0; x < W; ++x) {
             const int32_t i = y * W + x;
@@ -190,13 +190,13 @@ TEST(Shifter, TheTwirlMapComesFromItsTwoPictures) {
 }
 
 TEST(Shifter, KeysWithLeftCtrlOnlyAndTheSavedLines) {
-    ModuleRows m(shifter_dispatch, "shifter", W, H);
-    m.attach(0);
+    HarnessModule m("shifter", W, H);
+    harness_attach(&m.h, 0);
     const ShifterState* st = m.state<ShifterState>(0);
     for (const InputEvent& ev : {test::key_down('Z'), test::key_down('R'), test::key_down('7'),
                                  test::key_down(' '), test::key_down('5', 1), test::key_down('Z', 1),
                                  test::key_down('X', 0, 1), test::key_down('K', 1), test::key_down('L')})
-        m.input(0, ev);
+        harness_input(&m.h, 0, ev);
     EXPECT_EQ(st->pad_y, 1);
     EXPECT_FLOAT_EQ(st->step_x, 0.25f);
     EXPECT_EQ(st->clear_count, 7);
@@ -207,30 +207,30 @@ TEST(Shifter, KeysWithLeftCtrlOnlyAndTheSavedLines) {
     EXPECT_EQ(st->twirl_hold, 1);
     EXPECT_EQ(st->shift, 0) << "right Ctrl does nothing";
     EXPECT_EQ(st->wrap, 0);
-    m.input(0, test::knob_event(0, 2, -30, 1));
+    harness_input(&m.h, 0, test::knob_event(0, 2, -30, 1));
     EXPECT_EQ(st->fade_speed, 7) << "127 - 4 x 30";
-    m.input(0, test::knob_event(0, 2, -30, 1));
+    harness_input(&m.h, 0, test::knob_event(0, 2, -30, 1));
     EXPECT_EQ(st->fade_speed, 0);
-    EXPECT_EQ(m.save(0),
+    EXPECT_EQ(harness_save(&m.h, 0),
               (std::vector<std::string>{"pos_x,0.000000", "pos_y,0.000000", "step_x,0.250000",
                                         "step_y,0.000000", "pulse_x,0", "pulse_y,0", "fade_speed,0",
                                         "fade_satur,5", "hold", "clear_count,7", "twirl", "twirl_hold"}));
     // Read into a fresh row the lines give the same state, but no line clears a flag: wrap stays.
-    m.attach(1);
-    std::vector<std::string> lines = m.save(0);
-    for (const std::string& line : lines) m.parse(1, line);
+    harness_attach(&m.h, 1);
+    std::vector<std::string> lines = harness_save(&m.h, 0);
+    for (const std::string& line : lines) harness_parse(&m.h, 1, line.c_str());
     lines.insert(lines.begin() + 8, "wrap");
-    EXPECT_EQ(m.save(1), lines);
+    EXPECT_EQ(harness_save(&m.h, 1), lines);
 }
 
 TEST(Shifter, TheClearCountClearsEveryNthFrame) {
-    ModuleRows m(shifter_dispatch, "shifter", W, H);
-    m.attach(0);
-    m.parse(0, "clear_count,3");
+    HarnessModule m("shifter", W, H);
+    harness_attach(&m.h, 0);
+    harness_parse(&m.h, 0, "clear_count,3");
     std::vector<int32_t> cleared;
     for (int32_t n = 0; n < 7; ++n) {
         m.frame(0)[0] = 0x10u;
-        m.render(0);
+        harness_render(&m.h, 0);
         if (m.frame(0)[0] == 0) cleared.push_back(n);
     }
     EXPECT_EQ(cleared, (std::vector<int32_t>{0, 3, 6}));

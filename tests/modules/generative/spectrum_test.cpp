@@ -4,21 +4,21 @@
 #include <vector>
 
 #include "modules/generative/spectrum/spectrum.h"
-#include "modules/module_rows.h"
+#include "modules/harness_fixture.h"
 #include "platform/sound_record.h"
 
 namespace tv {
 namespace {
 
 TEST(Spectrum, EveryCommandAnswersTheEmptyStateAndDrawsNothing) {
-    test::ModuleRows m(spectrum_dispatch, "spectrum", 160, 120);
+    test::HarnessModule m("spectrum", 160, 120);
     std::fill_n(m.frame(0), 160 * 120, 0xABCDEFu);
-    m.attach(0);
-    m.parse(0, "anything,1");
-    m.tick(0, 20);
-    m.render(0);
+    harness_attach(&m.h, 0);
+    harness_parse(&m.h, 0, "anything,1");
+    harness_tick(&m.h, 0, 20);
+    harness_render(&m.h, 0);
     for (int32_t i = 0; i < 160 * 120; ++i) ASSERT_EQ(m.frame(0)[i], 0xABCDEFu);
-    EXPECT_TRUE(m.save(0).empty());
+    EXPECT_TRUE(harness_save(&m.h, 0).empty());
     for (int32_t command = 0; command < MODULE_COMMAND_COUNT; ++command) {
         ModuleCall call{};
         spectrum_dispatch(uint8_t(command), &call);

@@ -6,15 +6,15 @@
 
 #include "base/random.h"
 #include "modules/generative/starfield/starfield.h"
-#include "modules/module_rows.h"
+#include "modules/harness_fixture.h"
 
 namespace tv {
 namespace {
 
-using test::ModuleRows;
+using test::HarnessModule;
 
 TEST(Starfield, AStarIsPlacedAwayFromTheVanishingPointWithARealDirection) {
-    ModuleRows m(starfield_dispatch, "starfield", 160, 120);
+    HarnessModule m("starfield", 160, 120);
     rand_seed(7);
     // The reset's point, the pointer's far corner (where most first draws have no direction), the origin.
     const int32_t points[][2] = {{60, 0}, {159, 119}, {0, 0}, {3, 117}};
@@ -46,17 +46,17 @@ TEST(Starfield, TheGreyRisesTo255AndFallsBackEvery510Steps) {
 }
 
 TEST(Starfield, StarsDrawGreyOverAFadingTrailThatALongPauseClears) {
-    ModuleRows m(starfield_dispatch, "starfield", 160, 120);
-    test::set_time(500);
-    m.attach(0);
+    HarnessModule m("starfield", 160, 120);
+    harness_set_time(500);
+    harness_attach(&m.h, 0);
     EXPECT_EQ(STARFIELD_TEMPLATE.vanish_x, 60);
     m.frame(0)[5] = 0x00C8C8C8u; // new stars start far below the top row
-    m.render(0);
+    harness_render(&m.h, 0);
     EXPECT_EQ(m.frame(0)[5], (200u * 220 >> 8) * 0x010101u);
     int32_t lit = 0;
     for (int32_t t = 520; t < 5000; t += 20) {
-        test::set_time(t);
-        m.render(0);
+        harness_set_time(t);
+        harness_render(&m.h, 0);
         for (int32_t i = 0; i < 160 * 120; ++i) {
             const uint32_t p = m.frame(0)[i];
             ASSERT_TRUE((p & 0xFF) == (p >> 8 & 0xFF) && (p & 0xFF) == (p >> 16 & 0xFF)) << "grey";
@@ -64,23 +64,23 @@ TEST(Starfield, StarsDrawGreyOverAFadingTrailThatALongPauseClears) {
         }
     }
     EXPECT_GT(lit, 0);
-    test::set_time(6001); // more than a second after the last frame
+    harness_set_time(6001); // more than a second after the last frame
     std::fill_n(m.frame(0), 160 * 120, 0x808080u);
-    m.render(0);
+    harness_render(&m.h, 0);
     EXPECT_LE(m.count_lit(0), STAR_COUNT) << "cleared, then only stars";
 }
 
 TEST(Starfield, TheModeKeysReachTheShowingRowAndTheSpiralStaysIn640By480) {
-    ModuleRows m(starfield_dispatch, "starfield", 800, 608);
-    m.attach(0);
-    m.input(0, test::key_down('2', 0, 1)); // Ctrl held: nothing
+    HarnessModule m("starfield", 800, 608);
+    harness_attach(&m.h, 0);
+    harness_input(&m.h, 0, test::key_down('2', 0, 1)); // Ctrl held: nothing
     EXPECT_EQ(m.state<StarfieldState>(0)->mode, 0);
-    m.input(0, test::key_down('2'));
+    harness_input(&m.h, 0, test::key_down('2'));
     EXPECT_EQ(m.state<StarfieldState>(0)->mode, 1);
     EXPECT_EQ(STARFIELD_TEMPLATE.mode, 1);
     int32_t lit = 0;
     for (int32_t frame = 0; frame < 12; ++frame) {
-        m.render(0);
+        harness_render(&m.h, 0);
         for (int32_t y = 0; y < 608; ++y)
             for (int32_t x = 0; x < 800; ++x) {
                 const uint32_t p = m.pixel(0, x, y);
@@ -91,24 +91,24 @@ TEST(Starfield, TheModeKeysReachTheShowingRowAndTheSpiralStaysIn640By480) {
             }
     }
     EXPECT_GT(lit, 12);
-    m.input(0, test::key_down('1'));
+    harness_input(&m.h, 0, test::key_down('1'));
     EXPECT_EQ(m.state<StarfieldState>(0)->mode, 0);
 
     // The pointer moves the vanishing point of every row.
     InputPointer at{33, 44, 0, 0, 0, 0};
-    m.input(0, test::pointer_event(), &at);
+    harness_input(&m.h, 0, test::pointer_event(0, at));
     EXPECT_EQ(STARFIELD_TEMPLATE.vanish_x, 33);
     EXPECT_EQ(STARFIELD_TEMPLATE.vanish_y, 44);
 }
 
 TEST(Starfield, TwoRowsRenderTheSharedStarsAtOnce) {
-    ModuleRows m(starfield_dispatch, "starfield", 160, 120);
-    m.attach(0);
-    m.attach(2);
+    HarnessModule m("starfield", 160, 120);
+    harness_attach(&m.h, 0);
+    harness_attach(&m.h, 2);
     m.state<StarfieldState>(2)->mode = 1;
     for (int32_t t = 0; t < 400; t += 20) {
-        test::set_time(t);
-        m.render_rows(0x5);
+        harness_set_time(t);
+        harness_render_rows(&m.h, 0x5, 3);
     }
     EXPECT_GT(m.count_lit(2), 0);
 }

@@ -8,18 +8,19 @@
 #include "base/fft_track.h"
 #include "base/file_fixture.h"
 #include "gfx/blend.h"
+#include "gfx/gfx_fixture.h"
 #include "gfx/picture_ops.h"
 #include "modules/fft_band.h"
-#include "modules/module_rows.h"
+#include "modules/harness_fixture.h"
 #include "modules/presentation/grass/grass.h"
 
 namespace tv {
 namespace {
 
-using test::ModuleRows;
+using test::HarnessModule;
 
 TEST(Grass, BladesStandEverHigherAndTheLastStands562RowsAboveTheFirst) {
-    ModuleRows m(grass_dispatch, "grass", 1280, 720);
+    HarnessModule m("grass", 1280, 720);
     EXPECT_EQ(GRASS_BLADE[0].base.y, 719);
     EXPECT_EQ(GRASS_BLADE[1].base.y, 716);
     EXPECT_EQ(GRASS_BLADE[511].base.y, 157);
@@ -33,10 +34,10 @@ TEST(Grass, BladesStandEverHigherAndTheLastStands562RowsAboveTheFirst) {
 }
 
 TEST(Grass, TheBandOpensFromTheMiddle25RowsASecondTo300) {
-    ModuleRows m(grass_dispatch, "grass", 320, 240);
+    HarnessModule m("grass", 320, 240);
     FFT_BAND_INWARD = 0;
-    test::set_time(3000);
-    m.attach(0);
+    harness_set_time(3000);
+    harness_attach(&m.h, 0);
     EXPECT_EQ(FFT_BAND_INWARD.load(), 1);
     EXPECT_EQ(m.state<GrassState>(0)->reset_time, 3000);
     struct Step {
@@ -44,21 +45,21 @@ TEST(Grass, TheBandOpensFromTheMiddle25RowsASecondTo300) {
         int32_t open;
     };
     for (const Step s : {Step{0, 0}, Step{39, 0}, Step{4000, 100}, Step{12000, 300}, Step{30000, 300}}) {
-        test::set_time(3000 + s.after);
-        m.render(0);
+        harness_set_time(3000 + s.after);
+        harness_render(&m.h, 0);
         EXPECT_EQ(FFT_BAND_TOP.load(), 120 - s.open) << s.after;
         EXPECT_EQ(FFT_BAND_BOTTOM.load(), 120 + s.open) << s.after;
     }
     // Right after the reset every blade is a point on the middle row; 17 s later they are grown.
-    test::set_time(3000);
-    m.render(0);
+    harness_set_time(3000);
+    harness_render(&m.h, 0);
     for (int32_t j = 0; j < GRASS_CURVE_POINTS; ++j) {
         EXPECT_DOUBLE_EQ(GRASS_CURVES[0].a[0][j].y, 120);
         EXPECT_DOUBLE_EQ(GRASS_CURVES[0].a[0][j].x, GRASS_BLADE[0].base.x);
     }
     EXPECT_EQ(m.count_lit(0), 0);
-    test::set_time(20000);
-    m.render(0);
+    harness_set_time(20000);
+    harness_render(&m.h, 0);
     EXPECT_LT(GRASS_CURVES[0].a[0][31].y, GRASS_CURVES[0].a[0][0].y - 100) << "grown";
     EXPECT_GT(m.count_lit(0), 0);
 }
@@ -132,17 +133,17 @@ void three_frame_track() {
 }
 
 TEST(Grass, AtTheTracksLastFrameTheSpectrumLiesOnTheBandEdges) {
-    ModuleRows m(grass_dispatch, "grass", 320, 240);
+    HarnessModule m("grass", 320, 240);
     three_frame_track();
-    test::set_time(0);
-    m.attach(0);
-    test::set_time(2400); // band open 60 rows each way; blades small, far from the frame's left edge
+    harness_set_time(0);
+    harness_attach(&m.h, 0);
+    harness_set_time(2400); // band open 60 rows each way; blades small, far from the frame's left edge
     FFT_FRAME_INDEX = 1;
-    m.render(0);
+    harness_render(&m.h, 0);
     const uint32_t off_edge = m.pixel(0, 200, 120 + 60 + 30), on_edge = m.pixel(0, 200, 120 + 60);
     EXPECT_NE(off_edge & 0xFF, 0u);
     FFT_FRAME_INDEX = 2;
-    m.render(0);
+    harness_render(&m.h, 0);
     EXPECT_EQ(m.pixel(0, 200, 120 + 60 + 30) & 0xFF, 0u) << "filled black below the line";
     EXPECT_NE(m.pixel(0, 200, 120 + 60) & 0xFF, 0u);
     EXPECT_NE(m.pixel(0, 200, 120 - 60) & 0xFF, 0u);
@@ -155,56 +156,56 @@ TEST(Grass, InitLoadsTheCreditsAndAScriptLineShowsAStep) {
     test::TempFolder folder;
     std::vector<uint32_t> pixels(1280 * 720, 0xFF00FF00u);
     test::write_file("dat/grass/credits.tga", test::tga_bytes(1280, 720, 32, pixels));
-    ModuleRows m(grass_dispatch, "grass", 1280, 720);
+    HarnessModule m("grass", 1280, 720);
     ASSERT_EQ(GRASS_CREDITS.kind, PIC_32);
     ASSERT_EQ(GRASS_CREDITS.width, 1280);
-    test::set_time(0);
-    m.attach(0);
-    m.parse(0, "credits,14");
-    m.parse(0, "scale_pause,1");
+    harness_set_time(0);
+    harness_attach(&m.h, 0);
+    harness_parse(&m.h, 0, "credits,14");
+    harness_parse(&m.h, 0, "scale_pause,1");
     EXPECT_EQ(m.state<GrassState>(0)->credits, 14);
     EXPECT_EQ(m.state<GrassState>(0)->modes.scale_paused, 1);
-    m.render(0);
+    harness_render(&m.h, 0);
     EXPECT_EQ(m.pixel(0, 900, 100), 0x00FF00u);
     EXPECT_EQ(m.pixel(0, 113, 560), 0x00FF00u);
     EXPECT_EQ(m.pixel(0, 114, 560), 0u);
     EXPECT_EQ(m.pixel(0, 900, 700), 0u);
-    m.parse(0, "credits,40");
-    m.render(0);
+    harness_parse(&m.h, 0, "credits,40");
+    harness_render(&m.h, 0);
     EXPECT_EQ(m.pixel(0, 900, 100), 0u) << "a step outside 1..18 shows nothing";
 }
 
 TEST(Grass, AMissingCreditsPictureIsLoggedAndEverythingElseDraws) {
     test::TempFolder folder;
     testing::internal::CaptureStderr();
-    ModuleRows m(grass_dispatch, "grass", 320, 240);
+    HarnessModule m("grass", 320, 240);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("grass\\credits.tga"), std::string::npos);
-    EXPECT_EQ(m.init_error, 0);
-    test::set_time(0);
-    m.attach(0);
-    m.parse(0, "credits,18");
-    test::set_time(20000);
-    m.render(0);
+    EXPECT_TRUE(m.opened) << "no initialisation error";
+    harness_set_time(0);
+    harness_attach(&m.h, 0);
+    harness_parse(&m.h, 0, "credits,18");
+    harness_set_time(20000);
+    harness_render(&m.h, 0);
     EXPECT_GT(m.count_lit(0), 0);
 }
 
 // Two rows render at once, each from its own curves; each rendered alone afterwards is the same.
 TEST(Grass, TwoRowsRenderTheirOwnBladesAtOnce) {
-    ModuleRows m(grass_dispatch, "grass", 320, 240);
-    test::set_time(0);
-    m.attach(0);
-    test::set_time(6000);
-    m.attach(2);
+    HarnessModule m("grass", 320, 240);
+    harness_set_time(0);
+    harness_attach(&m.h, 0);
+    harness_set_time(6000);
+    harness_attach(&m.h, 2);
     for (int32_t t = 9000; t < 9200; t += 20) {
-        test::set_time(t);
-        m.render_rows(0x5);
+        harness_set_time(t);
+        harness_render_rows(&m.h, 0x5, 3);
     }
     std::vector<uint32_t> first(m.frame(0), m.frame(0) + 320 * 240),
         third(m.frame(2), m.frame(2) + 320 * 240);
     EXPECT_NE(first, third);
-    m.render(0);
+    harness_render(&m.h, 0);
     EXPECT_TRUE(std::equal(first.begin(), first.end(), m.frame(0)));
-    m.render(2);
+    harness_render(&m.h, 2);
     EXPECT_TRUE(std::equal(third.begin(), third.end(), m.frame(2)));
 }
 

@@ -237,6 +237,8 @@ void copper_dispatch(uint8_t command, ModuleCall* call) {
     auto* row = static_cast<CopperState*>(call->layer_state);
     switch (command) {
     case MODCMD_RESET: reset(); break;
+    // The ring goes with the mixer: the next first push fills it again.
+    case MODCMD_RELEASE: RING_FILLED = 0; break;
     case MODCMD_RENDER: render(call); break;
     case MODCMD_SAVE:
         if (row) save(call, row);

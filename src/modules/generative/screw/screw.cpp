@@ -106,6 +106,7 @@ void screw_dispatch(uint8_t command, ModuleCall* call) {
     auto* row = static_cast<ScrewState*>(call->layer_state);
     switch (command) {
     case MODCMD_INIT: screw_sprites_init(); break;
+    case MODCMD_RELEASE: screw_sprites_release(); break;
     case MODCMD_RESET:
         reset();
         call->realtime = 1;

@@ -78,8 +78,11 @@ extern Picture SCREW_BANK_SPRITES[SCREW_BANK];
 
 void screw_dispatch(uint8_t command, ModuleCall* call);
 
-// Loads the three dots and builds the other sprites as soft round discs.
+// Loads the three dots and builds the other sprites as soft round discs; the release frees them all
+// and lets go of the button latch.
 void screw_sprites_init();
+void screw_sprites_release();
+void screw_button_release();
 
 // One dot of an arm: its position and bank sprite.
 struct ScrewDot {

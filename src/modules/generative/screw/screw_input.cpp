@@ -125,6 +125,10 @@ void knobs(const InputEvent& ev, int32_t row, ScrewState* st) {
 
 } // namespace
 
+void screw_button_release() {
+    BUTTON_LATCH.store(0);
+}
+
 void screw_input(ModuleCall* call, ScrewState* st) {
     const auto* ev = static_cast<const InputEvent*>(call->arg);
     if (!ev) return;

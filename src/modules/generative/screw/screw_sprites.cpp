@@ -50,4 +50,11 @@ void screw_sprites_init() {
     }
 }
 
+void screw_sprites_release() {
+    for (Picture& p : SCREW_DOTS) gfx_pic_free(&p);
+    for (Picture* p : {&SCREW_DOT2, &SCREW_DOT3, &SCREW_LARGE4, &SCREW_DOT4}) gfx_pic_free(p);
+    for (Picture& p : SCREW_BANK_SPRITES) gfx_pic_free(&p);
+    screw_button_release();
+}
+
 } // namespace tv

@@ -70,6 +70,7 @@ void shifter_dispatch(uint8_t command, ModuleCall* call) {
     auto* row = static_cast<ShifterState*>(call->layer_state);
     switch (command) {
     case MODCMD_INIT: shifter_init(); break;
+    case MODCMD_RELEASE: shifter_release(); break;
     case MODCMD_RESET: reset(); break;
     case MODCMD_TICK:
         if (row) shifter_tick(row);

@@ -31,8 +31,11 @@ extern int32_t* SHIFTER_TWIRL_MAP;
 
 void shifter_dispatch(uint8_t command, ModuleCall* call);
 
-// Loads the pictures and builds the twirl map for the frame size.
+// Loads the pictures and builds the twirl map for the frame size; the release frees them again and
+// lets go of the drag latch.
 void shifter_init();
+void shifter_release();
+void shifter_drag_release();
 void shifter_tick(ShifterState* st);
 void shifter_input(ModuleCall* call, ShifterState* st);
 // One frame on the row's channel frame; the row's spare frame takes the moved pictures, exchanged in.

@@ -113,6 +113,10 @@ void touchpad(int32_t row, ShifterState* st) {
 
 } // namespace
 
+void shifter_drag_release() {
+    DRAG_LATCH.store(0);
+}
+
 void shifter_input(ModuleCall* call, ShifterState* st) {
     const auto* ev = static_cast<const InputEvent*>(call->arg);
     if (!ev) return;

@@ -89,6 +89,16 @@ void shifter_init() {
     file_load_picture("shifter\\shift.tga", &SHIFTER_SHIFT);
 }
 
+void shifter_release() {
+    gfx_pic_free(&SHIFTER_TWIRL_X);
+    gfx_pic_free(&SHIFTER_TWIRL_Y);
+    gfx_pic_free(&SHIFTER_SHIFT);
+    std::free(SHIFTER_TWIRL_MAP);
+    SHIFTER_TWIRL_MAP = nullptr;
+    TWIRL_MAP_PIXELS = 0;
+    shifter_drag_release();
+}
+
 void shifter_tick(ShifterState* st) {
     if (st->mode == 0) {
         st->pos_x += st->step_x;

@@ -40,8 +40,9 @@ struct PicblurEntry {
     char folder[PICBLUR_TEXT]; // a browse entry's folder
     int32_t browse_index;
     int32_t use_count; // rows holding a use; changed by atomic steps under the entry's guard
-    // The pixels the picture registry shows for a browse entry: a browse step never frees them.
-    uint8_t* registered_pixels;
+    // The picture the registry shows for a browse entry (its first file): a browse step never frees
+    // its pixels; freeing the bank does.
+    Picture registered;
     // Grows each time the entry's picture is replaced, so that a row's fitted copy is rebuilt.
     uint32_t generation;
 };

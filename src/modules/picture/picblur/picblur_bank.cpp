@@ -65,7 +65,7 @@ std::string configured_dir() {
 
 // Releases the entry's pixels, except those the registry shows.
 void free_pixels(PicblurEntry& e) {
-    if (e.picture.pixels != e.registered_pixels) std::free(e.picture.pixels);
+    if (e.picture.pixels != e.registered.pixels) std::free(e.picture.pixels);
     e.picture.pixels = nullptr;
 }
 
@@ -91,13 +91,8 @@ void browse_load_first(PicblurEntry& e) {
     load_picture = Picture{};
     if (file_load_picture(e.path, &load_picture) != 0) return;
     e.picture = load_picture;
-    auto* shown = static_cast<Picture*>(std::malloc(sizeof(Picture)));
-    if (!shown) return;
-    *shown = load_picture;
-    if (picreg_add(shown, e.path, "picblur"))
-        e.registered_pixels = e.picture.pixels;
-    else
-        std::free(shown);
+    e.registered = load_picture;
+    if (!picreg_add(&e.registered, e.path, "picblur")) e.registered = Picture{};
 }
 
 // The largest size any entry needs of a row's fitted picture: each picture's own size and, for one
@@ -346,6 +341,7 @@ void picblur_bank_free() {
         free_gif_frames(e);
         gif_free(e.gif_source);
         free_pixels(e);
+        std::free(e.registered.pixels);
         std::free(e.picture.palette_planes);
         std::free(e.picture.palette_rgb);
         e = PicblurEntry{};

@@ -12,6 +12,7 @@
 #include "gfx/blend.h"
 #include "gfx/line2d.h"
 #include "gfx/picture_file.h"
+#include "gfx/picture_ops.h"
 #include "modules/fft_band.h"
 #include "modules/module_draw.h"
 #include "modules/module_lines.h"
@@ -182,6 +183,7 @@ void grass_dispatch(uint8_t command, ModuleCall* call) {
         file_load_picture("grass\\credits.tga", &GRASS_CREDITS);
         grass_blades_init();
         break;
+    case MODCMD_RELEASE: gfx_pic_free(&GRASS_CREDITS); break;
     case MODCMD_RESET: reset(); break;
     case MODCMD_INPUT: colour_levels_input(&GRASS_TEMPLATE.colour, call); break;
     case MODCMD_RENDER:

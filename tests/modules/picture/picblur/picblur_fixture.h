@@ -12,6 +12,7 @@
 #include "base/startup_state.h"
 #include "fuzz/jpeg_fixture.h"
 #include "gfx/gif_fixture.h"
+#include "modules/harness_fixture.h"
 #include "modules/module_harness.h"
 #include "modules/picture/picblur/picblur.h"
 #include "modules/picture/picture_fixture.h"
