@@ -48,6 +48,8 @@ bool read_line(int fd, char (&line)[COMBO_LINE_MAX + 1]) {
 // A 64 x 24 picture of the combo folder (8-bit ones are made 32-bit); false when the file is missing,
 // unreadable or of another size.
 bool load_icon(const std::string& name, Picture* icon) {
+    // A missing icon is no fault: the no-icon picture stands in without a message.
+    if (!file_exists(name.c_str())) return false;
     Picture p{};
     const bool loaded = file_load_picture(name.c_str(), &p) == 0;
     if (loaded) gfx_pic_to32(&p);
