@@ -45,6 +45,7 @@
 #include "os/audio_decode.h"
 #include "os/midi.h"
 #include "posteffects/pfx_buffers.h"
+#include "posteffects/pfx_combos.h"
 #include "posteffects/pfx_offset_maps.h"
 #include "run_program.h"
 
@@ -287,10 +288,11 @@ TEST_F(ShowContent, ScriptStartsAtStartEndsWithEndAndUsesKnownKeys) {
     int32_t end = event_find_time("end");
     EXPECT_GE(end, SHOW_MS - 2000);
     EXPECT_LE(end, SHOW_MS + 2000);
-    const std::set<std::string> known = {
-        "start",   "end",     "log",         "nop",        "eof",           "mixer", "fader",    "fader2",
-        "fader3",  "$define", "fader_param", "fx_overlay", "fx_scene_fade", "blur",  "date",     "insert",
-        "trigger", "cmd",     "goto",        "music",      "source",        "state", "key_down", "morvax"};
+    const std::set<std::string> known = {"start",       "end",        "log",           "nop",    "eof",
+                                         "mixer",       "fader",      "fader2",        "fader3", "$define",
+                                         "fader_param", "fx_overlay", "fx_scene_fade", "blur",   "date",
+                                         "insert",      "trigger",    "cmd",           "goto",   "music",
+                                         "source",      "state",      "key_down",      "morvax", "combo"};
     int count = 0;
     for (Event* e = EVENT_FIRST; e != EVENT_HEAD; e = e->prev, ++count) {
         EXPECT_TRUE(known.count(e->key)) << e->key;
@@ -641,6 +643,28 @@ TEST_F(ShowContent, OffsetMapsLoadAtTheShowSize) {
         EXPECT_EQ(PFX_OFFSET_ICON[n].width, 32);
     }
     pfx_free_offset_maps();
+}
+
+TEST_F(ShowContent, TheShowsCombosLoadIntoTheFirstBankWithTheirIcons) {
+    FRAME_WIDTH = 1280;
+    FRAME_HEIGHT = 720;
+    std::filesystem::create_directory_symlink("out/dat", "dat");
+    PfxSettings channel0;
+    pfx_settings_defaults(&channel0);
+    PFX_CHANNEL[0] = &channel0;
+    combo_load_all();
+    EXPECT_EQ(COMBO_COUNT, 4);
+    for (int32_t slot = 0; slot < 4; ++slot) {
+        const ComboSlot& c = COMBO_SLOTS[slot];
+        ASSERT_TRUE(c.used) << slot;
+        EXPECT_GT(std::strlen(c.name), 0u);
+        ASSERT_EQ(c.icon.width * c.icon.height, 64 * 24) << slot;
+        EXPECT_NE(c.icon.pixels32()[0] & 0xFFFFFF, 0x505050u) << slot; // its own icon, not the stand-in
+    }
+    EXPECT_EQ(COMBO_SLOTS[0].settings->mirror_hor, 1);
+    EXPECT_EQ(COMBO_SLOTS[3].settings->shift_x, 3);
+    combo_clear_all();
+    PFX_CHANNEL[0] = nullptr;
 }
 
 } // namespace
