@@ -17,6 +17,7 @@
 #include "posteffects/pfx_effects.h"
 #include "posteffects/pfx_fonts.h"
 #include "posteffects/pfx_fx_geometry.h"
+#include "posteffects/pfx_input.h"
 #include "posteffects/pfx_maps.h"
 #include "posteffects/pfx_morph.h"
 #include "posteffects/pfx_offset_maps.h"

@@ -7,7 +7,7 @@
 namespace tv {
 
 namespace {
-enum Stage { ST_INPUT, ST_TRIANGULATION, ST_COUNT };
+enum Stage { ST_TRIANGULATION, ST_COUNT };
 std::atomic<bool> LOGGED[ST_COUNT];
 
 void not_built(Stage stage, const char* what) {
@@ -15,10 +15,6 @@ void not_built(Stage stage, const char* what) {
 }
 
 } // namespace
-
-void pfx_input(ModuleCall*) {
-    not_built(ST_INPUT, "the input handling is");
-}
 
 int32_t pfx_tri_init(int32_t, int32_t, int32_t, int32_t, int32_t) {
     not_built(ST_TRIANGULATION, "the vectorize triangulation is");

@@ -3,13 +3,7 @@
 #pragma once
 
 #include <cstdint>
-
-#include "base/module_call.h"
-
 namespace tv {
-
-// Key and controller changes of single settings.
-void pfx_input(ModuleCall* call);
 
 // The VECTORIZE triangulation: 1 when set up, 0 when it could not be.
 int32_t pfx_tri_init(int32_t points, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
