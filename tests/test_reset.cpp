@@ -8,6 +8,7 @@
 #include "base/config.h"
 #include "base/engine_settings.h"
 #include "base/pack.h"
+#include "base/show_time.h"
 #include "base/snap_requests.h"
 #include "base/startup_state.h"
 #include "engine/engine_init.h"
@@ -26,6 +27,7 @@ class ResetAfterEachTest : public ::testing::EmptyTestEventListener {
         tv::QUIT_STATE = 0;
         tv::LOADING_ABORTED = 0;
         tv::ENGINE_RUNNING = 0;
+        tv::SHOW_TIME_MS = 0;
     }
 };
 
