@@ -1,5 +1,5 @@
-// The geometry and map posteffects through the channel chain on a 1280 x 720 frame, beside a memcpy of
-// the frame, and the whole chain of the default show's heaviest channel. The maps are those of the
+// Every posteffect through the channel chain on a 1280 x 720 frame, beside a memcpy of the frame, and
+// the whole chain of the default show's heaviest channel. The maps are those of the
 // default show (its offset maps come from the built show's pack).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -126,6 +126,65 @@ CHAIN_BENCH(Vertical3dWireLuma, "vertical3d,60,wire_luma");
 CHAIN_BENCH(Vertical3dWireRgb, "vertical3d,60,wire_rgb");
 CHAIN_BENCH(Vertical3dAlfaLuma, "vertical3d,60,alfa_luma");
 
+// The colour and tone effects.
+CHAIN_BENCH(Gray, "gray,on");
+CHAIN_BENCH(Nega, "nega,on");
+CHAIN_BENCH(Strobo, "strobo,on", "strobo_delay,0");
+CHAIN_BENCH(StroboFade, "strobo,on", "strobo_delay,4", "strobo_xfd,1");
+CHAIN_BENCH(ThresholdLuma, "trashhold,128,luma");
+CHAIN_BENCH(ThresholdRgb, "trashhold,128,rgb");
+CHAIN_BENCH(Posterize, "posterize,6");
+CHAIN_BENCH(DitherBayer, "dither,64,0");
+CHAIN_BENCH(DitherRandom, "dither,64,4");
+CHAIN_BENCH(Hue, "hue,100");
+CHAIN_BENCH(Saturation, "saturation,100");
+CHAIN_BENCH(Levels, "rgb_level,200");
+CHAIN_BENCH(Gamma, "gamma,180");
+CHAIN_BENCH(Anaglyph, "anaglyph,160,r-b");
+CHAIN_BENCH(Modulo, "modulo,on");
+CHAIN_BENCH(CopperLeft, "copper,200,left");
+CHAIN_BENCH(CopperShade, "copper,200,left_right", "copper_shade,on");
+
+// The blur, pixelation, relief and text effects.
+CHAIN_BENCH(Mosaic, "mosaic,16");
+void BM_Mosaic816(benchmark::State& st) {
+    chain(st, {}, [](tv::PfxSettings& s) { s.mosaic_8_16 = 1, s.mosaic_8_16_type = 5; });
+}
+BENCHMARK(BM_Mosaic816)->Unit(benchmark::kMillisecond);
+CHAIN_BENCH(Blur1, "blur,1");
+CHAIN_BENCH(Blur6, "blur,6");
+CHAIN_BENCH(Gausian0, "gausian,8", "gausian_type,0");
+CHAIN_BENCH(Gausian2, "gausian,8", "gausian_type,2");
+CHAIN_BENCH(Emboss, "emboss,normal", "emboss_level,64");
+CHAIN_BENCH(Font, "font,on", "font_mix,rgb");
+CHAIN_BENCH(LumaPixel, "luma_pixel,16,light_luma");
+CHAIN_BENCH(LumaBlur, "luma_blur,16,light_rgb");
+CHAIN_BENCH(EmbossBlur, "emboss_blur,128");
+CHAIN_BENCH(PixelateInterpol, "pixelate_interpol,16");
+CHAIN_BENCH(CountourLuma, "countour,32,cntr_luma");
+CHAIN_BENCH(CountourRgb, "countour,32,cntr_rgb");
+
+// The frame memory effects (one held frame each; the renders repeat on the same picture).
+CHAIN_BENCH(FeedbackCross, "feedback,160,cross");
+CHAIN_BENCH(FeedbackAdd, "feedback,160,add");
+CHAIN_BENCH(MergeLumakey, "merge,128,lumakey");
+CHAIN_BENCH(MergeOffset, "merge,128,offset");
+CHAIN_BENCH(MergeSwap, "merge,128,cross", "merge_swap,on");
+CHAIN_BENCH(Gapper, "gapper,4", "gapper_xfd,1");
+CHAIN_BENCH(Difference, "difference,normal");
+void BM_Screenshot(benchmark::State& st) {
+    chain(st, {}, [](tv::PfxSettings& s) { s.screenshot_present = 1; });
+}
+BENCHMARK(BM_Screenshot)->Unit(benchmark::kMillisecond);
+
+// RASTER by type, and VECTORIZE at its lightest and heaviest.
+CHAIN_BENCH(Raster0, "raster,on", "raster_type,0");
+CHAIN_BENCH(Raster3, "raster,3");
+CHAIN_BENCH(Raster6, "raster,6");
+CHAIN_BENCH(Raster7, "raster,7");
+CHAIN_BENCH(VectorizeWire200, "vectorize,200", "vectorize_type,wire_luma");
+CHAIN_BENCH(VectorizeFlat1000, "vectorize,1000", "vectorize_type,flat_luma");
+
 // A zoom step of ZOOM2X on its way in: the rectangle stretch alone.
 void BM_Zoom2xStep(benchmark::State& state) {
     Show& show = Show::get();
@@ -137,9 +196,8 @@ void BM_Zoom2xStep(benchmark::State& state) {
 }
 BENCHMARK(BM_Zoom2xStep)->Unit(benchmark::kMillisecond);
 
-// The heaviest channel of the default show's script: the sphere over the kaleidoscope, zoomed and
-// mirrored.
-CHAIN_BENCH(DefaultShowHeaviestChain, "kaleido,200,v1", "3dsphere,on", "3dsphere_size,120", "zoom,on",
-            "zoom_size,80", "mirror_hor_cross,on");
+// The heaviest channel of the default show's script: the kaleidoscope turning on "down" through the
+// first half of the peak.
+CHAIN_BENCH(DefaultShowHeaviestChain, "kaleido,160,v1", "kaleido_rot,10");
 
 } // namespace

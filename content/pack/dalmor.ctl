@@ -222,6 +222,34 @@ state,right,obj_morph,1
 state,right,pic,comet.jpg
 state,right,rot_size,40
 
+# Posteffects on the channels, each chain light enough to stay well inside a frame: the aurora
+# mirrored on "up" from bar 2, the dunes twirled on "down" until the groove, whose pictures the offset
+# map bends, with a hue turn from bar 8; in the break a soft blur and a paler colour on "down" while
+# barok leaves feedback trails on "up"; the kaleidoscope through the peak's first half and grey in its
+# second; all back to their defaults before the outro.
+00:00:04.000,posteffect,up,mirror_hor,on
+posteffect,down,twirl,40
+00:00:08.000,posteffect,down,twirl,off
+posteffect,down,offset,on
+posteffect,down,offset_map,0
+posteffect,down,offset_level,170
+00:00:16.000,posteffect,down,hue,96
+00:00:20.000,posteffect,up,mirror_hor,off
+00:00:24.000,posteffect,down,offset,off
+posteffect,down,hue,off
+00:00:40.500,posteffect,down,blur,2
+posteffect,down,saturation,24
+posteffect,up,feedback,200,cross
+00:00:48.000,posteffect,down,blur,off
+posteffect,down,saturation,off
+posteffect,up,feedback,off
+posteffect,down,kaleido,160,v1
+posteffect,down,kaleido_rot,10
+00:01:04.000,posteffect,down,kaleido,off
+posteffect,down,gray,on
+00:01:12.000,posteffect,down,reset
+posteffect,up,reset
+
 # Barok on "up" from the break: its white branches grow in while the break keeps "up" a quarter in
 # the mix; the peak's wipes show it whole, zooming with its spectrum lines (the zoom then held), its
 # spread paused and resumed, and a flash of grey wedges as each wipe opens onto it.
@@ -261,19 +289,19 @@ state,up,fft_scale,48
 00:01:20.000,log,show: outro
 fx_overlay,500-6000-500,0-100,fft_hex,640-360
 00:01:26.000,fx_overlay,3500-1000-0,100-0,fade,0
-# Bars 32-35 on "down": the show's own combos. Three are marked for the channel's autochange, which
+# Bars 26-29 on "up": the show's own combos. Three are marked for the channel's autochange, which
 # morphs from one to the next every two seconds, back and forth; the first change selects a combo by
-# its number. The channel morphs back to the defaults at bar 36.
-00:01:04.000,combo,down,apply,0,1
-combo,down,apply,1,1
-combo,down,apply,3,1
-combo,down,autochange_time,2
-combo,down,autochange_mode,pingpong
-combo,down,autochange_fade,on
-combo,down,select,1
-combo,down,autochange,on
-00:01:11.000,combo,down,autochange,off
-combo,down,select,def
+# its number. The channel morphs back to the defaults at bar 30.
+00:00:52.000,combo,up,apply,0,1
+combo,up,apply,1,1
+combo,up,apply,3,1
+combo,up,autochange_time,2
+combo,up,autochange_mode,pingpong
+combo,up,autochange_fade,on
+combo,up,select,1
+combo,up,autochange,on
+00:00:59.000,combo,up,autochange,off
+combo,up,select,def
 
 # A second of the outro is skipped; the music starts again where the clock went.
 00:01:24.000,goto,+1000

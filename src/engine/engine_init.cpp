@@ -9,8 +9,8 @@
 #include "base/mixer_flags.h"
 #include "base/startup_state.h"
 #include "control/event.h"
-#include "control/script_defines.h"
 #include "control/midi_mapper.h"
+#include "control/script_defines.h"
 #include "engine/engine_hooks.h"
 #include "engine/module_host.h"
 #include "engine/replay.h"
@@ -29,6 +29,7 @@
 #include "platform/input_context.h"
 #include "platform/input_devices.h"
 #include "platform/music.h"
+#include "posteffects/pfx_dispatch.h"
 
 namespace tv {
 
@@ -67,6 +68,7 @@ void centre_pointers() {
 
 void engine_release() {
     module_host_reset();
+    pfx_release();
     picreg_clear();
     sys3d_release();
     gfx_free_row_table();

@@ -129,10 +129,15 @@ void fader_build_ramp(int32_t slot, int32_t width) {
     }
 }
 
-Picture* fader_map_at(int32_t index) {
+FaderMap* fader_map_entry(int32_t index) {
     if (FADERS.map_count <= 0) return nullptr;
     if (index < 0 || index >= FADERS.map_count) index = 0;
-    return &FADERS.maps[index].map;
+    return &FADERS.maps[index];
+}
+
+Picture* fader_map_at(int32_t index) {
+    FaderMap* entry = fader_map_entry(index);
+    return entry ? &entry->map : nullptr;
 }
 
 } // namespace tv

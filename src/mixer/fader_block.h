@@ -42,6 +42,8 @@ void fader_build_ramp(int32_t slot, int32_t width);
 // The map a map index stands for: an index beyond the loaded maps shows map A (the first); null when
 // no map is loaded.
 Picture* fader_map_at(int32_t index);
+// The same map's whole entry, with its thumbnail.
+FaderMap* fader_map_entry(int32_t index);
 // Index of the colour-key table entry of a pixel.
 inline uint32_t fader_key_index(uint32_t pixel) {
     return ((pixel & 0xFF) >> 2) | (((pixel >> 8) & 0xFF) >> 2) << 6 | (((pixel >> 16) & 0xFF) >> 2) << 12;

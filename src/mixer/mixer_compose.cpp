@@ -95,13 +95,13 @@ void pointer_generator(int32_t t20) {
 }
 
 void invert_map(int32_t index) {
-    Picture* map = fader_map_at(index);
-    if (!map) return;
-    // The thumbnail belongs to the map the index stands for.
-    const int32_t shown = index >= 0 && index < FADERS.map_count ? index : 0;
+    FaderMap* entry = fader_map_entry(index);
+    if (!entry) return;
+    Picture* map = &entry->map;
     const int64_t n = int64_t{map->width} * map->height;
     for (int64_t i = 0; i < n; ++i) map->pixels[i] = static_cast<uint8_t>(~map->pixels[i]);
-    Picture& thumb = FADERS.maps[shown].thumb;
+    // The thumbnail belongs to the map the index stands for.
+    Picture& thumb = entry->thumb;
     if (thumb.pixels)
         for (int64_t i = 0; i < int64_t{thumb.width} * thumb.height; ++i)
             thumb.pixels[i] = static_cast<uint8_t>(~thumb.pixels[i]);

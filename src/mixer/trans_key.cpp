@@ -210,16 +210,22 @@ void trans_lumakey(uint8_t command, TransCtx* ctx) {
     });
 }
 
+void trans_lumashade_luma(int32_t slot, uint32_t* dst, const uint32_t* src, int32_t level) {
+    if (slot < 0 || slot >= RAMP_SLOT_COUNT || level < 0 || level > 255 || !ColtabTable) return;
+    trans_each_channel(dst, src, [=](int64_t i, int, uint8_t d, uint8_t) {
+        return ColtabTable[((127 - RAMP_ROW3[slot][6 * level + sum3(src[i])] / 256) << 8) + d];
+    });
+}
+
 void trans_lumashade(uint8_t command, TransCtx* ctx) {
     KeyMode mode;
     uint32_t *a, *b;
     const int32_t slot = soft_key_begin(command, ctx, &mode, &a, &b);
     if (slot < 0) return;
     const int32_t v = ctx->value;
-    trans_each_channel(a, b, [=](int64_t i, int, uint8_t d, uint8_t s) {
-        const int32_t l =
-            mode == KEY_LUMA ? RAMP_ROW3[slot][6 * v + sum3(b[i])] / 256 : ramp_level(slot, 2 * v - 256 + s);
-        return ColtabTable[((127 - l) << 8) + d];
+    if (mode == KEY_LUMA) return trans_lumashade_luma(slot, a, b, v);
+    trans_each_channel(a, b, [=](int64_t, int, uint8_t d, uint8_t s) {
+        return ColtabTable[((127 - ramp_level(slot, 2 * v - 256 + s)) << 8) + d];
     });
 }
 

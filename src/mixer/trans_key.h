@@ -15,5 +15,8 @@ void trans_lumakey_border(uint32_t* dst, const uint32_t* src, int32_t level, uin
 // Blends dst towards src through the blend table, each pixel weighted by the ramp slot's row3 word at
 // 6 x level + (b + g + r) of the src pixel.
 void trans_ramp_blend(int32_t slot, uint32_t* dst, const uint32_t* src, int32_t level);
+// Darkens dst by src's brightness: each channel of dst becomes T[127 - L][channel], with L the ramp slot's
+// row3 word at 6 x level + (b + g + r) of the src pixel, divided by 256 (level 0..255).
+void trans_lumashade_luma(int32_t slot, uint32_t* dst, const uint32_t* src, int32_t level);
 
 } // namespace tv

@@ -1,9 +1,7 @@
 #include "posteffects/pfx_chain.h"
 
-#include <atomic>
 #include <cstring>
 
-#include "base/log.h"
 #include "base/startup_state.h"
 #include "posteffects/pfx_buffers.h"
 #include "posteffects/pfx_effects.h"
@@ -11,9 +9,6 @@
 namespace tv {
 
 namespace {
-
-// Effects of the table whose kernel is not built yet, each told once.
-std::atomic<bool> NOT_BUILT_TOLD[PFX_EFFECT_COUNT];
 
 bool effect_valid(int32_t e) {
     return e >= 0 && e < PFX_EFFECT_COUNT;
@@ -56,11 +51,7 @@ void pfx_render(ModuleCall* call) {
         for (int32_t e : s->order) {
             if (!effect_valid(e)) continue;
             const PfxEffect& effect = PFX_EFFECTS[e];
-            if (!effect.check(s)) continue;
-            if (effect.kernel)
-                effect.kernel(call);
-            else if (!NOT_BUILT_TOLD[e].exchange(true))
-                log("> posteffects < %s is not built yet", effect.label);
+            if (effect.check(s) && effect.kernel) effect.kernel(call);
         }
     }
     if (s->plusfx) call->next_layer = s->plusfx_pos;

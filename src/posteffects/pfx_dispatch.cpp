@@ -17,12 +17,13 @@
 #include "posteffects/pfx_effects.h"
 #include "posteffects/pfx_fonts.h"
 #include "posteffects/pfx_fx_geometry.h"
+#include "posteffects/pfx_fx_vectorize.h"
 #include "posteffects/pfx_input.h"
 #include "posteffects/pfx_maps.h"
 #include "posteffects/pfx_morph.h"
+#include "posteffects/pfx_notices.h"
 #include "posteffects/pfx_offset_maps.h"
 #include "posteffects/pfx_parse.h"
-#include "posteffects/pfx_placeholder.h"
 #include "posteffects/pfx_serialize.h"
 #include "posteffects/pfx_settings.h"
 
@@ -58,7 +59,7 @@ void render(ModuleCall* call) {
 } // namespace
 
 void pfx_init() {
-    pfx_release_buffers();
+    pfx_release();
     pfx_alloc_channel_frames();
     pfx_fill_grey3();
     pfx_alloc_lens_twirl_maps();
@@ -106,6 +107,7 @@ void pfx_release() {
     pfx_tri_release();
     combo_clear_all();
     pfx_release_buffers();
+    pfx_notices_clear();
 }
 
 void pfx_release_buffers() {

@@ -1,7 +1,6 @@
 #include "posteffects/pfx_fx_maps.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 
 #include "base/log.h"
@@ -18,6 +17,7 @@
 #include "posteffects/pfx_buffers.h"
 #include "posteffects/pfx_effect_call.h"
 #include "posteffects/pfx_maps.h"
+#include "posteffects/pfx_notices.h"
 #include "posteffects/pfx_offset_maps.h"
 
 namespace tv {
@@ -27,8 +27,6 @@ namespace {
 constexpr int32_t LENS_RADIUS = PFX_LENS_SIDE / 2;
 constexpr float PLANE_ANGLE = 0.006135923150390625f; // pi / 512
 constexpr float PLANE_SCALE = 0.015625f;             // 64 is 1
-
-std::atomic<bool> OFFSET_IDLE_TOLD{false};
 
 // The two 440 x 440 windows of the channel's lens: its scratch frames, or on frames too small for the
 // window a pair of its own.
@@ -94,7 +92,7 @@ void pfx_fx_offset(ModuleCall* call) {
         std::clamp(pfx_effective_level(&s, c.channel, &s.offset_level, s.offset_level_gen, 0, 255), 0, 255);
     if (level == 0) return;
     if (s.offset_map < 0 || s.offset_map >= PFX_OFFSET_COUNT) {
-        if (!OFFSET_IDLE_TOLD.exchange(true))
+        if (pfx_notice_first(NOTICE_OFFSET_IDLE))
             log("WARNING (offset) >> offset map %d of %d loaded, nothing done", s.offset_map,
                 PFX_OFFSET_COUNT);
         return;

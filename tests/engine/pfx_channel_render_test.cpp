@@ -102,5 +102,29 @@ TEST_F(PfxChannelRender, FourChannelsAtOnceOneBorrowingAnother) {
     EXPECT_EQ(frames[3][60 * FRAME_WIDTH + 80], 0x010000u);
 }
 
+// The effects that draw random numbers, build tables per render or keep a triangulation, on four
+// channels at once: each channel's triangulation and the calling thread's generator are its own, and
+// two channels asking for a fader snap in one frame take turns.
+TEST_F(PfxChannelRender, FourChannelsAtOnceWithTheirOwnTablesDrawsAndTriangulations) {
+    lines(0, {"vectorize,400", "vectorize_type,flat_luma", "dither,64,4"});
+    lines(1, {"raster,6", "posterize,6", "gamma,100", "hue,200"});
+    lines(2, {"raster,7", "feedback,128,cross", "gapper,2", "modulo,on"});
+    lines(3, {"vectorize,300", "vectorize_type,wire_luma", "dither,40,0", "countour,32,cntr_rgb"});
+    constexpr int FRAMES = 12;
+    std::vector<std::thread> threads;
+    for (int c = 0; c < 4; ++c)
+        threads.emplace_back([c, this] {
+            for (int f = 0; f < FRAMES; ++f) {
+                if (c >= 2) PFX_CHANNEL[c]->fader_snap = 1;
+                module_render_layer(c, &frames[c]);
+            }
+        });
+    for (std::thread& t : threads) t.join();
+    EXPECT_TRUE(slots_distinct());
+    EXPECT_EQ(PFX_CHANNEL[2]->fader_snap + PFX_CHANNEL[3]->fader_snap, 0);
+    // A flat picture stays flat through the raster, the posterize, the gamma and the hue.
+    EXPECT_TRUE(all(frames[1], frames[1][0]));
+}
+
 } // namespace
 } // namespace tv::test

@@ -15,6 +15,7 @@
 #include "pfx_fixture.h"
 #include "pfx_kernels/pfx_fixture.h"
 #include "platform/input_context.h"
+#include "posteffects/pfx_buffers.h"
 #include "posteffects/pfx_chain.h"
 #include "posteffects/pfx_effects.h"
 #include "posteffects/pfx_maps.h"
@@ -61,6 +62,7 @@ class PfxEffectTest : public PfxTest {
 
     // The posteffects at this size; the channels' frames coded, their scratch frames noise.
     void start_effects(int32_t width, int32_t height) {
+        return_frames();
         release_frames();
         start(width, height);
         w = width;
@@ -83,6 +85,7 @@ class PfxEffectTest : public PfxTest {
     }
 
     void TearDown() override {
+        return_frames();
         release_frames();
         PfxTest::TearDown();
     }
@@ -136,6 +139,34 @@ class PfxEffectTest : public PfxTest {
 
   private:
     std::vector<uint32_t> frames_[PFX_CHANNELS][3];
+
+    bool ours(const uint32_t* p) const {
+        for (const auto& channel : frames_)
+            for (const auto& f : channel)
+                if (p == f.data()) return true;
+        return false;
+    }
+    // Effects that exchange a frame slot with a kept frame (MERGE SWAP, the "down" blends) may leave one
+    // of the fixture's frames in a kept slot and a kept frame in one of the fixture's slots: each goes
+    // back to its owner before the posteffects release theirs.
+    void return_frames() {
+        std::vector<FrameSlot*> mine = {&slot};
+        for (int c = 0; c < PFX_CHANNELS; ++c)
+            mine.push_back(&CHANNEL_SCRATCH[c]), mine.push_back(&CHANNEL_SCRATCH2[c]);
+        std::vector<FrameSlot*> kept;
+        for (int c = 0; c < PFX_CHANNELS; ++c)
+            for (FrameSlot* k :
+                 {&PFX_SCREENSHOT[c], &PFX_FEEDBACK[c], &PFX_MERGE[c], &PFX_GAPPER[c][0], &PFX_GAPPER[c][1]})
+                kept.push_back(k);
+        for (FrameSlot* k : kept) {
+            if (!*k || !ours(*k)) continue;
+            for (FrameSlot* m : mine)
+                if (*m && !ours(*m)) {
+                    std::swap(*k, *m);
+                    break;
+                }
+        }
+    }
 
     void release_frames() {
         for (int c = 0; c < PFX_CHANNELS; ++c) CHANNEL_SCRATCH[c] = CHANNEL_SCRATCH2[c] = nullptr;

@@ -1,6 +1,6 @@
-// Every geometry and map effect with every variant and with fields beyond their keyword ranges (as the
-// input handling or a morph may leave them), over frames of exact size: odd heights, a frame exactly as
-// wide as the smooth mirror's band, frames higher than wide and very wide. Run under AddressSanitizer, a
+// Every effect with every variant and with fields beyond their keyword ranges (as the input handling or
+// a morph may leave them), over frames of exact size: odd heights, a frame exactly as wide as the smooth
+// mirror's band, frames higher than wide and very wide. Run under AddressSanitizer, a
 // read or write past a buffer fails the test.
 #include <gtest/gtest.h>
 
@@ -71,6 +71,78 @@ const std::vector<std::pair<const char*, std::vector<Variant>>> EFFECTS = {
       {{"vertical3d,255,wire_rgb"}, {}},
       {{"vertical3d,255,alfa_luma"}, {}},
       {{"vertical3d,on"}, [](PfxSettings& s) { s.vertical3d_size = 100000, s.vertical3d_type = 9; }}}},
+    {"colour",
+     {{{"gray,on", "nega,on", "strobo,on", "strobo_delay,0", "strobo_xfd,1"}, {}},
+      {{"trashhold,255,rgb", "posterize,1", "hue,383", "saturation,127"}, {}},
+      {{"trashhold,0,luma", "posterize,255", "saturation,0", "rgb_level,0", "gamma,0"}, {}},
+      {{"posterize,on", "hue,on", "gamma,on", "saturation,on", "anaglyph,on"},
+       [](PfxSettings& s) {
+           s.posterize_level = 100000, s.hue_level = -5, s.gamma_level = 100000, s.saturation_level = 100000;
+           s.anaglyph_level = 100000, s.red_level = -7, s.green_level = 100000;
+       }},
+      {{"anaglyph,320,r-g", "modulo,on"}, [](PfxSettings& s) { s.modulo_type = 9; }}}},
+    {"dither copper",
+     {{{"dither,127,0"}, {}},
+      {{"dither,1,1"}, {}},
+      {{"dither,64,2"}, {}},
+      {{"dither,64,3"}, {}},
+      {{"dither,64,4"}, {}},
+      {{"dither,on"}, [](PfxSettings& s) { s.dither_type = 9, s.dither_level = 100000; }},
+      {{"copper,255,left_right", "copper_shade,on"}, {}},
+      {{"copper,255,top_bottom", "copper_shade,on"}, {}},
+      {{"copper,on"}, [](PfxSettings& s) { s.copper_level = 100000, s.copper_type = 9; }}}},
+    {"mosaic pixelate",
+     {{{"mosaic,255", "pixelate_interpol,255"}, {}},
+      {{"mosaic,1", "pixelate_interpol,1"}, {}},
+      {{"mosaic,on", "pixelate_interpol,on"},
+       [](PfxSettings& s) { s.mosaic_size = 100000, s.pixelate_interpol_size = 100000; }},
+      {{}, [](PfxSettings& s) { s.mosaic_8_16 = 1, s.mosaic_8_16_type = 0; }},
+      {{}, [](PfxSettings& s) { s.mosaic_8_16 = 1, s.mosaic_8_16_type = 1; }},
+      {{}, [](PfxSettings& s) { s.mosaic_8_16 = 1, s.mosaic_8_16_type = 2; }},
+      {{}, [](PfxSettings& s) { s.mosaic_8_16 = 1, s.mosaic_8_16_type = 3; }},
+      {{}, [](PfxSettings& s) { s.mosaic_8_16 = 1, s.mosaic_8_16_type = 4; }},
+      {{}, [](PfxSettings& s) { s.mosaic_8_16 = 1, s.mosaic_8_16_type = 5; }},
+      {{}, [](PfxSettings& s) { s.mosaic_8_16 = 1, s.mosaic_8_16_type = 9; }}}},
+    {"blur",
+     {{{"blur,1", "gausian,255", "gausian_type,0"}, {}},
+      {{"blur,3", "gausian,1", "gausian_type,1"}, {}},
+      {{"blur,6", "gausian,128", "gausian_type,2"}, {}},
+      {{"blur,on", "gausian,on"}, [](PfxSettings& s) { s.blur_size = 9, s.gausian_size = 100000; }},
+      {{"luma_blur,255,light_luma", "luma_pixel,255,dark_rgb"}, {}},
+      {{"luma_blur,1,dark_rgb", "luma_pixel,1,light_luma"}, {}},
+      {{"luma_blur,on", "luma_pixel,on"},
+       [](PfxSettings& s) {
+           s.luma_blur_size = 100000, s.luma_pixel_size = 100000, s.luma_blur_type = 9, s.luma_pixel_type = 9;
+       }}}},
+    {"relief font",
+     {{{"emboss,normal", "emboss_level,127", "emboss_x,32", "emboss_y,-32", "emboss_blur,255"}, {}},
+      {{"emboss,shadow", "emboss_x,-32", "emboss_y,32", "emboss_blur,1"}, {}},
+      {{"emboss,on", "emboss_blur,on"},
+       [](PfxSettings& s) { s.emboss_type = 9, s.emboss_x = 100000, s.emboss_blur_size = 100000; }},
+      {{"countour,16,cntr_luma"}, {}},
+      {{"countour,255,dark_rgb"}, {}},
+      {{"countour,on"}, [](PfxSettings& s) { s.countour_step = -3, s.countour_type = 9; }},
+      {{"font,on", "font_mix,rgb"}, {}},
+      {{"font,on"}, [](PfxSettings& s) { s.font_face = 100000; }}}},
+    {"frame memory",
+     {{{"feedback,200,offset", "merge,100,lumacutinv", "merge_level_dir,down"}, {}},
+      {{"feedback,255,colorize", "feedback_level_dir,down", "merge,255,addsatur", "merge_swap,on"}, {}},
+      {{"feedback,on", "merge,on"},
+       [](PfxSettings& s) {
+           s.feedback_level = 100000, s.feedback_fader = 99, s.merge_level = -9, s.merge_fader = 99;
+       }},
+      {{"gapper,2", "gapper_xfd,1", "difference,light"}, {}},
+      {{"gapper,64", "difference,shadow"}, [](PfxSettings& s) { s.gapper_frames_now = 100000; }},
+      {{}, [](PfxSettings& s) { s.screenshot_take = 1, s.fader_snap = 1; }},
+      {{}, [](PfxSettings& s) { s.screenshot_present = 1, s.difference = 1, s.difference_type = 9; }}}},
+    {"raster vectorize",
+     {{{"raster_type,0"}, [](PfxSettings& s) { s.raster = 1; }},
+      {{"raster,5"}, {}},
+      {{"raster,6"}, {}},
+      {{"raster,7", "vectorize,200", "vectorize_type,wire_luma"}, {}},
+      {{"raster,on", "vectorize,1000", "vectorize_type,flat_luma"},
+       [](PfxSettings& s) { s.raster_type = 12; }},
+      {{"vectorize,on"}, [](PfxSettings& s) { s.vectorize_level = 100000, s.vectorize_type = 9; }}}},
 };
 
 const std::pair<int, int> SIZES[] = {{160, 120}, {160, 121}, {256, 256}, {176, 127}, {160, 240}, {4096, 120}};

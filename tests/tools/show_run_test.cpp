@@ -130,6 +130,27 @@ TEST(ShowRun, TheDefaultShowShowsTheBlurredPictureBank) {
     test::expect_frame_matches_reference("frame.png", "show_picture_bank", 4, 40);
 }
 
+// Seven seconds in, with both channels in the cross-fade: "up" shows the aurora mirrored about the
+// middle (a geometry effect) and "down" the dunes twirled around the centre (a map effect).
+TEST(ShowRun, TheDefaultShowShowsAGeometryAndAMapEffect) {
+    test::TempFolder folder;
+    test::RunResult r = show_frame_at("7000");
+    ASSERT_EQ(r.code, 0) << r.out;
+    test::expect_frame_matches_reference("frame.png", "show_mirror_twirl", 4, 40);
+}
+
+// The posteffects' gallery script: the dunes on the first channel blurred and paler (blur and colour
+// effects), barok's branches a quarter in the mix on the second, leaving their trails through the
+// feedback (a frame memory effect). The default show sets the same effects in its break.
+TEST(ShowRun, TheGalleryScriptShowsColourBlurAndFrameMemoryEffects) {
+    test::TempFolder folder;
+    const std::string script =
+        (std::filesystem::path(__FILE__).parent_path() / "../../content/gallery/posteffects.ctl").string();
+    test::RunResult r = show_frame_at("4000", {"-s", script});
+    ASSERT_EQ(r.code, 0) << r.out;
+    test::expect_frame_matches_reference("frame.png", "gallery_posteffects", 4, 20);
+}
+
 // The PC emulator's own show, played on a copy (the guest writes into its disk images): the machine
 // boots our floppy, the frame shows its memory as pixels at the top and the text screen with our
 // banner and the self-check's results from row 320 down. The guest prints the time of day, so the
@@ -144,7 +165,6 @@ TEST(ShowRun, ThePcEmulatorsShowBootsAndShowsItsMemoryAndTheBanner) {
     EXPECT_TRUE(test::contains(r.out, "sector write: ok")) << r.out;
     test::expect_frame_matches_reference("frame.png", "pcemu_show", 16, 0.2);
 }
-
 
 // Half a minute in, the second fader shows the 3D model viewer on its channel: the twisting cube's
 // wireframe around the torus in the aurora picture with its orange wire and dots.

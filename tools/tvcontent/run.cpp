@@ -37,6 +37,7 @@ int tvcontent_run(const std::string& source, const std::string& out) {
         [&] { return content_combos(pack, dat); },
         [&] { return content_launcher(pack, dat); },
         [&] { return content_offset_maps(pack); },
+        [&] { return content_posteffects(pack); },
         [&] { return content_picture_modules(pack); },
         [&] { return content_models(pack); },
         [&] { return content_logo_show(pack); },

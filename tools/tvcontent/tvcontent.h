@@ -54,6 +54,8 @@ std::string gui_font_build();
 bool content_module_pictures(const std::string& pack);
 // The OFFSET posteffect's list and its pairs of 8-bit maps at the frame size.
 bool content_offset_maps(const std::string& pack);
+// The posteffects' font list with its three fonts, and the emboss light picture.
+bool content_posteffects(const std::string& pack);
 
 // The model viewer's list and models (3dview/) and the wire grid's grid (gridconnect/).
 bool content_models(const std::string& pack);

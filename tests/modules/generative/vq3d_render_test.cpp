@@ -295,9 +295,7 @@ TEST_F(Vq3dTest, TheSpectrumBandsBlackenTheRowsOutsideTheBand) {
     width = 160;
     height = 480;
     ASSERT_TRUE(open(""));
-    static float silent[2 * 256] = {};
-    FFT_FRAMES = silent;
-    FFT_FRAME_COUNT = 2;
+    ASSERT_NE(FFT_FRAMES, nullptr); // the harness's silent track
     FFT_FRAME_INDEX = 0;
     const struct {
         int32_t top, bottom, inward;
@@ -328,8 +326,6 @@ TEST_F(Vq3dTest, TheSpectrumBandsBlackenTheRowsOutsideTheBand) {
                     << c.top << " row " << y << " x " << x;
         }
     }
-    FFT_FRAMES = nullptr;
-    FFT_FRAME_COUNT = 0;
     FFT_BAND_TOP = -1;
 }
 
