@@ -289,6 +289,20 @@ state,up,fft_scale,48
 00:01:20.000,log,show: outro
 fx_overlay,500-6000-500,0-100,fft_hex,640-360
 00:01:26.000,fx_overlay,3500-1000-0,100-0,fade,0
+# Bars 26-29 on "up": the show's own combos. Three are marked for the channel's autochange, which
+# morphs from one to the next every two seconds, back and forth; the first change selects a combo by
+# its number. The channel morphs back to the defaults at bar 30.
+00:00:52.000,combo,up,apply,0,1
+combo,up,apply,1,1
+combo,up,apply,3,1
+combo,up,autochange_time,2
+combo,up,autochange_mode,pingpong
+combo,up,autochange_fade,on
+combo,up,select,1
+combo,up,autochange,on
+00:00:59.000,combo,up,autochange,off
+combo,up,select,def
+
 # A second of the outro is skipped; the music starts again where the clock went.
 00:01:24.000,goto,+1000
 00:01:24.500,log,show: skipped

@@ -9,21 +9,21 @@
 #include "engine/key_routing.h"
 #include "engine/module_host.h"
 #include "engine/module_render.h"
+#include "engine/render_workers.h"
 #include "gui/gui_hooks.h"
 #include "mixer/mixer_colour.h"
-#include "engine/render_workers.h"
 #include "mixer/mixer_compose.h"
 #include "mixer/mixer_hooks.h"
-#include "modules/module_table.h"
-#include "platform/input_devices.h"
-#include "posteffects/pfx_channel_lock.h"
-#include "posteffects/pfx_hooks.h"
-#include "posteffects/pfx_settings.h"
 #include "mixer/mixer_midi.h"
 #include "mixer/mixer_vars.h"
-#include "posteffects/pfx_placeholder.h"
 #include "modules/generative/spectrum/spectrum.h"
+#include "modules/module_table.h"
+#include "platform/input_devices.h"
 #include "platform/sound_record.h"
+#include "posteffects/pfx_channel_lock.h"
+#include "posteffects/pfx_combos.h"
+#include "posteffects/pfx_hooks.h"
+#include "posteffects/pfx_settings.h"
 
 namespace tv {
 
@@ -146,8 +146,8 @@ void midi_pfx_reset(int32_t row) {
 } // namespace
 
 void engine_hooks_install() {
-    MIXER_HOOKS = MixerHooks{tick,         exclusive_row, render_channel,       master_pfx,
-                             keys_route,   logo_restart,  render_workers_split, logo_frame};
+    MIXER_HOOKS = MixerHooks{tick,       exclusive_row, render_channel,       master_pfx,
+                             keys_route, logo_restart,  render_workers_split, logo_frame};
     MIDI_HOOKS = MidiHooks{mixer_midi,     midi_rows_input,    keys_route,       midi_mixer_var,
                            midi_pfx_reset, combo_stored_count, combo_stored_slot};
     input_routing_install();

@@ -13,8 +13,8 @@
 #include "base/mem.h"
 #include "gfx/row_table.h"
 #include "platform/input_context.h"
+#include "posteffects/pfx_combos.h"
 #include "posteffects/pfx_dispatch.h"
-#include "posteffects/pfx_placeholder.h"
 
 namespace tv {
 
@@ -171,7 +171,8 @@ void module_pfx_init() {
     MODULE_PFX_EDIT_SIZE = call.state_size;
 
     log(". loading combos");
-    combo_load_all();
+    // The combo files run through channel 0's record, which must be a whole settings record.
+    if (PFX_CHANNEL_SIZE[0] >= static_cast<int32_t>(sizeof(PfxSettings))) combo_load_all();
 
     // The combos were fed through channel 0; it starts from the defaults again.
     call.layer = 0;

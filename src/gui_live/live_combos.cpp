@@ -2,14 +2,14 @@
 // one on the edited channel, right clicks mark it for the automatic change or for deletion), the page
 // box, deletion, and the channel's cross-fade and automatic-change settings.
 #include <algorithm>
-#include <cstdio>
 
-#include "base/module_call.h"
 #include "gui/gui_draw.h"
+#include "gui/gui_hooks.h"
 #include "gui_live/live_layout.h"
 #include "gui_live/live_pictures.h"
 #include "gui_live/live_screen.h"
-#include "posteffects/pfx_placeholder.h"
+#include "posteffects/pfx_combos.h"
+#include "posteffects/pfx_morph.h"
 #include "posteffects/pfx_settings.h"
 
 namespace tv {
@@ -45,9 +45,13 @@ void grid_draw(int32_t i, int32_t enabled, int32_t x, int32_t y, int32_t look) {
         gui_fill_rect(x, y, 64, 32, black);
         return;
     }
-    // The combo store keeps no icon or name picture yet: the slot shows as a plain box with its marks.
+    // The slot's icon (a plain box where it has none) with its marks.
     const int32_t s = slot_of(i);
-    gui_fill_rect(x, y, 64, 24, grey);
+    const Picture& icon = COMBO_SLOTS[s].icon;
+    if (icon.pixels && icon.width >= 64 && icon.height >= 24)
+        gui_blit(x, y, 64, 24, &icon, 0, 0);
+    else
+        gui_fill_rect(x, y, 64, 24, grey);
     const Picture& marks = LIVE_PICS.combo_marks;
     const int32_t mark = runtime().delete_marks[s] ? 0 : 6;
     gui_blit8(x + 28, y + 25, 3, -1, &marks, mark, 0);
@@ -76,12 +80,11 @@ void grid_click(int32_t i, int32_t code, int32_t button) {
     if (i < 0 || i >= PAGE_SLOTS) return;
     const int32_t s = slot_of(i);
     if (code == 1 && button == 0) {
-        char line[32];
-        std::snprintf(line, sizeof line, "select,%d", i);
-        ModuleCall call{};
-        call.layer = static_cast<uint8_t>(std::clamp(GUI_EDIT_CHANNEL, 0, 3));
-        call.line = line;
-        combo_command(&call);
+        // The channel's edits go in first; the edit copy then holds what the combo set.
+        const int32_t channel = std::clamp(GUI_EDIT_CHANNEL, 0, 3);
+        GUI_HOOKS.pfx_from_edit(channel);
+        combo_select(channel, s);
+        GUI_HOOKS.pfx_to_edit(channel);
     } else if (code == 1 && button == 1) {
         runtime().combo_marks[s] ^= 1;
     } else if (code == 2 && button == 1) {

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "base/mem.h"
 #include "base/startup_state.h"
@@ -87,6 +88,8 @@ void pfx_swap_channels01() {
     mem_swap(&PFX_GAPPER[0][0], &PFX_GAPPER[1][0]);
     mem_swap(&PFX_GAPPER[0][1], &PFX_GAPPER[1][1]);
     mem_swap(&PFX_EMBOSS_TABLE[0], &PFX_EMBOSS_TABLE[1]);
+    // A running morph or autochange stays with the settings it works on.
+    std::swap(PFX_RUNTIME[0], PFX_RUNTIME[1]);
 }
 
 } // namespace tv

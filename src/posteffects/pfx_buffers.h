@@ -42,7 +42,7 @@ void pfx_free_channel_buffers();
 // Clears the channel's offset map, feedback frame and merge frame (what a reset clears).
 void pfx_clear_channel_buffers(int32_t channel);
 // Exchanges the buffers of channels 0 and 1: screenshots, zoom maps, offset maps, feedback and merge
-// frames, both gapper frames and the emboss light tables.
+// frames, both gapper frames and the emboss light tables, and the two runtime records.
 void pfx_swap_channels01();
 
 } // namespace tv

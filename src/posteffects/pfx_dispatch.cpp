@@ -10,17 +10,20 @@
 #include "base/log.h"
 #include "base/startup_state.h"
 #include "gfx/scale.h"
+#include "posteffects/pfx_autochange.h"
 #include "posteffects/pfx_buffers.h"
 #include "posteffects/pfx_chain.h"
+#include "posteffects/pfx_combos.h"
 #include "posteffects/pfx_effects.h"
 #include "posteffects/pfx_fonts.h"
 #include "posteffects/pfx_fx_geometry.h"
 #include "posteffects/pfx_fx_vectorize.h"
+#include "posteffects/pfx_input.h"
 #include "posteffects/pfx_maps.h"
+#include "posteffects/pfx_morph.h"
 #include "posteffects/pfx_notices.h"
 #include "posteffects/pfx_offset_maps.h"
 #include "posteffects/pfx_parse.h"
-#include "posteffects/pfx_placeholder.h"
 #include "posteffects/pfx_serialize.h"
 #include "posteffects/pfx_settings.h"
 
@@ -102,6 +105,7 @@ void pfx_reset(int32_t channel) {
 
 void pfx_release() {
     pfx_tri_release();
+    combo_clear_all();
     pfx_release_buffers();
     pfx_notices_clear();
 }

@@ -31,11 +31,7 @@ namespace {
 
 // A field of the record by its place and width.
 static_assert(sizeof(PfxSettings) < 32768, "field places are 16-bit");
-#define F(member)                                                                                            \
-    PfxField {                                                                                               \
-        static_cast<int16_t>(offsetof(PfxSettings, member)),                                                 \
-            static_cast<uint8_t>(sizeof(PfxSettings::member)), PFX_IN_RECORD                                 \
-    }
+#define F(member) PFX_FIELD(member)
 constexpr PfxField NONE{-1, 0, PFX_IN_RECORD};
 constexpr PfxField LENS_LEVEL{-1, 4, PFX_SHARED_LENS};
 constexpr PfxField TWIRL_LEVEL{-1, 4, PFX_SHARED_TWIRL};

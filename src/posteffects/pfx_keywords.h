@@ -3,6 +3,7 @@
 // the settings writer (pfx_serialize.h) shares the word lists.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -40,6 +41,12 @@ struct PfxField {
     uint8_t size;   // 1 or 4
     PfxShared shared;
 };
+// The field descriptor of a member of the record.
+#define PFX_FIELD(member)                                                                                    \
+    ::tv::PfxField {                                                                                         \
+        static_cast<int16_t>(offsetof(::tv::PfxSettings, member)),                                           \
+            static_cast<uint8_t>(sizeof(::tv::PfxSettings::member)), ::tv::PFX_IN_RECORD                     \
+    }
 
 // The upper end of a range: fixed, or following the frame size or the loaded fonts and offset maps.
 enum PfxLimit : uint8_t { LIM_FIXED, LIM_WIDTH_1, LIM_HEIGHT_1, LIM_HEIGHT, LIM_FONTS_1, LIM_OFFSETS_1 };

@@ -24,7 +24,7 @@
 #include "platform/input_context.h"
 #include "platform/input_devices.h"
 #include "platform/music.h"
-#include "posteffects/pfx_placeholder.h"
+#include "posteffects/pfx_combo_command.h"
 
 namespace tv::test {
 

@@ -8,7 +8,9 @@
 #include "gui_live/live_layout.h"
 #include "gui_live/live_pictures.h"
 #include "live_fixture.h"
+#include "base/mem.h"
 #include "mixer/mixer_state.h"
+#include "posteffects/pfx_combos.h"
 #include "posteffects/pfx_settings.h"
 
 namespace tv {
@@ -287,6 +289,32 @@ TEST_F(LiveScreenTest, CombosPageWithoutStoredCombosIgnoresClicksAndDeleteClears
     EXPECT_EQ(PFX_RUNTIME[0].morph_running, 0);
     EXPECT_EQ(PFX_RUNTIME[0].morph_pos, 0);
     PFX_RUNTIME[0] = PfxRuntime{};
+}
+
+// A stored combo shows its icon in its page's grid, and a click puts it on the edited channel.
+TEST_F(LiveScreenTest, AStoredCombosIconShowsOnItsPageAndAClickPutsItOnTheChannel) {
+    ComboSlot& slot = COMBO_SLOTS[52]; // page 2, third icon
+    slot.used = 1;
+    mem_alloc(&slot.settings, sizeof(PfxSettings));
+    ASSERT_NE(slot.settings, nullptr);
+    *slot.settings = *PFX_CHANNEL[0];
+    slot.settings->nega = 1;
+    uint32_t* icon = reinterpret_cast<uint32_t*>(gfx_pic_alloc(&slot.icon, 64, 24));
+    ASSERT_NE(icon, nullptr);
+    std::fill(icon, icon + 64 * 24, 0x00C03010u);
+    frame();
+    key(12);
+    PFX_RUNTIME[0].combo_page = 1;
+    frame();
+    frame();
+    ASSERT_FALSE(live_combo_grid_empty());
+    const int32_t gx = (LIVE_RIGHT_X + 1) * 8 + 2 * 72 + 10, gy = (LIVE_CHANNEL_FRAME_Y + 2) * 8 + 10;
+    EXPECT_EQ(at(gx, gy), 0x00C03010u);
+    EXPECT_EQ(PFX_CHANNEL[0]->nega, 0);
+    click(gx, gy);
+    EXPECT_EQ(PFX_CHANNEL[0]->nega, 1);
+    PFX_RUNTIME[0] = PfxRuntime{};
+    combo_clear_all();
 }
 
 } // namespace

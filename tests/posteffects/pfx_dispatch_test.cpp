@@ -129,7 +129,7 @@ TEST_F(PfxDispatch, ResetOfChannel2ClearsOnlyItsThreeBuffers) {
     EXPECT_EQ(std::memcmp(&PFX_RUNTIME[1], &untouched, sizeof untouched), 0);
 }
 
-TEST_F(PfxDispatch, ChannelExchangeMovesExactlyTheChannelBuffers) {
+TEST_F(PfxDispatch, ChannelExchangeMovesExactlyTheChannelBuffersAndRuntimes) {
     std::vector<Buffer> buffers = all_buffers();
     std::vector<void*> before;
     for (const Buffer& b : buffers) before.push_back(*b.slot);
@@ -147,7 +147,8 @@ TEST_F(PfxDispatch, ChannelExchangeMovesExactlyTheChannelBuffers) {
     }
     for (int c = 0; c < PFX_CHANNELS; ++c) {
         EXPECT_EQ(PFX_CHANNEL[c], channels[c]);
-        EXPECT_EQ(PFX_RUNTIME[c].autochange_time, 10 + c);
+        // The runtime records go with the settings they work on.
+        EXPECT_EQ(PFX_RUNTIME[c].autochange_time, 10 + (c < 2 ? 1 - c : c));
     }
 }
 

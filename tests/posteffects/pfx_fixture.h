@@ -34,7 +34,11 @@ class PfxTest : public ::testing::Test {
   public:
     PfxSettings records[PFX_CHANNELS] = {};
 
-    void SetUp() override { start(640, 480); }
+    void SetUp() override {
+        // Buffers a test before may have left at another frame size would be cleared at this one.
+        pfx_release_buffers();
+        start(640, 480);
+    }
 
     void start(int32_t width, int32_t height) {
         FRAME_WIDTH = width;

@@ -46,6 +46,7 @@
 #include "os/audio_decode.h"
 #include "os/midi.h"
 #include "posteffects/pfx_buffers.h"
+#include "posteffects/pfx_combos.h"
 #include "posteffects/pfx_fonts.h"
 #include "posteffects/pfx_maps.h"
 #include "posteffects/pfx_offset_maps.h"
@@ -348,7 +349,7 @@ TEST_F(ShowContent, ScriptStartsAtStartEndsWithEndAndUsesKnownKeys) {
         "start",  "end",      "log",     "nop",         "eof",        "mixer",         "fader",
         "fader2", "fader3",   "$define", "fader_param", "fx_overlay", "fx_scene_fade", "blur",
         "date",   "insert",   "trigger", "cmd",         "goto",       "music",         "source",
-        "state",  "key_down", "morvax",  "posteffect"};
+        "state",  "key_down", "morvax",  "posteffect",  "combo"};
     int count = 0;
     for (Event* e = EVENT_FIRST; e != EVENT_HEAD; e = e->prev, ++count) {
         EXPECT_TRUE(known.count(e->key)) << e->key;
@@ -757,46 +758,67 @@ TEST_F(ShowContent, OffsetMapsLoadAtTheShowSize) {
     pfx_free_offset_maps();
 }
 
-// The posteffect fonts: three fonts of the three cell sizes, each with glyphs from a dot or two to a full
-// cell, so that the darkest cells draw their lightest glyph, white a full cell and the brightnesses between
-// go up in ink.
-// The emboss light is an 8-bit 256 x 256 picture, brightest in the middle.
-TEST_F(ShowContent, PosteffectFontsAndTheEmbossLightLoad) {
+TEST_F(ShowContent, TheShowsCombosLoadIntoTheFirstBankWithTheirIcons) {
     FRAME_WIDTH = 1280;
     FRAME_HEIGHT = 720;
-    pfx_load_fonts();
-    ASSERT_EQ(PFX_FONT_COUNT, 3);
-    const int32_t cells[3][2] = {{8, 8}, {16, 16}, {8, 16}};
-    for (int32_t f = 0; f < PFX_FONT_COUNT; ++f) {
-        const PfxFont& font = PFX_FONTS[f];
-        EXPECT_EQ(font.cell_width, cells[f][0]) << f;
-        EXPECT_EQ(font.cell_height, cells[f][1]) << f;
-        const int32_t bytes = font.cell_width / 8 * font.cell_height;
-        auto ink = [&](int32_t brightness) {
-            const uint8_t* g = font.pixels + int64_t{font.glyph_for_brightness[brightness]} * bytes;
-            int32_t set = 0;
-            for (int32_t i = 0; i < bytes; ++i) set += __builtin_popcount(g[i]);
-            return set;
-        };
-        EXPECT_GE(ink(0), 1) << f;
-        EXPECT_LE(ink(0), 4) << f;
-        EXPECT_EQ(ink(255), 8 * bytes) << f;
-        int32_t rising = 0;
-        for (int32_t k = 16; k < 256; k += 16) rising += ink(k) >= ink(k - 16);
-        EXPECT_GE(rising, 13) << f;
-        std::set<int32_t> glyphs(font.glyph_for_brightness, font.glyph_for_brightness + 256);
-        EXPECT_GE(glyphs.size(), 16u) << f;
+    std::filesystem::create_directory_symlink("out/dat", "dat");
+    PfxSettings channel0;
+    pfx_settings_defaults(&channel0);
+    PFX_CHANNEL[0] = &channel0;
+    combo_load_all();
+    EXPECT_EQ(COMBO_COUNT, 4);
+    for (int32_t slot = 0; slot < 4; ++slot) {
+        const ComboSlot& c = COMBO_SLOTS[slot];
+        ASSERT_TRUE(c.used) << slot;
+        EXPECT_GT(std::strlen(c.name), 0u);
+        ASSERT_EQ(c.icon.width * c.icon.height, 64 * 24) << slot;
+        EXPECT_NE(c.icon.pixels32()[0] & 0xFFFFFF, 0x505050u) << slot; // its own icon, not the stand-in
     }
-    pfx_free_fonts();
-    pfx_load_emboss_light();
-    ASSERT_NE(PFX_EMBOSS_LIGHT.pixels, nullptr);
-    EXPECT_EQ(PFX_EMBOSS_LIGHT.kind, PIC_8);
-    const uint8_t* light = PFX_EMBOSS_LIGHT.pixels;
-    EXPECT_GT(light[128 * 256 + 128], 200);
-    EXPECT_LT(light[0], 20);
-    EXPECT_GT(light[128 * 256 + 128], light[128 * 256 + 64]);
-    gfx_pic_free(&PFX_EMBOSS_LIGHT);
+    EXPECT_EQ(COMBO_SLOTS[0].settings->mirror_hor, 1);
+    EXPECT_EQ(COMBO_SLOTS[3].settings->shift_x, 3);
+    combo_clear_all();
+    PFX_CHANNEL[0] = nullptr;
 }
+
+    // The posteffect fonts: three fonts of the three cell sizes, each with glyphs from a dot or two to a full
+    // cell, so that the darkest cells draw their lightest glyph, white a full cell and the brightnesses
+    // between go up in ink. The emboss light is an 8-bit 256 x 256 picture, brightest in the middle.
+    TEST_F(ShowContent, PosteffectFontsAndTheEmbossLightLoad) {
+        FRAME_WIDTH = 1280;
+        FRAME_HEIGHT = 720;
+        pfx_load_fonts();
+        ASSERT_EQ(PFX_FONT_COUNT, 3);
+        const int32_t cells[3][2] = {{8, 8}, {16, 16}, {8, 16}};
+        for (int32_t f = 0; f < PFX_FONT_COUNT; ++f) {
+            const PfxFont& font = PFX_FONTS[f];
+            EXPECT_EQ(font.cell_width, cells[f][0]) << f;
+            EXPECT_EQ(font.cell_height, cells[f][1]) << f;
+            const int32_t bytes = font.cell_width / 8 * font.cell_height;
+            auto ink = [&](int32_t brightness) {
+                const uint8_t* g = font.pixels + int64_t{font.glyph_for_brightness[brightness]} * bytes;
+                int32_t set = 0;
+                for (int32_t i = 0; i < bytes; ++i) set += __builtin_popcount(g[i]);
+                return set;
+            };
+            EXPECT_GE(ink(0), 1) << f;
+            EXPECT_LE(ink(0), 4) << f;
+            EXPECT_EQ(ink(255), 8 * bytes) << f;
+            int32_t rising = 0;
+            for (int32_t k = 16; k < 256; k += 16) rising += ink(k) >= ink(k - 16);
+            EXPECT_GE(rising, 13) << f;
+            std::set<int32_t> glyphs(font.glyph_for_brightness, font.glyph_for_brightness + 256);
+            EXPECT_GE(glyphs.size(), 16u) << f;
+        }
+        pfx_free_fonts();
+        pfx_load_emboss_light();
+        ASSERT_NE(PFX_EMBOSS_LIGHT.pixels, nullptr);
+        EXPECT_EQ(PFX_EMBOSS_LIGHT.kind, PIC_8);
+        const uint8_t* light = PFX_EMBOSS_LIGHT.pixels;
+        EXPECT_GT(light[128 * 256 + 128], 200);
+        EXPECT_LT(light[0], 20);
+        EXPECT_GT(light[128 * 256 + 128], light[128 * 256 + 64]);
+        gfx_pic_free(&PFX_EMBOSS_LIGHT);
+    }
 
 } // namespace
 } // namespace tv

@@ -43,6 +43,8 @@ bool content_picture_bank(const std::string& pack, const std::string& dat);
 // The picture modules' folders: alfapic, rotozoom and picliner lists and pictures, picblock's round
 // mask and the slide show's banks.
 bool content_picture_modules(const std::string& pack);
+// The show's combos, loose files of dat's combo folder, and the no-icon picture in the pack.
+bool content_combos(const std::string& pack, const std::string& dat);
 // The GUI's cell font and the setup screen's pictures.
 bool content_gui(const std::string& pack);
 // The cell font's 2048 bytes.
