@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <utility>
 
 #include "base/frames.h"
+#include "base/mem.h"
 #include "base/startup_state.h"
 #include "gfx/picture_ops.h"
+#include "gui_live/combo_save.h"
 #include "gui_live/live_layout.h"
 #include "gui_live/live_pictures.h"
 #include "live_fixture.h"
-#include "base/mem.h"
 #include "mixer/mixer_state.h"
 #include "posteffects/pfx_combos.h"
 #include "posteffects/pfx_settings.h"
@@ -313,6 +316,70 @@ TEST_F(LiveScreenTest, AStoredCombosIconShowsOnItsPageAndAClickPutsItOnTheChanne
     EXPECT_EQ(PFX_CHANNEL[0]->nega, 0);
     click(gx, gy);
     EXPECT_EQ(PFX_CHANNEL[0]->nega, 1);
+    PFX_RUNTIME[0] = PfxRuntime{};
+    combo_clear_all();
+}
+
+// The name typed into the combos page's input and SAVE store a combo in the first free slot, which the
+// grid then shows; SAVE without a name stores nothing; delete frees the marked combos of the page.
+TEST_F(LiveScreenTest, CombosPageNameSaveAndDelete) {
+    std::filesystem::create_directories("dat/tarvelin/combos");
+    combo_clear_all();
+    COMBO_PENDING_NAME[0] = COMBO_PENDING_DESC[0] = 0;
+    frame();
+    key(12);
+    frame();
+    frame();
+    ASSERT_TRUE(LIVE_PAGE[3].visible);
+    const int32_t px = (LIVE_RIGHT_X)*8, py = (LIVE_CHANNEL_FRAME_Y + 1) * 8;
+    const auto cell = [&](int32_t cx, int32_t cy) { return std::pair{px + cx * 8 + 4, py + cy * 8 + 4}; };
+    const auto [save_x, save_y] = cell(22, 47);
+    click(save_x, save_y);
+    EXPECT_EQ(combo_stored_count(), 0);
+
+    // Typing into the name field (upper case comes in lower, and it stops at 13 characters).
+    const auto type = [&](int32_t cy, const std::string& text) {
+        const auto [x, y] = cell(8, cy);
+        click(x, y);
+        for (const char c : text) gui_char(uint8_t(c));
+        gui_char(13);
+        frame();
+    };
+    type(47, "Dusk Over The Sea");
+    EXPECT_STREQ(COMBO_PENDING_NAME, "dusk over the");
+    type(49, "calm");
+    EXPECT_STREQ(COMBO_PENDING_DESC, "calm");
+
+    struct Case {
+        int32_t taken; // slots taken before the save
+        int32_t slot;  // where the combo goes
+        int32_t page;  // the page shown after it
+    };
+    for (const Case& c : {Case{0, 0, 0}, Case{57, 57, 1}}) {
+        SCOPED_TRACE(c.slot);
+        for (int32_t k = 1; k < c.taken; ++k) COMBO_SLOTS[k].used = 1;
+        if (c.taken) std::snprintf(COMBO_PENDING_NAME, sizeof COMBO_PENDING_NAME, "%s", "tide");
+        click(save_x, save_y);
+        EXPECT_EQ(COMBO_SLOTS[c.slot].used, 1);
+        EXPECT_STREQ(COMBO_SLOTS[c.slot].name, c.taken ? "TIDE" : "DUSK OVER THE");
+        EXPECT_STREQ(COMBO_PENDING_NAME, "");
+        EXPECT_EQ(PFX_RUNTIME[0].combo_page, c.page);
+        frame();
+        frame();
+        EXPECT_FALSE(live_combo_grid_empty());
+        for (int32_t k = 1; k < c.taken; ++k) COMBO_SLOTS[k].used = 0;
+    }
+    EXPECT_STREQ(COMBO_SLOTS[0].desc, "CALM");
+
+    // Delete on page 2 frees only its marked combo.
+    PFX_RUNTIME[0].delete_marks[57] = PFX_RUNTIME[0].delete_marks[0] = 1;
+    const auto [del_x, del_y] = cell(39, 48);
+    click(del_x, del_y);
+    EXPECT_EQ(COMBO_SLOTS[57].used, 0);
+    EXPECT_EQ(COMBO_SLOTS[57].settings, nullptr);
+    EXPECT_EQ(COMBO_SLOTS[0].used, 1);
+    EXPECT_EQ(PFX_RUNTIME[0].delete_marks[0], 1);
+    EXPECT_TRUE(live_combo_grid_empty());
     PFX_RUNTIME[0] = PfxRuntime{};
     combo_clear_all();
 }
