@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/frames.h"
+#include "base/log.h"
 #include "base/mem.h"
 #include "base/startup_state.h"
 #include "gfx/picture_ops.h"
@@ -382,6 +383,41 @@ TEST_F(LiveScreenTest, CombosPageNameSaveAndDelete) {
     EXPECT_TRUE(live_combo_grid_empty());
     PFX_RUNTIME[0] = PfxRuntime{};
     combo_clear_all();
+}
+
+// The information panel's tabs: each shows its own window, the scope the output's colour bars, the
+// empty tab a cleared window, the log tab the newest log lines, the events and MIDI tabs their lines or
+// their notice.
+TEST_F(LiveScreenTest, InformationPanelTabsShowTheirWindows) {
+    for (int32_t y = 0; y < FRAME_HEIGHT; ++y)
+        for (int32_t x = 0; x < FRAME_WIDTH; ++x) OUTPUT_FRAME[size_t(y) * FRAME_WIDTH + x] = 0x804020u;
+    const int32_t ix = LIVE_INFO_X * 8, iy = LIVE_INFO_Y * 8;
+    const auto window_ink = [&] {
+        int32_t lit = 0;
+        for (int32_t y = 0; y < 35; ++y)
+            for (int32_t x = 0; x < 148; ++x) lit += at(ix + 2 + x, iy + 12 + y) != 0;
+        return lit;
+    };
+    frame();
+    frame();
+    EXPECT_EQ(live_info_tab(), 0);
+    EXPECT_GT(window_ink(), 0);
+    struct Case {
+        int32_t tab_x; // a pixel inside the tab
+        int32_t tab;
+        bool ink;
+    };
+    log("live info test line");
+    event_post(500, "fader1", "40", 1);
+    for (const Case& c :
+         {Case{50, 1, false}, Case{120, 3, true}, Case{90, 2, true}, Case{140, 4, true}, Case{20, 0, true}}) {
+        SCOPED_TRACE(c.tab);
+        click(ix + c.tab_x, iy + 7);
+        frame();
+        frame();
+        EXPECT_EQ(live_info_tab(), c.tab);
+        EXPECT_EQ(window_ink() > 0, c.ink);
+    }
 }
 
 } // namespace
