@@ -9,6 +9,7 @@
 #include "base/mem.h"
 #include "base/startup_state.h"
 #include "gfx/picture_ops.h"
+#include "gui/gui_hooks.h"
 #include "gui_live/combo_save.h"
 #include "gui_live/live_layout.h"
 #include "gui_live/live_pictures.h"
@@ -417,6 +418,37 @@ TEST_F(LiveScreenTest, InformationPanelTabsShowTheirWindows) {
         frame();
         EXPECT_EQ(live_info_tab(), c.tab);
         EXPECT_EQ(window_ink() > 0, c.ink);
+    }
+}
+
+// Effects page 1's strobe, zoom and blur controls write the edited channel's settings (zoom and the
+// zoom 2x pointer follow start on, so their clicks switch them off).
+TEST_F(LiveScreenTest, EffectsPageOneStrobeZoomAndBlurControls) {
+    frame();
+    struct Case {
+        int32_t cx, cy; // cell of the page clicked
+        int32_t PfxSettings::*field;
+        uint8_t PfxSettings::*byte;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {21, 11, nullptr, &PfxSettings::zoom, 0},      {6, 15, nullptr, &PfxSettings::zoom2x_mouse, 0},
+        {34, 5, nullptr, &PfxSettings::strobo, 1},     {34, 5, nullptr, &PfxSettings::strobo_count, 1},
+        {2, 11, nullptr, &PfxSettings::zoom2x, 1},     {2, 11, nullptr, &PfxSettings::zoom2x_target, 1},
+        {34, 11, nullptr, &PfxSettings::blur, 1},      {38, 15, &PfxSettings::blur_size, nullptr, 5},
+        {42, 14, &PfxSettings::blur_size, nullptr, 4}, {42, 1, nullptr, &PfxSettings::strobo_xfd, 1},
+    };
+    int32_t row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(row++);
+        // Two cases of one control share its click: the second reads what the first click left.
+        if (row == 1 || cases[row - 2].cx != c.cx || cases[row - 2].cy != c.cy) {
+            click((LIVE_RIGHT_X + c.cx) * 8 + 4, (LIVE_CHANNEL_FRAME_Y + 1 + c.cy) * 8 + 4);
+            frame();
+        }
+        const PfxSettings& s = *PFX_CHANNEL[0];
+        GUI_HOOKS.pfx_from_edit(0);
+        EXPECT_EQ(c.field ? s.*c.field : int32_t{s.*c.byte}, c.expected);
     }
 }
 
