@@ -3,8 +3,11 @@
 // box, deletion, and the channel's cross-fade and automatic-change settings.
 #include <algorithm>
 
+#include "base/mem.h"
+#include "gfx/picture_ops.h"
 #include "gui/gui_draw.h"
 #include "gui/gui_hooks.h"
+#include "gui_live/combo_save.h"
 #include "gui_live/live_layout.h"
 #include "gui_live/live_pictures.h"
 #include "gui_live/live_screen.h"
@@ -45,17 +48,21 @@ void grid_draw(int32_t i, int32_t enabled, int32_t x, int32_t y, int32_t look) {
         gui_fill_rect(x, y, 64, 32, black);
         return;
     }
-    // The slot's icon (a plain box where it has none) with its marks.
+    // The slot's name centred under its icon between its two marks, then the icon (a plain box
+    // where it has none).
     const int32_t s = slot_of(i);
-    const Picture& icon = COMBO_SLOTS[s].icon;
+    const ComboSlot& slot = COMBO_SLOTS[s];
+    const int32_t w = slot.label.pixels ? slot.label.width : 0, nx = x + 32 - w / 2;
+    if (w > 0) gui_blit8(nx, y + 25, w, -1, &slot.label, 0, 0);
+    const Picture& marks = LIVE_PICS.combo_marks;
+    const bool marked = runtime().delete_marks[s] != 0;
+    gui_blit8(nx - 4, y + 25, 3, -1, &marks, marked ? 0 : 6, 0);
+    gui_blit8(x + 32 + w - w / 2, y + 25, 3, -1, &marks, marked ? 3 : 6, 0);
+    const Picture& icon = slot.icon;
     if (icon.pixels && icon.width >= 64 && icon.height >= 24)
         gui_blit(x, y, 64, 24, &icon, 0, 0);
     else
         gui_fill_rect(x, y, 64, 24, grey);
-    const Picture& marks = LIVE_PICS.combo_marks;
-    const int32_t mark = runtime().delete_marks[s] ? 0 : 6;
-    gui_blit8(x + 28, y + 25, 3, -1, &marks, mark, 0);
-    gui_blit8(x + 33, y + 25, 3, -1, &marks, runtime().delete_marks[s] ? 3 : 6, 0);
     if (runtime().combo_marks[s]) gui_blit_key(x, y, 64, 24, &LIVE_PICS.autochange, 0, 0, 0xFF808080u);
     if (look == 1 && !NAME_HIT) {
         gui_rect(x, y, 64, 24, white);
@@ -63,13 +70,15 @@ void grid_draw(int32_t i, int32_t enabled, int32_t x, int32_t y, int32_t look) {
     }
 }
 
-int32_t grid_hit(int32_t, int32_t x, int32_t y) {
+int32_t grid_hit(int32_t i, int32_t x, int32_t y) {
     const int32_t px = GUI_MOUSE.x, py = GUI_MOUSE.y;
     if (px >= x && px <= x + 63 && py >= y && py <= y + 23) {
         NAME_HIT = 0;
         return 1;
     }
-    if (px >= x + 28 && px <= x + 36 && py >= y + 24 && py <= y + 31) {
+    const Picture& label = COMBO_SLOTS[slot_of(std::clamp(i, 0, PAGE_SLOTS - 1))].label;
+    const int32_t w = label.pixels ? label.width : 0;
+    if (px >= x + 32 - w / 2 && px <= x + 32 + w / 2 && py >= y + 24 && py <= y + 31) {
         NAME_HIT = 1;
         return 2;
     }
@@ -95,22 +104,70 @@ void grid_click(int32_t i, int32_t code, int32_t button) {
 IconGridWidget GRID{GRID_COLUMNS, GRID_ROWS,  0,        0,   grid_enabled, 72, 36,
                     grid_draw,    grid_click, grid_hit, -11, -11,          0};
 
+// Deletion frees the marked combos of the shown page; their files stay where they are.
 void delete_click(int32_t) {
-    for (int32_t i = 0; i < PAGE_SLOTS; ++i) runtime().delete_marks[slot_of(i)] = 0;
+    for (int32_t i = 0; i < PAGE_SLOTS; ++i) {
+        const int32_t s = slot_of(i);
+        if (!runtime().delete_marks[s]) continue;
+        runtime().delete_marks[s] = 0;
+        ComboSlot& slot = COMBO_SLOTS[s];
+        if (!slot.used) continue;
+        gfx_pic_free(&slot.label);
+        gfx_pic_free(&slot.icon);
+        mem_release(&slot.settings);
+        slot = ComboSlot{};
+    }
+    COMBO_COUNT = combo_stored_count();
     GRID.hovered = GRID.previous = -11;
     GRID.countdown = GUI_REDRAW_FRAMES;
 }
 const ListEntry DELETE_ENTRIES[1] = {{0, 0, "#09#~175~delete~134~", "delete the marked combos"}};
 TextRowWidget DELETE{1, delete_click, DELETE_ENTRIES};
 
+void grid_redraw() {
+    GRID.hovered = GRID.previous = -11;
+    GRID.countdown = GUI_REDRAW_FRAMES;
+}
+
+// The name and description of the combo the SAVE button stores.
+TextInputWidget NAME_INPUT{"#0b#name",
+                           COMBO_PENDING_NAME,
+                           sizeof COMBO_PENDING_NAME,
+                           COMBO_NAME_INPUT,
+                           COMBO_NAME_INPUT,
+                           nullptr,
+                           nullptr,
+                           0,
+                           0,
+                           0,
+                           0};
+TextInputWidget DESC_INPUT{"desc",
+                           COMBO_PENDING_DESC,
+                           sizeof COMBO_PENDING_DESC,
+                           COMBO_DESC_INPUT,
+                           COMBO_DESC_INPUT,
+                           nullptr,
+                           nullptr,
+                           0,
+                           0,
+                           0,
+                           0};
+
+void save_click() {
+    if (!combo_save()) return;
+    // The inputs were emptied; the grid shows the page of the new combo.
+    NAME_INPUT.changed = DESC_INPUT.changed = 1;
+    grid_redraw();
+}
+ButtonWidget SAVE{"#09#~175~SAVE~134~", save_click, "store the channel's settings as a combo"};
+
 const BoxEntry PAGE_ENTRIES[9] = {{"PAGE ~1~", nullptr}, {"PAGE ~2~", nullptr}, {"PAGE ~3~", nullptr},
                                   {"PAGE ~4~", nullptr}, {"PAGE ~5~", nullptr}, {"PAGE ~6~", nullptr},
                                   {"PAGE ~7~", nullptr}, {"PAGE ~8~", nullptr}, {"PAGE ~9~", nullptr}};
-BoxCbWidget PAGE_BOX{9, [] { return int32_t{runtime().combo_page}; },
+BoxCbWidget PAGE_BOX{9, combo_page_get,
                      [](int32_t v) {
-                         runtime().combo_page = static_cast<uint8_t>(std::clamp(v, 0, 8));
-                         GRID.hovered = GRID.previous = -11;
-                         GRID.countdown = GUI_REDRAW_FRAMES;
+                         combo_page_set(v);
+                         grid_redraw();
                      },
                      -1, PAGE_ENTRIES};
 
@@ -177,7 +234,12 @@ BoxCbWidget AUTO_MODE{4, [] { return runtime().autochange_mode; },
                       [](int32_t v) { runtime().autochange_mode = std::clamp(v, 0, 3); }, -1, MODE_ENTRIES};
 
 // The progress slider is live while a manual fade runs.
-void progress_watch(uint8_t) {
+void progress_watch(uint8_t msg) {
+    // The page's origin: the page chooser clears the grid area from it.
+    if (msg == WIDGET_OPEN) {
+        COMBO_GRID_ORIGIN_X = GUI_ORIGIN.x;
+        COMBO_GRID_ORIGIN_Y = GUI_ORIGIN.y;
+    }
     PfxRuntime& r = runtime();
     FADE_SLIDER.flags =
         r.morph_pos_external && r.morph_running ? SLIDER_HORIZONTAL : SLIDER_HORIZONTAL | SLIDER_INACTIVE;
@@ -198,14 +260,15 @@ void live_combos_build(Panel* page, CustomWidget* painter, ButtonWidget* reset) 
     GRID.countdown = 0;
     FADE_SLIDER.value = &FADE_POSITION_NONE;
     const WidgetLayoutEntry list[] = {
-        {WK_CALLBACK, 0, 0, &PROGRESS},    {WK_CUSTOM, 0, 0, painter},
-        {WK_ICON_GRID, 1, 1, &GRID},       {WK_BOX_CB, 36, 47, &PAGE_BOX},
-        {WK_TEXT_ROW, 38, 48, &DELETE},    {WK_CHOICE, 1, 50, &XFADE},
-        {WK_COUNTER, 10, 50, &XFADE_TIME}, {WK_SLIDER, 19, 50, &FADE_SLIDER},
-        {WK_CHOICE, 28, 50, &MANUAL},      {WK_CHOICE, 35, 50, &DELUX},
-        {WK_CHOICE, 1, 51, &AUTO},         {WK_COUNTER, 15, 51, &AUTO_TIME},
-        {WK_BOX_CB, 24, 51, &AUTO_MODE},   {WK_BUTTON, 41, 52, reset},
-        {LAYOUT_END_KIND, 0, 0, nullptr},
+        {WK_CALLBACK, 0, 0, &PROGRESS},      {WK_CUSTOM, 0, 0, painter},
+        {WK_ICON_GRID, 1, 1, &GRID},         {WK_TEXT_INPUT, 1, 47, &NAME_INPUT},
+        {WK_BUTTON, 21, 47, &SAVE},          {WK_BOX_CB, 36, 47, &PAGE_BOX},
+        {WK_TEXT_INPUT, 1, 49, &DESC_INPUT}, {WK_TEXT_ROW, 38, 48, &DELETE},
+        {WK_CHOICE, 1, 50, &XFADE},          {WK_COUNTER, 10, 50, &XFADE_TIME},
+        {WK_SLIDER, 19, 50, &FADE_SLIDER},   {WK_CHOICE, 28, 50, &MANUAL},
+        {WK_CHOICE, 35, 50, &DELUX},         {WK_CHOICE, 1, 51, &AUTO},
+        {WK_COUNTER, 15, 51, &AUTO_TIME},    {WK_BOX_CB, 24, 51, &AUTO_MODE},
+        {WK_BUTTON, 41, 52, reset},          {LAYOUT_END_KIND, 0, 0, nullptr},
     };
     live_panel_build(page, "COMBOS", 0, 0, 48, 54, list);
 }

@@ -4,6 +4,7 @@
 // draggable effect boxes, and the combos page's frame.
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
 #include "base/module_call.h"
 #include "gui/gui_cells.h"
@@ -145,7 +146,52 @@ ToggleWidget DIR_T[6] = {
      nullptr},
 };
 
-WidgetLayoutEntry PAGE_LISTS[2][60]{};
+// A toggle over a settings byte with its caption.
+#define LIVE_TOGGLE(byte, caption)                                                                           \
+    ToggleWidget {                                                                                           \
+        &PFX_EDIT.byte, -1, caption "~166~#05#~160~~161~", nullptr, caption "~166~#01#~162~~163~", nullptr   \
+    }
+
+// Strobe: the choice starts and stops it together with its frame counter.
+const ChoiceEntry STROBO_ENTRIES[2] = {{"#0e#STROBO~166~#05#~160~~161~", "strobe off"},
+                                       {"#0e#STROBO~166~#01#~162~~163~", "strobe on"}};
+ChoiceWidget STROBO_C{2, 0, [] { return PFX_EDIT.strobo ? 1 : 0; },
+                      [](int32_t v) { PFX_EDIT.strobo = PFX_EDIT.strobo_count = v ? 1 : 0; }, STROBO_ENTRIES};
+ToggleWidget STROBO_XFD = LIVE_TOGGLE(strobo_xfd, "#03#xf");
+LabelWidget STROBO_DELAY_LABEL{"#02#dly~199~~184~"}, STROBO_DELAY_MARK{"#02#~198~"};
+NumberWidget STROBO_DELAY{"", 0, 255, &PFX_EDIT.strobo_delay, -1};
+
+// Zoom 2x: the choice sets the zoom and its animation target together.
+const ChoiceEntry ZOOM2X_ENTRIES[2] = {{"#0e#ZOOM~2~X~166~#05#~160~~161~", "zoom 2x off"},
+                                       {"#0e#ZOOM~2~X~166~#01#~162~~163~", "zoom 2x on"}};
+ChoiceWidget ZOOM2X_C{2, 0, [] { return PFX_EDIT.zoom2x ? 1 : 0; },
+                      [](int32_t v) { PFX_EDIT.zoom2x = PFX_EDIT.zoom2x_target = v ? 1 : 0; },
+                      ZOOM2X_ENTRIES};
+NumberWidget ZOOM2X_X{"#02#~169~x", 0, 319, &PFX_EDIT.zoom2x_pos_x, -1};
+NumberWidget ZOOM2X_Y{"#02#~169~y", 0, 239, &PFX_EDIT.zoom2x_pos_y, -1};
+ToggleWidget ZOOM2X_MOUSE = LIVE_TOGGLE(zoom2x_mouse, "#03#mse");
+
+// Zoom.
+SliderWidget ZOOM_S{SLIDER_VERTICAL, nullptr, 3, 4, 0, 640, &PFX_EDIT.zoom_size, -1, nullptr, 0, nullptr, {}};
+NumberWidget ZOOM_N{"#0e#~169~~170~ZOOM", 0, 640, &PFX_EDIT.zoom_size, -1};
+ToggleWidget ZOOM_T = LIVE_TOGGLE(zoom, "#0e#~159~");
+
+// Blur: the list shows the size 1..6 as its entry 0..5.
+ToggleWidget BLUR_T = LIVE_TOGGLE(blur, "#0e#BLUR");
+SliderWidget BLUR_S{SLIDER_VERTICAL, nullptr, 3, 3, 1, 6, &PFX_EDIT.blur_size, -1, nullptr, 0, nullptr, {}};
+const ListEntry BLUR_ENTRIES[6] = {{0, 0, "1", nullptr},   {3, 0, " 10", nullptr}, {0, 1, "2", nullptr},
+                                   {3, 1, " 12", nullptr}, {0, 2, "4", nullptr},   {3, 2, "124", nullptr}};
+ListWidget BLUR_L{0,
+                  6,
+                  -1,
+                  [] { return PFX_EDIT.blur_size - 1; },
+                  [](int32_t i) { PFX_EDIT.blur_size = std::clamp(i, 0, 5) + 1; },
+                  0,
+                  0,
+                  BLUR_ENTRIES};
+#undef LIVE_TOGGLE
+
+WidgetLayoutEntry PAGE_LISTS[2][80]{};
 
 void add_common(WidgetLayoutEntry*& e, int32_t page) {
     *e++ = {WK_TOGGLE, 41, 47, &PLUS_ON};
@@ -346,6 +392,23 @@ void live_editor_build() {
     *e++ = {WK_LABEL, 17, 7, &MIRROR_LABEL};
     *e++ = {WK_LABEL, 33, 7, &MIRROR_SMOOTH_LABEL};
     for (int32_t k = 0; k < 6; ++k) *e++ = {WK_TOGGLE, (k / 2) * 16 + 1 + (k % 2) * 7, 9, &DIR_T[k]};
+    for (const WidgetLayoutEntry& g :
+         std::initializer_list<WidgetLayoutEntry>{{WK_CHOICE, 33, 5, &STROBO_C},
+                                                  {WK_TOGGLE, 41, 1, &STROBO_XFD},
+                                                  {WK_LABEL, 41, 3, &STROBO_DELAY_LABEL},
+                                                  {WK_LABEL, 45, 4, &STROBO_DELAY_MARK},
+                                                  {WK_NUMBER, 43, 5, &STROBO_DELAY},
+                                                  {WK_CHOICE, 1, 11, &ZOOM2X_C},
+                                                  {WK_NUMBER, 6, 13, &ZOOM2X_X},
+                                                  {WK_NUMBER, 6, 14, &ZOOM2X_Y},
+                                                  {WK_TOGGLE, 6, 15, &ZOOM2X_MOUSE},
+                                                  {WK_SLIDER, 17, 11, &ZOOM_S},
+                                                  {WK_NUMBER, 17, 15, &ZOOM_N},
+                                                  {WK_TOGGLE, 21, 11, &ZOOM_T},
+                                                  {WK_TOGGLE, 33, 11, &BLUR_T},
+                                                  {WK_SLIDER, 33, 13, &BLUR_S},
+                                                  {WK_LIST, 38, 13, &BLUR_L}})
+        *e++ = g;
     add_common(e, 0);
     *e = {LAYOUT_END_KIND, 0, 0, nullptr};
     e = PAGE_LISTS[1];

@@ -155,11 +155,12 @@ void live_screen_build() {
     for (Panel* p : all_panels) panel_prepare(p);
     // Registered in drawing order; the panels in slots are reached through their hosts.
     for (Panel* p :
-         {&LIVE_VIEW, &LIVE_TOP, &LIVE_ROW_TABS_PANEL, &LIVE_ROW_FRAME[0], &LIVE_ROW_FRAME[1],
+         {&LIVE_VIEW, &LIVE_TOP, &LIVE_INFO, &LIVE_ROW_TABS_PANEL, &LIVE_ROW_FRAME[0], &LIVE_ROW_FRAME[1],
           &LIVE_ROW_FRAME[2], &LIVE_ROW_FRAME[3], &LIVE_ROW_FRAME[4], &LIVE_CHANNEL_TABS_PANEL,
           &LIVE_PFX_FRAME[0], &LIVE_PFX_FRAME[1], &LIVE_PFX_FRAME[2], &LIVE_PFX_FRAME[3], &LIVE_STATUS})
         panel_register(p);
-    for (Panel* p : {&LIVE_VIEW, &LIVE_TOP, &LIVE_ROW_TABS_PANEL, &LIVE_CHANNEL_TABS_PANEL, &LIVE_STATUS})
+    for (Panel* p :
+         {&LIVE_VIEW, &LIVE_TOP, &LIVE_INFO, &LIVE_ROW_TABS_PANEL, &LIVE_CHANNEL_TABS_PANEL, &LIVE_STATUS})
         panel_open(p);
     live_row_select(GUI_EDIT_ROW);
     live_channel_select(GUI_EDIT_CHANNEL);

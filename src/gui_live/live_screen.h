@@ -114,6 +114,9 @@ struct PfxSettings;
 bool live_pipeline_conflict(const PfxSettings& s, int32_t moved, int32_t x, int32_t y);
 void live_pipeline_sort(PfxSettings* s);
 void live_status_release();
+// The information panel's pictures; its tab shown (0..4).
+void live_info_release();
+int32_t live_info_tab();
 // The combos page into its panel, with the editor's page painter and reset button; true while the
 // shown page has no stored combo.
 void live_combos_build(Panel* page, CustomWidget* painter, ButtonWidget* reset);

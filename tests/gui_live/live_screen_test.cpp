@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <utility>
 
 #include "base/frames.h"
+#include "base/log.h"
+#include "base/mem.h"
 #include "base/startup_state.h"
 #include "gfx/picture_ops.h"
+#include "gui/gui_hooks.h"
+#include "gui_live/combo_save.h"
 #include "gui_live/live_layout.h"
 #include "gui_live/live_pictures.h"
 #include "live_fixture.h"
-#include "base/mem.h"
 #include "mixer/mixer_state.h"
 #include "posteffects/pfx_combos.h"
 #include "posteffects/pfx_settings.h"
@@ -315,6 +320,136 @@ TEST_F(LiveScreenTest, AStoredCombosIconShowsOnItsPageAndAClickPutsItOnTheChanne
     EXPECT_EQ(PFX_CHANNEL[0]->nega, 1);
     PFX_RUNTIME[0] = PfxRuntime{};
     combo_clear_all();
+}
+
+// The name typed into the combos page's input and SAVE store a combo in the first free slot, which the
+// grid then shows; SAVE without a name stores nothing; delete frees the marked combos of the page.
+TEST_F(LiveScreenTest, CombosPageNameSaveAndDelete) {
+    std::filesystem::create_directories("dat/tarvelin/combos");
+    combo_clear_all();
+    COMBO_PENDING_NAME[0] = COMBO_PENDING_DESC[0] = 0;
+    frame();
+    key(12);
+    frame();
+    frame();
+    ASSERT_TRUE(LIVE_PAGE[3].visible);
+    const int32_t px = (LIVE_RIGHT_X)*8, py = (LIVE_CHANNEL_FRAME_Y + 1) * 8;
+    const auto cell = [&](int32_t cx, int32_t cy) { return std::pair{px + cx * 8 + 4, py + cy * 8 + 4}; };
+    const auto [save_x, save_y] = cell(22, 47);
+    click(save_x, save_y);
+    EXPECT_EQ(combo_stored_count(), 0);
+
+    // Typing into the name field (upper case comes in lower, and it stops at 13 characters).
+    const auto type = [&](int32_t cy, const std::string& text) {
+        const auto [x, y] = cell(8, cy);
+        click(x, y);
+        for (const char c : text) gui_char(uint8_t(c));
+        gui_char(13);
+        frame();
+    };
+    type(47, "Dusk Over The Sea");
+    EXPECT_STREQ(COMBO_PENDING_NAME, "dusk over the");
+    type(49, "calm");
+    EXPECT_STREQ(COMBO_PENDING_DESC, "calm");
+
+    struct Case {
+        int32_t taken; // slots taken before the save
+        int32_t slot;  // where the combo goes
+        int32_t page;  // the page shown after it
+    };
+    for (const Case& c : {Case{0, 0, 0}, Case{57, 57, 1}}) {
+        SCOPED_TRACE(c.slot);
+        for (int32_t k = 1; k < c.taken; ++k) COMBO_SLOTS[k].used = 1;
+        if (c.taken) std::snprintf(COMBO_PENDING_NAME, sizeof COMBO_PENDING_NAME, "%s", "tide");
+        click(save_x, save_y);
+        EXPECT_EQ(COMBO_SLOTS[c.slot].used, 1);
+        EXPECT_STREQ(COMBO_SLOTS[c.slot].name, c.taken ? "TIDE" : "DUSK OVER THE");
+        EXPECT_STREQ(COMBO_PENDING_NAME, "");
+        EXPECT_EQ(PFX_RUNTIME[0].combo_page, c.page);
+        frame();
+        frame();
+        EXPECT_FALSE(live_combo_grid_empty());
+        for (int32_t k = 1; k < c.taken; ++k) COMBO_SLOTS[k].used = 0;
+    }
+    EXPECT_STREQ(COMBO_SLOTS[0].desc, "CALM");
+
+    // Delete on page 2 frees only its marked combo.
+    PFX_RUNTIME[0].delete_marks[57] = PFX_RUNTIME[0].delete_marks[0] = 1;
+    const auto [del_x, del_y] = cell(39, 48);
+    click(del_x, del_y);
+    EXPECT_EQ(COMBO_SLOTS[57].used, 0);
+    EXPECT_EQ(COMBO_SLOTS[57].settings, nullptr);
+    EXPECT_EQ(COMBO_SLOTS[0].used, 1);
+    EXPECT_EQ(PFX_RUNTIME[0].delete_marks[0], 1);
+    EXPECT_TRUE(live_combo_grid_empty());
+    PFX_RUNTIME[0] = PfxRuntime{};
+    combo_clear_all();
+}
+
+// The information panel's tabs: each shows its own window, the scope the output's colour bars, the
+// empty tab a cleared window, the log tab the newest log lines, the events and MIDI tabs their lines or
+// their notice.
+TEST_F(LiveScreenTest, InformationPanelTabsShowTheirWindows) {
+    for (int32_t y = 0; y < FRAME_HEIGHT; ++y)
+        for (int32_t x = 0; x < FRAME_WIDTH; ++x) OUTPUT_FRAME[size_t(y) * FRAME_WIDTH + x] = 0x804020u;
+    const int32_t ix = LIVE_INFO_X * 8, iy = LIVE_INFO_Y * 8;
+    const auto window_ink = [&] {
+        int32_t lit = 0;
+        for (int32_t y = 0; y < 35; ++y)
+            for (int32_t x = 0; x < 148; ++x) lit += at(ix + 2 + x, iy + 12 + y) != 0;
+        return lit;
+    };
+    frame();
+    frame();
+    EXPECT_EQ(live_info_tab(), 0);
+    EXPECT_GT(window_ink(), 0);
+    struct Case {
+        int32_t tab_x; // a pixel inside the tab
+        int32_t tab;
+        bool ink;
+    };
+    log("live info test line");
+    event_post(500, "fader1", "40", 1);
+    for (const Case& c :
+         {Case{50, 1, false}, Case{120, 3, true}, Case{90, 2, true}, Case{140, 4, true}, Case{20, 0, true}}) {
+        SCOPED_TRACE(c.tab);
+        click(ix + c.tab_x, iy + 7);
+        frame();
+        frame();
+        EXPECT_EQ(live_info_tab(), c.tab);
+        EXPECT_EQ(window_ink() > 0, c.ink);
+    }
+}
+
+// Effects page 1's strobe, zoom and blur controls write the edited channel's settings (zoom and the
+// zoom 2x pointer follow start on, so their clicks switch them off).
+TEST_F(LiveScreenTest, EffectsPageOneStrobeZoomAndBlurControls) {
+    frame();
+    struct Case {
+        int32_t cx, cy; // cell of the page clicked
+        int32_t PfxSettings::*field;
+        uint8_t PfxSettings::*byte;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {21, 11, nullptr, &PfxSettings::zoom, 0},      {6, 15, nullptr, &PfxSettings::zoom2x_mouse, 0},
+        {34, 5, nullptr, &PfxSettings::strobo, 1},     {34, 5, nullptr, &PfxSettings::strobo_count, 1},
+        {2, 11, nullptr, &PfxSettings::zoom2x, 1},     {2, 11, nullptr, &PfxSettings::zoom2x_target, 1},
+        {34, 11, nullptr, &PfxSettings::blur, 1},      {38, 15, &PfxSettings::blur_size, nullptr, 5},
+        {42, 14, &PfxSettings::blur_size, nullptr, 4}, {42, 1, nullptr, &PfxSettings::strobo_xfd, 1},
+    };
+    int32_t row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(row++);
+        // Two cases of one control share its click: the second reads what the first click left.
+        if (row == 1 || cases[row - 2].cx != c.cx || cases[row - 2].cy != c.cy) {
+            click((LIVE_RIGHT_X + c.cx) * 8 + 4, (LIVE_CHANNEL_FRAME_Y + 1 + c.cy) * 8 + 4);
+            frame();
+        }
+        const PfxSettings& s = *PFX_CHANNEL[0];
+        GUI_HOOKS.pfx_from_edit(0);
+        EXPECT_EQ(c.field ? s.*c.field : int32_t{s.*c.byte}, c.expected);
+    }
 }
 
 } // namespace
