@@ -18,7 +18,8 @@ namespace {
 class ModulePanelsTest : public test::LiveScreenTest {
   protected:
     std::vector<const char*> extra_lines() const override {
-        return {"source_black", "source_barok", "source_vq-3d", "source_picblur", "source_copper"};
+        return {"source_black",   "source_barok",  "source_vq-3d",
+                "source_picblur", "source_copper", "source_shifter"};
     }
     void put(int32_t row, const char* name) {
         LAYER_SLOTS[row].module = module_index(name);
@@ -41,6 +42,14 @@ TEST_F(ModulePanelsTest, EachBuiltPanelHoldsItsWidgets) {
     const PanelCase cases[] = {
         {"black", "BLACK", {{WK_CUSTOM, 1}, {WK_SLIDER, 3}}, {levels, levels + 4}},
         {"barok", "BLACK", {{WK_CUSTOM, 1}, {WK_SLIDER, 3}}, {levels, levels + 4}},
+        {"copper",
+         "QX-COPPER",
+         {{WK_CUSTOM, 1}, {WK_SLIDER, 35}, {WK_TOGGLE, 7}},
+         {{WK_SLIDER, 1, 0},
+          {WK_SLIDER, 43, 0},
+          {WK_SLIDER, 1, 10},
+          {WK_SLIDER, 30, 10},
+          {WK_TOGGLE, 35, 21}}},
         {"picblur",
          "PICBLUR",
          {{WK_CUSTOM, 1}, {WK_CALLBACK, 1}, {WK_ANIM, 1}, {WK_TEXT_ROW, 1}, {WK_SLIDER, 4}, {WK_TOGGLE, 1}},
@@ -87,9 +96,10 @@ TEST_F(ModulePanelsTest, EachBuiltPanelHoldsItsWidgets) {
         }
     }
     // A module that builds no panel yet keeps answering with none.
-    const int32_t copper = module_index("copper");
-    ASSERT_GE(copper, 0);
-    EXPECT_EQ(MODULE_TABLE[copper].panel, nullptr);
+    const int32_t shifter = module_index("shifter");
+    ASSERT_GE(shifter, 0);
+    EXPECT_EQ(MODULE_TABLE[shifter].load_state, MODSTATE_LOADED);
+    EXPECT_EQ(MODULE_TABLE[shifter].panel, nullptr);
 }
 
 TEST_F(ModulePanelsTest, ASliderOnTheShownPanelEditsOnlyItsRowAndItsFrame) {
