@@ -42,6 +42,10 @@ TEST_F(ModulePanelsTest, EachBuiltPanelHoldsItsWidgets) {
     const PanelCase cases[] = {
         {"black", "BLACK", {{WK_CUSTOM, 1}, {WK_SLIDER, 3}}, {levels, levels + 4}},
         {"barok", "BLACK", {{WK_CUSTOM, 1}, {WK_SLIDER, 3}}, {levels, levels + 4}},
+        {"screw",
+         "BLACK",
+         {{WK_CUSTOM, 1}, {WK_SLIDER, 8}, {WK_BUTTON, 1}},
+         {{WK_SLIDER, 1, 0}, {WK_SLIDER, 25, 0}, {WK_SLIDER, 33, 0}, {WK_BUTTON, 28, 0}}},
         {"copper",
          "QX-COPPER",
          {{WK_CUSTOM, 1}, {WK_SLIDER, 35}, {WK_TOGGLE, 7}},
@@ -81,8 +85,18 @@ TEST_F(ModulePanelsTest, EachBuiltPanelHoldsItsWidgets) {
         SCOPED_TRACE(c.module);
         const int32_t m = module_index(c.module);
         ASSERT_GE(m, 0);
-        const Panel* p = MODULE_TABLE[m].panel;
+        // A module whose data is missing here is not loaded: its panel is asked for directly.
+        ModuleCall call{};
+        if (!MODULE_TABLE[m].panel) MODULE_TABLE[m].dispatch(MODCMD_BUILD_PANEL, &call);
+        Panel* p = MODULE_TABLE[m].panel ? MODULE_TABLE[m].panel : call.panel;
         ASSERT_NE(p, nullptr);
+        struct Release {
+            Panel* p;
+            bool own;
+            ~Release() {
+                if (own) panel_release(p);
+            }
+        } release{p, call.panel != nullptr};
         EXPECT_STREQ(p->name, c.title);
         std::map<int32_t, int32_t> kinds;
         for (const WidgetNode* n = p->first; n; n = n->next) ++kinds[n->kind];
