@@ -14,6 +14,7 @@
 #include "gui/gui_draw.h"
 #include "gui/gui_hooks.h"
 #include "gui/gui_main.h"
+#include "gui_live/live_module_panels.h"
 #include "gui_live/live_pictures.h"
 #include "platform/display_settings.h"
 #include "platform/present.h"
@@ -128,6 +129,7 @@ void live_screen_release() {
     panel_release_all();
     for (Panel* p : all_panels) panel_release(p);
     for (SubpanelWidget& s : LIVE_SLOTS) s.panel = nullptr;
+    live_module_panels_release();
     live_units_release();
     live_pictures_release();
     gui_cells_release();
@@ -149,6 +151,7 @@ void live_screen_build() {
     live_faders_build();
     live_master_build();
     live_info_build();
+    live_module_panels_build();
     live_menus_build();
     live_editor_build();
     live_status_build();

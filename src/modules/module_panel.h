@@ -1,11 +1,26 @@
-// The answer of a module to the panel command while the GUI does not build module panels yet: no
-// panel, and one log line per module until the module is released.
+// Module panels: the answer of a module whose panel is not built yet, and the pieces every module
+// panel starts and ends with.
 #pragma once
 
 #include <atomic>
+#include <cstdint>
+
+#include "base/module_call.h"
+#include "gui/panel.h"
+#include "gui/widgets.h"
 
 namespace tv {
 
 void module_panel_not_built(std::atomic<bool>* told, const char* module);
+
+// Starts a module panel (a zero rectangle, shown through a host's sub-panel slot) with its
+// background: the black module painter, and the clearing of the panel's cells. A panel built
+// before is released first, so a rebuild keeps one set of widgets.
+void module_panel_begin(Panel* panel, const char* title, CustomWidget* background);
+// Prepares the panel's widgets and hands the panel back in the call record.
+void module_panel_finish(Panel* panel, ModuleCall* call);
+// A vertical slider of w x h cells over value.
+SliderWidget module_slider(const char* label, int32_t min, int32_t max, int32_t* value, uint8_t w = 3,
+                           uint8_t h = 8);
 
 } // namespace tv

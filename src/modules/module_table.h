@@ -31,7 +31,7 @@ struct ModuleEntry {
     const char* short_name; // at most 7 characters, for the GUI's lists
     uint8_t kind;           // ModuleKind bits
     uint8_t load_state;     // ModuleLoadState
-    Panel* panel;           // null; nothing writes it
+    Panel* panel;           // the module's own panel, built with the live control screen
     void* state;            // the module's own state record, as reported at initialisation
     int32_t state_size;
 };

@@ -2,6 +2,7 @@
 
 #include "base/fields.h"
 #include "base/show_time.h"
+#include "modules/colour_levels_panel.h"
 #include "modules/module_lines.h"
 
 namespace tv {
@@ -9,6 +10,8 @@ namespace tv {
 BarokState BAROK_TEMPLATE{};
 
 namespace {
+
+ColourLevelsPanel PANEL{};
 
 void reset() {
     BAROK_TEMPLATE = BarokState{};
@@ -96,7 +99,8 @@ void barok_dispatch(uint8_t command, ModuleCall* call) {
     case MODCMD_PARSE:
         if (row) parse(call, row);
         break;
-    default: break; // the panel comes with the GUI's module panels
+    case MODCMD_BUILD_PANEL: colour_levels_panel(&PANEL, &BAROK_TEMPLATE.colour, call); break;
+    default: break;
     }
     call->state = &BAROK_TEMPLATE;
     call->state_size = sizeof BAROK_TEMPLATE;

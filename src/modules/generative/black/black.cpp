@@ -1,6 +1,7 @@
 #include "modules/generative/black/black.h"
 
 #include "base/fields.h"
+#include "modules/colour_levels_panel.h"
 #include "modules/module_lines.h"
 
 namespace tv {
@@ -8,6 +9,8 @@ namespace tv {
 ColourLevels BLACK_TEMPLATE{};
 
 namespace {
+
+ColourLevelsPanel PANEL{};
 
 void parse(ModuleCall* call) {
     const ModuleLine l = module_line_split(call);
@@ -39,7 +42,8 @@ void black_dispatch(uint8_t command, ModuleCall* call) {
     case MODCMD_RENDER: render(call); break;
     case MODCMD_SAVE: colour_levels_save(&BLACK_TEMPLATE, call); break;
     case MODCMD_PARSE: parse(call); break;
-    default: break; // the panel comes with the GUI's module panels
+    case MODCMD_BUILD_PANEL: colour_levels_panel(&PANEL, &BLACK_TEMPLATE, call); break;
+    default: break;
     }
     call->state = &BLACK_TEMPLATE;
     call->state_size = sizeof BLACK_TEMPLATE;

@@ -246,7 +246,8 @@ void copper_dispatch(uint8_t command, ModuleCall* call) {
     case MODCMD_PARSE:
         if (row) parse(call, row);
         break;
-    default: break; // the panel comes with the GUI's module panels
+    case MODCMD_BUILD_PANEL: copper_panel(&COPPER_TEMPLATE, call); break;
+    default: break;
     }
     call->state = &COPPER_TEMPLATE;
     call->state_size = sizeof COPPER_TEMPLATE;

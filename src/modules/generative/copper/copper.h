@@ -33,5 +33,7 @@ struct CopperState {
 extern CopperState COPPER_TEMPLATE;
 
 void copper_dispatch(uint8_t command, ModuleCall* call);
+// Command 11: the panel over the template, handed back in the call record.
+void copper_panel(CopperState* st, ModuleCall* call);
 
 } // namespace tv

@@ -127,7 +127,8 @@ void screw_dispatch(uint8_t command, ModuleCall* call) {
     case MODCMD_PARSE:
         if (row) parse(call, row);
         break;
-    default: break; // the panel comes with the GUI's module panels
+    case MODCMD_BUILD_PANEL: screw_panel(&SCREW_TEMPLATE, call); break;
+    default: break;
     }
     call->state = &SCREW_TEMPLATE;
     call->state_size = sizeof SCREW_TEMPLATE;

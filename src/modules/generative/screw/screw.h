@@ -70,6 +70,9 @@ struct ScrewState {
 
 extern ScrewState SCREW_TEMPLATE;
 
+// Command 11: the panel over the template, handed back in the call record.
+void screw_panel(ScrewState* st, ModuleCall* call);
+
 // The sprites: dot1..dot3 from "screw\1\", the type 2, 3 and 4 dots, the type 4 large sprite, and the
 // bank of 32 sizes (sprite i about 64 - 2i pixels square) of types 5 and 6.
 extern Picture SCREW_DOTS[3];

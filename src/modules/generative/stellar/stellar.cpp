@@ -209,7 +209,8 @@ void stellar_dispatch(uint8_t command, ModuleCall* call) {
             stellar_render(row, *call->frame, call->layer);
         break;
     case MODCMD_RELEASE: release(); break;
-    default: break; // nothing is parsed or saved; the panel comes with the GUI's module panels
+    case MODCMD_BUILD_PANEL: stellar_panel(&TEMPLATE, call); break;
+    default: break; // nothing is parsed or saved
     }
     call->state = &TEMPLATE;
     call->state_size = sizeof TEMPLATE;

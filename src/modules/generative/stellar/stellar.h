@@ -55,6 +55,8 @@ extern int32_t STELLAR_COUNT;
 extern std::vector<StellarView> STELLAR_VIEWS[STELLAR_ROWS];
 
 void stellar_dispatch(uint8_t command, ModuleCall* call);
+// Command 11: the panel over the template, handed back in the call record.
+void stellar_panel(StellarState* st, ModuleCall* call);
 
 // The catalogue's text into the table (names, groups, labels and neighbour links); the table is
 // emptied first.

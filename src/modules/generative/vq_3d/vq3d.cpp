@@ -31,7 +31,6 @@ void (*VQ3D_TRI_TEXTURED)(uint32_t* frame, int32_t slot, const Face3D* face) = g
 namespace {
 
 Vq3dState TEMPLATE{};
-std::atomic<bool> PANEL_TOLD{false};
 
 void init() {
     vq3d_models_free();
@@ -129,9 +128,7 @@ void vq3d_dispatch(uint8_t command, ModuleCall* call) {
         if (st && call->line) vq3d_parse(st, row, call->line);
         break;
     case MODCMD_DETACH: detach(row); break;
-    case MODCMD_BUILD_PANEL:
-        if (!PANEL_TOLD.exchange(true)) log("> vq-3d < the panel is not built yet");
-        break;
+    case MODCMD_BUILD_PANEL: vq3d_panel(&TEMPLATE, call); break;
     case MODCMD_AFTER_FX:
         if (row < VQ3D_CHANNELS && call->frame && *call->frame) vq3d_bands(row, *call->frame);
         break;

@@ -22,6 +22,8 @@ void vq3d_defaults(Vq3dState* st);
 void vq3d_parse(Vq3dState* st, int32_t row, const char* line);
 void vq3d_save(const Vq3dState* st, void (*write_line)(const char* line));
 void vq3d_input(Vq3dState* st, const ModuleCall* call);
+// Command 11: the panel over the template, handed back in the call record.
+void vq3d_panel(Vq3dState* st, ModuleCall* call);
 
 // Commands 4 and 12 for a channel 0..3.
 void vq3d_render(Vq3dState* st, int32_t channel, FrameSlot* slot);

@@ -87,8 +87,6 @@ void swap_rows() {
     std::swap(kept_height[0], kept_height[1]);
 }
 
-std::atomic<bool> PANEL_TOLD{false};
-
 } // namespace
 
 void picblur_show(PicblurState* st, int32_t index) {
@@ -134,9 +132,8 @@ void picblur_dispatch(uint8_t command, ModuleCall* call) {
         if (row_state) picblur_release(row_state);
         break;
     case MODCMD_SWAP_AB: swap_rows(); break;
-    case MODCMD_BUILD_PANEL:
-        if (!PANEL_TOLD.exchange(true)) log("> picblur < the panel is not built yet");
-        break;
+    case MODCMD_BUILD_PANEL: picblur_panel(&TEMPLATE, call); break;
+    case MODCMD_RELEASE: picblur_panel_release(); break;
     default: break;
     }
     call->state = &TEMPLATE;

@@ -40,6 +40,10 @@ void picblur_browse_step(PicblurState* st, int32_t step);
 // group, or -1.
 int32_t picblur_step_in_group(const PicblurState* st, int32_t direction);
 
+// Command 11: the panel over the template and the rows' previews; the release of the previews.
+void picblur_panel(PicblurState* st, ModuleCall* call);
+void picblur_panel_release();
+
 // Render stages.
 void picblur_render(ModuleCall* call, PicblurState* st);
 // The zoomed copy of the shown entry in the row's fitted picture; false when it cannot be made.

@@ -9,6 +9,7 @@
 
 #include "gfx/blend.h"
 #include "gfx/packed_scalar.h"
+#include "gui/panel.h"
 #include "modules/picture/picblur/picblur_parts.h"
 #include "picblur_fixture.h"
 
@@ -409,15 +410,20 @@ TEST_F(PicblurRender, RowsZeroAndOneKeepTheirFittedPicturesAcrossTheExchange) {
     }
 }
 
-TEST_F(PicblurRender, ThePanelIsNotBuiltYet) {
+TEST_F(PicblurRender, ThePanelIsBuiltAndARebuildKeepsOneSetOfWidgets) {
     testing::internal::CaptureStderr();
     ModuleCall call{};
     harness_send(&h, 0, MODCMD_BUILD_PANEL, &call);
     harness_send(&h, 0, MODCMD_BUILD_PANEL, &call);
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("> picblur < the panel is not built yet"), std::string::npos);
-    EXPECT_EQ(err.find("not built"), err.rfind("not built"));
+    EXPECT_EQ(err.find("not built"), std::string::npos) << err;
+    ASSERT_NE(call.panel, nullptr);
+    EXPECT_STREQ(call.panel->name, "PICBLUR");
+    int32_t widgets = 0;
+    for (const WidgetNode* n = call.panel->first; n; n = n->next) ++widgets;
+    EXPECT_EQ(widgets, 9);
     EXPECT_EQ(call.state_size, int32_t(sizeof(PicblurState)));
+    panel_release(call.panel);
 }
 
 } // namespace
