@@ -1,13 +1,12 @@
 // The panel of picblur: a live preview of the edited row, picture steps in the group, the scale and
 // its animation, and the GIF speed.
 #include <cstdlib>
-#include <utility>
 
 #include "base/frames.h"
 #include "base/startup_state.h"
 #include "gfx/picture_ops.h"
 #include "gui/gui_draw.h"
-#include "mixer/mixer_hooks.h"
+#include "mixer/fader_block.h"
 #include "modules/module_panel.h"
 #include "modules/picture/picblur/picblur_parts.h"
 
@@ -48,22 +47,21 @@ void preview_input(AnimWidget*) {
     for (int32_t n = std::abs(wheel); n > 0; --n) step(wheel < 0 ? -1 : 1);
 }
 
-// The edited row rendered by its module alone into a spare frame, then sampled into its preview.
+// The edited row's latest frame, sampled into its preview. The frame the row rendered for the mix is
+// used rather than a render of its own: a second render each frame would advance the row's module
+// twice per frame (its persistence, its clock) and cost the show a fifth of its frame rate.
 void preview_tick(uint8_t) {
     const int32_t row = GUI_EDIT_ROW;
-    if (row < 0 || row >= PREVIEW_ROWS || !CHANNEL_SCRATCH[0] || !MIXER_HOOKS.render_channel) return;
+    if (row < 0 || row >= PREVIEW_ROWS || !CHANNEL_FRAME[row]) return;
     Picture& p = PREVIEWS[row];
     if (!p.pixels) return;
-    std::swap(MIX_FRAME, CHANNEL_SCRATCH[0]);
-    MIXER_HOOKS.render_channel(row, nullptr, 1);
-    const uint32_t* src = MIX_FRAME;
+    const uint32_t* src = CHANNEL_FRAME[row];
     auto* dst = reinterpret_cast<uint32_t*>(p.pixels);
     for (int32_t y = 0; y < PREVIEW_H; ++y) {
         const uint32_t* line = src + int64_t{y} * FRAME_HEIGHT / PREVIEW_H * FRAME_WIDTH;
         for (int32_t x = 0; x < PREVIEW_W; ++x)
             dst[y * PREVIEW_W + x] = line[int64_t{x} * FRAME_WIDTH / PREVIEW_W];
     }
-    std::swap(MIX_FRAME, CHANNEL_SCRATCH[0]);
     PANEL.preview.picture = &p;
     PANEL.preview.countdown = 1;
 }
