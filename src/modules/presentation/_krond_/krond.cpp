@@ -6,7 +6,7 @@
 #include "base/log.h"
 #include "gfx/picture_ops.h"
 #include "modules/module_lines.h"
-#include "modules/module_panel_pending.h"
+#include "modules/module_panel.h"
 #include "platform/input_context.h"
 #include "platform/input_devices.h"
 
@@ -112,7 +112,7 @@ void krond_dispatch(uint8_t command, ModuleCall* call) {
         TEMPLATE.plug = -1;
         PANEL_TOLD = false;
         break;
-    case MODCMD_BUILD_PANEL: module_panel_pending(&PANEL_TOLD, "-krond-"); break;
+    case MODCMD_BUILD_PANEL: module_panel_not_built(&PANEL_TOLD, "-krond-"); break;
     default: break;
     }
     call->state = &TEMPLATE;

@@ -12,7 +12,7 @@
 #include "gfx/picture_ops.h"
 #include "gfx/shapes.h"
 #include "modules/module_lines.h"
-#include "modules/module_panel_pending.h"
+#include "modules/module_panel.h"
 #include "modules/module_pictures.h"
 #include "platform/input_context.h"
 #include "platform/input_devices.h"
@@ -148,7 +148,7 @@ void pemrin_dispatch(uint8_t command, ModuleCall* call) {
         TEMPLATE = PemrinState{};
         PANEL_TOLD = false;
         break;
-    case MODCMD_BUILD_PANEL: module_panel_pending(&PANEL_TOLD, "pemrin"); break;
+    case MODCMD_BUILD_PANEL: module_panel_not_built(&PANEL_TOLD, "pemrin"); break;
     default: break;
     }
     call->state = &TEMPLATE;

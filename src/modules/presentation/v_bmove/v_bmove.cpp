@@ -6,7 +6,7 @@
 #include "base/random.h"
 #include "base/startup_state.h"
 #include "modules/module_lines.h"
-#include "modules/module_panel_pending.h"
+#include "modules/module_panel.h"
 #include "modules/module_pictures.h"
 #include "modules/presentation/v_bmove/v_bmove_parts.h"
 
@@ -116,7 +116,7 @@ void v_bmove_dispatch(uint8_t command, ModuleCall* call) {
         }
         break;
     case MODCMD_RELEASE: release(); break;
-    case MODCMD_BUILD_PANEL: module_panel_pending(&PANEL_TOLD, "v_bmove"); break;
+    case MODCMD_BUILD_PANEL: module_panel_not_built(&PANEL_TOLD, "v_bmove"); break;
     default: break;
     }
     call->state = &TEMPLATE;

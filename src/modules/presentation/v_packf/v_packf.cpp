@@ -8,7 +8,7 @@
 #include "base/startup_state.h"
 #include "gfx/picture_ops.h"
 #include "modules/module_lines.h"
-#include "modules/module_panel_pending.h"
+#include "modules/module_panel.h"
 #include "modules/presentation/v_packf/v_packf_parts.h"
 
 namespace tv {
@@ -143,7 +143,7 @@ void v_packf_dispatch(uint8_t command, ModuleCall* call) {
         if (row) parse(call, row);
         break;
     case MODCMD_RELEASE: release(); break;
-    case MODCMD_BUILD_PANEL: module_panel_pending(&PANEL_TOLD, "v_packf"); break;
+    case MODCMD_BUILD_PANEL: module_panel_not_built(&PANEL_TOLD, "v_packf"); break;
     default: break;
     }
     call->state = &TEMPLATE;

@@ -14,7 +14,7 @@
 #include "gfx/picture_ops.h"
 #include "gfx/shapes.h"
 #include "modules/module_lines.h"
-#include "modules/module_panel_pending.h"
+#include "modules/module_panel.h"
 #include "modules/module_pictures.h"
 
 namespace tv {
@@ -208,7 +208,7 @@ void v_qr_dispatch(uint8_t command, ModuleCall* call) {
         if (row) parse(call, row);
         break;
     case MODCMD_RELEASE: release(); break;
-    case MODCMD_BUILD_PANEL: module_panel_pending(&PANEL_TOLD, "v_qr"); break;
+    case MODCMD_BUILD_PANEL: module_panel_not_built(&PANEL_TOLD, "v_qr"); break;
     default: break;
     }
     call->state = &TEMPLATE;

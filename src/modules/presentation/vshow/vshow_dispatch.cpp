@@ -4,7 +4,7 @@
 
 #include "base/fields.h"
 #include "base/show_time.h"
-#include "modules/module_panel_pending.h"
+#include "modules/module_panel.h"
 
 namespace tv {
 
@@ -36,7 +36,7 @@ void vshow_dispatch(const VShowModule& m, uint8_t command, ModuleCall* call) {
         std::memset(m.state, 0, static_cast<size_t>(m.state_size));
         *m.panel_told = false;
         break;
-    case MODCMD_BUILD_PANEL: module_panel_pending(m.panel_told, m.name); break;
+    case MODCMD_BUILD_PANEL: module_panel_not_built(m.panel_told, m.name); break;
     default: break;
     }
     call->state = m.state;
