@@ -44,4 +44,20 @@ SliderWidget module_slider(const char* label, int32_t min, int32_t max, int32_t*
     return s;
 }
 
+void module_view_controls(Panel* panel, ModuleViewControls* w, int32_t* alfa, int32_t* levels,
+                          uint8_t* keep_bg, void (*save_pos)(), void (*colours)()) {
+    w->alfa = module_slider("alfa", 0, 255, alfa, 3, 1);
+    w->levels = module_slider(" lvl", 0, 255, levels, 3, 1);
+    w->alfa.flags = w->levels.flags = SLIDER_HORIZONTAL;
+    panel_add_widget(panel, 6, 12, &w->alfa, WK_SLIDER);
+    panel_add_widget(panel, 6, 14, &w->levels, WK_SLIDER);
+    w->keep_bg =
+        ToggleWidget{keep_bg, -1, "keep bg~166~#05#~160~~161~", "", "keep bg~166~#01#~162~~163~", ""};
+    panel_add_widget(panel, 1, 10, &w->keep_bg, WK_TOGGLE);
+    w->save_pos = ButtonWidget{"save pos", save_pos, ""};
+    w->colours = ButtonWidget{"col", colours, ""};
+    panel_add_widget(panel, 1, 20, &w->save_pos, WK_BUTTON);
+    panel_add_widget(panel, 43, 21, &w->colours, WK_BUTTON);
+}
+
 } // namespace tv

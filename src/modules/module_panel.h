@@ -23,4 +23,15 @@ void module_panel_finish(Panel* panel, ModuleCall* call);
 SliderWidget module_slider(const char* label, int32_t min, int32_t max, int32_t* value, uint8_t w = 3,
                            uint8_t h = 8);
 
+// The controls that the map and star views lay out alike: the "alfa" and " lvl" sliders across
+// (0..255) at (6, 12) and (6, 14), the "keep bg" switch at (1, 10), and the "save pos" and "col"
+// buttons at (1, 20) and (43, 21) (a null click does nothing).
+struct ModuleViewControls {
+    SliderWidget alfa, levels;
+    ToggleWidget keep_bg;
+    ButtonWidget save_pos, colours;
+};
+void module_view_controls(Panel* panel, ModuleViewControls* w, int32_t* alfa, int32_t* levels,
+                          uint8_t* keep_bg, void (*save_pos)(), void (*colours)());
+
 } // namespace tv

@@ -19,7 +19,7 @@ class ModulePanelsTest : public test::LiveScreenTest {
   protected:
     std::vector<const char*> extra_lines() const override {
         return {"source_black",   "source_barok",  "source_vq-3d",
-                "source_picblur", "source_copper", "source_shifter"};
+                "source_picblur", "source_copper", "source_starfield"};
     }
     void put(int32_t row, const char* name) {
         LAYER_SLOTS[row].module = module_index(name);
@@ -88,6 +88,47 @@ TEST_F(ModulePanelsTest, EachBuiltPanelHoldsItsWidgets) {
           {WK_BUTTON, 28, 10},
           {WK_BUTTON, 28, 20},
           {WK_BUTTON, 43, 21}}},
+        {"colors",
+         "VQ-COLORS",
+         {{WK_CUSTOM, 1}, {WK_COLOUR, 5}, {WK_NUMBER, 6}, {WK_SLIDER, 21}, {WK_TOGGLE, 3}},
+         {{WK_COLOUR, 1, 0},
+          {WK_COLOUR, 25, 0},
+          {WK_NUMBER, 1, 7},
+          {WK_NUMBER, 1, 19},
+          {WK_SLIDER, 18, 7},
+          {WK_SLIDER, 33, 20},
+          {WK_TOGGLE, 15, 20}}},
+        {"launchpad",
+         "LAUNCHPAD",
+         {{WK_CUSTOM, 1}, {WK_TOGGLE, 3}, {WK_SLIDER, 9}, {WK_BOX, 4}},
+         {{WK_TOGGLE, 15, 1},
+          {WK_TOGGLE, 30, 1},
+          {WK_SLIDER, 1, 3},
+          {WK_SLIDER, 41, 3},
+          {WK_BOX, 7, 13},
+          {WK_BOX, 18, 15}}},
+        {"gridconnect",
+         "BLACK",
+         {{WK_CUSTOM, 1}, {WK_COLOUR, 2}, {WK_NUMBER, 1}, {WK_SLIDER, 1}},
+         {{WK_COLOUR, 1, 0}, {WK_COLOUR, 7, 0}, {WK_NUMBER, 1, 10}, {WK_SLIDER, 1, 12}}},
+        {"vecwrl",
+         "BLACK",
+         {{WK_CUSTOM, 1}, {WK_SLIDER, 14}, {WK_TOGGLE, 2}, {WK_BUTTON, 2}},
+         {{WK_SLIDER, 41, 0},
+          {WK_SLIDER, 36, 10},
+          {WK_SLIDER, 6, 14},
+          {WK_TOGGLE, 1, 16},
+          {WK_BUTTON, 1, 20},
+          {WK_BUTTON, 43, 21}}},
+        {"shifter",
+         "SHIFTER",
+         {{WK_CUSTOM, 1}, {WK_CALLBACK, 1}, {WK_PAD, 1}, {WK_TEXT_ROW, 1}, {WK_SLIDER, 2}, {WK_ANIM, 1}},
+         {{WK_PAD, 5, 0}, {WK_TEXT_ROW, 13, 5}, {WK_SLIDER, 14, 0}, {WK_SLIDER, 1, 0}, {WK_ANIM, 1, 9}}},
+        {"solar", "BLACK", {{WK_CUSTOM, 1}}, {}},
+        {"earth",
+         "BLACK",
+         {{WK_CUSTOM, 1}, {WK_SLIDER, 9}, {WK_PAD, 1}},
+         {{WK_SLIDER, 1, 0}, {WK_SLIDER, 41, 0}, {WK_PAD, 1, 10}}},
     };
     for (const PanelCase& c : cases) {
         SCOPED_TRACE(c.module);
@@ -117,11 +158,11 @@ TEST_F(ModulePanelsTest, EachBuiltPanelHoldsItsWidgets) {
             EXPECT_TRUE(found) << want.kind << " at " << want.x << ", " << want.y;
         }
     }
-    // A module that builds no panel yet keeps answering with none.
-    const int32_t shifter = module_index("shifter");
-    ASSERT_GE(shifter, 0);
-    EXPECT_EQ(MODULE_TABLE[shifter].load_state, MODSTATE_LOADED);
-    EXPECT_EQ(MODULE_TABLE[shifter].panel, nullptr);
+    // A loaded module without a panel keeps answering with none.
+    const int32_t starfield = module_index("starfield");
+    ASSERT_GE(starfield, 0);
+    EXPECT_EQ(MODULE_TABLE[starfield].load_state, MODSTATE_LOADED);
+    EXPECT_EQ(MODULE_TABLE[starfield].panel, nullptr);
 }
 
 TEST_F(ModulePanelsTest, ASliderOnTheShownPanelEditsOnlyItsRowAndItsFrame) {

@@ -1,10 +1,8 @@
 #include "modules/launchpad/launchpad_tool.h"
 
-#include <atomic>
 #include <cmath>
 
 #include "base/fft_track.h"
-#include "base/log.h"
 #include "base/random.h"
 #include "base/show_time.h"
 #include "control/launchpad.h"
@@ -68,8 +66,6 @@ void map_bands() {
     }
 }
 
-std::atomic<bool> PANEL_TOLD{false};
-
 } // namespace
 
 void launchpad_tool_init(ModuleCall* call) {
@@ -88,10 +84,6 @@ void launchpad_tool_init(ModuleCall* call) {
 void launchpad_tool_step() {
     if (LAUNCHPAD_TOOL.auto_launch) auto_launch();
     if (LAUNCHPAD_TOOL.fft_on) map_bands();
-}
-
-void launchpad_tool_panel(ModuleCall*) {
-    if (!PANEL_TOLD.exchange(true)) log("> launchpad < the tool's panel is not built yet");
 }
 
 void launchpad_dispatch(uint8_t command, ModuleCall* call) {

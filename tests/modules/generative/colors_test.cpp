@@ -2,6 +2,8 @@
 // nothing and reports its one-byte state to every command.
 #include <gtest/gtest.h>
 
+#include "gui/panel.h"
+#include "gui/widgets.h"
 #include "modules/generative/colors/colors.h"
 #include "modules/module_harness.h"
 
@@ -33,9 +35,33 @@ TEST(Colors, ThePaletteIsWhiteLoadedOrNot) {
         EXPECT_EQ(call.state_size, 1) << command;
         EXPECT_EQ(call.init_error, 0) << command;
         EXPECT_EQ(call.has_panel, 0) << command;
+        if (call.panel) panel_release(call.panel);
     }
     harness_close(&h);
     expect_white();
+}
+
+// Each picker of the panel edits its palette colour, whose words are stored blue first.
+TEST(Colors, EachPickerEditsItsPaletteColour) {
+    ModuleCall call{};
+    colors_dispatch(MODCMD_BUILD_PANEL, &call);
+    ASSERT_NE(call.panel, nullptr);
+    int32_t k = 0;
+    for (WidgetNode* n = call.panel->first; n; n = n->next) {
+        if (n->kind != WK_COLOUR) continue;
+        auto* c = static_cast<ColourWidget*>(n->record);
+        *c->red = static_cast<uint8_t>(10 + k);
+        *c->green = static_cast<uint8_t>(20 + k);
+        *c->blue = static_cast<uint8_t>(30 + k);
+        ASSERT_LT(k, TOOL_PALETTE_SIZE);
+        EXPECT_EQ(TOOL_PALETTE[k].red, 10 + k) << k;
+        EXPECT_EQ(TOOL_PALETTE[k].green, 20 + k) << k;
+        EXPECT_EQ(TOOL_PALETTE[k].blue, 30 + k) << k;
+        TOOL_PALETTE[k] = PaletteEntry{255, 255, 255, 0};
+        ++k;
+    }
+    EXPECT_EQ(k, TOOL_PALETTE_SIZE);
+    panel_release(call.panel);
 }
 
 } // namespace

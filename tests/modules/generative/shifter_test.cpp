@@ -6,6 +6,8 @@
 
 #include "base/file_fixture.h"
 #include "gfx/blend.h"
+#include "gui/panel.h"
+#include "gui/widgets.h"
 #include "mixer/mixer_state.h"
 #include "modules/generative/shifter/shifter.h"
 #include "modules/harness_fixture.h"
@@ -234,6 +236,29 @@ TEST(Shifter, TheClearCountClearsEveryNthFrame) {
         if (m.frame(0)[0] == 0) cleared.push_back(n);
     }
     EXPECT_EQ(cleared, (std::vector<int32_t>{0, 3, 6}));
+}
+
+// The pad's three resets on the panel: "rst" both axes, then the x axis alone, then the y axis alone.
+TEST(Shifter, PanelResetsClearThePadAxes) {
+    ModuleCall call{};
+    shifter_dispatch(MODCMD_BUILD_PANEL, &call);
+    ASSERT_NE(call.panel, nullptr);
+    TextRowWidget* resets = nullptr;
+    for (WidgetNode* n = call.panel->first; n; n = n->next)
+        if (n->kind == WK_TEXT_ROW) resets = static_cast<TextRowWidget*>(n->record);
+    ASSERT_TRUE(resets && resets->count == 3 && resets->on_click);
+    ShifterState& t = SHIFTER_TEMPLATE;
+    const ShifterState before = t;
+    const int32_t want[3][2] = {{0, 0}, {0, -9}, {5, 0}};
+    for (int32_t i = 0; i < 3; ++i) {
+        t.pad_x = 5;
+        t.pad_y = -9;
+        resets->on_click(i);
+        EXPECT_EQ(t.pad_x, want[i][0]) << i;
+        EXPECT_EQ(t.pad_y, want[i][1]) << i;
+    }
+    t = before;
+    panel_release(call.panel);
 }
 
 } // namespace

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "base/file_fixture.h"
+#include "gui/panel.h"
+#include "gui/widgets.h"
+#include "modules/generative/colors/colors.h"
 #include "modules/generative/vecwrl/vecwrl.h"
 #include "modules/harness_fixture.h"
 
@@ -228,6 +231,43 @@ TEST(Vecwrl, WithoutFilesOrWindowItDrawsOnlyTheGraticuleOrNothing) {
     harness_tick(&m.h, 0, 20);
     harness_render(&m.h, 0);
     EXPECT_EQ(m.count_lit(0), 0);
+}
+
+// The panel's two buttons: "save pos" logs the view as the fields of a keyframe line, "col" takes
+// the palette's first colour, stored blue first, as colour 1, stored red first.
+TEST(Vecwrl, PanelButtonsLogTheViewAndTakeThePalettesFirstColour) {
+    ModuleCall call{};
+    vecwrl_dispatch(MODCMD_BUILD_PANEL, &call);
+    ASSERT_NE(call.panel, nullptr);
+    auto* t = static_cast<VecWorldState*>(call.state);
+    auto button = [&](int32_t x, int32_t y) -> ButtonWidget* {
+        for (WidgetNode* n = call.panel->first; n; n = n->next)
+            if (n->kind == WK_BUTTON && n->x == x && n->y == y) return static_cast<ButtonWidget*>(n->record);
+        return nullptr;
+    };
+    ButtonWidget* save_pos = button(1, 20);
+    ButtonWidget* col = button(43, 21);
+    ASSERT_TRUE(save_pos && save_pos->on_click && col && col->on_click);
+    const VecWorldState before = *t;
+    t->v1 = 300;
+    t->v2 = 150;
+    t->v3 = 64;
+    t->tilt_y = -12;
+    t->tilt_x = 7;
+    t->zed = 99;
+    testing::internal::CaptureStderr();
+    save_pos->on_click();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("300,150,64,-12,7,99"), std::string::npos);
+    const PaletteEntry white = TOOL_PALETTE[0];
+    TOOL_PALETTE[0] = PaletteEntry{30, 20, 10, 0};
+    col->on_click();
+    TOOL_PALETTE[0] = white;
+    EXPECT_EQ(t->colour1[0], 10);
+    EXPECT_EQ(t->colour1[1], 20);
+    EXPECT_EQ(t->colour1[2], 30);
+    EXPECT_EQ(t->colour2[2], before.colour2[2]);
+    *t = before;
+    panel_release(call.panel);
 }
 
 } // namespace

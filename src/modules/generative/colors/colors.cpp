@@ -1,9 +1,5 @@
 #include "modules/generative/colors/colors.h"
 
-#include <atomic>
-
-#include "base/log.h"
-
 namespace tv {
 
 PaletteEntry TOOL_PALETTE[TOOL_PALETTE_SIZE] = {
@@ -12,12 +8,10 @@ PaletteEntry TOOL_PALETTE[TOOL_PALETTE_SIZE] = {
 
 namespace {
 uint8_t STATE[1]; // the tool keeps nothing per row
-std::atomic<bool> PANEL_TOLD{false};
 } // namespace
 
 void colors_dispatch(uint8_t command, ModuleCall* call) {
-    if (command == MODCMD_BUILD_PANEL && !PANEL_TOLD.exchange(true))
-        log("> colors < the panel is not built yet");
+    if (command == MODCMD_BUILD_PANEL) colors_panel(call);
     call->state = STATE;
     call->state_size = sizeof STATE;
 }

@@ -22,5 +22,7 @@ constexpr int32_t TOOL_PALETTE_SIZE = 5;
 extern PaletteEntry TOOL_PALETTE[TOOL_PALETTE_SIZE];
 
 void colors_dispatch(uint8_t command, ModuleCall* call);
+// Builds the palette and dot-style panel into the call record.
+void colors_panel(ModuleCall* call);
 
 } // namespace tv

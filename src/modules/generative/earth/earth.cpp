@@ -161,7 +161,8 @@ void earth_dispatch(uint8_t command, ModuleCall* call) {
         }
         break;
     case MODCMD_RELEASE: release(); break;
-    default: break; // nothing is parsed or saved; the panel comes with the GUI's module panels
+    case MODCMD_BUILD_PANEL: earth_panel(&TEMPLATE, call); break;
+    default: break; // nothing is parsed or saved
     }
     call->state = &TEMPLATE;
     call->state_size = sizeof TEMPLATE;

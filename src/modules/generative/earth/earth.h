@@ -52,6 +52,8 @@ struct EarthData {
 extern EarthData EARTH_DATA;
 
 void earth_dispatch(uint8_t command, ModuleCall* call);
+// Builds the panel over the template state into the call record.
+void earth_panel(EarthState* st, ModuleCall* call);
 // The volcano table from the file's text (a header line, then tab-separated records), sorted by key,
 // and the latitude bands built from it.
 void earth_read_volcanoes(const char* text, int32_t length, EarthData* d);

@@ -1,14 +1,12 @@
 #include "modules/generative/gridconnect/gridconnect.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 
 #include "base/fields.h"
 #include "base/files.h"
-#include "base/log.h"
 #include "base/numeric.h"
 #include "base/show_time.h"
 #include "gfx/line2d.h"
@@ -27,7 +25,6 @@ namespace {
 constexpr double PI = 3.141592653589793;
 
 GridConnectState TEMPLATE{};
-std::atomic<bool> PANEL_TOLD{false};
 
 void init() {
     uint8_t* data = nullptr;
@@ -167,9 +164,7 @@ void gridconnect_dispatch(uint8_t command, ModuleCall* call) {
     case MODCMD_PARSE:
         if (st && call->line) parse(st, call->line);
         break;
-    case MODCMD_BUILD_PANEL:
-        if (!PANEL_TOLD.exchange(true)) log("> gridconnect < the panel is not built yet");
-        break;
+    case MODCMD_BUILD_PANEL: gridconnect_panel(&TEMPLATE, call); break;
     default: break;
     }
     call->state = &TEMPLATE;

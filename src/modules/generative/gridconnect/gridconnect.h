@@ -35,5 +35,7 @@ extern GridPoint GRIDCONNECT_TABLES[GRIDCONNECT_CHANNELS][GRIDCONNECT_COPIES][GR
 extern int32_t GRIDCONNECT_POINT_COUNT[GRIDCONNECT_CHANNELS];
 
 void gridconnect_dispatch(uint8_t command, ModuleCall* call);
+// Builds the panel over the template state into the call record.
+void gridconnect_panel(GridConnectState* st, ModuleCall* call);
 
 } // namespace tv

@@ -70,7 +70,10 @@ void shifter_dispatch(uint8_t command, ModuleCall* call) {
     auto* row = static_cast<ShifterState*>(call->layer_state);
     switch (command) {
     case MODCMD_INIT: shifter_init(); break;
-    case MODCMD_RELEASE: shifter_release(); break;
+    case MODCMD_RELEASE:
+        shifter_release();
+        shifter_panel_release();
+        break;
     case MODCMD_RESET: reset(); break;
     case MODCMD_TICK:
         if (row) shifter_tick(row);
@@ -88,7 +91,8 @@ void shifter_dispatch(uint8_t command, ModuleCall* call) {
     case MODCMD_PARSE:
         if (row) parse(call, row);
         break;
-    default: break; // the panel comes with the GUI's module panels
+    case MODCMD_BUILD_PANEL: shifter_panel(&SHIFTER_TEMPLATE, call); break;
+    default: break;
     }
     call->state = &SHIFTER_TEMPLATE;
     call->state_size = sizeof SHIFTER_TEMPLATE;

@@ -30,6 +30,9 @@ extern Picture SHIFTER_TWIRL_X, SHIFTER_TWIRL_Y, SHIFTER_SHIFT;
 extern int32_t* SHIFTER_TWIRL_MAP;
 
 void shifter_dispatch(uint8_t command, ModuleCall* call);
+// Builds the panel over the template state into the call record; the release frees its preview.
+void shifter_panel(ShifterState* st, ModuleCall* call);
+void shifter_panel_release();
 
 // Loads the pictures and builds the twirl map for the frame size; the release frees them again and
 // lets go of the drag latch.

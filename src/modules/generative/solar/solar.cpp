@@ -15,6 +15,7 @@
 #include "gfx/dots.h"
 #include "gfx/picture_ops.h"
 #include "modules/module_lines.h"
+#include "modules/module_panel.h"
 #include "modules/module_text.h"
 
 namespace tv {
@@ -30,6 +31,13 @@ constexpr int32_t LINE_ROOM = 1023;
 
 SolarState TEMPLATE{};
 
+// The panel is the black background alone.
+struct SolarPanel {
+    Panel panel;
+    CustomWidget background;
+};
+SolarPanel PANEL{};
+
 void init() {
     uint8_t* data = nullptr;
     const int32_t length = file_read_all("solarsystem\\solarsystem.txt", &data, 0);
@@ -42,6 +50,11 @@ void render(SolarState* st, uint32_t* frame, int32_t now) {
     st->x[0] = static_cast<float>(FRAME_WIDTH / 2);
     st->y[0] = static_cast<float>(FRAME_HEIGHT / 2);
     solar_place_children(st, frame, "Sun", now, 1000, 50);
+}
+
+void panel(ModuleCall* call) {
+    module_panel_begin(&PANEL.panel, "BLACK", &PANEL.background);
+    module_panel_finish(&PANEL.panel, call);
 }
 
 } // namespace
@@ -106,7 +119,8 @@ void solar_dispatch(uint8_t command, ModuleCall* call) {
             render(row, *call->frame, SHOW_TIME_MS.load(std::memory_order_relaxed));
         break;
     case MODCMD_RELEASE: SOLAR_COUNT = 0; break;
-    default: break; // nothing is parsed or saved; the panel comes with the GUI's module panels
+    case MODCMD_BUILD_PANEL: panel(call); break;
+    default: break; // nothing is parsed or saved
     }
     call->state = &TEMPLATE;
     call->state_size = sizeof TEMPLATE;

@@ -25,17 +25,9 @@ struct StellarPanel {
     Panel panel;
     CustomWidget background;
     SliderWidget camera[CAMERA_COUNT];
-    ToggleWidget keep_bg;
-    SliderWidget alfa, levels;
-    ButtonWidget save_pos, colours;
+    ModuleViewControls view;
 };
 StellarPanel PANEL{};
-
-SliderWidget across(const char* label, int32_t* value) {
-    SliderWidget s = module_slider(label, 0, 255, value, 3, 1);
-    s.flags = SLIDER_HORIZONTAL;
-    return s;
-}
 
 } // namespace
 
@@ -46,17 +38,7 @@ void stellar_panel(StellarState* st, ModuleCall* call) {
         P.camera[k] = module_slider(CAMERA[k].label, CAMERA[k].min, CAMERA[k].max, &(st->*CAMERA[k].field));
         panel_add_widget(&P.panel, 1 + 5 * k, 0, &P.camera[k], WK_SLIDER);
     }
-    P.keep_bg =
-        ToggleWidget{&st->keep_bg, -1, "keep bg~166~#05#~160~~161~", "", "keep bg~166~#01#~162~~163~", ""};
-    panel_add_widget(&P.panel, 1, 10, &P.keep_bg, WK_TOGGLE);
-    P.alfa = across("alfa", &st->alfa);
-    P.levels = across(" lvl", &st->levels);
-    panel_add_widget(&P.panel, 6, 12, &P.alfa, WK_SLIDER);
-    panel_add_widget(&P.panel, 6, 14, &P.levels, WK_SLIDER);
-    P.save_pos = ButtonWidget{"save pos", nullptr, ""};
-    P.colours = ButtonWidget{"col", nullptr, ""};
-    panel_add_widget(&P.panel, 1, 20, &P.save_pos, WK_BUTTON);
-    panel_add_widget(&P.panel, 43, 21, &P.colours, WK_BUTTON);
+    module_view_controls(&P.panel, &P.view, &st->alfa, &st->levels, &st->keep_bg, nullptr, nullptr);
     module_panel_finish(&P.panel, call);
 }
 

@@ -259,7 +259,8 @@ void vecwrl_dispatch(uint8_t command, ModuleCall* call) {
         if (row) parse(row, call);
         break;
     case MODCMD_RELEASE: release(); break;
-    default: break; // the panel comes with the GUI's module panels
+    case MODCMD_BUILD_PANEL: vecwrl_panel(&TEMPLATE, call); break;
+    default: break;
     }
     call->state = &TEMPLATE;
     call->state_size = sizeof TEMPLATE;

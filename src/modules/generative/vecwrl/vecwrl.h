@@ -72,6 +72,8 @@ struct VecWorldData {
 extern VecWorldData VECWRL_DATA;
 
 void vecwrl_dispatch(uint8_t command, ModuleCall* call);
+// Builds the panel over the template state into the call record.
+void vecwrl_panel(VecWorldState* st, ModuleCall* call);
 
 // The text readers of the data files (the text need not end in a zero byte).
 void vecwrl_read_keys(const char* text, int32_t length, VecWorldData* d);
