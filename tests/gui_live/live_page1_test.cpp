@@ -152,6 +152,20 @@ TEST_F(LiveScreenTest, EffectsPageOnePreviewAndPickersFollowThePointer) {
     EXPECT_EQ(s.low_color_r | s.low_color_g | s.low_color_b, 0);
 }
 
+TEST_F(LiveScreenTest, EffectsPageOneSeparatorsTakeTheEditedChannelsColour) {
+    frame();
+    // The full-width separator under the levels (row 6), dotted: every second pixel from the left.
+    const int32_t x = LIVE_RIGHT_X * 8 + 10, y = (LIVE_CHANNEL_FRAME_Y + 1) * 8 + 3 + 8 * 6;
+    EXPECT_EQ(at(x, y), 0xC00000u);
+    EXPECT_EQ(at(x + 1, y), 0u);
+    key(6);
+    frame();
+    EXPECT_EQ(at(x, y), 0x008000u);
+    // The column divider between the left and middle columns.
+    const int32_t dx = LIVE_RIGHT_X * 8 + 128, dy = (LIVE_CHANNEL_FRAME_Y + 1) * 8 + 101;
+    EXPECT_EQ(at(dx, dy), 0x008000u);
+}
+
 TEST(LivePage1, Zoom2xPreviewDrawsTheBoxAndTheCrossInsideThePicture) {
     Picture pic{};
     gfx_pic_alloc8(&pic, 32, 24);
