@@ -1,10 +1,9 @@
 // The posteffects editor: the channel tabs and their key hook, one frame per channel with its page
 // tabs, page key hook and page slot, and the pages: effects pages 1 and 2 (the shared column and the
-// generator rows, page 1's level, gray, negative, flip and mirror groups), the pipeline page with its
-// draggable effect boxes, and the combos page's frame.
+// generator rows; page 1's groups are built by their own units), the pipeline page with its draggable
+// effect boxes, and the combos page's frame.
 #include <algorithm>
 #include <cstring>
-#include <initializer_list>
 
 #include "base/module_call.h"
 #include "gui/gui_cells.h"
@@ -98,8 +97,6 @@ void frame_paint(int32_t cx, int32_t cy, CustomWidget*) {
 CustomWidget FRAME_PAINTER{0, frame_draw, frame_paint, nullptr, 0};
 
 // The shared column and the reset button.
-const char* const TOGGLE_ON = "#01#~162~~163~";
-const char* const TOGGLE_OFF = "#05#~160~~161~";
 ToggleWidget PLUS_ON{
     &PFX_EDIT.plusfx, -1, "+#0e#~159~~166~#05#~160~~161~", "chain after", "+#0e#~159~~166~#01#~162~~163~",
     "chain after"};
@@ -120,78 +117,7 @@ ButtonWidget RESET{"#09#~175~RST~134~", reset_click, "reset the chain"};
 
 LiveGenRow PAGE_GENS[2][2]{};
 
-// Page 1's groups.
-SliderWidget LEVEL_S[3] = {
-    {SLIDER_VERTICAL, " #47#r", 3, 4, 0, 255, &PFX_EDIT.red_level, -1, nullptr, 0, nullptr, {}},
-    {SLIDER_VERTICAL, " #57#g", 3, 4, 0, 255, &PFX_EDIT.green_level, -1, nullptr, 0, nullptr, {}},
-    {SLIDER_VERTICAL, " #60#b", 3, 4, 0, 255, &PFX_EDIT.blue_level, -1, nullptr, 0, nullptr, {}},
-};
-NumberWidget LEVEL_N[3] = {{"#02#~169~#47#r#02#ed", 0, 255, &PFX_EDIT.red_level, -1},
-                           {"#02#~169~#57#g#02#reen", 0, 255, &PFX_EDIT.green_level, -1},
-                           {"#02#~169~#60#b#02#lue", 0, 255, &PFX_EDIT.blue_level, -1}};
-LabelWidget LEVELS_LABEL{"#0e#LEVELS"};
-ToggleWidget GRAY_T{&PFX_EDIT.gray, -1, "#0e#GRAY~166~#05#~160~~161~", nullptr, "#0e#GRAY~166~#01#~162~~163~",
-                    nullptr};
-ToggleWidget NEGA_T{&PFX_EDIT.nega, -1, "#0e#NEGA~166~#05#~160~~161~", nullptr, "#0e#NEGA~166~#01#~162~~163~",
-                    nullptr};
-LabelWidget FLIP_LABEL{"#0e#FLIP"}, MIRROR_LABEL{"#0e#MIRROR"}, MIRROR_SMOOTH_LABEL{"#0e#MIRROR SMOOTH"};
-ToggleWidget DIR_T[6] = {
-    {&PFX_EDIT.flip_hor, -1, "#03#hor~166~#05#~160~~161~", nullptr, "#03#hor~166~#01#~162~~163~", nullptr},
-    {&PFX_EDIT.flip_ver, -1, "#03#ver~166~#05#~160~~161~", nullptr, "#03#ver~166~#01#~162~~163~", nullptr},
-    {&PFX_EDIT.mirror_hor, -1, "#03#hor~166~#05#~160~~161~", nullptr, "#03#hor~166~#01#~162~~163~", nullptr},
-    {&PFX_EDIT.mirror_ver, -1, "#03#ver~166~#05#~160~~161~", nullptr, "#03#ver~166~#01#~162~~163~", nullptr},
-    {&PFX_EDIT.mirror_hor_cross, -1, "#03#hor~166~#05#~160~~161~", nullptr, "#03#hor~166~#01#~162~~163~",
-     nullptr},
-    {&PFX_EDIT.mirror_ver_cross, -1, "#03#ver~166~#05#~160~~161~", nullptr, "#03#ver~166~#01#~162~~163~",
-     nullptr},
-};
-
-// A toggle over a settings byte with its caption.
-#define LIVE_TOGGLE(byte, caption)                                                                           \
-    ToggleWidget {                                                                                           \
-        &PFX_EDIT.byte, -1, caption "~166~#05#~160~~161~", nullptr, caption "~166~#01#~162~~163~", nullptr   \
-    }
-
-// Strobe: the choice starts and stops it together with its frame counter.
-const ChoiceEntry STROBO_ENTRIES[2] = {{"#0e#STROBO~166~#05#~160~~161~", "strobe off"},
-                                       {"#0e#STROBO~166~#01#~162~~163~", "strobe on"}};
-ChoiceWidget STROBO_C{2, 0, [] { return PFX_EDIT.strobo ? 1 : 0; },
-                      [](int32_t v) { PFX_EDIT.strobo = PFX_EDIT.strobo_count = v ? 1 : 0; }, STROBO_ENTRIES};
-ToggleWidget STROBO_XFD = LIVE_TOGGLE(strobo_xfd, "#03#xf");
-LabelWidget STROBO_DELAY_LABEL{"#02#dly~199~~184~"}, STROBO_DELAY_MARK{"#02#~198~"};
-NumberWidget STROBO_DELAY{"", 0, 255, &PFX_EDIT.strobo_delay, -1};
-
-// Zoom 2x: the choice sets the zoom and its animation target together.
-const ChoiceEntry ZOOM2X_ENTRIES[2] = {{"#0e#ZOOM~2~X~166~#05#~160~~161~", "zoom 2x off"},
-                                       {"#0e#ZOOM~2~X~166~#01#~162~~163~", "zoom 2x on"}};
-ChoiceWidget ZOOM2X_C{2, 0, [] { return PFX_EDIT.zoom2x ? 1 : 0; },
-                      [](int32_t v) { PFX_EDIT.zoom2x = PFX_EDIT.zoom2x_target = v ? 1 : 0; },
-                      ZOOM2X_ENTRIES};
-NumberWidget ZOOM2X_X{"#02#~169~x", 0, 319, &PFX_EDIT.zoom2x_pos_x, -1};
-NumberWidget ZOOM2X_Y{"#02#~169~y", 0, 239, &PFX_EDIT.zoom2x_pos_y, -1};
-ToggleWidget ZOOM2X_MOUSE = LIVE_TOGGLE(zoom2x_mouse, "#03#mse");
-
-// Zoom.
-SliderWidget ZOOM_S{SLIDER_VERTICAL, nullptr, 3, 4, 0, 640, &PFX_EDIT.zoom_size, -1, nullptr, 0, nullptr, {}};
-NumberWidget ZOOM_N{"#0e#~169~~170~ZOOM", 0, 640, &PFX_EDIT.zoom_size, -1};
-ToggleWidget ZOOM_T = LIVE_TOGGLE(zoom, "#0e#~159~");
-
-// Blur: the list shows the size 1..6 as its entry 0..5.
-ToggleWidget BLUR_T = LIVE_TOGGLE(blur, "#0e#BLUR");
-SliderWidget BLUR_S{SLIDER_VERTICAL, nullptr, 3, 3, 1, 6, &PFX_EDIT.blur_size, -1, nullptr, 0, nullptr, {}};
-const ListEntry BLUR_ENTRIES[6] = {{0, 0, "1", nullptr},   {3, 0, " 10", nullptr}, {0, 1, "2", nullptr},
-                                   {3, 1, " 12", nullptr}, {0, 2, "4", nullptr},   {3, 2, "124", nullptr}};
-ListWidget BLUR_L{0,
-                  6,
-                  -1,
-                  [] { return PFX_EDIT.blur_size - 1; },
-                  [](int32_t i) { PFX_EDIT.blur_size = std::clamp(i, 0, 5) + 1; },
-                  0,
-                  0,
-                  BLUR_ENTRIES};
-#undef LIVE_TOGGLE
-
-WidgetLayoutEntry PAGE_LISTS[2][80]{};
+WidgetLayoutEntry PAGE_LISTS[2][200]{};
 
 void add_common(WidgetLayoutEntry*& e, int32_t page) {
     *e++ = {WK_TOGGLE, 41, 47, &PLUS_ON};
@@ -214,12 +140,20 @@ void pipeline_changed(uint8_t) {
 }
 CallbackWidget PIPELINE_WATCH{1u << WIDGET_UPDATE, pipeline_changed};
 
+} // namespace
+
+const uint8_t* live_channel_colour() {
+    return CHANNEL_LOOKS[edit_channel()].frame;
+}
+
+namespace {
+
 void hatch(int32_t x, int32_t y) {
     const int32_t p = CHANNEL_LOOKS[edit_channel()].hatch;
-    gui_fill_pattern(x + 1, y + 9, 374, 4, p);
-    gui_fill_pattern(x + 1, y + 427, 374, 4, p);
-    gui_fill_pattern(x + 1, y + 9, 4, 422, p);
-    gui_fill_pattern(x + 371, y + 9, 4, 422, p);
+    gui_fill_pattern(x + 1, y + 1, 374, 4, p);
+    gui_fill_pattern(x + 1, y + 418, 319, 4, p);
+    gui_fill_pattern(x + 1, y + 1, 4, 422, p);
+    gui_fill_pattern(x + 370, y + 1, 4, 410, p);
 }
 
 void reset_box(int32_t x, int32_t y) {
@@ -231,22 +165,31 @@ void reset_box(int32_t x, int32_t y) {
     gui_line(x + 375, y + 412, x + 375, y + 423, black);
 }
 
-void pipeline_page_draw(int32_t x, int32_t y, CustomWidget*) {
+} // namespace
+
+void live_page_frame(int32_t x, int32_t y) {
     const uint8_t black[3] = {0, 0, 0};
     gui_fill_rect(x + 1, y + 1, 374, 422, black);
+    hatch(x, y);
+    reset_box(x, y);
+}
+
+void live_page_paint(int32_t cx, int32_t cy, CustomWidget*) {
+    gui_cells_clear(cx + 1, cy + 1, 45, 52);
+}
+
+namespace {
+
+void pipeline_page_draw(int32_t x, int32_t y, CustomWidget*) {
+    live_page_frame(x, y);
     gui_blit8_key(x + 166, y + 2, LIVE_PICS.pipe_in.width, LIVE_PICS.pipe_in.height, &LIVE_PICS.pipe_in, 0, 0,
                   0);
     gui_blit8_key(x + 166, y + 401, LIVE_PICS.pipe_out.width, LIVE_PICS.pipe_out.height, &LIVE_PICS.pipe_out,
                   0, 0, 0);
     gui_blit8_key(x + 334, y + 7, LIVE_PICS.pipe_mark.width, LIVE_PICS.pipe_mark.height, &LIVE_PICS.pipe_mark,
                   0, 0, 0);
-    hatch(x, y);
-    reset_box(x, y);
 }
-void page_paint(int32_t cx, int32_t cy, CustomWidget*) {
-    gui_cells_clear(cx + 1, cy + 1, 45, 52);
-}
-CustomWidget PIPELINE_PAGE_PAINTER{0, pipeline_page_draw, page_paint, nullptr, 0};
+CustomWidget PIPELINE_PAGE_PAINTER{0, pipeline_page_draw, live_page_paint, nullptr, 0};
 
 int32_t box_width(int32_t effect) {
     return std::max(1, LIVE_EFFECT_NAMES[effect].width);
@@ -347,13 +290,10 @@ void pipeline_area_input(int32_t, int32_t, CustomWidget* c) {
 
 // The combos page's frame.
 void combos_page_draw(int32_t x, int32_t y, CustomWidget*) {
-    const uint8_t black[3] = {0, 0, 0};
-    gui_fill_rect(x + 1, y + 1, 374, 422, black);
-    hatch(x, y);
-    reset_box(x, y);
+    live_page_frame(x, y);
     gui_dotted_line(x, y + 371, x + 375, y + 371, 2, CHANNEL_LOOKS[edit_channel()].frame);
 }
-CustomWidget COMBOS_PAGE_PAINTER{0, combos_page_draw, page_paint, nullptr, 0};
+CustomWidget COMBOS_PAGE_PAINTER{0, combos_page_draw, live_page_paint, nullptr, 0};
 
 } // namespace
 
@@ -381,34 +321,7 @@ void live_editor_build() {
     DRAG = PipelineDrag{-1, 0, 0};
 
     WidgetLayoutEntry* e = PAGE_LISTS[0];
-    for (int32_t k = 0; k < 3; ++k) {
-        *e++ = {WK_SLIDER, 1 + 4 * k, 1, &LEVEL_S[k]};
-        *e++ = {WK_NUMBER, 13, 2 + k, &LEVEL_N[k]};
-    }
-    *e++ = {WK_LABEL, 13, 1, &LEVELS_LABEL};
-    *e++ = {WK_TOGGLE, 33, 1, &GRAY_T};
-    *e++ = {WK_TOGGLE, 33, 3, &NEGA_T};
-    *e++ = {WK_LABEL, 1, 7, &FLIP_LABEL};
-    *e++ = {WK_LABEL, 17, 7, &MIRROR_LABEL};
-    *e++ = {WK_LABEL, 33, 7, &MIRROR_SMOOTH_LABEL};
-    for (int32_t k = 0; k < 6; ++k) *e++ = {WK_TOGGLE, (k / 2) * 16 + 1 + (k % 2) * 7, 9, &DIR_T[k]};
-    for (const WidgetLayoutEntry& g :
-         std::initializer_list<WidgetLayoutEntry>{{WK_CHOICE, 33, 5, &STROBO_C},
-                                                  {WK_TOGGLE, 41, 1, &STROBO_XFD},
-                                                  {WK_LABEL, 41, 3, &STROBO_DELAY_LABEL},
-                                                  {WK_LABEL, 45, 4, &STROBO_DELAY_MARK},
-                                                  {WK_NUMBER, 43, 5, &STROBO_DELAY},
-                                                  {WK_CHOICE, 1, 11, &ZOOM2X_C},
-                                                  {WK_NUMBER, 6, 13, &ZOOM2X_X},
-                                                  {WK_NUMBER, 6, 14, &ZOOM2X_Y},
-                                                  {WK_TOGGLE, 6, 15, &ZOOM2X_MOUSE},
-                                                  {WK_SLIDER, 17, 11, &ZOOM_S},
-                                                  {WK_NUMBER, 17, 15, &ZOOM_N},
-                                                  {WK_TOGGLE, 21, 11, &ZOOM_T},
-                                                  {WK_TOGGLE, 33, 11, &BLUR_T},
-                                                  {WK_SLIDER, 33, 13, &BLUR_S},
-                                                  {WK_LIST, 38, 13, &BLUR_L}})
-        *e++ = g;
+    live_effects_page1_add(e);
     add_common(e, 0);
     *e = {LAYOUT_END_KIND, 0, 0, nullptr};
     e = PAGE_LISTS[1];

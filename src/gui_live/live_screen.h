@@ -120,5 +120,16 @@ int32_t live_info_tab();
 // The combos page into its panel, with the editor's page painter and reset button; true while the
 // shown page has no stored combo.
 void live_combos_build(Panel* page, CustomWidget* painter, ButtonWidget* reset);
+// The editor's pages: the edited channel's frame colour; a page's frame (black, the channel's hatch,
+// the reset button's box) at its pixel (x, y), and the paint that frees the page's cells.
+const uint8_t* live_channel_colour();
+void live_page_frame(int32_t x, int32_t y);
+void live_page_paint(int32_t cx, int32_t cy, CustomWidget* record);
+// Effects page 1's widgets, the page painter first, into the page's layout list; the cursor moves on.
+struct WidgetLayoutEntry;
+void live_effects_page1_add(WidgetLayoutEntry*& at);
+// The last map index shown by the map previews of faders 1 and 2; the fader-snap button sets both
+// to 1 so that they redraw.
+extern int32_t LIVE_FADER_MAP_SHOWN[2];
 bool live_combo_grid_empty();
 } // namespace tv
