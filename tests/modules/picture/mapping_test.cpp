@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "gfx/picture_ops.h"
+#include "gui/panel.h"
+#include "gui/widgets.h"
 #include "modules/picture/mapping/mapping.h"
 #include "source_fixture.h"
 
@@ -127,6 +129,51 @@ TEST_F(Mapping, ItCollectsEvery32BitPictureAndClearsWithoutOne) {
     harness_close(&h);
     picreg_clear();
     gfx_pic_free(&grey);
+}
+
+// The panel's counter and its "add": a triangle selected loads its copy into the edit buffer, the
+// selection stays inside the count and the count stops at 32.
+TEST_F(Mapping, ThePanelSelectsInsideTheCountAndAddsUpTo32) {
+    ASSERT_TRUE(open("mapping", W, H));
+    harness_attach(&h, 0);
+    MappingState* s = state();
+    s->triangles[0].vertex[0].x = 7;
+    mapping_add_triangle(s);
+    EXPECT_EQ(s->count, 2);
+    EXPECT_EQ(s->current, 2);
+    EXPECT_EQ(s->edit.vertex[0].x, -50);
+    s->triangles[1].pic = 5;
+    mapping_select(s, 99);
+    EXPECT_EQ(s->current, 2);
+    EXPECT_EQ(s->edit.pic, 5);
+    mapping_select(s, -3);
+    EXPECT_EQ(s->current, 1);
+    EXPECT_EQ(s->edit.vertex[0].x, 7);
+    for (int32_t n = 0; n < 40; ++n) mapping_add_triangle(s);
+    EXPECT_EQ(s->count, MAPPING_TRIANGLES);
+    EXPECT_EQ(s->current, MAPPING_TRIANGLES);
+    harness_tick(&h, 0, 1); // the edit buffer goes back into triangle 32, inside the table
+    harness_render(&h, 0);
+    // The panel's counter reaches the count of the state it shows, which the panel runtime loads
+    // into the template for each row.
+    ModuleCall call{};
+    harness_send(&h, 0, MODCMD_BUILD_PANEL, &call);
+    ASSERT_NE(call.panel, nullptr);
+    auto* shown = static_cast<MappingState*>(call.state);
+    CounterWidget* active = nullptr;
+    for (const WidgetNode* n = call.panel->first; n; n = n->next)
+        if (n->kind == WK_COUNTER) active = static_cast<CounterWidget*>(n->record);
+    ASSERT_NE(active, nullptr);
+    for (int32_t count : {3, 1}) {
+        *shown = *s;
+        shown->count = count;
+        shown->current = 1;
+        active->get();
+        EXPECT_EQ(active->max, count);
+        active->set(count + 4);
+        EXPECT_EQ(shown->current, count);
+    }
+    panel_release(call.panel);
 }
 
 } // namespace

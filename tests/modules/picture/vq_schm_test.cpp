@@ -175,6 +175,34 @@ TEST_F(Schemes, TheStripeScrollsAndWrapsAroundItsHeight) {
     }
 }
 
+// The panel's steps wrap over the seven drawings from any parsed type; reaching the tiles, from
+// either side, sets their grid; each step runs the tick and restarts the cycles.
+TEST_F(Schemes, ThePanelStepsWrapAndReachingTheTilesSetsTheirGrid) {
+    write_file("dat/pictures/stripe.tga", tga_solid(80, 300, 0xFF000000u, 32));
+    ASSERT_TRUE(open("vq-schm", W, H));
+    harness_attach(&h, 0);
+    SchemeState* s = state();
+    vq_schm_step_type(s, -1, 500);
+    EXPECT_EQ(s->type, 6);
+    EXPECT_EQ(s->v1, 256);
+    EXPECT_EQ(s->v2, 4);
+    EXPECT_EQ(s->v3, 3);
+    EXPECT_EQ(s->start, 500);
+    s->v1 = 30;
+    vq_schm_step_type(s, 1, 900);
+    EXPECT_EQ(s->type, 0);
+    EXPECT_EQ(s->v1, 30);
+    EXPECT_EQ(s->start, 900);
+    // The tick ran once on the stripe, before the restart: 400 ms x 30 / 10, less the offset of 3 the
+    // tiles left, and the waves at 900 ms, wrapped into the stripe's 300 rows.
+    EXPECT_EQ(s->y, 247);
+    parse(0, "type,100000");
+    vq_schm_step_type(s, 1, 0);
+    EXPECT_EQ(s->type, 100001 % 7);
+    vq_schm_step_type(s, 1, 0);
+    EXPECT_EQ(s->type, 100002 % 7);
+}
+
 TEST_F(Schemes, LinesAreClampedAndSavedInOrder) {
     ASSERT_TRUE(open("vq-schm", W, H));
     harness_attach(&h, 0);

@@ -1,6 +1,5 @@
 #include "modules/picture/mapping/mapping.h"
 
-#include <atomic>
 
 #include "base/fields.h"
 #include "base/frames.h"
@@ -9,7 +8,6 @@
 #include "gfx/picture_ops.h"
 #include "gfx/registry.h"
 #include "gfx/tri_textured.h"
-#include "modules/module_panel.h"
 
 namespace tv {
 
@@ -18,7 +16,6 @@ std::vector<Picture*> MAPPING_PICTURES;
 namespace {
 
 MappingState TEMPLATE{};
-std::atomic<bool> PANEL_TOLD{false};
 
 Vertex3D vertex(float x, float y, float u, float v) {
     Vertex3D p{};
@@ -99,10 +96,9 @@ void mapping_dispatch(uint8_t command, ModuleCall* call) {
         if (row) render(call, row);
         break;
     case MODCMD_COLLECT_PICTURES: collect(); break;
-    case MODCMD_BUILD_PANEL: module_panel_not_built(&PANEL_TOLD, "mapping"); break;
+    case MODCMD_BUILD_PANEL: mapping_panel(call, &TEMPLATE); break;
     case MODCMD_RELEASE:
         MAPPING_PICTURES.clear();
-        PANEL_TOLD = false;
         break;
     default: break; // parameter lines are read and ignored: the panel edits the triangles
     }

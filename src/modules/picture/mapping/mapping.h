@@ -31,6 +31,12 @@ struct MappingState {
 extern std::vector<Picture*> MAPPING_PICTURES;
 
 void mapping_dispatch(uint8_t command, ModuleCall* call);
+// Builds the panel over st, the module's state template.
+void mapping_panel(ModuleCall* call, MappingState* st);
+// The panel's edits: triangle n (bounded to 1 .. count) becomes the one edited, its copy loaded into
+// the edit buffer; a triangle more (32 at most) becomes the one edited.
+void mapping_select(MappingState* st, int32_t n);
+void mapping_add_triangle(MappingState* st);
 
 // The screen position of a vertex: x / z and y / z scaled by 256 from the frame's centre; z = 0 counts
 // as 0.0001, and positions beyond the integer range stop at its limits.

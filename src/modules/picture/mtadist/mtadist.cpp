@@ -1,7 +1,6 @@
 #include "modules/picture/mtadist/mtadist.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -13,7 +12,6 @@
 #include "base/startup_state.h"
 #include "gfx/picture_ops.h"
 #include "modules/module_lines.h"
-#include "modules/module_panel.h"
 #include "modules/module_picture_lists.h"
 #include "modules/module_spectrum.h"
 
@@ -24,7 +22,6 @@ std::vector<Picture*> MTADIST_PICTURES;
 namespace {
 
 WaveDistState TEMPLATE{};
-std::atomic<bool> PANEL_TOLD{false};
 
 constexpr double TWO_PI = 6.283185307179586;
 constexpr int32_t SUM_VALUES = 1024; // four spectrum frames
@@ -138,14 +135,13 @@ void mtadist_dispatch(uint8_t command, ModuleCall* call) {
     case MODCMD_PARSE:
         if (row) parse(call, row);
         break;
-    case MODCMD_BUILD_PANEL: module_panel_not_built(&PANEL_TOLD, "mtadist"); break;
+    case MODCMD_BUILD_PANEL: mtadist_panel(call, &TEMPLATE); break;
     case MODCMD_COLLECT_PICTURES:
         MTADIST_PICTURES.clear();
         module_collect_pictures(&MTADIST_PICTURES, MTADIST_MAX_PICTURES, "mtadist", collectable);
         break;
     case MODCMD_RELEASE:
         MTADIST_PICTURES.clear();
-        PANEL_TOLD = false;
         break;
     default: break;
     }

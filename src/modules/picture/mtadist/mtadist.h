@@ -31,6 +31,8 @@ struct WaveDistState {
 extern std::vector<Picture*> MTADIST_PICTURES;
 
 void mtadist_dispatch(uint8_t command, ModuleCall* call);
+// Builds the panel over st, the module's state template.
+void mtadist_panel(ModuleCall* call, WaveDistState* st);
 
 // Per frame column: the picture column it shows, the first picture row and the 16.16 row step.
 struct WaveColumn {

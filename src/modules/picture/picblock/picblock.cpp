@@ -96,7 +96,8 @@ constexpr PicModule<PicblockState> MODULE{.name = "picblock",
                                           .render = render,
                                           .after_fx = borders,
                                           .save = picblock_save,
-                                          .parse = picblock_parse};
+                                          .parse = picblock_parse,
+                                          .panel = picblock_panel};
 
 } // namespace
 

@@ -1,4 +1,4 @@
-// What the parts of picblock share: the block render and the parameter lines.
+// What the parts of picblock share: the block render, the parameter lines and the panel.
 #pragma once
 
 #include "modules/picture/picblock/picblock.h"
@@ -9,5 +9,6 @@ void picblock_render(ModuleCall* call, PicblockState* st);
 void picblock_borders(ModuleCall* call, const PicblockState* st);
 void picblock_save(ModuleCall* call, const PicblockState* st);
 void picblock_parse(ModuleCall* call, PicblockState* st);
+void picblock_panel(ModuleCall* call, PicblockState* st);
 
 } // namespace tv

@@ -149,7 +149,8 @@ constexpr PicModule<PiclinerState> MODULE{.name = "picliner",
                                           .input = input,
                                           .render = render,
                                           .save = save,
-                                          .parse = parse};
+                                          .parse = parse,
+                                          .panel = picliner_panel};
 
 } // namespace
 

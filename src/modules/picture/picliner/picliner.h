@@ -43,6 +43,8 @@ struct PiclinerState {
 };
 
 void picliner_dispatch(uint8_t command, ModuleCall* call);
+// Builds the panel over st, the module's state template.
+void picliner_panel(ModuleCall* call, PiclinerState* st);
 
 namespace picliner {
 extern PicTable table;

@@ -236,7 +236,8 @@ constexpr PicModule<PicslicerState> MODULE{.name = "picslicer",
                                            .render = render,
                                            .after_fx = mesh,
                                            .save = save,
-                                           .parse = parse};
+                                           .parse = parse,
+                                           .panel = picslicer_panel};
 
 } // namespace
 

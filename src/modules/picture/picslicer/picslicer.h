@@ -50,6 +50,8 @@ struct PicslicerState {
 };
 
 void picslicer_dispatch(uint8_t command, ModuleCall* call);
+// Builds the panel over st, the module's state template.
+void picslicer_panel(ModuleCall* call, PicslicerState* st);
 
 // The luminance mesh of the state over the frame, with the row's point arrays.
 void pfx_luma_grid_lines(uint32_t* frame, const PicslicerState* st, int32_t row);

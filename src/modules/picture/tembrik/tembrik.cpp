@@ -1,6 +1,5 @@
 #include "modules/picture/tembrik/tembrik.h"
 
-#include <atomic>
 #include <cstring>
 #include <mutex>
 
@@ -22,7 +21,6 @@ TembrikBuffers TEMBRIK{{}, {}, {}, {}, -1};
 namespace {
 
 TembrikState TEMPLATE{};
-std::atomic<bool> PANEL_TOLD{false};
 // Two rows rendering at once take turns over the buffers, so that each zoom step blends once.
 std::mutex BUFFER_GUARD;
 
@@ -36,7 +34,6 @@ void release() {
     std::lock_guard<std::mutex> guard(BUFFER_GUARD);
     for (Picture* p : {&TEMBRIK.base, &TEMBRIK.feedback, &TEMBRIK.scaled, &TEMBRIK.canvas}) gfx_pic_free(p);
     TEMBRIK.last_step = -1;
-    PANEL_TOLD = false;
 }
 
 void init(ModuleCall* call) {
@@ -131,7 +128,19 @@ void render(const ModuleCall* call, const TembrikState* st) {
     }
 }
 
+// The panel: the black background alone.
+struct TembrikPanel {
+    Panel panel;
+    CustomWidget background;
+};
+TembrikPanel PANEL{};
+
 } // namespace
+
+void tembrik_panel(ModuleCall* call, TembrikState*) {
+    module_panel_begin(&PANEL.panel, "BLACK", &PANEL.background);
+    module_panel_finish(&PANEL.panel, call);
+}
 
 void tembrik_step_size(int32_t step, int32_t width, int32_t height, int32_t* w, int32_t* h) {
     *w = static_cast<int32_t>((int64_t{width} * 1024 - int64_t{width} * step) / 1024);
@@ -149,7 +158,7 @@ void tembrik_dispatch(uint8_t command, ModuleCall* call) {
     case MODCMD_RENDER:
         if (row) render(call, row);
         break;
-    case MODCMD_BUILD_PANEL: module_panel_not_built(&PANEL_TOLD, "tembrik"); break;
+    case MODCMD_BUILD_PANEL: tembrik_panel(call, &TEMPLATE); break;
     case MODCMD_RELEASE: release(); break;
     default: break; // no keys and no parameter lines
     }

@@ -25,6 +25,8 @@ struct TembrikBuffers {
 extern TembrikBuffers TEMBRIK;
 
 void tembrik_dispatch(uint8_t command, ModuleCall* call);
+// Builds the panel over st, the module's state template.
+void tembrik_panel(ModuleCall* call, TembrikState* st);
 
 // The scaled buffer's size at a whole zoom step (0..127) for a frame of width x height.
 void tembrik_step_size(int32_t step, int32_t width, int32_t height, int32_t* w, int32_t* h);

@@ -1,6 +1,5 @@
 #include "modules/picture/twister/twister.h"
 
-#include <atomic>
 #include <cmath>
 #include <string>
 
@@ -29,7 +28,6 @@ namespace {
 
 TwisterState TEMPLATE{};
 std::vector<Picture*> OWN;
-std::atomic<bool> PANEL_TOLD{false};
 
 constexpr uint32_t MAP_BYTES = uint32_t{TWISTER_MAP} * TWISTER_MAP * sizeof(uint16_t);
 
@@ -46,7 +44,6 @@ void release() {
     TWISTER_ORBIT_F = 0;
     TWISTER_ORBIT = 0;
     TEMPLATE = TwisterState{};
-    PANEL_TOLD = false;
 }
 
 void load_list() {
@@ -124,7 +121,22 @@ void render(const ModuleCall* call, const TwisterState* st) {
         [&](int64_t i, const TwisterPixel& p) { frame[i] = tex[p.row * TWISTER_TEXTURE + p.column]; });
 }
 
+// The panel: the "hi" slider.
+struct TwisterPanel {
+    Panel panel;
+    CustomWidget background;
+    SliderWidget hi;
+};
+TwisterPanel PANEL{};
+
 } // namespace
+
+void twister_panel(ModuleCall* call, TwisterState* st) {
+    module_panel_begin(&PANEL.panel, "BLACK", &PANEL.background);
+    PANEL.hi = module_slider("hi", 0, 255, &st->hi, 2, 8);
+    panel_add_widget(&PANEL.panel, 38, 0, &PANEL.hi, WK_SLIDER);
+    module_panel_finish(&PANEL.panel, call);
+}
 
 void twister_dispatch(uint8_t command, ModuleCall* call) {
     auto* row = static_cast<TwisterState*>(call->layer_state);
@@ -147,7 +159,7 @@ void twister_dispatch(uint8_t command, ModuleCall* call) {
     case MODCMD_PARSE:
         if (row) parse(call, row);
         break;
-    case MODCMD_BUILD_PANEL: module_panel_not_built(&PANEL_TOLD, "twister"); break;
+    case MODCMD_BUILD_PANEL: twister_panel(call, &TEMPLATE); break;
     case MODCMD_COLLECT_PICTURES:
         module_collect_pictures(&TWISTER_PICTURES, TWISTER_MAX_PICTURES, "twister", texture);
         break;

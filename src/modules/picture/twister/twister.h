@@ -45,6 +45,8 @@ extern float TWISTER_ORBIT_F; // 0 .. 1023
 extern int32_t TWISTER_ORBIT;
 
 void twister_dispatch(uint8_t command, ModuleCall* call);
+// Builds the panel over st, the module's state template.
+void twister_panel(ModuleCall* call, TwisterState* st);
 
 // Fills the tables for the frame size from the depth bytes (TWISTER_MAP x TWISTER_MAP, or null for
 // zeros); the maps must be allocated.

@@ -1,6 +1,5 @@
 #include "modules/picture/vq_schm/vq_schm.h"
 
-#include <atomic>
 
 #include "base/fields.h"
 #include "base/log.h"
@@ -8,7 +7,6 @@
 #include "gfx/picture_file.h"
 #include "gfx/picture_ops.h"
 #include "modules/module_lines.h"
-#include "modules/module_panel.h"
 
 namespace tv {
 
@@ -17,7 +15,6 @@ SchemePictures SCHEME_PICTURES{};
 namespace {
 
 SchemeState TEMPLATE{};
-std::atomic<bool> PANEL_TOLD{false};
 
 struct Field {
     const char* key;
@@ -45,7 +42,6 @@ void release() {
     for (int32_t i = 0; i < PICTURE_COUNT; ++i) gfx_pic_free(all_pictures(i));
     vq_schm_tiles_free();
     TEMPLATE = SchemeState{};
-    PANEL_TOLD = false;
 }
 
 void init() {
@@ -103,7 +99,7 @@ void vq_schm_dispatch(uint8_t command, ModuleCall* call) {
     case MODCMD_PARSE:
         if (row) parse(call, row);
         break;
-    case MODCMD_BUILD_PANEL: module_panel_not_built(&PANEL_TOLD, "vq-schm"); break;
+    case MODCMD_BUILD_PANEL: vq_schm_panel(call, &TEMPLATE); break;
     case MODCMD_RELEASE: release(); break;
     default: break;
     }

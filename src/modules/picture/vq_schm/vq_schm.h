@@ -33,12 +33,17 @@ struct SchemePictures {
 extern SchemePictures SCHEME_PICTURES;
 
 void vq_schm_dispatch(uint8_t command, ModuleCall* call);
+// Builds the panel over st, the module's state template.
+void vq_schm_panel(ModuleCall* call, SchemeState* st);
 
 // The cycle step k (0, 1, 2) of schemes 2 to 5 and the crossfade level 0..254 of scheme 2 at time t.
 int32_t vq_schm_cycle_step(const SchemeState* st, int32_t t);
 int32_t vq_schm_fade_level(const SchemeState* st, int32_t t);
 
 void vq_schm_tick(SchemeState* st, int32_t t);
+// The panel's step through the drawings: type + step over the seven (reaching the tiles sets their
+// grid), then the tick at now, which starts the cycles.
+void vq_schm_step_type(SchemeState* st, int32_t step, int32_t now);
 void vq_schm_render(uint32_t* frame, const SchemeState* st, int32_t t);
 // The tile work picture and its guard (rows drawing scheme 6 at once take turns).
 bool vq_schm_tiles_alloc();

@@ -10,6 +10,9 @@
 
 #include "base/file_fixture.h"
 #include "base/random.h"
+#include "gui/panel.h"
+#include "gui/widgets.h"
+#include "modules/generative/colors/colors.h"
 #include "modules/module_harness.h"
 #include "modules/picture/picblock/picblock.h"
 #include "modules/picture/picture_fixture.h"
@@ -297,6 +300,36 @@ TEST_F(PicblockTest, TwoRowsBuildTheirBlocksAtOnce) {
         ASSERT_LE(st(1)->block.width, 34);
     }
     EXPECT_NE(frame(0)[60 * W + 80], 0u);
+}
+
+// The panel's "col" button takes the red, green and blue of the palette's first entry (stored blue
+// first), and its steps wrap over the photos; both edit the state the panel was built over.
+TEST_F(PicblockTest, ThePanelTakesThePaletteColourAndStepsThePhotos) {
+    photo = pictures.add("photos\\small.tga", 400, 300, photo_pixel);
+    open();
+    const PaletteEntry kept = TOOL_PALETTE[0];
+    TOOL_PALETTE[0] = PaletteEntry{10, 20, 300, 0};
+    ModuleCall call{};
+    harness_send(&h, 0, MODCMD_BUILD_PANEL, &call);
+    ASSERT_NE(call.panel, nullptr);
+    auto* edited = static_cast<PicblockState*>(call.state);
+    const int32_t count = picblock::photos.count;
+    ASSERT_GE(count, 2);
+    for (const WidgetNode* n = call.panel->first; n; n = n->next) {
+        if (n->kind == WK_BUTTON) static_cast<ButtonWidget*>(n->record)->on_click();
+        if (n->kind != WK_TEXT_ROW) continue;
+        auto* steps = static_cast<TextRowWidget*>(n->record);
+        edited->photo = 0;
+        steps->on_click(0);
+        EXPECT_EQ(edited->photo, count - 1);
+        steps->on_click(1);
+        EXPECT_EQ(edited->photo, 0);
+    }
+    EXPECT_EQ(edited->col_r, 255);
+    EXPECT_EQ(edited->col_g, 20);
+    EXPECT_EQ(edited->col_b, 10);
+    TOOL_PALETTE[0] = kept;
+    panel_release(call.panel);
 }
 
 } // namespace
