@@ -1,5 +1,7 @@
 #include "modules/module_panel.h"
 
+#include <bit>
+
 #include "base/log.h"
 #include "gui/gui_draw.h"
 
@@ -28,6 +30,25 @@ void module_panel_begin(Panel* panel, const char* title, CustomWidget* backgroun
 void module_panel_finish(Panel* panel, ModuleCall* call) {
     panel_prepare(panel);
     call->panel = panel;
+}
+
+void module_panel_blank(BlankModulePanel* p, const char* title, ModuleCall* call) {
+    module_panel_begin(&p->panel, title, &p->background);
+    module_panel_finish(&p->panel, call);
+}
+
+uint8_t* module_level_byte(int32_t* level) {
+    static_assert(std::endian::native == std::endian::little, "a level's low byte comes first");
+    return reinterpret_cast<uint8_t*>(level);
+}
+
+ColourWidget module_colour(int32_t* red, int32_t* green, int32_t* blue) {
+    ColourWidget c{};
+    c.red = module_level_byte(red);
+    c.green = module_level_byte(green);
+    c.blue = module_level_byte(blue);
+    c.last = -1;
+    return c;
 }
 
 SliderWidget module_slider(const char* label, int32_t min, int32_t max, int32_t* value, uint8_t w,

@@ -19,6 +19,18 @@ void module_panel_not_built(std::atomic<bool>* told, const char* module);
 void module_panel_begin(Panel* panel, const char* title, CustomWidget* background);
 // Prepares the panel's widgets and hands the panel back in the call record.
 void module_panel_finish(Panel* panel, ModuleCall* call);
+// A panel of the background alone.
+struct BlankModulePanel {
+    Panel panel;
+    CustomWidget background;
+};
+void module_panel_blank(BlankModulePanel* p, const char* title, ModuleCall* call);
+
+// The low byte of a colour level 0..255 kept in a 32-bit word: what a colour picker edits.
+uint8_t* module_level_byte(int32_t* level);
+// A colour picker over three such levels.
+ColourWidget module_colour(int32_t* red, int32_t* green, int32_t* blue);
+
 // A vertical slider of w x h cells over value.
 SliderWidget module_slider(const char* label, int32_t min, int32_t max, int32_t* value, uint8_t w = 3,
                            uint8_t h = 8);

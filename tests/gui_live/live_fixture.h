@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "../engine/small_engine.h"
@@ -40,6 +41,18 @@ class LiveScreenTest : public SmallEngineTest {
     }
     // Files the screen loads besides the test font.
     virtual void content() {}
+    // The screen's pictures and font as tvcontent made them, in place of the test font.
+    static void copy_gui_pack() {
+        const std::filesystem::path pack =
+            std::filesystem::path(TV_BUILD_DIR) / "content" / "pack" / "tarvelin" / "gui";
+        std::filesystem::create_directories("dat/tarvelin/gui/live");
+        for (const auto& f : std::filesystem::directory_iterator(pack / "live"))
+            std::filesystem::copy_file(f.path(),
+                                       std::filesystem::path("dat/tarvelin/gui/live") / f.path().filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(pack / "guidev4.fnt", "dat/tarvelin/gui/guidev4.fnt",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
     void frame() { live_screen_draw(); }
     uint32_t at(int32_t x, int32_t y) const {
         return LIVE_SURFACE[size_t(y) * GUI_SURFACE_WIDTH + x] & 0xFFFFFF;

@@ -199,6 +199,21 @@ TEST_F(ModulePanelsTest, EachBuiltPanelHoldsItsWidgets) {
          {{WK_SLIDER, 1, 0}, {WK_SLIDER, 37, 0}, {WK_SLIDER, 1, 10}, {WK_SLIDER, 5, 10}}},
         {"tembrik", "BLACK", {{WK_CUSTOM, 1}}, {{WK_CUSTOM, 0, 0}}},
         {"twister", "BLACK", {{WK_CUSTOM, 1}, {WK_SLIDER, 1}}, {{WK_SLIDER, 38, 0}}},
+        {"grass", "BLACK", {{WK_CUSTOM, 1}, {WK_SLIDER, 3}}, {levels, levels + 4}},
+        {"v_backgrshow", "BLACK", {{WK_CUSTOM, 1}, {WK_NUMBER, 1}}, {{WK_NUMBER, 1, 10}}},
+        {"v_claimshow", "BLACK", {{WK_CUSTOM, 1}, {WK_TOGGLE, 1}}, {{WK_TOGGLE, 1, 9}}},
+        {"v_prodshow", "BLACK", {{WK_CUSTOM, 1}}, {}},
+        {"v_slideshow", "BLACK", {{WK_CUSTOM, 1}}, {}},
+        {"v_themeshow", "BLACK", {{WK_CUSTOM, 1}}, {}},
+        {"v_bmove", "BLOCKMOVE", {{WK_CUSTOM, 1}, {WK_TOGGLE, 1}}, {{WK_TOGGLE, 1, 11}}},
+        {"v_net", "BLACK", {{WK_CUSTOM, 1}}, {}},
+        {"v_netsp", "BLACK", {{WK_CUSTOM, 1}}, {}},
+        {"v_packf", "BLACK", {{WK_CUSTOM, 1}, {WK_COLOUR, 2}}, {{WK_COLOUR, 1, 0}, {WK_COLOUR, 7, 0}}},
+        {"v_qr",
+         "BLACK",
+         {{WK_CUSTOM, 1}, {WK_COLOUR, 1}, {WK_TOGGLE, 2}},
+         {{WK_COLOUR, 1, 0}, {WK_TOGGLE, 1, 9}, {WK_TOGGLE, 1, 11}}},
+        {"pemrin", "BLACK", {{WK_CUSTOM, 1}, {WK_SLIDER, 1}}, {{WK_SLIDER, 1, 1}}},
     };
     for (const PanelCase& c : cases) {
         SCOPED_TRACE(c.module);
@@ -233,10 +248,17 @@ TEST_F(ModulePanelsTest, EachBuiltPanelHoldsItsWidgets) {
     ASSERT_GE(starfield, 0);
     EXPECT_EQ(MODULE_TABLE[starfield].load_state, MODSTATE_LOADED);
     EXPECT_EQ(MODULE_TABLE[starfield].panel, nullptr);
-    // noise has no panel at all.
-    ModuleCall call{};
-    MODULE_TABLE[module_index("noise")].dispatch(MODCMD_BUILD_PANEL, &call);
-    EXPECT_EQ(call.panel, nullptr);
+    // The modules that have no panel answer with none and say nothing.
+    for (const char* name : {"-krond-", "morvax", "noise"}) {
+        SCOPED_TRACE(name);
+        const int32_t m = module_index(name);
+        ASSERT_GE(m, 0);
+        ModuleCall call{};
+        testing::internal::CaptureStderr();
+        MODULE_TABLE[m].dispatch(MODCMD_BUILD_PANEL, &call);
+        EXPECT_EQ(testing::internal::GetCapturedStderr().find("not built"), std::string::npos);
+        EXPECT_EQ(call.panel, nullptr);
+    }
 }
 
 TEST_F(ModulePanelsTest, ASliderOnTheShownPanelEditsOnlyItsRowAndItsFrame) {

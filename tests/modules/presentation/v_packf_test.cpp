@@ -2,6 +2,10 @@
 // frame, a full particle table, and the colour lines.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "gui/panel.h"
+#include "gui/widgets.h"
 #include "modules/presentation/v_packf/v_packf.h"
 #include "presentation_fixture.h"
 
@@ -24,6 +28,15 @@ class VpackfTest : public PresentationTest {
         int64_t n = 0;
         for (int32_t i = 0; i < PACKF_PARTICLES; ++i) n += PACKF_PARTICLE[i].active;
         return n;
+    }
+    // The row's saved colour lines, and its frame with every packet off to the right: the background
+    // at (2, 200) and the ring of the node left of the centre in the pen colour.
+    void expect_colours(const std::vector<std::string>& lines, uint32_t background, uint32_t pen) {
+        EXPECT_EQ(harness_save(&h, 0), lines);
+        for (PackfPacket& p : PACKF_PACKET) p.x = 9000;
+        render_at(0);
+        EXPECT_EQ(pixel(2, 200), background);
+        EXPECT_EQ(pixel(540, 360), pen);
     }
     // Every packet but the first moved far off to the right, where nothing bursts.
     void only_first_packet(int32_t picture, float x, float y) {
@@ -125,13 +138,33 @@ TEST_F(VpackfTest, TheColourLinesSetBackgroundAndPen) {
                                                              "col_pen_r,0", "col_pen_g,0", "col_pen_b,0"}));
     for (const char* line : {"col_bg_r,10", "col_bg_g,300", "col_bg_b,-5", "col_pen_r,255", "col_nothing,4"})
         harness_parse(&h, 0, line);
-    EXPECT_EQ(harness_save(&h, 0), (std::vector<std::string>{"col_bg_r,10", "col_bg_g,255", "col_bg_b,0",
-                                                             "col_pen_r,255", "col_pen_g,0", "col_pen_b,0"}));
-    for (PackfPacket& p : PACKF_PACKET) p.x = 9000;
-    render_at(0);
-    EXPECT_EQ(pixel(2, 200), 0x0AFF00u);
-    // The ring of the node left of the centre, in the pen colour.
-    EXPECT_EQ(pixel(540, 360), 0xFF0000u);
+    expect_colours(
+        {"col_bg_r,10", "col_bg_g,255", "col_bg_b,0", "col_pen_r,255", "col_pen_g,0", "col_pen_b,0"},
+        0x0AFF00u, 0xFF0000u);
+}
+
+// The panel's pickers edit bytes; they are the low bytes of the levels, which the panel runtime then
+// hands to the row: picked colours are the row's colour lines and its frame.
+TEST_F(VpackfTest, ThePanelsPickersSetTheBackgroundAndPenLevels) {
+    ASSERT_TRUE(open("v_packf", 1280, 720));
+    ModuleCall call{};
+    harness_send(&h, 0, MODCMD_BUILD_PANEL, &call);
+    ASSERT_NE(call.panel, nullptr);
+    std::vector<ColourWidget*> pickers;
+    for (const WidgetNode* n = call.panel->first; n; n = n->next)
+        if (n->kind == WK_COLOUR) pickers.push_back(static_cast<ColourWidget*>(n->record));
+    ASSERT_EQ(pickers.size(), 2u);
+    const uint8_t colours[2][3] = {{10, 20, 30}, {250, 0, 5}};
+    for (int32_t k = 0; k < 2; ++k) {
+        *pickers[k]->red = colours[k][0];
+        *pickers[k]->green = colours[k][1];
+        *pickers[k]->blue = colours[k][2];
+    }
+    std::memcpy(harness_row_state(&h, 0), call.state, size_t(call.state_size));
+    expect_colours(
+        {"col_bg_r,10", "col_bg_g,20", "col_bg_b,30", "col_pen_r,250", "col_pen_g,0", "col_pen_b,5"},
+        0x0A141Eu, 0xFA0005u);
+    panel_release(call.panel);
 }
 
 } // namespace

@@ -1,12 +1,9 @@
 #include "modules/presentation/_krond_/krond.h"
 
-#include <atomic>
-
 #include "base/fields.h"
 #include "base/log.h"
 #include "gfx/picture_ops.h"
 #include "modules/module_lines.h"
-#include "modules/module_panel.h"
 #include "platform/input_context.h"
 #include "platform/input_devices.h"
 
@@ -15,7 +12,6 @@ namespace tv {
 namespace {
 
 KrondState TEMPLATE{-1};
-std::atomic<bool> PANEL_TOLD{false};
 
 // The plugs by number; the numbers without one do nothing.
 ModuleDispatch plug_of(int32_t n) {
@@ -110,10 +106,8 @@ void krond_dispatch(uint8_t command, ModuleCall* call) {
         krond_lava_dispatch(MODCMD_RELEASE, call);
         krond_china_dispatch(MODCMD_RELEASE, call);
         TEMPLATE.plug = -1;
-        PANEL_TOLD = false;
         break;
-    case MODCMD_BUILD_PANEL: module_panel_not_built(&PANEL_TOLD, "-krond-"); break;
-    default: break;
+    default: break; // the container builds no panel
     }
     call->state = &TEMPLATE;
     call->state_size = sizeof TEMPLATE;

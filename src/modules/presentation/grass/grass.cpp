@@ -13,6 +13,7 @@
 #include "gfx/line2d.h"
 #include "gfx/picture_file.h"
 #include "gfx/picture_ops.h"
+#include "modules/colour_levels_panel.h"
 #include "modules/fft_band.h"
 #include "modules/module_draw.h"
 #include "modules/module_lines.h"
@@ -26,6 +27,7 @@ Picture GRASS_CREDITS{};
 
 namespace {
 
+ColourLevelsPanel PANEL{};
 constexpr double TWO_PI = 6.283185307179586;
 constexpr Rgb WHITE{255, 255, 255}, BLACK{0, 0, 0};
 
@@ -194,7 +196,8 @@ void grass_dispatch(uint8_t command, ModuleCall* call) {
     case MODCMD_PARSE:
         if (row) parse(call, row);
         break;
-    default: break; // the tick changes nothing grass draws; the panel comes with the GUI's module panels
+    case MODCMD_BUILD_PANEL: colour_levels_panel(&PANEL, &GRASS_TEMPLATE.colour, call); break;
+    default: break; // the tick changes nothing grass draws
     }
     call->state = &GRASS_TEMPLATE;
     call->state_size = sizeof GRASS_TEMPLATE;

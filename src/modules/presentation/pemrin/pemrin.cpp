@@ -1,6 +1,5 @@
 #include "modules/presentation/pemrin/pemrin.h"
 
-#include <atomic>
 #include <cmath>
 
 #include "base/fields.h"
@@ -27,10 +26,22 @@ constexpr double TWO_PI = 6.283185306;
 constexpr Rgb BLUE{0, 64, 255};
 
 PemrinState TEMPLATE{};
-std::atomic<bool> PANEL_TOLD{false};
+struct PemrinPanel {
+    Panel panel;
+    CustomWidget background;
+    SliderWidget level;
+};
+PemrinPanel PANEL{};
 
 int32_t now() {
     return SHOW_TIME_MS.load(std::memory_order_relaxed);
+}
+
+void build_panel(ModuleCall* call) {
+    module_panel_begin(&PANEL.panel, "BLACK", &PANEL.background);
+    PANEL.level = module_slider("l", 0, 255, &TEMPLATE.level, 1, 8);
+    panel_add_widget(&PANEL.panel, 1, 1, &PANEL.level, WK_SLIDER);
+    module_panel_finish(&PANEL.panel, call);
 }
 
 void reset() {
@@ -146,9 +157,8 @@ void pemrin_dispatch(uint8_t command, ModuleCall* call) {
     case MODCMD_RELEASE:
         gfx_pic_free(&PEMRIN_CREDITS);
         TEMPLATE = PemrinState{};
-        PANEL_TOLD = false;
         break;
-    case MODCMD_BUILD_PANEL: module_panel_not_built(&PANEL_TOLD, "pemrin"); break;
+    case MODCMD_BUILD_PANEL: build_panel(call); break;
     default: break;
     }
     call->state = &TEMPLATE;

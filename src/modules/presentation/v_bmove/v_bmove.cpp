@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 
 #include "base/fields.h"
@@ -26,7 +25,13 @@ using namespace bmove;
 namespace {
 
 BmoveState TEMPLATE{};
-std::atomic<bool> PANEL_TOLD{false};
+
+struct BmovePanel {
+    Panel panel;
+    CustomWidget background;
+    ToggleWidget only_hex;
+};
+BmovePanel PANEL{};
 
 void init() {
     const int32_t H = FRAME_HEIGHT;
@@ -53,7 +58,14 @@ void init() {
 void release() {
     module_pictures_free({&block, &red, &panel, &font});
     TEMPLATE = BmoveState{};
-    PANEL_TOLD = false;
+}
+
+void build_panel(ModuleCall* call) {
+    module_panel_begin(&PANEL.panel, "BLOCKMOVE", &PANEL.background);
+    PANEL.only_hex = ToggleWidget{
+        &TEMPLATE.only_hex, -1, "only hex~166~#05#~160~~161~", "", "only hex~166~#01#~162~~163~", ""};
+    panel_add_widget(&PANEL.panel, 1, 11, &PANEL.only_hex, WK_TOGGLE);
+    module_panel_finish(&PANEL.panel, call);
 }
 
 void reset() {
@@ -116,7 +128,7 @@ void v_bmove_dispatch(uint8_t command, ModuleCall* call) {
         }
         break;
     case MODCMD_RELEASE: release(); break;
-    case MODCMD_BUILD_PANEL: module_panel_not_built(&PANEL_TOLD, "v_bmove"); break;
+    case MODCMD_BUILD_PANEL: build_panel(call); break;
     default: break;
     }
     call->state = &TEMPLATE;

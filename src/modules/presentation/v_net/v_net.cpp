@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -15,6 +14,7 @@
 #include "gfx/picture_ops.h"
 #include "gfx/scene3d.h"
 #include "gfx/triangle.h"
+#include "modules/module_panel.h"
 #include "modules/presentation/v_net/v_net.h"
 
 namespace tv {
@@ -28,6 +28,7 @@ constexpr double TWO_PI = 6.283185306;
 constexpr int32_t FIRST_DOT = 80; // colour 2, size 0
 
 VNetState TEMPLATE{};
+BlankModulePanel PANEL{};
 // "dot.tga", "dot_red.tga" and the two network dots (loaded, not drawn).
 Picture DOT, DOT_RED, DOT_R, DOT_E;
 
@@ -231,7 +232,8 @@ void v_net_dispatch(uint8_t command, ModuleCall* call) {
         if (row && call->line) parse(row, call->line);
         break;
     case MODCMD_RELEASE: release(); break;
-    default: break; // nothing is saved; the panel comes with the GUI's module panels
+    case MODCMD_BUILD_PANEL: module_panel_blank(&PANEL, "BLACK", call); break;
+    default: break; // nothing is saved
     }
     call->state = &TEMPLATE;
     call->state_size = sizeof TEMPLATE;

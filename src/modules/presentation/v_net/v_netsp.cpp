@@ -10,6 +10,7 @@
 #include "base/startup_state.h"
 #include "gfx/line2d.h"
 #include "gfx/picture_ops.h"
+#include "modules/module_panel.h"
 #include "modules/presentation/v_net/v_net.h"
 #include "pfx_kernels/pfx_blur_neighbour.h"
 
@@ -20,6 +21,7 @@ VNetWalker VNETSP_WALKERS_TABLE[VNETSP_WALKERS];
 namespace {
 
 constexpr int32_t ROOTS = 64;
+BlankModulePanel PANEL{};
 constexpr int32_t TESTED_AFTER = 32; // steps before a walker's track is tested against the others
 
 const Rgb TRAIL[8] = {{255, 128, 0}, {255, 0, 128}, {0, 255, 128},  {0, 128, 255},
@@ -134,7 +136,8 @@ void v_netsp_dispatch(uint8_t command, ModuleCall* call) {
         if (call->frame && *call->frame && call->layer < CHANNEL_COUNT) render(call);
         break;
     case MODCMD_RELEASE: release(); break;
-    default: break; // nothing is parsed or saved; the panel comes with the GUI's module panels
+    case MODCMD_BUILD_PANEL: module_panel_blank(&PANEL, "BLACK", call); break;
+    default: break; // nothing is parsed or saved
     }
     call->state = &ROW_BYTE;
     call->state_size = sizeof ROW_BYTE;

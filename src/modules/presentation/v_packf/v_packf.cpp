@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 
 #include "base/fields.h"
@@ -29,7 +28,12 @@ namespace {
 constexpr uint32_t GREY = 0xC0C0C0, DARK_RED = 0xC00000;
 
 PackfState TEMPLATE{};
-std::atomic<bool> PANEL_TOLD{false};
+struct PackfPanel {
+    Panel panel;
+    CustomWidget background;
+    ColourWidget bg, pen;
+};
+PackfPanel PANEL{};
 
 constexpr const char* LINE_NAMES[6] = {"col_bg_r",  "col_bg_g",  "col_bg_b",
                                        "col_pen_r", "col_pen_g", "col_pen_b"};
@@ -64,7 +68,15 @@ void release() {
     std::memset(PACKF_HAS_RED, 0, sizeof PACKF_HAS_RED);
     mem_release(&PACKF_PARTICLE);
     TEMPLATE = PackfState{};
-    PANEL_TOLD = false;
+}
+
+void build_panel(ModuleCall* call) {
+    module_panel_begin(&PANEL.panel, "BLACK", &PANEL.background);
+    PANEL.bg = module_colour(&TEMPLATE.bg_r, &TEMPLATE.bg_g, &TEMPLATE.bg_b);
+    PANEL.pen = module_colour(&TEMPLATE.pen_r, &TEMPLATE.pen_g, &TEMPLATE.pen_b);
+    panel_add_widget(&PANEL.panel, 1, 0, &PANEL.bg, WK_COLOUR);
+    panel_add_widget(&PANEL.panel, 7, 0, &PANEL.pen, WK_COLOUR);
+    module_panel_finish(&PANEL.panel, call);
 }
 
 void reset() {
@@ -143,7 +155,7 @@ void v_packf_dispatch(uint8_t command, ModuleCall* call) {
         if (row) parse(call, row);
         break;
     case MODCMD_RELEASE: release(); break;
-    case MODCMD_BUILD_PANEL: module_panel_not_built(&PANEL_TOLD, "v_packf"); break;
+    case MODCMD_BUILD_PANEL: build_panel(call); break;
     default: break;
     }
     call->state = &TEMPLATE;

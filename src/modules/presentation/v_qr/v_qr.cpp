@@ -1,7 +1,6 @@
 #include "modules/presentation/v_qr/v_qr.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 
@@ -27,7 +26,13 @@ constexpr double TWO_PI = 6.283185306;
 constexpr Rgb ORANGE{255, 64, 0}, BLUE{32, 128, 255}, WHITE{255, 255, 255};
 
 QrState TEMPLATE{};
-std::atomic<bool> PANEL_TOLD{false};
+struct QrPanel {
+    Panel panel;
+    CustomWidget background;
+    ColourWidget colour;
+    ToggleWidget qr, qr_only;
+};
+QrPanel PANEL{};
 
 int32_t to_int(double v) {
     return util_float_to_int(v);
@@ -164,7 +169,18 @@ void init() {
 void release() {
     module_pictures_free({&QR_BANNER, &QR_CODE, &QR_CODE_COLOUR, &QR_LINES, &QR_STRIPE});
     TEMPLATE = QrState{};
-    PANEL_TOLD = false;
+}
+
+void build_panel(ModuleCall* call) {
+    module_panel_begin(&PANEL.panel, "BLACK", &PANEL.background);
+    PANEL.colour = module_colour(&TEMPLATE.bg_r, &TEMPLATE.bg_g, &TEMPLATE.bg_b);
+    panel_add_widget(&PANEL.panel, 1, 0, &PANEL.colour, WK_COLOUR);
+    PANEL.qr = ToggleWidget{&TEMPLATE.qr, -1, "qr~166~#05#~160~~161~", "", "qr~166~#01#~162~~163~", ""};
+    panel_add_widget(&PANEL.panel, 1, 9, &PANEL.qr, WK_TOGGLE);
+    PANEL.qr_only = ToggleWidget{
+        &TEMPLATE.qr_only, -1, "qr-only~166~#05#~160~~161~", "", "qr-only~166~#01#~162~~163~", ""};
+    panel_add_widget(&PANEL.panel, 1, 11, &PANEL.qr_only, WK_TOGGLE);
+    module_panel_finish(&PANEL.panel, call);
 }
 
 void parse(ModuleCall* call, QrState* st) {
@@ -208,7 +224,7 @@ void v_qr_dispatch(uint8_t command, ModuleCall* call) {
         if (row) parse(call, row);
         break;
     case MODCMD_RELEASE: release(); break;
-    case MODCMD_BUILD_PANEL: module_panel_not_built(&PANEL_TOLD, "v_qr"); break;
+    case MODCMD_BUILD_PANEL: build_panel(call); break;
     default: break;
     }
     call->state = &TEMPLATE;

@@ -1,5 +1,4 @@
 // backgrshow: one of four backgrounds fades in through the plasma mask, stays, and fades out through it.
-#include <atomic>
 #include <mutex>
 
 #include "base/show_time.h"
@@ -16,7 +15,6 @@ BackgrShowState TEMPLATE{};
 Picture BACKGROUNDS[BACKGR_PICTURES] = {};
 std::mutex MASK_LOCK; // the mask is written into the shared background
 bool HOLDS_PLASMA = false;
-std::atomic<bool> PANEL_TOLD{false};
 
 void init() {
     vshow_load_numbered(BACKGROUNDS, BACKGR_PICTURES, "vokt\\backgrshow\\bg%d.tga");
@@ -50,8 +48,17 @@ void parse(const ModuleLine& l, void* row) {
     if (l.name == "backgr") static_cast<BackgrShowState*>(row)->backgr = vshow_value(l);
 }
 
-const VShowModule MODULE = {"v_backgrshow", SHOW_BACKGR, &TEMPLATE, sizeof TEMPLATE, init,       release,
-                            reset,          render,      save,      parse,           &PANEL_TOLD};
+NumberWidget BACKGR_NUMBER{};
+
+void panel_widgets(Panel* panel) {
+    BACKGR_NUMBER = NumberWidget{"#0e#~169~~170~BG", 0, BACKGR_PICTURES - 1, &TEMPLATE.backgr, -1};
+    panel_add_widget(panel, 1, 10, &BACKGR_NUMBER, WK_NUMBER);
+}
+
+VShowPanel PANEL{{}, {}, panel_widgets};
+
+const VShowModule MODULE = {"v_backgrshow", SHOW_BACKGR, &TEMPLATE, sizeof TEMPLATE, init,  release,
+                            reset,          render,      save,      parse,           &PANEL};
 
 } // namespace
 

@@ -1,7 +1,6 @@
 // claimshow: a background revealed through the plasma mask, a claim wiped in from the right and out
 // again column by column, and a light sweeping across three times a cycle.
 #include <algorithm>
-#include <atomic>
 #include <mutex>
 
 #include "base/show_time.h"
@@ -26,7 +25,6 @@ Picture BACKGROUND{}, SHINE{};
 Picture CLAIMS[CLAIM_PICTURES] = {};
 std::mutex MASK_LOCK; // the mask is written into the shared background
 bool HOLDS_PLASMA = false;
-std::atomic<bool> PANEL_TOLD{false};
 
 // 1280 zeros, a rise over 1280, 1280 of 255, a fall over 1280 and 1280 zeros.
 struct ClaimRamp {
@@ -126,8 +124,17 @@ void parse(const ModuleLine& l, void* row) {
         st->bg = static_cast<uint8_t>(vshow_value(l));
 }
 
-const VShowModule MODULE = {"v_claimshow", SHOW_CLAIM, &TEMPLATE, sizeof TEMPLATE, init,       release,
-                            reset,         render,     save,      parse,           &PANEL_TOLD};
+ToggleWidget BG_TOGGLE{};
+
+void panel_widgets(Panel* panel) {
+    BG_TOGGLE = ToggleWidget{&TEMPLATE.bg, -1, "bg~166~#05#~160~~161~", "", "bg~166~#01#~162~~163~", ""};
+    panel_add_widget(panel, 1, 9, &BG_TOGGLE, WK_TOGGLE);
+}
+
+VShowPanel PANEL{{}, {}, panel_widgets};
+
+const VShowModule MODULE = {"v_claimshow", SHOW_CLAIM, &TEMPLATE, sizeof TEMPLATE, init,  release,
+                            reset,         render,     save,      parse,           &PANEL};
 
 } // namespace
 

@@ -1,7 +1,6 @@
 // prodshow: a product picture slides in sideways, shaking less and less and sharpening out of a blur,
 // then its text is wiped in; after the still phase the cycle begins again from nothing.
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 
@@ -32,7 +31,6 @@ constexpr LevelTerms TERMS_B{2.96, 0.03594594594594595, 0.87, -0.054761904761904
 ProdShowState TEMPLATE{};
 Picture PRODUCT{}, TEXT{};
 LevelTables LEVELS{};
-std::atomic<bool> PANEL_TOLD{false};
 
 void init() {
     module_picture_load(&PRODUCT, "vokt\\prodshow\\1_prod.tga");
@@ -88,8 +86,10 @@ void parse(const ModuleLine& l, void* row) {
     if (l.name == "prod") static_cast<ProdShowState*>(row)->prod = vshow_value(l);
 }
 
-const VShowModule MODULE = {"v_prodshow", SHOW_PROD, &TEMPLATE, sizeof TEMPLATE, init,       release,
-                            reset,        render,    save,      parse,           &PANEL_TOLD};
+VShowPanel PANEL{};
+
+const VShowModule MODULE = {"v_prodshow", SHOW_PROD, &TEMPLATE, sizeof TEMPLATE, init,  release,
+                            reset,        render,    save,      parse,           &PANEL};
 
 } // namespace
 

@@ -1,7 +1,6 @@
 // slideshow: thirteen slides in turn, each image fading in and out with a wobbling level pattern, a
 // one-pixel shake and a blur, its text wiped in from the right and out again from the left.
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 
 #include "base/numeric.h"
@@ -28,7 +27,6 @@ constexpr LevelTerms TERMS_B{2.23, 0.0177, 2.0123, -0.0167};
 SlideShowState TEMPLATE{};
 Picture IMAGES[SLIDE_COUNT] = {}, TEXTS[SLIDE_COUNT] = {};
 LevelTables LEVELS{};
-std::atomic<bool> PANEL_TOLD{false};
 
 void init() {
     vshow_load_pairs(IMAGES, "vokt\\slideshow\\image%d.tga", TEXTS, "vokt\\slideshow\\text%d.tga",
@@ -88,8 +86,10 @@ void save(ModuleCall*, const void*) {}
 // Lines are read and nothing is kept.
 void parse(const ModuleLine&, void*) {}
 
-const VShowModule MODULE = {"v_slideshow", SHOW_SLIDE, &TEMPLATE, sizeof TEMPLATE, init,       release,
-                            reset,         render,     save,      parse,           &PANEL_TOLD};
+VShowPanel PANEL{};
+
+const VShowModule MODULE = {"v_slideshow", SHOW_SLIDE, &TEMPLATE, sizeof TEMPLATE, init,  release,
+                            reset,         render,     save,      parse,           &PANEL};
 
 } // namespace
 

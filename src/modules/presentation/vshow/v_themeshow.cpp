@@ -1,7 +1,6 @@
 // themeshow: one of 24 theme pictures fades in with a wobbling level pattern and a fading blur (or,
 // with the shake on, a one-pixel shake and a random blur), and its title is wiped in.
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 
 #include "base/numeric.h"
@@ -27,7 +26,6 @@ constexpr LevelTerms TERMS_B{3.0, 0.0133, 1.77, -0.023};
 ThemeShowState TEMPLATE{};
 Picture PICTURES[THEME_PAIRS] = {}, TEXTS[THEME_PAIRS] = {};
 LevelTables LEVELS{};
-std::atomic<bool> PANEL_TOLD{false};
 
 void init() {
     vshow_load_pairs(PICTURES, "vokt\\themeshow\\%d_pic.tga", TEXTS, "vokt\\themeshow\\%d_text.tga",
@@ -94,8 +92,10 @@ void parse(const ModuleLine& l, void* row) {
         st->no_shake = static_cast<uint8_t>(vshow_value(l));
 }
 
-const VShowModule MODULE = {"v_themeshow", SHOW_THEME, &TEMPLATE, sizeof TEMPLATE, init,       release,
-                            reset,         render,     save,      parse,           &PANEL_TOLD};
+VShowPanel PANEL{};
+
+const VShowModule MODULE = {"v_themeshow", SHOW_THEME, &TEMPLATE, sizeof TEMPLATE, init,  release,
+                            reset,         render,     save,      parse,           &PANEL};
 
 } // namespace
 

@@ -34,9 +34,12 @@ void vshow_dispatch(const VShowModule& m, uint8_t command, ModuleCall* call) {
         m.release();
         show_timing_defaults(m.kind);
         std::memset(m.state, 0, static_cast<size_t>(m.state_size));
-        *m.panel_told = false;
         break;
-    case MODCMD_BUILD_PANEL: module_panel_not_built(m.panel_told, m.name); break;
+    case MODCMD_BUILD_PANEL:
+        module_panel_begin(&m.panel->panel, "BLACK", &m.panel->background);
+        if (m.panel->widgets) m.panel->widgets(&m.panel->panel);
+        module_panel_finish(&m.panel->panel, call);
+        break;
     default: break;
     }
     call->state = m.state;

@@ -2,14 +2,22 @@
 // the parts that are its own, and its dispatch hands every command to vshow_dispatch.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
 #include "base/module_call.h"
+#include "gui/panel.h"
+#include "gui/widgets.h"
 #include "modules/module_lines.h"
 #include "modules/presentation/vshow/vshow_timing.h"
 
 namespace tv {
+
+// A show's panel, "BLACK": the module-panel background and the show's own widgets, if any.
+struct VShowPanel {
+    Panel panel;
+    CustomWidget background;
+    void (*widgets)(Panel* panel); // adds the show's widgets over its template; null: none
+};
 
 struct VShowModule {
     const char* name;
@@ -22,11 +30,11 @@ struct VShowModule {
     void (*render)(ModuleCall* call, const void* row); // command 4, with a frame
     void (*save)(ModuleCall* call, const void* row);   // command 5
     void (*parse)(const ModuleLine& line, void* row);  // command 6
-    std::atomic<bool>* panel_told;
+    VShowPanel* panel;
 };
 
 // Reset: start := SHOW_TIME_MS, the show's defaults, the defines, the cycle. Tick: whole cycles.
-// Release: also the timing's defaults and an empty template. Panel: not built yet (said once).
+// Release: also the timing's defaults and an empty template. Panel: the show's panel.
 void vshow_dispatch(const VShowModule& m, uint8_t command, ModuleCall* call);
 
 // Reads the parser's values 0..255.
