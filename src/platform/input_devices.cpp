@@ -284,6 +284,7 @@ void input_dinput_open() {
     // No relative-mouse mode: the window mouse state is cleared and the pointer centred in the preview.
     WINDOW_MOUSE_X = WINDOW_MOUSE_Y = 0;
     WINDOW_MOUSE_LEFT = WINDOW_MOUSE_RIGHT = WINDOW_MOUSE_MIDDLE = WINDOW_MOUSE_WHEEL = 0;
+    WINDOW_MOUSE_PRESSED = 0;
     POINTER_X = 320;
     POINTER_Y = 240;
     POINTER_STARTED = true;
@@ -304,7 +305,9 @@ void input_pointer_poll() {
     POINTER_Y = y;
     const int32_t seen_x = x, seen_y = y;
     int32_t dx = POINTER_PREV_X - x, dy = POINTER_PREV_Y - y;
-    uint8_t button = WINDOW_MOUSE_LEFT ? 1 : 0, button2 = WINDOW_MOUSE_RIGHT ? 1 : 0;
+    uint8_t button = (WINDOW_MOUSE_LEFT || (WINDOW_MOUSE_PRESSED & 1)) ? 1 : 0;
+    uint8_t button2 = (WINDOW_MOUSE_RIGHT || (WINDOW_MOUSE_PRESSED & 2)) ? 1 : 0;
+    WINDOW_MOUSE_PRESSED = 0;
     uint8_t wheel_button = WINDOW_MOUSE_MIDDLE ? 1 : 0;
     int32_t wheel = WINDOW_MOUSE_WHEEL;
     // The wheel steps are taken once; the next poll sees only new turns.

@@ -17,6 +17,7 @@ int32_t MSG_QUEUE_COUNT = 0;
 int32_t WINDOW_MOUSE_X = 0;
 int32_t WINDOW_MOUSE_Y = 0;
 int32_t WINDOW_MOUSE_LEFT = 0;
+int32_t WINDOW_MOUSE_PRESSED = 0;
 int32_t WINDOW_MOUSE_RIGHT = 0;
 int32_t WINDOW_MOUSE_MIDDLE = 0;
 int32_t WINDOW_MOUSE_WHEEL = 0;
@@ -92,6 +93,8 @@ void window_handle_message(OsWindow* window, uint32_t message, uint32_t wparam, 
         WINDOW_MOUSE_LEFT = (wparam & OSMK_LBUTTON) ? 1 : 0;
         WINDOW_MOUSE_RIGHT = (wparam & OSMK_RBUTTON) ? 1 : 0;
         WINDOW_MOUSE_MIDDLE = (wparam & OSMK_MBUTTON) ? 1 : 0;
+        if (message == OSMSG_LBUTTONDOWN) WINDOW_MOUSE_PRESSED |= 1;
+        if (message == OSMSG_RBUTTONDOWN) WINDOW_MOUSE_PRESSED |= 2;
     } else if (message == OSMSG_MOUSEWHEEL) {
         WINDOW_MOUSE_WHEEL = static_cast<int16_t>(wparam >> 16) / 120;
     } else if (message == OSMSG_APPCOMMAND) {
@@ -104,6 +107,7 @@ void message_queue_reset() {
     MSG_QUEUE_COUNT = 0;
     WINDOW_MOUSE_X = WINDOW_MOUSE_Y = 0;
     WINDOW_MOUSE_LEFT = WINDOW_MOUSE_RIGHT = WINDOW_MOUSE_MIDDLE = WINDOW_MOUSE_WHEEL = 0;
+    WINDOW_MOUSE_PRESSED = 0;
     FOCUS_TIME = 0;
 }
 

@@ -30,6 +30,9 @@ extern int32_t WINDOW_MOUSE_LEFT;
 extern int32_t WINDOW_MOUSE_RIGHT;
 extern int32_t WINDOW_MOUSE_MIDDLE;
 extern int32_t WINDOW_MOUSE_WHEEL;
+// Buttons pressed since the last pointer poll (1 left, 2 right): a click that is pressed and released
+// between two polls still reaches the poll as one frame held down.
+extern int32_t WINDOW_MOUSE_PRESSED;
 extern int32_t FOCUS_TIME;
 
 // Whether window_handle_message reacts to the message (only those are queued).

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "base/engine_settings.h"
 #include "base/mixer_flags.h"
 #include "base/startup_state.h"
 #include "mixer/mixer_state.h"
 #include "os/input.h"
+#include "os/window.h"
 #include "platform/input_context.h"
 #include "platform/input_devices.h"
+#include "platform/input_hooks.h"
 #include "platform/message_queue.h"
 
 namespace tv {
@@ -129,6 +134,28 @@ TEST_F(InputPolls, WheelIsTakenOnce) {
     int32_t set = mixer_layout_context();
     EXPECT_EQ(INPUT_SETS.wheel[set], 0);
     EXPECT_EQ(mixer_pointer()->wheel, 2);
+}
+
+// A click pressed and released within one frame's messages still reaches the GUI: held down for one
+// poll, released at the next.
+TEST_F(InputPolls, AClickBetweenTwoPollsIsSeenOnce) {
+    static std::vector<std::pair<uint8_t, uint8_t>> seen; // button, press
+    seen.clear();
+    const InputHooks saved = INPUT_HOOKS;
+    INPUT_HOOKS.gui_pointer = [](int32_t, int32_t, uint8_t button, uint8_t, uint8_t press, uint8_t, int32_t,
+                                 uint8_t) { seen.emplace_back(button, press); };
+    INPUT_HOOKS.gui_preview_offset = [] { return int32_t(0); };
+    GUI_SHOWN = 1;
+    const uint32_t at = (200u << 16) | 700u; // right of the preview
+    window_handle_message(nullptr, OSMSG_LBUTTONDOWN, OSMK_LBUTTON, at);
+    window_handle_message(nullptr, OSMSG_LBUTTONUP, 0, at);
+    input_pointer_poll();
+    input_pointer_poll();
+    input_pointer_poll(); // nothing new: no call
+    INPUT_HOOKS = saved;
+    GUI_SHOWN = 0;
+    const std::vector<std::pair<uint8_t, uint8_t>> want = {{1, 1}, {0, 0}};
+    EXPECT_EQ(seen, want);
 }
 
 } // namespace
