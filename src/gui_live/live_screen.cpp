@@ -110,6 +110,7 @@ void live_screen_draw_into(uint32_t* surface) {
     gui_draw_all();
     gui_cells_render(surface, GUI_SURFACE_WIDTH * 4);
     draw_preview(surface);
+    live_view_markers_draw();
     GUI_HOOKS.layer_save(GUI_EDIT_ROW);
     GUI_HOOKS.pfx_from_edit(GUI_EDIT_CHANNEL);
 }

@@ -92,6 +92,7 @@ void live_tab_key(PicsWidget* tabs, int32_t first, int32_t count);
 
 // Shared by the units.
 void live_view_set(int32_t tab);      // the view tab's action
+void live_view_markers_draw();        // the preview's pointer markers, drawn over the preview
 void live_row_select(int32_t row);    // the menus' row selection
 void live_channel_select(int32_t ch); // the editor's channel selection
 extern PicsWidget LIVE_VIEW_TABS, LIVE_ROW_TABS, LIVE_CHANNEL_TABS;
@@ -104,6 +105,8 @@ const char* live_pad_focus_text();
 const char* live_key_focus_text();
 // The mixer area's background painter (the first widget of the fader-1 list).
 extern CustomWidget LIVE_MIXER_BACKGROUND;
+// The map index each fader panel's map preview shows; -1 makes it redraw.
+extern int32_t LIVE_FADER_MAP_SHOWN[3];
 
 } // namespace tv
 
