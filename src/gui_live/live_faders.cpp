@@ -14,6 +14,7 @@
 #include "mixer/mixer_state.h"
 #include "mixer/trans_select.h"
 #include "mixer/trans_table.h"
+#include "platform/input_devices.h"
 
 namespace tv {
 
@@ -282,17 +283,17 @@ template <int F> void build_records(FaderRecords& r) {
 }
 
 // The mixer area: black, a patterned frame around each 160-pixel column, rules between the panels'
-// sections.
+// sections. The wide layout adds fader 3's column at the left.
 void mixer_background_draw(int32_t x, int32_t y, CustomWidget*) {
     const uint8_t black[3] = {0, 0, 0}, rule[3] = {96, 96, 96}, border[3] = {160, 160, 160};
-    const int32_t x0 = LIVE_VIEW.x * 8;
-    gui_fill_rect(x0, y, 640, 264, black);
-    for (int32_t c = 0; c < 4; ++c) {
+    const int32_t x0 = 0, columns = POINTER_WIDE_LAYOUT ? 5 : 4, width = 160 * columns;
+    gui_fill_rect(x0, y, width, 264, black);
+    for (int32_t c = 0; c < columns; ++c) {
         const int32_t cx = x0 + c * 160;
         gui_pattern_frame(cx, y, 160, 264, 2);
         gui_rect(cx, y, 160, 264, border);
     }
-    for (int32_t ry : {84, 124, 196, 212}) gui_dotted_line(x0 + 4, y + ry, x0 + 635, y + ry, 2, rule);
+    for (int32_t ry : {84, 124, 196, 212}) gui_dotted_line(x0 + 4, y + ry, x0 + width - 5, y + ry, 2, rule);
     (void)x;
 }
 

@@ -56,7 +56,7 @@ void border_line(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
 }
 
 void preview_frame_draw(int32_t x, int32_t y, CustomWidget*) {
-    if (!LIVE_PREVIEW_DIRTY) gui_blit(0, y + 488, -1, -1, &LIVE_PICS.view_strip, 0, 0);
+    if (!LIVE_PREVIEW_DIRTY) gui_blit(x, y + 488, -1, -1, &LIVE_PICS.view_strip, 0, 0);
     border_line(x + 641, y, x + 641, y + 481);
     border_line(x + 642, y, x + 642, y + 481);
     border_line(x, y + 481, x + 640, y + 481);
@@ -119,8 +119,10 @@ LabelWidget PAD_LABEL{"PADfocus:"}, KEY_LABEL{"KEYfocus:"};
 TextWidget PAD_TEXT{{}, [](void*, char*) { return live_pad_focus_text(); }, nullptr, nullptr, nullptr, 0};
 TextWidget KEY_TEXT{{}, [](void*, char*) { return live_key_focus_text(); }, nullptr, nullptr, nullptr, 0};
 
+// Fader 1's panel, which paints the mixer area's background, comes first: fader 3's panel beside it
+// (shown in the wide layout) is drawn over that background.
 const WidgetLayoutEntry TOP_LIST[] = {
-    {WK_SUBPANEL, 0, 0, &LIVE_SLOTS[0]},  {WK_SUBPANEL, 20, 0, &LIVE_SLOTS[1]},
+    {WK_SUBPANEL, 20, 0, &LIVE_SLOTS[1]}, {WK_SUBPANEL, 0, 0, &LIVE_SLOTS[0]},
     {WK_SUBPANEL, 40, 0, &LIVE_SLOTS[2]}, {WK_SUBPANEL, 60, 0, &LIVE_SLOTS[3]},
     {WK_LABEL, 116, 33, &PAD_LABEL},      {WK_TEXT, 125, 33, &PAD_TEXT},
     {WK_LABEL, 135, 33, &KEY_LABEL},      {WK_TEXT, 144, 33, &KEY_TEXT},

@@ -9,6 +9,7 @@
 #include "base/startup_state.h"
 #include "gui/gui_draw.h"
 #include "gui/gui_hooks.h"
+#include "gui/gui_main.h"
 #include "gui_live/live_effects_page2.h"
 #include "gui_live/live_pictures.h"
 #include "live_fixture.h"
@@ -234,6 +235,45 @@ TEST_F(LiveScreenTest, PreviewMarkersAndPointerCapture) {
     EXPECT_EQ(GUI_CAPTURE.held, 1);
     gui_pointer(fx, fy, 0, 0, 0, 0, 0, 0);
     EXPECT_EQ(GUI_CAPTURE.held, 0);
+}
+
+// The wide layout: a surface a column wider with fader 3's panel in it, the preview and the right-hand
+// parts a column further right.
+class LiveWideLayout : public LiveScreenTest {
+  protected:
+    void content() override { POINTER_WIDE_LAYOUT = 1; }
+    void TearDown() override {
+        LiveScreenTest::TearDown();
+        POINTER_WIDE_LAYOUT = 0;
+    }
+    uint32_t wide_at(int32_t x, int32_t y) const {
+        return LIVE_SURFACE[size_t(y) * gui_surface_width() + x] & 0xFFFFFF;
+    }
+};
+
+TEST_F(LiveWideLayout, FaderThreeComesOntoTheWiderSurface) {
+    EXPECT_EQ(gui_surface_width(), GUI_SURFACE_WIDTH + 160);
+    EXPECT_EQ(GUI_PREVIEW_OFFSET, 1);
+    EXPECT_EQ(LIVE_TOP.x, 0);
+    EXPECT_EQ(LIVE_VIEW.x, 20);
+    EXPECT_EQ(LIVE_PFX_FRAME[0].x, LIVE_RIGHT_X + 20);
+    EXPECT_EQ(LIVE_STATUS.x, LIVE_RIGHT_X + 20);
+    std::fill_n(OUTPUT_FRAME, size_t(FRAME_WIDTH) * FRAME_HEIGHT, 0x123456u);
+    frame();
+    EXPECT_EQ(wide_at(160, 10), 0x123456u);
+    EXPECT_EQ(wide_at(799, 470), 0x123456u);
+    EXPECT_NE(wide_at(159, 10), 0x123456u);
+    // Fader 3's slider, then its transition list: "add" is recorded under "fader3".
+    MIXER.fader_pos[2] = 0;
+    const int32_t x = 8 + 20, top = (LIVE_MIXER_Y + 1) * 8;
+    drag(x, top + 60, x, top + 2);
+    EXPECT_GT(MIXER.fader_pos[2], 200);
+    click((1 + 5) * 8 + 4, (LIVE_MIXER_Y + 11) * 8 + 4);
+    EXPECT_STREQ(MIXER.trans[2].name, "add");
+    EXPECT_EQ(newest_event().rfind("fader3=add", 0), 0u) << newest_event();
+    // The editor a column further right: effects page 1's negative switch.
+    click((LIVE_RIGHT_X + 20 + 33) * 8 + 4, (LIVE_CHANNEL_FRAME_Y + 1 + 3) * 8 + 4);
+    EXPECT_EQ(PFX_CHANNEL[0]->nega, 1);
 }
 
 } // namespace
