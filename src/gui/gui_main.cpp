@@ -7,6 +7,7 @@
 #include "gui/panel.h"
 #include "gui/setup/setup_main.h"
 #include "platform/display_settings.h"
+#include "platform/input_devices.h"
 
 namespace tv {
 
@@ -24,7 +25,7 @@ void gui_start() {
     panel_release_all();
     GUI = GuiContext{};
     GUI.dirty_reporting = 1;
-    GUI.width = GUI_SURFACE_WIDTH;
+    GUI.width = gui_surface_width();
     GUI.height = GUI_SURFACE_HEIGHT;
     gui_cells_init(GUI.width, GUI.height);
     gui_patterns_build();

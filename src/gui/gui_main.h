@@ -10,13 +10,13 @@ namespace tv {
 extern uint8_t GUI_SETUP_SCREEN;   // the GUI shows the setup screen
 extern int32_t GUI_PREVIEW_OFFSET; // the main preview's column offset, in 160-pixel steps
 
-// Starts the GUI on a surface of GUI_SURFACE_WIDTH x GUI_SURFACE_HEIGHT pixels and builds the
+// Starts the GUI on a surface of gui_surface_width() x GUI_SURFACE_HEIGHT pixels and builds the
 // setup screen.
 void gui_init(uint8_t setup);
 // The same start without the setup screen: the surface, the cells, the patterns, the pointer and the
 // clip, and no panel registered.
 void gui_start();
-// Draws into the surface (at least GUI_SURFACE_WIDTH x GUI_SURFACE_HEIGHT pixels, pitch in bytes):
+// Draws into the surface (at least gui_surface_width() x GUI_SURFACE_HEIGHT pixels, pitch in bytes):
 // the changed cells, then every registered visible panel.
 void gui_draw(uint32_t* pixels, int32_t pitch);
 // Marks the keyboard as taken by the GUI for this turn.

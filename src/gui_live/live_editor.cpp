@@ -9,6 +9,7 @@
 #include "gui/gui_cells.h"
 #include "gui/gui_draw.h"
 #include "gui/gui_hooks.h"
+#include "gui_live/live_effects_page2.h"
 #include "gui_live/live_gen_row.h"
 #include "gui_live/live_layout.h"
 #include "gui_live/live_pictures.h"
@@ -329,7 +330,7 @@ void live_editor_build() {
     *e = {LAYOUT_END_KIND, 0, 0, nullptr};
 
     live_panel_build(&LIVE_PAGE[0], "EFFECTS 1", 0, 0, 48, 54, PAGE_LISTS[0]);
-    live_panel_build(&LIVE_PAGE[1], "EFFECTS 2", 0, 0, 48, 54, PAGE_LISTS[1]);
+    live_effects_page2_build(&LIVE_PAGE[1], PAGE_LISTS[1]);
     live_panel_build(&LIVE_PAGE[2], "PIPELINE", 0, 0, 48, 54, nullptr);
     panel_add_widget(&LIVE_PAGE[2], 0, 0, &PIPELINE_WATCH, WK_CALLBACK);
     panel_add_widget(&LIVE_PAGE[2], 0, 0, &PIPELINE_PAGE_PAINTER, WK_CUSTOM);

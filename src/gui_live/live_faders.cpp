@@ -1,5 +1,6 @@
 // The three fader panels: position, transition and its list, generator, sequence, border line,
 // rotation, map, key level and the generator's four values, each bound to its fader's mixer setting.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -9,9 +10,11 @@
 #include "gui_live/live_gen_row.h"
 #include "gui_live/live_layout.h"
 #include "gui_live/live_screen.h"
+#include "mixer/fader_block.h"
 #include "mixer/mixer_state.h"
 #include "mixer/trans_select.h"
 #include "mixer/trans_table.h"
+#include "platform/input_devices.h"
 
 namespace tv {
 
@@ -68,6 +71,31 @@ const char* const EVENT_KEYS[3] = {"fader", "fader2", "fader3"};
 
 int32_t MIX_SWITCH[3] = {};
 
+// The border colour picker works on bytes: each fader's three bytes follow its colour settings, and an
+// edit of the bytes goes back into the settings. Whichever side changed since the last look wins.
+struct OutlineColour {
+    uint8_t rgb[3];
+    int32_t synced[3];
+};
+OutlineColour OUTLINE[3]{};
+template <int F> void outline_sync(uint8_t) {
+    OutlineColour& o = OUTLINE[F];
+    int32_t* settings = MIXER.outline_rgb[F];
+    if (!std::equal(settings, settings + 3, o.synced)) {
+        for (int32_t c = 0; c < 3; ++c) o.rgb[c] = static_cast<uint8_t>(std::clamp(settings[c], 0, 255));
+    } else {
+        for (int32_t c = 0; c < 3; ++c) settings[c] = o.rgb[c];
+    }
+    std::copy(settings, settings + 3, o.synced);
+}
+constexpr uint8_t OUTLINE_SYNC_MESSAGES = 1u << WIDGET_OPEN | 1u << WIDGET_UPDATE | 1u << WIDGET_INPUT;
+
+// The map previews: the thumbnail of the fader's map, redrawn when the index changes.
+uint8_t MAP_PIXELS[3][32 * 24];
+Picture MAP_PICTURES[3] = {{PIC_8, 32, 24, MAP_PIXELS[0], nullptr, nullptr, 0},
+                           {PIC_8, 32, 24, MAP_PIXELS[1], nullptr, nullptr, 0},
+                           {PIC_8, 32, 24, MAP_PIXELS[2], nullptr, nullptr, 0}};
+
 struct FaderRecords {
     SliderWidget position;
     NumberWidget number;
@@ -77,6 +105,8 @@ struct FaderRecords {
     ListWidget list;
     ChoiceWidget outline;
     LabelWidget outline_label;
+    CallbackWidget colour_load, colour_store;
+    ColourWidget colour;
     ChoiceWidget fade, fade_dir;
     NumberWidget map;
     ButtonWidget map_button;
@@ -84,13 +114,14 @@ struct FaderRecords {
     NumberWidget rotate_add;
     ChoiceWidget rotate, rotate_dir;
     ButtonWidget invert;
+    AnimWidget map_preview;
     ChoiceWidget mix;
     SliderWidget key_level;
     TextRowWidget glyphs;
     LiveGenRow gen_row;
     WidgetLayoutEntry list_entries[40];
 };
-FaderRecords FADERS[3]{};
+FaderRecords PANELS[3]{};
 
 int32_t* map_of(int32_t f) {
     return f == 0 ? &MIXER.fader_map : f == 1 ? &MIXER.fader2_map : &MIXER.fader3_map;
@@ -158,6 +189,28 @@ void map_3rd_set(int32_t v) {
 }
 void invert_click() {
     MIXER.fader[0].invert = 1;
+    for (int32_t& shown : LIVE_FADER_MAP_SHOWN) shown = -1;
+}
+
+template <int F> void map_wheel(AnimWidget*) {
+    if (!GUI_MOUSE.wheel || !gui_mouse_in_rect(0, 0, 31, 23)) return;
+    if (F == 0 && MIXER.fader_map_3rd && MIXER.fader_pos[0] > 0 && MIXER.fader_pos[0] < 255) return;
+    const int32_t count = FADERS.map_count;
+    if (count <= 0) return;
+    int32_t* index = map_of(F);
+    int64_t v = (int64_t{*index} + GUI_MOUSE.wheel) % count;
+    *index = static_cast<int32_t>(v < 0 ? v + count : v);
+}
+template <int F> void map_tick(AnimWidget* a) {
+    const int32_t index = *map_of(F);
+    if (index == LIVE_FADER_MAP_SHOWN[F]) return;
+    LIVE_FADER_MAP_SHOWN[F] = index;
+    const FaderMap* m = fader_map_entry(index);
+    if (m && m->thumb.pixels && m->thumb.width == 32 && m->thumb.height == 24)
+        std::memcpy(MAP_PIXELS[F], m->thumb.pixels, sizeof MAP_PIXELS[F]);
+    else
+        std::memset(MAP_PIXELS[F], 0, sizeof MAP_PIXELS[F]);
+    a->countdown = GUI_REDRAW_FRAMES;
 }
 
 template <int F> void build_records(FaderRecords& r) {
@@ -174,6 +227,9 @@ template <int F> void build_records(FaderRecords& r) {
     r.list = ListWidget{1, 16, -1, D::list_get, D::list_click, 1, 0, TRANS_ENTRIES};
     r.outline = ChoiceWidget{2, 0, D::outline_get, D::outline_set, OLN_ENTRIES};
     r.outline_label = LabelWidget{"#04#~169~"};
+    r.colour_load = r.colour_store = CallbackWidget{OUTLINE_SYNC_MESSAGES, outline_sync<F>};
+    OUTLINE[F] = OutlineColour{{0, 0, 0}, {-1, -1, -1}};
+    r.colour = ColourWidget{&OUTLINE[F].rgb[0], &OUTLINE[F].rgb[1], &OUTLINE[F].rgb[2], -1, 0, {}, 0, 0};
     r.fade = ChoiceWidget{2, 0, D::fade_get, D::fade_set, FAD_ENTRIES};
     r.fade_dir = ChoiceWidget{2, 0, D::fade_dir_get, D::fade_dir_set, DIR_ENTRIES};
     r.map = NumberWidget{"#04#~169~FMAP~167~", 0, 255, map_of(F), -1};
@@ -183,6 +239,8 @@ template <int F> void build_records(FaderRecords& r) {
     r.rotate = ChoiceWidget{2, 0, D::rotate_get, D::rotate_set, ONOFF_ENTRIES};
     r.rotate_dir = ChoiceWidget{2, 0, D::rotate_dir_get, D::rotate_dir_set, DIR_ENTRIES};
     r.invert = ButtonWidget{"~141~", invert_click, "invert the map"};
+    r.map_preview = AnimWidget{&MAP_PICTURES[F], "^HELP^", map_wheel<F>, map_tick<F>, 0};
+    LIVE_FADER_MAP_SHOWN[F] = -1;
     r.mix = ChoiceWidget{2, 0, D::mix_get, D::mix_set, MIX_ENTRIES};
     r.key_level = SliderWidget{SLIDER_HORIZONTAL,         "#04#KL", 2,       1, 0,       127,
                                &MIXER.fader_key_level[F], -1,       nullptr, 0, nullptr, {}};
@@ -204,6 +262,9 @@ template <int F> void build_records(FaderRecords& r) {
     add(WK_LIST, 1, 11, &r.list);
     add(WK_CHOICE, 7, 19, &r.outline);
     add(WK_LABEL, 6, 19, &r.outline_label);
+    add(WK_CALLBACK, 1, 19, &r.colour_load);
+    add(WK_COLOUR, 1, 19, &r.colour);
+    add(WK_CALLBACK, 1, 19, &r.colour_store);
     add(WK_CHOICE, 7, 21, &r.fade);
     add(WK_CHOICE, 7, 22, &r.fade_dir);
     add(WK_NUMBER, 1, 16, &r.map);
@@ -212,6 +273,7 @@ template <int F> void build_records(FaderRecords& r) {
     add(WK_NUMBER, 1, 17, &r.rotate_add);
     add(WK_CHOICE, 10, 17, &r.rotate);
     add(WK_CHOICE, 13, 17, &r.rotate_dir);
+    add(WK_ANIM, 15, 19, &r.map_preview);
     if (F == 0) add(WK_BUTTON, 18, 18, &r.invert);
     add(WK_CHOICE, 1, 25, &r.mix);
     add(WK_SLIDER, 11, 25, &r.key_level);
@@ -221,31 +283,32 @@ template <int F> void build_records(FaderRecords& r) {
 }
 
 // The mixer area: black, a patterned frame around each 160-pixel column, rules between the panels'
-// sections.
+// sections. The wide layout adds fader 3's column at the left.
 void mixer_background_draw(int32_t x, int32_t y, CustomWidget*) {
     const uint8_t black[3] = {0, 0, 0}, rule[3] = {96, 96, 96}, border[3] = {160, 160, 160};
-    const int32_t x0 = LIVE_VIEW.x * 8;
-    gui_fill_rect(x0, y, 640, 264, black);
-    for (int32_t c = 0; c < 4; ++c) {
+    const int32_t x0 = 0, columns = POINTER_WIDE_LAYOUT ? 5 : 4, width = 160 * columns;
+    gui_fill_rect(x0, y, width, 264, black);
+    for (int32_t c = 0; c < columns; ++c) {
         const int32_t cx = x0 + c * 160;
         gui_pattern_frame(cx, y, 160, 264, 2);
         gui_rect(cx, y, 160, 264, border);
     }
-    for (int32_t ry : {84, 124, 196, 212}) gui_dotted_line(x0 + 4, y + ry, x0 + 635, y + ry, 2, rule);
+    for (int32_t ry : {84, 124, 196, 212}) gui_dotted_line(x0 + 4, y + ry, x0 + width - 5, y + ry, 2, rule);
     (void)x;
 }
 
 } // namespace
 
+int32_t LIVE_FADER_MAP_SHOWN[3] = {-1, -1, -1};
 CustomWidget LIVE_MIXER_BACKGROUND{0, mixer_background_draw, nullptr, nullptr, 0};
 
 void live_faders_build() {
-    build_records<0>(FADERS[0]);
-    build_records<1>(FADERS[1]);
-    build_records<2>(FADERS[2]);
+    build_records<0>(PANELS[0]);
+    build_records<1>(PANELS[1]);
+    build_records<2>(PANELS[2]);
     static const char* const TITLES[3] = {"FADER 1", "FADER 2", "FADER 3"};
     for (int32_t f = 0; f < 3; ++f)
-        live_panel_build(&LIVE_FADER[f], TITLES[f], 0, 0, 20, 34, FADERS[f].list_entries);
+        live_panel_build(&LIVE_FADER[f], TITLES[f], 0, 0, 20, 34, PANELS[f].list_entries);
 }
 
 } // namespace tv

@@ -14,8 +14,6 @@
 
 namespace tv {
 
-int32_t LIVE_FADER_MAP_SHOWN[2] = {-1, -1};
-
 namespace {
 
 // Difference.

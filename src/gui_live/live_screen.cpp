@@ -17,6 +17,7 @@
 #include "gui_live/live_module_panels.h"
 #include "gui_live/live_pictures.h"
 #include "platform/display_settings.h"
+#include "platform/input_devices.h"
 #include "platform/present.h"
 
 namespace tv {
@@ -73,12 +74,12 @@ Panel* all_panels[] = {&LIVE_TOP,
 void draw_preview(uint32_t* surface) {
     const FrameSlot src = OUTPUT_FRAME;
     if (!src || FRAME_WIDTH <= 0 || FRAME_HEIGHT <= 0) return;
-    const int32_t x0 = LIVE_VIEW.x * 8, y0 = LIVE_VIEW.y * 8;
+    const int32_t x0 = LIVE_VIEW.x * 8, y0 = LIVE_VIEW.y * 8, width = gui_surface_width();
     for (int32_t y = std::max(0, -y0); y < LIVE_PREVIEW_H && y0 + y < GUI_SURFACE_HEIGHT; ++y) {
         const uint32_t* row =
             src + static_cast<size_t>(int64_t{y} * FRAME_HEIGHT / LIVE_PREVIEW_H) * FRAME_WIDTH;
-        uint32_t* out = surface + static_cast<size_t>(y0 + y) * GUI_SURFACE_WIDTH;
-        for (int32_t x = std::max(0, -x0); x < LIVE_PREVIEW_W && x0 + x < GUI_SURFACE_WIDTH; ++x)
+        uint32_t* out = surface + static_cast<size_t>(y0 + y) * width;
+        for (int32_t x = std::max(0, -x0); x < LIVE_PREVIEW_W && x0 + x < width; ++x)
             out[x0 + x] = row[int64_t{x} * FRAME_WIDTH / LIVE_PREVIEW_W] | 0xFF000000u;
     }
 }
@@ -90,9 +91,10 @@ LiveClock LIVE_CLOCK = local_clock;
 bool live_screen_start() {
     gui_start();
     live_pictures_load();
-    mem_alloc(&LIVE_SURFACE, static_cast<uint32_t>(GUI_SURFACE_WIDTH * GUI_SURFACE_HEIGHT * 4));
+    const int32_t width = gui_surface_width();
+    mem_alloc(&LIVE_SURFACE, static_cast<uint32_t>(width * GUI_SURFACE_HEIGHT * 4));
     if (!LIVE_SURFACE) return false;
-    std::fill_n(LIVE_SURFACE, GUI_SURFACE_WIDTH * GUI_SURFACE_HEIGHT, 0xFF000000u);
+    std::fill_n(LIVE_SURFACE, width * GUI_SURFACE_HEIGHT, 0xFF000000u);
     live_screen_build();
     GUI_LIVE_SURFACE = LIVE_SURFACE;
     log("> gui < live control screen built");
@@ -106,10 +108,11 @@ void live_screen_draw_into(uint32_t* surface) {
     // The panels' pictures first, the changed cells over them: the painters fill their areas in the
     // same frames in which the texts printed at their opening are repainted.
     GUI.target = surface;
-    GUI.pitch = GUI_SURFACE_WIDTH * 4;
+    GUI.pitch = gui_surface_width() * 4;
     gui_draw_all();
-    gui_cells_render(surface, GUI_SURFACE_WIDTH * 4);
+    gui_cells_render(surface, GUI.pitch);
     draw_preview(surface);
+    live_view_markers_draw();
     GUI_HOOKS.layer_save(GUI_EDIT_ROW);
     GUI_HOOKS.pfx_from_edit(GUI_EDIT_CHANNEL);
 }
@@ -138,6 +141,7 @@ void live_screen_release() {
     std::free(LIVE_SURFACE);
     LIVE_SURFACE = nullptr;
     LIVE_PREVIEW_DIRTY = LIVE_GUI_SWITCH = 0;
+    GUI_PREVIEW_OFFSET = 0;
     LIVE_GUI_SWITCH_COUNTDOWN = 0;
     GUI_EDIT_ROW = GUI_EDIT_CHANNEL = 0;
 }
@@ -155,6 +159,14 @@ void live_screen_build() {
     live_menus_build();
     live_editor_build();
     live_status_build();
+    // The wide layout moves everything right by a column: fader 3's slot comes onto the surface.
+    GUI_PREVIEW_OFFSET = POINTER_WIDE_LAYOUT ? 1 : 0;
+    if (POINTER_WIDE_LAYOUT)
+        for (Panel* p : {&LIVE_VIEW, &LIVE_TOP, &LIVE_INFO, &LIVE_STATUS, &LIVE_ROW_TABS_PANEL,
+                         &LIVE_ROW_FRAME[0], &LIVE_ROW_FRAME[1], &LIVE_ROW_FRAME[2], &LIVE_ROW_FRAME[3],
+                         &LIVE_ROW_FRAME[4], &LIVE_CHANNEL_TABS_PANEL, &LIVE_PFX_FRAME[0], &LIVE_PFX_FRAME[1],
+                         &LIVE_PFX_FRAME[2], &LIVE_PFX_FRAME[3]})
+            p->x += LIVE_WIDE_CELLS;
     for (Panel* p : all_panels) panel_prepare(p);
     // Registered in drawing order; the panels in slots are reached through their hosts.
     for (Panel* p :

@@ -16,7 +16,7 @@
 
 namespace tv {
 
-// Where the parts sit, in cells.
+// Where the parts sit, in cells (the wide layout adds LIVE_WIDE_CELLS to the x of each).
 constexpr int32_t LIVE_RIGHT_X = 80; // the right-hand column: menus, editor, status bar
 constexpr int32_t LIVE_MIXER_Y = 62; // the mixer area under the preview
 constexpr int32_t LIVE_TOP_X = -20;  // the top level: its first slot is the wide layout's extra column
@@ -25,6 +25,8 @@ constexpr int32_t LIVE_CHANNEL_TABS_Y = 34, LIVE_CHANNEL_FRAME_Y = 35;
 constexpr int32_t LIVE_STATUS_Y = 90;
 constexpr int32_t LIVE_INFO_X = 61, LIVE_INFO_Y = 87;
 constexpr int32_t LIVE_PREVIEW_W = 640, LIVE_PREVIEW_H = 480;
+// The wide layout's extra column, in cells: every part above lies that much further right.
+constexpr int32_t LIVE_WIDE_CELLS = 20;
 
 // Screen state.
 extern uint8_t LIVE_PREVIEW_DIRTY; // a view changed: the preview frame skips its base picture once
@@ -39,7 +41,7 @@ extern Panel LIVE_ROW_TABS_PANEL, LIVE_ROW_FRAME[5], LIVE_FALLBACK_PANEL, LIVE_E
 extern Panel LIVE_CHANNEL_TABS_PANEL, LIVE_PFX_FRAME[4], LIVE_PAGE[4];
 extern SubpanelWidget LIVE_SLOTS[4];
 
-// The surface the screen is drawn into: GUI_SURFACE_WIDTH x GUI_SURFACE_HEIGHT pixels.
+// The surface the screen is drawn into: gui_surface_width() x GUI_SURFACE_HEIGHT pixels.
 extern uint32_t* LIVE_SURFACE;
 
 // The engine's three calls (installed by live_screen_install).
@@ -92,6 +94,7 @@ void live_tab_key(PicsWidget* tabs, int32_t first, int32_t count);
 
 // Shared by the units.
 void live_view_set(int32_t tab);      // the view tab's action
+void live_view_markers_draw();        // the preview's pointer markers, drawn over the preview
 void live_row_select(int32_t row);    // the menus' row selection
 void live_channel_select(int32_t ch); // the editor's channel selection
 extern PicsWidget LIVE_VIEW_TABS, LIVE_ROW_TABS, LIVE_CHANNEL_TABS;
@@ -104,6 +107,8 @@ const char* live_pad_focus_text();
 const char* live_key_focus_text();
 // The mixer area's background painter (the first widget of the fader-1 list).
 extern CustomWidget LIVE_MIXER_BACKGROUND;
+// The map index each fader panel's map preview shows; -1 makes it redraw.
+extern int32_t LIVE_FADER_MAP_SHOWN[3];
 
 } // namespace tv
 
@@ -128,8 +133,5 @@ void live_page_paint(int32_t cx, int32_t cy, CustomWidget* record);
 // Effects page 1's widgets, the page painter first, into the page's layout list; the cursor moves on.
 struct WidgetLayoutEntry;
 void live_effects_page1_add(WidgetLayoutEntry*& at);
-// The last map index shown by the map previews of faders 1 and 2; the fader-snap button sets both
-// to 1 so that they redraw.
-extern int32_t LIVE_FADER_MAP_SHOWN[2];
 bool live_combo_grid_empty();
 } // namespace tv

@@ -234,7 +234,8 @@ void quit_tick(AnimWidget* a) {
     static const char* const PROMPT[6] = {"Y  ", "Y/ ", " Y/", "/N ", "N  ", " / "};
     const int32_t state = QUIT_STATE.load();
     const int32_t now = SHOW_TIME_MS.load();
-    const int32_t cx = 125, cy = LIVE_STATUS_Y + 3;
+    // Column 125, 145 in the wide layout.
+    const int32_t cx = LIVE_STATUS.x + 45, cy = LIVE_STATUS_Y + 3;
     if (state == 1) {
         if (QUIT_LAST != 1) QUIT_START = now;
         const int32_t t = ((now - QUIT_START) % 2800 + 2800) % 2800;

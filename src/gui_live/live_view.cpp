@@ -1,8 +1,10 @@
 // The view panel (view tabs, preview frame, key hook) and the top level: the mixer area's four panel
 // slots and the pad and key focus texts.
+#include <algorithm>
 #include <cstdio>
 
 #include "base/mixer_flags.h"
+#include "base/startup_state.h"
 #include "control/midi_mapper.h"
 #include "gui/gui_draw.h"
 #include "gui/gui_flags.h"
@@ -11,6 +13,7 @@
 #include "gui_live/live_pictures.h"
 #include "gui_live/live_screen.h"
 #include "modules/module_table.h"
+#include "platform/input_context.h"
 #include "platform/input_devices.h"
 
 namespace tv {
@@ -53,7 +56,7 @@ void border_line(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
 }
 
 void preview_frame_draw(int32_t x, int32_t y, CustomWidget*) {
-    if (!LIVE_PREVIEW_DIRTY) gui_blit(0, y + 488, -1, -1, &LIVE_PICS.view_strip, 0, 0);
+    if (!LIVE_PREVIEW_DIRTY) gui_blit(x, y + 488, -1, -1, &LIVE_PICS.view_strip, 0, 0);
     border_line(x + 641, y, x + 641, y + 481);
     border_line(x + 642, y, x + 642, y + 481);
     border_line(x, y + 481, x + 640, y + 481);
@@ -62,6 +65,39 @@ void preview_frame_draw(int32_t x, int32_t y, CustomWidget*) {
 }
 
 CustomWidget PREVIEW_FRAME{0, preview_frame_draw, nullptr, nullptr, 0};
+
+// The preview's pointer markers. The preview is drawn over the panels each frame, so the widget's draw
+// only marks them due and they are drawn after the preview, clipped to it. A press inside the preview
+// takes the pointer, so that a drag that leaves it reaches no other widget; releasing both buttons
+// outside it gives the pointer back.
+uint8_t MARKERS_DUE = 0;
+void markers_draw(int32_t, int32_t, CustomWidget*) {
+    MARKERS_DUE = 1;
+}
+bool inside_preview() {
+    return GUI_MOUSE.x >= 0 && GUI_MOUSE.x < LIVE_PREVIEW_W && GUI_MOUSE.y >= 0 &&
+           GUI_MOUSE.y < LIVE_PREVIEW_H;
+}
+void markers_input(int32_t, int32_t, CustomWidget*) {
+    if (GUI_MOUSE.mode != GUI_IN_POINTER) return;
+    if (GUI_CAPTURE.held) {
+        if (!GUI_MOUSE.left && !GUI_MOUSE.right && !inside_preview()) GUI_CAPTURE.held = 0;
+    } else if ((GUI_MOUSE.left_pressed || GUI_MOUSE.right_pressed) && inside_preview()) {
+        GUI_CAPTURE.held = 1;
+    }
+}
+CustomWidget PREVIEW_MARKERS{0, markers_draw, nullptr, markers_input, 0};
+void markers_watch(uint8_t) {
+    if (POINTER_AREA != 0) PREVIEW_MARKERS.draw_countdown = GUI_REDRAW_FRAMES;
+}
+CallbackWidget MARKERS_WATCH{1u << WIDGET_UPDATE, markers_watch};
+
+void draw_marker(int32_t set, int32_t x0, int32_t y0) {
+    if (FRAME_WIDTH <= 0 || FRAME_HEIGHT <= 0) return;
+    const int32_t x = x0 + INPUT_SETS.x[set] * LIVE_PREVIEW_W / FRAME_WIDTH - 5;
+    const int32_t y = y0 + INPUT_SETS.y[set] * LIVE_PREVIEW_H / FRAME_HEIGHT - 5;
+    gui_blit_key(x, y, 11, 11, &LIVE_PICS.markers, 11 * set, 0, 0);
+}
 
 void view_key_input(uint8_t, KeyHookWidget*) {
     const int32_t f = live_key_down_function();
@@ -83,8 +119,10 @@ LabelWidget PAD_LABEL{"PADfocus:"}, KEY_LABEL{"KEYfocus:"};
 TextWidget PAD_TEXT{{}, [](void*, char*) { return live_pad_focus_text(); }, nullptr, nullptr, nullptr, 0};
 TextWidget KEY_TEXT{{}, [](void*, char*) { return live_key_focus_text(); }, nullptr, nullptr, nullptr, 0};
 
+// Fader 1's panel, which paints the mixer area's background, comes first: fader 3's panel beside it
+// (shown in the wide layout) is drawn over that background.
 const WidgetLayoutEntry TOP_LIST[] = {
-    {WK_SUBPANEL, 0, 0, &LIVE_SLOTS[0]},  {WK_SUBPANEL, 20, 0, &LIVE_SLOTS[1]},
+    {WK_SUBPANEL, 20, 0, &LIVE_SLOTS[1]}, {WK_SUBPANEL, 0, 0, &LIVE_SLOTS[0]},
     {WK_SUBPANEL, 40, 0, &LIVE_SLOTS[2]}, {WK_SUBPANEL, 60, 0, &LIVE_SLOTS[3]},
     {WK_LABEL, 116, 33, &PAD_LABEL},      {WK_TEXT, 125, 33, &PAD_TEXT},
     {WK_LABEL, 135, 33, &KEY_LABEL},      {WK_TEXT, 144, 33, &KEY_TEXT},
@@ -144,9 +182,34 @@ int32_t live_key_down_function() {
     return live_function_key(GUI_MOUSE.scan);
 }
 
+void live_view_markers_draw() {
+    if (!MARKERS_DUE) return;
+    MARKERS_DUE = 0;
+    if (POINTER_AREA != 1) return;
+    const int32_t x0 = LIVE_VIEW.x * 8, y0 = LIVE_VIEW.y * 8;
+    const int32_t clip[4] = {GUI.clip_x0, GUI.clip_y0, GUI.clip_x1, GUI.clip_y1};
+    GUI.clip_x0 = std::max(clip[0], x0);
+    GUI.clip_y0 = std::max(clip[1], y0);
+    GUI.clip_x1 = std::min(clip[2], x0 + LIVE_PREVIEW_W - 1);
+    GUI.clip_y1 = std::min(clip[3], y0 + LIVE_PREVIEW_H - 1);
+    const int32_t set = mixer_layout_context();
+    if (set >= 0 && set < INPUT_CONTEXT_SETS) {
+        draw_marker(set, x0, y0);
+    } else {
+        for (int32_t k = 0; k < 6; ++k) draw_marker(k, x0, y0);
+    }
+    GUI.clip_x0 = clip[0];
+    GUI.clip_y0 = clip[1];
+    GUI.clip_x1 = clip[2];
+    GUI.clip_y1 = clip[3];
+}
+
 void live_view_build() {
     panel_init(&LIVE_VIEW, "LIVE VIEW", 0, 0, LIVE_RIGHT_X, LIVE_MIXER_Y);
     panel_add_widget(&LIVE_VIEW, 0, 0, &PREVIEW_FRAME, WK_CUSTOM);
+    panel_add_widget(&LIVE_VIEW, 0, 0, &MARKERS_WATCH, WK_CALLBACK);
+    panel_add_widget(&LIVE_VIEW, 0, 0, &PREVIEW_MARKERS, WK_CUSTOM);
+    MARKERS_DUE = 0;
     panel_add_widget(&LIVE_VIEW, 0, 60, &LIVE_VIEW_TABS, WK_PICS);
     panel_add_widget(&LIVE_VIEW, 0, 0, &VIEW_KEYS, WK_KEY_HOOK);
     LIVE_VIEW_TABS.selected = 0;

@@ -42,6 +42,11 @@ int32_t POINTER_PREV_X = 0, POINTER_PREV_Y = 0;
 int32_t PREVIEW_HEIGHT = 0, PREVIEW_TOP = 0;
 int32_t POINTER_CAPTURE = -1;
 int32_t POINTER_AREA = 0;
+uint8_t POINTER_WIDE_LAYOUT = 0;
+
+int32_t gui_surface_width() {
+    return GUI_SURFACE_WIDTH + (POINTER_WIDE_LAYOUT ? GUI_WIDE_EXTRA : 0);
+}
 
 int32_t JOY_BUTTONS = 0, JOY_PREV_BUTTONS = 0;
 int32_t JOY_BUTTON_STATE[32] = {};
@@ -299,7 +304,7 @@ void input_pointer_poll() {
         POINTER_Y = POINTER_PREV_Y = FRAME_HEIGHT / 2;
         POINTER_STARTED = true;
     }
-    int32_t x = std::clamp(WINDOW_MOUSE_X, 0, GUI_SURFACE_WIDTH - 4);
+    int32_t x = std::clamp(WINDOW_MOUSE_X, 0, gui_surface_width() - 4);
     int32_t y = std::clamp(WINDOW_MOUSE_Y, 0, GUI_SURFACE_HEIGHT - 5);
     POINTER_X = x;
     POINTER_Y = y;

@@ -67,6 +67,13 @@ extern int32_t POINTER_PREV_X, POINTER_PREV_Y;
 extern int32_t PREVIEW_HEIGHT, PREVIEW_TOP;
 extern int32_t POINTER_CAPTURE; // -1 none
 extern int32_t POINTER_AREA;    // 0 outside, 1 main preview
+// The wide layout: the GUI surface is GUI_WIDE_EXTRA pixels wider, the live screen shows a column more
+// (fader 3) and its preview and right-hand areas lie that much further right. Read when the displays
+// and the GUI start.
+extern uint8_t POINTER_WIDE_LAYOUT;
+constexpr int32_t GUI_WIDE_EXTRA = 160;
+// The GUI surface's width in pixels: GUI_SURFACE_WIDTH, wider by GUI_WIDE_EXTRA in the wide layout.
+int32_t gui_surface_width();
 
 extern int32_t JOY_BUTTONS, JOY_PREV_BUTTONS;
 extern int32_t JOY_BUTTON_STATE[32];

@@ -124,8 +124,9 @@ void display_draw_gui(uint32_t* pixels, int32_t pitch, int32_t width, int32_t he
     if (const uint32_t* live = GUI_LIVE_SURFACE.load()) {
         // The live control screen, cut at the back buffer's edges.
         if (!pixels) return;
-        const int32_t cols = std::min(GUI_SURFACE_WIDTH, std::min(width, pitch / 4));
-        present_copy_rows(pixels, pitch, live, GUI_SURFACE_WIDTH, cols, std::min(GUI_SURFACE_HEIGHT, height));
+        const int32_t surface_width = gui_surface_width();
+        const int32_t cols = std::min(surface_width, std::min(width, pitch / 4));
+        present_copy_rows(pixels, pitch, live, surface_width, cols, std::min(GUI_SURFACE_HEIGHT, height));
         return;
     }
     display_draw_gui_alt(pixels, OUTPUT_FRAME, pitch, width, height);
@@ -142,7 +143,8 @@ void display_draw_gui_alt(uint32_t* pixels, const uint32_t* src, int32_t pitch, 
 void window_gui_blit() {
     if (!GUI_DIB_READY || !GUI_DIB.bits) return;
     if (const uint32_t* live = GUI_LIVE_SURFACE.load()) {
-        os_window_blit(GUI_DIB.window_dc, live, GUI_SURFACE_WIDTH, GUI_SURFACE_HEIGHT, GUI_SURFACE_WIDTH * 4);
+        const int32_t surface_width = gui_surface_width();
+        os_window_blit(GUI_DIB.window_dc, live, surface_width, GUI_SURFACE_HEIGHT, surface_width * 4);
         return;
     }
     display_draw_gui(GUI_DIB.bits, GUI_DIB.width * 4, GUI_DIB.width, GUI_DIB.height);

@@ -11,7 +11,7 @@ namespace tv {
 
 extern Picture SHUTDOWN_PICTURES[3]; // never loaded: nothing is drawn while quitting
 extern int32_t LAST_PRESENT_FAIL;    // show time of the last reaction to a failed present
-// The live control screen's surface, GUI_SURFACE_WIDTH x GUI_SURFACE_HEIGHT packed pixels that the GUI
+// The live control screen's surface, gui_surface_width() x GUI_SURFACE_HEIGHT packed pixels that the GUI
 // draws every frame. While it is set, GUI-mode displays and the windowed GUI show it in place of the
 // bare output copy.
 extern std::atomic<const uint32_t*> GUI_LIVE_SURFACE;

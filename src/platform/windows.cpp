@@ -105,7 +105,7 @@ int32_t window_gui_dib_create() {
     int32_t w = FRAME_WIDTH, h = FRAME_HEIGHT;
     if (GUI_CLASS_TYPE == 2) {
         // The setup screen's GUI draws on its whole surface whatever the frame size.
-        w = std::max(w, GUI_SURFACE_WIDTH);
+        w = std::max(w, gui_surface_width());
         h = std::max(h, GUI_SURFACE_HEIGHT);
     }
     size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
@@ -153,7 +153,7 @@ void window_place_gui(uint8_t setup) {
     int32_t w = setup ? 384 : FRAME_WIDTH, h = setup ? 72 : FRAME_HEIGHT;
     if (!setup && GUI_LIVE_SURFACE.load()) {
         // The window shows the live control screen.
-        w = GUI_SURFACE_WIDTH;
+        w = gui_surface_width();
         h = GUI_SURFACE_HEIGHT;
     }
     os_window_set_topmost(GUI_WINDOW, !setup && config_has("gui_windowed_topmost"));

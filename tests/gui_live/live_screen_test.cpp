@@ -37,11 +37,12 @@ TEST_F(LiveScreenTest, BuilderRegistersEveryPanelWithItsWidgets) {
         for (WidgetNode* w = p.first; w; w = w->next) ++n;
         return n;
     };
-    EXPECT_EQ(count(LIVE_VIEW), 3);
+    EXPECT_EQ(count(LIVE_VIEW), 5);
     EXPECT_EQ(count(LIVE_TOP), 8);
     EXPECT_EQ(count(LIVE_STATUS), 14);
-    EXPECT_EQ(count(LIVE_FADER[0]), 33); // the mixer background, map 3rd and invert are fader 1's
-    EXPECT_EQ(count(LIVE_FADER[1]), 30);
+    EXPECT_EQ(count(LIVE_FADER[0]), 37); // the mixer background, map 3rd and invert are fader 1's
+    EXPECT_EQ(count(LIVE_FADER[1]), 34);
+    EXPECT_EQ(count(LIVE_PAGE[1]), 145); // the painter, 15 knob groups of 4, 60 others, 24 shared
     EXPECT_EQ(count(LIVE_ROW_FRAME[0]), 16);
     EXPECT_EQ(count(LIVE_ROW_FRAME[4]), 8);
     EXPECT_EQ(count(LIVE_PFX_FRAME[2]), 4);
