@@ -32,6 +32,7 @@ template <class State> struct PicModule {
     void (*parse)(ModuleCall* call, State* st) = nullptr;
     void (*detach)(State* st) = nullptr;
     void (*reattach)(State* st) = nullptr;
+    void (*panel)(ModuleCall* call, State* tmpl) = nullptr; // command 11, over the state template
 };
 
 template <class State>
@@ -66,10 +67,11 @@ void pic_module_dispatch(const PicModule<State>& m, uint8_t command, ModuleCall*
         if (m.swap_rows) m.swap_rows();
         break;
     case MODCMD_BUILD_PANEL: {
-        // The module panels come with the GUI's panel builder; until then the command answers with
-        // nothing.
         static std::atomic<bool> told{false};
-        if (!told.exchange(true)) log("> %s < the panel is not built yet", m.name);
+        if (m.panel)
+            m.panel(call, m.state);
+        else if (!told.exchange(true))
+            log("> %s < the panel is not built yet", m.name);
         break;
     }
     case MODCMD_AFTER_FX:
