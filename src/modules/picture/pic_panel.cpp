@@ -21,6 +21,11 @@ namespace {
 void preview_tick(AnimWidget* a) {
     auto* p = reinterpret_cast<PicPreview*>(a);
     if (p->each_frame) p->each_frame();
+    if (const Picture* s = p->stand_in ? p->stand_in() : nullptr) {
+        a->picture = s;
+        a->countdown = 1;
+        return;
+    }
     const int32_t row = GUI_EDIT_ROW;
     if (row < 0 || row >= PIC_PANEL_ROWS || !p->rows || !p->rows[row]) return;
     if (p->made && p->made[row]) {

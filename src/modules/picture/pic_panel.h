@@ -19,8 +19,9 @@ struct PicPreview {
     AnimWidget anim;       // first: the widget's tick finds its record through it
     uint32_t* const* rows; // the module's array of each row's 80 x 60 pixels (an entry may be null)
     uint8_t* made; // per row: the render made the preview since the last update (cleared here); or null
-    void (*each_frame)(); // run with every update of the panel, or null
-    Picture shown;        // the edited row's pixels, as the widget draws them
+    void (*each_frame)();         // run with every update of the panel, or null
+    const Picture* (*stand_in)(); // returns a picture shown in place of the row's preview, or null
+    Picture shown;                // the edited row's pixels, as the widget draws them
 };
 
 // Adds the preview at cell (1, 0). Each update shows the edited row's preview: the module's render
