@@ -77,14 +77,14 @@ void alfapic_panel(ModuleCall* call, AlfapicState* st) {
     for (int32_t k = 0; k < 2; ++k) {
         AlfapicPicture& pic = st->p[k];
         const int32_t y = k * PICTURE_DY;
-        pic_panel_sliders(&P.panel, &pic, PICTURE_SLIDERS, PICTURE_SLIDER_COUNT, P.sliders[k], 3, SLIDER_H,
+        pic_panel_sliders(&P.panel, &pic, PICTURE_SLIDERS, PICTURE_SLIDER_COUNT, P.sliders[k], 2, SLIDER_H,
                           y);
         P.turn[k] = ToggleWidget{pic_panel_flag(&pic.roto), -1, TURN_OFF[k], "", TURN_ON[k], ""};
         panel_add_widget(&P.panel, 1, y + SLIDER_H + 1, &P.turn[k], WK_TOGGLE);
         if (CounterWidget* c = pic_panel_picker(PICKER_LABELS[k], &alfapic::table, &pic.pic))
             panel_add_widget(&P.panel, 12, y + SLIDER_H + 1, c, WK_COUNTER);
     }
-    pic_panel_sliders(&P.panel, st, LEVEL_SLIDERS, 2, P.levels, 3, SLIDER_H);
+    pic_panel_sliders(&P.panel, st, LEVEL_SLIDERS, 2, P.levels, 2, SLIDER_H);
     P.blend = NumberWidget{" blend", 0, 9, &st->blend, 0};
     panel_add_widget(&P.panel, 8, 16, &P.blend, WK_NUMBER);
     P.blend_mode = ToggleWidget{pic_panel_flag(&st->blend_mode), -1, "mix~166~#05#~160~~161~", "",

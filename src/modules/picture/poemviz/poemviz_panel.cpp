@@ -68,7 +68,7 @@ void poemviz_panel(ModuleCall* call, PoemvizState* st) {
     module_panel_begin(&PANEL.panel, "POEMVIZ", &PANEL.background);
     for (int32_t k = 0; k < SLIDER_COUNT; ++k) {
         const SliderPlace& s = SLIDERS[k];
-        PANEL.sliders[k] = module_slider(s.label, s.min, s.max, &(st->*s.field), 3, 7);
+        PANEL.sliders[k] = module_slider(s.label, s.min, s.max, &(st->*s.field), 2, 7);
         panel_add_widget(&PANEL.panel, s.x, s.y, &PANEL.sliders[k], WK_SLIDER);
     }
     PANEL.reset = ButtonWidget{"#09#~175~reset~134~", reset_click, ""};

@@ -48,14 +48,14 @@ void rotozoom_panel(ModuleCall* call, RotozoomState* st) {
     for (int32_t k = 0; k < 2; ++k) {
         RotozoomPicture& pic = st->p[k];
         const int32_t y = k * PICTURE_DY;
-        pic_panel_sliders(&P.panel, &pic, PICTURE_SLIDERS, PICTURE_SLIDER_COUNT, P.sliders[k], 3, SLIDER_H,
+        pic_panel_sliders(&P.panel, &pic, PICTURE_SLIDERS, PICTURE_SLIDER_COUNT, P.sliders[k], 2, SLIDER_H,
                           y);
         P.dir[k] = ToggleWidget{pic_panel_flag(&pic.adir), -1, DIR_OFF[k], "", DIR_ON[k], ""};
         panel_add_widget(&P.panel, 30, y, &P.dir[k], WK_TOGGLE);
         if (CounterWidget* c = pic_panel_picker(PICKER_LABELS[k], &rotozoom::table, &pic.p))
             panel_add_widget(&P.panel, 30, y + 2, c, WK_COUNTER);
     }
-    pic_panel_sliders(&P.panel, st, ALPHA_SLIDERS, 3, P.alpha, 3, SLIDER_H);
+    pic_panel_sliders(&P.panel, st, ALPHA_SLIDERS, 3, P.alpha, 2, SLIDER_H);
     P.blend = NumberWidget{" blend", 0, 9, &st->blend, 0};
     panel_add_widget(&P.panel, 12, 14, &P.blend, WK_NUMBER);
     module_panel_finish(&P.panel, call);
