@@ -170,7 +170,14 @@ TEST_F(ShowContent, TablesAndPicturesLoadWithTheirSizesAndKinds) {
         {"krond\\china\\text1_.tga", PIC_32, 1280, 2160},
         {"krond\\china\\text2_.tga", PIC_32, 1280, 2160},
         {"krond\\china\\morvax.tga", PIC_32, 1280, 720},
-        {"pemrin\\credits.tga", PIC_32, 760, 420}};
+        {"pemrin\\credits.tga", PIC_32, 760, 420},
+        // The clip player's panel: ten transport buttons and ten bank digits in four looks, four
+        // clip icons, the no-video picture in the preview's place, a broken clip's thumbnail.
+        {"tarvelin\\gui\\aviplay\\buttons.tga", PIC_32, 150, 64},
+        {"tarvelin\\gui\\aviplay\\icons.tga", PIC_32, 32, 8},
+        {"tarvelin\\gui\\aviplay\\banks.tga", PIC_32, 120, 48},
+        {"tarvelin\\gui\\aviplay\\info.tga", PIC_32, 80, 60},
+        {"tarvelin\\gui\\aviplay\\corrupt.tga", PIC_32, 36, 27}};
     // The numbered pictures of the timed shows: prefix, number, suffix.
     struct Numbered {
         const char *prefix, *suffix;

@@ -38,6 +38,7 @@ int tvcontent_run(const std::string& source, const std::string& out) {
         [&] { return content_picture_bank(pack, dat); },
         [&] { return content_gui(pack); },
         [&] { return content_live_gui(pack); },
+        [&] { return content_picture_panels(pack); },
         [&] { return content_combos(pack, dat); },
         [&] { return content_launcher(pack, dat); },
         [&] { return content_offset_maps(pack); },

@@ -60,6 +60,8 @@ void gui_tab_strip(const std::string& font, const GuiTab* tabs, int count, int w
                    const uint32_t (&ink)[2]);
 // The live control screen's pictures under "tarvelin\gui\live\".
 bool content_live_gui(const std::string& pack);
+// The picture modules' panel pictures (tarvelin/gui/aviplay/).
+bool content_picture_panels(const std::string& pack);
 // The sources' pictures: "grass\credits.tga", "screw\1\dot1.tga" .. "dot3.tga", "shifter\twirl_x.tga",
 // "twirl_y.tga" and "shift.tga".
 bool content_module_pictures(const std::string& pack);

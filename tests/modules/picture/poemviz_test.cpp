@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "gui/panel.h"
+#include "gui/widgets.h"
 #include "modules/picture/poemviz/poemviz.h"
 #include "source_fixture.h"
 
@@ -193,6 +195,43 @@ TEST_F(Poemviz, TwoRowsDrawTheCloudAtOnceOnTheWorkers) {
         EXPECT_EQ(frame_copy(0), alone) << n;
         EXPECT_EQ(frame_copy(1), alone) << n;
     }
+}
+
+// The panel's two buttons act on the state it edits: the first brings the motion back to its reset
+// values and forgets the position, keeping the spins; the second stops the spins alone.
+TEST_F(Poemviz, ThePanelButtonsResetTheMotionAndStopTheSpins) {
+    ModuleCall call{};
+    harness_send(&h, 0, MODCMD_BUILD_PANEL, &call);
+    ASSERT_NE(call.panel, nullptr);
+    auto* edited = static_cast<PoemvizState*>(call.state);
+    std::vector<ButtonWidget*> buttons;
+    for (const WidgetNode* n = call.panel->first; n; n = n->next)
+        if (n->kind == WK_BUTTON) buttons.push_back(static_cast<ButtonWidget*>(n->record));
+    ASSERT_EQ(buttons.size(), 2u);
+    edited->zoom_base = 900;
+    edited->zoom_amp = 77;
+    edited->x_period = 5000;
+    edited->a2_const = 300;
+    edited->a3_amp = 12;
+    edited->a1_spin = 4000;
+    edited->a3_spin = 9000;
+    edited->pos_x = edited->pos_y = 20;
+    edited->level = 100; // not a motion field
+    buttons[0]->on_click();
+    EXPECT_EQ(edited->zoom_base, 512);
+    EXPECT_EQ(edited->zoom_amp, 0);
+    EXPECT_EQ(edited->x_period, 1);
+    EXPECT_EQ(edited->a2_const, 0);
+    EXPECT_EQ(edited->a3_amp, 0);
+    EXPECT_EQ(edited->pos_x, -1);
+    EXPECT_EQ(edited->pos_y, -1);
+    EXPECT_EQ(edited->a1_spin, 4000);
+    EXPECT_EQ(edited->a3_spin, 9000);
+    EXPECT_EQ(edited->level, 100);
+    buttons[1]->on_click();
+    EXPECT_EQ(edited->a1_spin, 0);
+    EXPECT_EQ(edited->a3_spin, 0);
+    panel_release(call.panel);
 }
 
 } // namespace

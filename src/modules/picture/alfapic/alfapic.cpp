@@ -216,7 +216,8 @@ constexpr PicModule<AlfapicState> MODULE{.name = "alfapic",
                                          .input = input,
                                          .render = render,
                                          .save = save,
-                                         .parse = parse};
+                                         .parse = parse,
+                                         .panel = alfapic_panel};
 
 } // namespace
 

@@ -42,6 +42,8 @@ struct AlfapicState {
 };
 
 void alfapic_dispatch(uint8_t command, ModuleCall* call);
+// Command 11: the panel over the state template.
+void alfapic_panel(ModuleCall* call, AlfapicState* st);
 
 namespace alfapic {
 extern PicTable table;

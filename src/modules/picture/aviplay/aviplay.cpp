@@ -17,6 +17,7 @@ namespace aviplay {
 FrameShare share;
 uint32_t* preview[AVIPLAY_ROWS] = {};
 uint8_t preview_made[AVIPLAY_ROWS] = {};
+uint8_t button_lit[AVIPLAY_BUTTONS] = {};
 } // namespace aviplay
 
 using namespace aviplay;
@@ -25,7 +26,6 @@ namespace {
 
 // The state template: reset fills it, the host copies it into a row at attach.
 AviplayState TEMPLATE{};
-std::atomic<bool> PANEL_TOLD{false};
 
 void defaults(AviplayState* st) {
     std::memset(static_cast<void*>(st), 0, sizeof *st);
@@ -47,7 +47,7 @@ void share_clear() {
 }
 
 void release() {
-    PANEL_TOLD = false;
+    aviplay_panel_release();
     aviplay_sound_free();
     aviplay_bank_clear();
     share_clear();
@@ -116,9 +116,7 @@ void aviplay_dispatch(uint8_t command, ModuleCall* call) {
         if (st) reattach(st);
         break;
     case MODCMD_RELEASE: release(); break;
-    case MODCMD_BUILD_PANEL:
-        if (!PANEL_TOLD.exchange(true)) log("> aviplay < the panel is not built yet");
-        break;
+    case MODCMD_BUILD_PANEL: aviplay_panel(call, &TEMPLATE); break;
     default: break;
     }
     // The row is shown alone while its clip asks for it.

@@ -139,6 +139,10 @@ struct FrameShare {
 extern FrameShare share;
 extern uint32_t* preview[AVIPLAY_ROWS]; // 80 x 60, made while the GUI shows the row
 extern uint8_t preview_made[AVIPLAY_ROWS];
+// The panel's transport buttons that light for a few frames (the steps, the loop points): frames left.
+constexpr int32_t AVIPLAY_BUTTONS = 10;
+constexpr int32_t AVIPLAY_STEP_BACK = 5, AVIPLAY_STEP_FORWARD = 6;
+extern uint8_t button_lit[AVIPLAY_BUTTONS];
 } // namespace aviplay
 
 // The list hash over one more line.

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/engine_settings.h"
 #include "base/fd_io.h"
 #include "base/log.h"
 #include "control/midi_mapper.h"
@@ -206,6 +207,7 @@ void pointer(const InputEvent& ev, AviplayState* st, int32_t row) {
     BUTTON_LATCH[row] = held;
     if (click) aviplay_set_paused(st, !st->paused);
     if (st->paused) st->step = p->wheel * (ev.lctrl ? 4 : 1) * (ev.shift ? 25 : 1);
+    if (GUI_SHOWN && st->step) button_lit[st->step < 0 ? AVIPLAY_STEP_BACK : AVIPLAY_STEP_FORWARD] = 4;
 }
 
 } // namespace

@@ -55,6 +55,10 @@ void aviplay_sound_volume(const AviplayState* st, int32_t row);
 // Re-bases the clock at the current position (the offset stays apart from the origin).
 void aviplay_rebase(AviplayState* st);
 void aviplay_random_seek(AviplayState* st);
+// The position moves to position now (the sound restarted there).
+void aviplay_seek(AviplayState* st, int32_t position);
+// The row lets its clip go as at the end of a clip that does not loop; group cycling picks the next.
+void aviplay_clip_end(AviplayState* st, int32_t row);
 void aviplay_set_paused(AviplayState* st, bool paused);
 
 void aviplay_tick(AviplayState* st, int32_t row, int32_t elapsed);
@@ -64,5 +68,8 @@ void aviplay_input(ModuleCall* call, AviplayState* st);
 void aviplay_input_reset();
 void aviplay_save(ModuleCall* call, const AviplayState* st);
 void aviplay_parse(ModuleCall* call, AviplayState* st);
+// Command 11: the panel over the state template; the release of its pictures.
+void aviplay_panel(ModuleCall* call, AviplayState* st);
+void aviplay_panel_release();
 
 } // namespace tv

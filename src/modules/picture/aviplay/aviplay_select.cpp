@@ -114,13 +114,16 @@ void aviplay_set_paused(AviplayState* st, bool paused) {
     st->paused = paused ? 1 : 0;
 }
 
+void aviplay_seek(AviplayState* st, int32_t position) {
+    st->position = st->origin = position;
+    st->base_time = now_ms();
+    aviplay_sound_restart(st);
+}
+
 void aviplay_random_seek(AviplayState* st) {
     if (st->clip < 0) return;
     const int32_t lo = aviplay_lo(st), hi = aviplay_hi(st);
-    const int32_t p = hi - lo + 1 < 3 ? lo : lo + rand_next() % (hi - lo - 1);
-    st->position = st->origin = p;
-    st->base_time = now_ms();
-    aviplay_sound_restart(st);
+    aviplay_seek(st, hi - lo + 1 < 3 ? lo : lo + rand_next() % (hi - lo - 1));
 }
 
 void aviplay_release_clip(AviplayState* st, int32_t row) {

@@ -34,14 +34,6 @@ void group_step(AviplayState* st, int32_t row) {
     st->group_timer = st->group_interval;
 }
 
-// A clip that does not loop ends: the row lets it go, and group cycling picks the next clip.
-void clip_ended(AviplayState* st, int32_t row) {
-    aviplay_release_clip(st, row);
-    st->paused = 0;
-    st->rewind_forward = st->rewind_backward = 0;
-    if (st->group_timer > 0) group_step(st, row);
-}
-
 // A next or previous clip the list names but the bank lacks: told once per clip.
 void chain_missing(AviplayState* st, const ClipEntry* c, bool next) {
     if (st->chain_told) return;
@@ -71,7 +63,7 @@ void past_end(AviplayState* st, int32_t row, int32_t lo, int32_t hi, int32_t now
         if (st->rewind_forward == 0) st->direction = 0;
         aviplay_sound_restart(st);
     } else {
-        clip_ended(st, row);
+        aviplay_clip_end(st, row);
     }
 }
 
@@ -100,11 +92,18 @@ void before_start(AviplayState* st, int32_t row, int32_t lo, int32_t hi, int32_t
         if (st->rewind_backward == 0) st->direction = 1;
         aviplay_sound_restart(st);
     } else {
-        clip_ended(st, row);
+        aviplay_clip_end(st, row);
     }
 }
 
 } // namespace
+
+void aviplay_clip_end(AviplayState* st, int32_t row) {
+    aviplay_release_clip(st, row);
+    st->paused = 0;
+    st->rewind_forward = st->rewind_backward = 0;
+    if (st->group_timer > 0) group_step(st, row);
+}
 
 void aviplay_tick(AviplayState* st, int32_t row, int32_t elapsed) {
     if (st->clip < 0 || st->clip >= bank.clip_count) return;

@@ -38,6 +38,7 @@ std::atomic<int32_t> write_index{0};
 Picture live_picture{};
 CaptureSource* source = nullptr;
 uint32_t* preview[CAPTURE_ROWS] = {};
+uint8_t preview_made[CAPTURE_ROWS] = {};
 uint32_t* row_copy[CAPTURE_ROWS] = {};
 std::atomic<int32_t> live_time{0};
 } // namespace capture
@@ -52,7 +53,6 @@ constexpr int32_t PATTERN_STEP_MS = 40; // the test pattern runs at 25 frames a 
 CaptureState TEMPLATE{};
 int32_t PATTERN_W = 640, PATTERN_H = 480;
 int32_t PATTERN_DUE = -1; // the show-time step of the pattern's last frame
-std::atomic<bool> PANEL_TOLD{false};
 
 // The capture source's delivery: the next ring slot takes the frame, unless the capture is held.
 void deliver(void*, const uint32_t* frame) {
@@ -79,7 +79,6 @@ void build_remap_table() {
 }
 
 void release() {
-    PANEL_TOLD = false;
     if (source) capture_close(source); // joins the camera's thread: no delivery after this
     source = nullptr;
     {
@@ -269,9 +268,7 @@ void capture_dispatch(uint8_t command, ModuleCall* call) {
         break;
     case MODCMD_DETACH: users.fetch_sub(1); break;
     case MODCMD_RELEASE: release(); break;
-    case MODCMD_BUILD_PANEL:
-        if (!PANEL_TOLD.exchange(true)) log("> capture < the panel is not built yet");
-        break;
+    case MODCMD_BUILD_PANEL: capture_panel(call); break;
     default: break;
     }
     call->state = &TEMPLATE;

@@ -29,6 +29,8 @@ struct CaptureState {
 };
 
 void capture_dispatch(uint8_t command, ModuleCall* call);
+// Command 11: the panel, the edited row's preview.
+void capture_panel(ModuleCall* call);
 
 // The ring slot a render of the row shows (stepping moves held_index on).
 int32_t capture_ring_index(CaptureState* st, int32_t write_index, int32_t ring_size);
@@ -53,6 +55,7 @@ extern std::atomic<int32_t> write_index;
 extern Picture live_picture;
 extern CaptureSource* source;
 extern uint32_t* preview[CAPTURE_ROWS];
+extern uint8_t preview_made[CAPTURE_ROWS]; // the render made the row's preview since the panel showed it
 } // namespace capture
 
 } // namespace tv

@@ -142,7 +142,10 @@ void capture_render(ModuleCall* call, CaptureState* st) {
     if (flip) flip_rows(*slot, CHANNEL_HELD[layer]);
     if (letterbox_16_9) letterbox(slot, layer);
     if (wide_full) crop_to_fill(slot, layer);
-    if (GUI_SHOWN && layer == GUI_EDIT_ROW && preview[layer]) gfx_thumb_80x60(preview[layer], *slot);
+    if (GUI_SHOWN && layer == GUI_EDIT_ROW && preview[layer]) {
+        gfx_thumb_80x60(preview[layer], *slot);
+        preview_made[layer] = 1;
+    }
     // The first render of each show time publishes its picture.
     const int32_t now = SHOW_TIME_MS.load();
     if (live_time.exchange(now) != now) copy_live(*slot);

@@ -5,7 +5,6 @@
 
 #include "base/log.h"
 #include "gfx/picture_ops.h"
-#include "modules/module_panel.h"
 #include "platform/input_context.h"
 #include "platform/input_devices.h"
 
@@ -17,7 +16,6 @@ int32_t POEM_COUNT = 0;
 namespace {
 
 PoemvizState TEMPLATE{};
-std::atomic<bool> PANEL_TOLD{false};
 
 void add_poem(const std::string& line) {
     if (POEM_COUNT >= TEXT_ENTRIES) return;
@@ -37,7 +35,6 @@ void release() {
     }
     POEM_COUNT = 0;
     poemviz_work_free();
-    PANEL_TOLD = false;
 }
 
 void init(ModuleCall* call) {
@@ -60,6 +57,25 @@ void defaults(PoemvizState* st) {
     st->a1_period = st->a2_period = st->a3_period = 1;
     st->scale = 128;
 }
+
+} // namespace
+
+void poemviz_motion_reset(PoemvizState* st) {
+    static constexpr int32_t PoemvizState::*FIELDS[] = {
+        &PoemvizState::zoom_base, &PoemvizState::zoom_period, &PoemvizState::zoom_amp,
+        &PoemvizState::x_base,    &PoemvizState::x_period,    &PoemvizState::x_amp,
+        &PoemvizState::y_base,    &PoemvizState::y_period,    &PoemvizState::y_amp,
+        &PoemvizState::z_base,    &PoemvizState::z_period,    &PoemvizState::z_amp,
+        &PoemvizState::a1_const,  &PoemvizState::a1_period,   &PoemvizState::a1_amp,
+        &PoemvizState::a2_const,  &PoemvizState::a2_period,   &PoemvizState::a2_amp,
+        &PoemvizState::a3_const,  &PoemvizState::a3_period,   &PoemvizState::a3_amp,
+        &PoemvizState::pos_x,     &PoemvizState::pos_y};
+    PoemvizState d;
+    defaults(&d);
+    for (int32_t PoemvizState::*f : FIELDS) st->*f = d.*f;
+}
+
+namespace {
 
 TextEntry* poem_at(int32_t i) {
     return &POEMS[i].text;
@@ -99,7 +115,7 @@ void poemviz_dispatch(uint8_t command, ModuleCall* call) {
     case MODCMD_PARSE:
         if (row) text_show_parse(row, call, TEXTS);
         break;
-    case MODCMD_BUILD_PANEL: module_panel_not_built(&PANEL_TOLD, "poemviz"); break;
+    case MODCMD_BUILD_PANEL: poemviz_panel(call, &TEMPLATE); break;
     case MODCMD_RELEASE: release(); break;
     default: break;
     }

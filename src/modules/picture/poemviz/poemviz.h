@@ -51,6 +51,10 @@ extern PoemEntry POEMS[TEXT_ENTRIES];
 extern int32_t POEM_COUNT;
 
 void poemviz_dispatch(uint8_t command, ModuleCall* call);
+// Command 11: the panel over the state template.
+void poemviz_panel(ModuleCall* call, PoemvizState* st);
+// The motion fields back to their reset values, the spins kept; the position unset.
+void poemviz_motion_reset(PoemvizState* st);
 
 // Splits 16-bit text into words (ending at code 19, blank, ',' or '.'; characters after the last of
 // them form no word), each cut to POEM_WORD_CHARS characters.

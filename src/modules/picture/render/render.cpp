@@ -1,6 +1,5 @@
 #include "modules/picture/render/render.h"
 
-#include <atomic>
 #include <cstring>
 
 #include "base/fields.h"
@@ -9,7 +8,6 @@
 #include "gfx/picture_ops.h"
 #include "mixer/mixer_compose.h"
 #include "modules/module_lines.h"
-#include "modules/module_panel.h"
 #include "platform/input_context.h"
 #include "platform/input_devices.h"
 
@@ -18,7 +16,6 @@ namespace tv {
 namespace {
 
 RenderState TEMPLATE{};
-std::atomic<bool> PANEL_TOLD{false};
 
 constexpr int32_t LAST_POS = RENDER_HISTORY_COUNT - 1;
 
@@ -95,12 +92,11 @@ void render_dispatch(uint8_t command, ModuleCall* call) {
         if (row) parse(call, row);
         break;
     case MODCMD_DETACH: detach(); break;
-    case MODCMD_BUILD_PANEL: module_panel_not_built(&PANEL_TOLD, "render"); break;
+    case MODCMD_BUILD_PANEL: render_panel(call); break;
     case MODCMD_RELEASE:
         // Every row has left: the mixer keeps no history for this module any more.
         HISTORY_USERS = 0;
         HISTORY_STORE_POINT = 0;
-        PANEL_TOLD = false;
         break;
     default: break;
     }

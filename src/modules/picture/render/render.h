@@ -16,5 +16,7 @@ struct RenderState {
 };
 
 void render_dispatch(uint8_t command, ModuleCall* call);
+// Command 11: the panel, the edited row's preview.
+void render_panel(ModuleCall* call);
 
 } // namespace tv

@@ -179,7 +179,8 @@ constexpr PicModule<RotozoomState> MODULE{.name = "rotozoom",
                                           .input = input,
                                           .render = render,
                                           .save = save,
-                                          .parse = parse};
+                                          .parse = parse,
+                                          .panel = rotozoom_panel};
 
 } // namespace
 

@@ -39,6 +39,8 @@ struct RotozoomState {
 };
 
 void rotozoom_dispatch(uint8_t command, ModuleCall* call);
+// Command 11: the panel over the state template.
+void rotozoom_panel(ModuleCall* call, RotozoomState* st);
 
 // The angle (radians) and zoom of one picture at the show time t.
 void rotozoom_turn(const RotozoomPicture& p, int32_t t, double* angle, double* zoom);

@@ -45,7 +45,8 @@ constexpr PicModule<SliderState> MODULE{.name = "slider",
                                         .save = slider_save,
                                         .parse = slider_parse,
                                         .detach = slider_drop_pictures,
-                                        .reattach = reattach};
+                                        .reattach = reattach,
+                                        .panel = slider_panel};
 
 } // namespace
 

@@ -72,6 +72,7 @@ extern SliderPicture pictures[SLIDER_MAX_PICTURES];
 extern int32_t picture_count;
 // Each row's 80 x 60 preview, written while the GUI is shown and the row is the current one.
 extern uint32_t previews[SLIDER_ROWS][80 * 60];
+extern uint8_t preview_made[SLIDER_ROWS];
 } // namespace slider
 
 } // namespace tv

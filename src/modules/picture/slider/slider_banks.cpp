@@ -24,6 +24,7 @@ SliderBank banks[SLIDER_BANKS];
 SliderPicture pictures[SLIDER_MAX_PICTURES];
 int32_t picture_count = 0;
 uint32_t previews[SLIDER_ROWS][80 * 60];
+uint8_t preview_made[SLIDER_ROWS];
 } // namespace slider
 
 using namespace slider;

@@ -44,12 +44,7 @@ void key_down(const InputEvent& ev, SliderState* st) {
         st->paused = st->paused ? 0 : 1;
         return;
     }
-    const int32_t b = bank_of_key(ev.key);
-    if (b < 0 || b == st->bank || !banks[b].has_pictures) return;
-    slider_drop_pictures(st);
-    st->bank = b;
-    st->time = 0;
-    st->paused = 0;
+    slider_select_bank(st, bank_of_key(ev.key));
 }
 
 void knobs(const InputEvent& ev, int32_t row, SliderState* st) {
@@ -74,6 +69,14 @@ void knobs(const InputEvent& ev, int32_t row, SliderState* st) {
 }
 
 } // namespace
+
+void slider_select_bank(SliderState* st, int32_t b) {
+    if (b < 0 || b >= SLIDER_BANKS || b == st->bank || !banks[b].has_pictures) return;
+    slider_drop_pictures(st);
+    st->bank = b;
+    st->time = 0;
+    st->paused = 0;
+}
 
 void slider_input(ModuleCall* call, SliderState* st) {
     const auto* ev = static_cast<const InputEvent*>(call->arg);

@@ -18,6 +18,11 @@ void slider_render(ModuleCall* call, SliderState* st);
 void slider_input(ModuleCall* call, SliderState* st);
 void slider_save(ModuleCall* call, const SliderState* st);
 void slider_parse(ModuleCall* call, SliderState* st);
+// Selects bank b when it has pictures and is not the current one: the row starts it from its first
+// picture.
+void slider_select_bank(SliderState* st, int32_t b);
+// Command 11: the panel over the state template.
+void slider_panel(ModuleCall* call, SliderState* st);
 // Frees the row's pictures and forgets which they were.
 void slider_drop_pictures(SliderState* st);
 

@@ -151,7 +151,10 @@ void slider_render(ModuleCall* call, SliderState* st) {
             }
         }
     }
-    if (GUI_SHOWN && call->selected) gfx_thumb_80x60(previews[row], frame);
+    if (GUI_SHOWN && call->selected) {
+        gfx_thumb_80x60(previews[row], frame);
+        preview_made[row] = 1;
+    }
 }
 
 } // namespace tv

@@ -10,6 +10,8 @@
 #include "aviplay_fixture.h"
 #include "control/midi_mapper.h"
 #include "control/midi_store.h"
+#include "gui/panel.h"
+#include "gui/widgets.h"
 
 namespace tv::test {
 namespace {
@@ -233,6 +235,80 @@ TEST_F(AviplayKeys, NofileLetsTheClipGoAsASelectionDoes) {
     // The copy's row lets the clip go.
     avi_close(&copy);
     std::atomic_ref<int32_t>(clip(0).users).fetch_sub(1);
+}
+
+// The panel acts on the state it is built over: the key grid selects the clip on its key of the bank
+// (a failed clip is not taken), the digits choose the bank (a bank out of range from a saved state is
+// kept inside the banks), the transport pauses, steps only while paused, plays, rewinds, sets the loop
+// at the current frame and ejects.
+TEST_F(AviplayKeys, ThePanelSelectsClipsAndBanksAndDrivesTheTransport) {
+    ModuleCall call{};
+    harness_send(&h, 0, MODCMD_BUILD_PANEL, &call);
+    ASSERT_NE(call.panel, nullptr);
+    auto* edited = static_cast<AviplayState*>(call.state);
+    IconGridWidget* grid = nullptr;
+    BoxCbWidget* tens = nullptr;
+    std::vector<ZonesWidget*> zones;
+    for (const WidgetNode* n = call.panel->first; n; n = n->next) {
+        if (n->kind == WK_ICON_GRID) grid = static_cast<IconGridWidget*>(n->record);
+        if (n->kind == WK_BOX_CB) tens = static_cast<BoxCbWidget*>(n->record);
+        if (n->kind == WK_ZONES) zones.push_back(static_cast<ZonesWidget*>(n->record));
+    }
+    ASSERT_TRUE(grid && tens);
+    ASSERT_EQ(zones.size(), 2u);
+    ZonesWidget& transport = *zones[0];
+    ZonesWidget& units = *zones[1];
+    clip(2).failed = 1;
+    grid->click(2, 1, 0); // 'E': the broken clip
+    EXPECT_EQ(edited->clip, -1);
+    edited->group_timer = 500;
+    grid->click(1, 1, 0); // 'W'
+    ASSERT_EQ(edited->clip, 1);
+    EXPECT_EQ(edited->group_timer, 0);
+    EXPECT_EQ(clip(1).users, 1);
+
+    transport.on_click(6); // a step while playing does nothing
+    EXPECT_EQ(edited->step, 0);
+    transport.on_click(4);
+    EXPECT_EQ(edited->paused, 1);
+    EXPECT_EQ(transport.state(4), 1);
+    transport.on_click(6);
+    transport.on_click(6);
+    EXPECT_EQ(edited->step, 2);
+    EXPECT_EQ(transport.state(6), 1); // lit for a few frames
+    transport.on_click(3);
+    EXPECT_EQ(edited->paused, 0);
+    EXPECT_EQ(edited->direction, 0);
+    transport.on_click(2);
+    EXPECT_EQ(edited->direction, 1);
+    transport.on_click(0);
+    EXPECT_EQ(edited->rewind_backward, 500);
+    transport.on_click(0);
+    EXPECT_EQ(edited->rewind_backward, 0);
+    edited->position = 10;
+    transport.on_click(8);
+    EXPECT_EQ(edited->loop_start, 10);
+    edited->position = 11; // the loop keeps more than one frame
+    transport.on_click(9);
+    EXPECT_NE(edited->loop_end, 11);
+    edited->position = 15;
+    transport.on_click(9);
+    EXPECT_EQ(edited->loop_end, 15);
+
+    units.on_click(7);
+    EXPECT_EQ(edited->bank, 7);
+    tens->set(3);
+    EXPECT_EQ(edited->bank, 37);
+    edited->bank = 150; // as a saved state may leave it
+    EXPECT_EQ(tens->get(), 9);
+    EXPECT_EQ(units.state(9), 1);
+    units.on_click(2);
+    EXPECT_EQ(edited->bank, 92);
+
+    transport.on_click(7); // eject
+    EXPECT_EQ(edited->clip, -1);
+    EXPECT_EQ(clip(1).users, 0);
+    panel_release(call.panel);
 }
 
 } // namespace

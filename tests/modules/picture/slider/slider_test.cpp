@@ -17,6 +17,8 @@
 #include "gfx/packed_scalar.h"
 #include "gfx/picture_file.h"
 #include "gfx/ramp_store.h"
+#include "gui/panel.h"
+#include "gui/widgets.h"
 #include "modules/module_harness.h"
 #include "modules/picture/picture_fixture.h"
 #include "modules/picture/slider/slider.h"
@@ -402,6 +404,50 @@ TEST_F(SliderTest, TwoRowsLoadTheirPicturesAtOnce) {
     EXPECT_GE(st(1)->current_index, 0);
     EXPECT_NE(pixel(0, 0, 0), 0u);
     EXPECT_NE(pixel(0, 0, 1), 0u);
+}
+
+// The panel edits the state it is built over: a cell of the bank grid selects the bank on its key
+// (laid out like the keyboard, '0' after '9'), a bank without pictures is not taken, and the timing
+// counters count the current bank's 40 ms steps.
+TEST_F(SliderTest, ThePanelGridSelectsTheBankOnItsKeyAndTheCountersTimeIt) {
+    open_colours("1000 2000");
+    ModuleCall call{};
+    harness_send(&h, 0, MODCMD_BUILD_PANEL, &call);
+    ASSERT_NE(call.panel, nullptr);
+    auto* edited = static_cast<SliderState*>(call.state);
+    IconGridWidget* grid = nullptr;
+    TextWidget* name = nullptr;
+    std::vector<CounterWidget*> counters;
+    for (const WidgetNode* n = call.panel->first; n; n = n->next) {
+        if (n->kind == WK_ICON_GRID) grid = static_cast<IconGridWidget*>(n->record);
+        if (n->kind == WK_TEXT) name = static_cast<TextWidget*>(n->record);
+        if (n->kind == WK_COUNTER) counters.push_back(static_cast<CounterWidget*>(n->record));
+    }
+    ASSERT_TRUE(grid && name);
+    ASSERT_EQ(counters.size(), 2u);
+    char scratch[TEXT_WIDGET_BYTES];
+    EXPECT_STREQ(name->get_text(nullptr, scratch), "~174~none~175~");
+    EXPECT_EQ(counters[0]->get(), 0);
+    counters[0]->set(30); // no bank: nothing to time
+    ASSERT_EQ(grid->columns, 10);
+    EXPECT_EQ(grid->enabled(2 * 10 + 8), 1); // 'L'
+    EXPECT_EQ(grid->enabled(2 * 10 + 9), 0); // past the row's keys
+    grid->click(2, 1, 0);                    // '3': no such bank
+    EXPECT_EQ(edited->bank, -1);
+    grid->click(1, 1, 0); // '2'
+    EXPECT_EQ(edited->bank, 2);
+    EXPECT_STREQ(name->get_text(nullptr, scratch), "~174~TALL~175~");
+    grid->click(0, 1, 0); // '1'
+    EXPECT_EQ(edited->bank, 1);
+    EXPECT_STREQ(name->get_text(nullptr, scratch), "~174~COLOURS~175~");
+    EXPECT_EQ(counters[0]->get(), 25);
+    EXPECT_EQ(counters[1]->get(), 50);
+    counters[0]->set(30);
+    counters[1]->set(0);
+    EXPECT_EQ(banks[1].show_ms, 1200);
+    EXPECT_EQ(banks[1].fade_ms, 0);
+    EXPECT_EQ(banks[2].show_ms, 1000);
+    panel_release(call.panel);
 }
 
 } // namespace
