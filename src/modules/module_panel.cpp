@@ -2,7 +2,6 @@
 
 #include <bit>
 
-#include "base/log.h"
 #include "gui/gui_draw.h"
 
 namespace tv {
@@ -15,10 +14,6 @@ void paint_black(int32_t x, int32_t y, CustomWidget*) {
 }
 
 } // namespace
-
-void module_panel_not_built(std::atomic<bool>* told, const char* module) {
-    if (!told->exchange(true)) log("> %s < the panel is not built yet", module);
-}
 
 void module_panel_begin(Panel* panel, const char* title, CustomWidget* background) {
     if (panel->name || panel->first) panel_release(panel);

@@ -1,8 +1,6 @@
-// Module panels: the answer of a module whose panel is not built yet, and the pieces every module
-// panel starts and ends with.
+// Module panels: the pieces every module panel starts and ends with, and the controls several share.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
 #include "base/module_call.h"
@@ -10,8 +8,6 @@
 #include "gui/widgets.h"
 
 namespace tv {
-
-void module_panel_not_built(std::atomic<bool>* told, const char* module);
 
 // Starts a module panel (a zero rectangle, shown through a host's sub-panel slot) with its
 // background: the black module painter, and the clearing of the panel's cells. A panel built

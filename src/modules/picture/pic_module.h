@@ -3,7 +3,6 @@
 // call carries the row's state; every command answers with the module's state template.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -66,16 +65,9 @@ void pic_module_dispatch(const PicModule<State>& m, uint8_t command, ModuleCall*
     case MODCMD_SWAP_AB:
         if (m.swap_rows) m.swap_rows();
         break;
-    case MODCMD_BUILD_PANEL: {
-        if (m.panel) {
-            m.panel(call, m.state);
-            break;
-        }
-        // A module whose panel is not built yet answers with nothing.
-        static std::atomic<bool> told{false};
-        if (!told.exchange(true)) log("> %s < the panel is not built yet", m.name);
+    case MODCMD_BUILD_PANEL:
+        if (m.panel) m.panel(call, m.state);
         break;
-    }
     case MODCMD_AFTER_FX:
         if (call->frame && *call->frame) row(m.after_fx, call);
         break;
