@@ -93,15 +93,7 @@ void pic_panel_record_sliders(Panel* panel, void* record, const PicSliderPlace* 
     for (int32_t k = 0; k < count; ++k) {
         const PicSliderPlace& s = places[k];
         auto* field = reinterpret_cast<int32_t*>(static_cast<char*>(record) + s.offset);
-        out[k] = SliderWidget{};
-        out[k].flags = SLIDER_VERTICAL;
-        out[k].label = s.label;
-        out[k].width = w;
-        out[k].height = h;
-        out[k].min = s.min;
-        out[k].max = s.max;
-        out[k].value = field;
-        out[k].help = "";
+        out[k] = module_slider(s.label, s.min, s.max, field, w, h);
         panel_add_widget(panel, s.x, s.y + dy, &out[k], WK_SLIDER);
     }
 }
