@@ -1,10 +1,101 @@
 #include "pfx_kernels/pfx_pixelate.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 
 #include "base/startup_state.h"
+#include "gfx/pixel_forms.h"
 
 namespace tv {
+
+namespace {
+
+// The sum, lowest and highest of each colour byte over a block of pixels.
+struct BlockStats {
+    int32_t sum[3] = {0, 0, 0}, lo[3] = {255, 255, 255}, hi[3] = {0, 0, 0};
+};
+
+BlockStats block_stats(const uint32_t* start, int32_t width, int32_t height, int64_t w) {
+    const __m128i z = _mm_setzero_si128();
+    __m128i lo = _mm_set1_epi8(-1), hi = z, sum = z;
+    BlockStats st;
+    for (int32_t y = 0; y < height; ++y) {
+        const uint32_t* p = start + y * w;
+        int32_t x = 0;
+        for (; x + 4 <= width; x += 4) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + x));
+            lo = _mm_min_epu8(lo, v);
+            hi = _mm_max_epu8(hi, v);
+            // the bytes of four pixels in 16-bit lanes, two pixels' worth folded, then in 32-bit lanes
+            const __m128i pairs = _mm_add_epi16(_mm_unpacklo_epi8(v, z), _mm_unpackhi_epi8(v, z));
+            sum =
+                _mm_add_epi32(sum, _mm_add_epi32(_mm_unpacklo_epi16(pairs, z), _mm_unpackhi_epi16(pairs, z)));
+        }
+        for (; x < width; ++x)
+            for (int b = 0; b < 3; ++b) {
+                const int32_t v = static_cast<int32_t>((p[x] >> (8 * b)) & 0xFF);
+                st.sum[b] += v;
+                st.lo[b] = std::min(st.lo[b], v);
+                st.hi[b] = std::max(st.hi[b], v);
+            }
+    }
+    alignas(16) uint8_t los[16], his[16];
+    alignas(16) int32_t sums[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(los), lo);
+    _mm_store_si128(reinterpret_cast<__m128i*>(his), hi);
+    _mm_store_si128(reinterpret_cast<__m128i*>(sums), sum);
+    for (int b = 0; b < 3; ++b) {
+        st.sum[b] += sums[b];
+        for (int k = 0; k < 4; ++k) {
+            st.lo[b] = std::min<int32_t>(st.lo[b], los[4 * k + b]);
+            st.hi[b] = std::max<int32_t>(st.hi[b], his[4 * k + b]);
+        }
+    }
+    return st;
+}
+
+// pfx_pixelate_block for the colour bytes in `bytes` (bit b for byte b) at once: one pass over the
+// block finds the figures of all three, and each byte splits or fills by its own.
+void block_fast(uint32_t* start, int32_t width, int32_t height, int32_t threshold, uint32_t bytes) {
+    if (width <= 0 || height <= 0 || bytes == 0) return;
+    const int64_t w = FRAME_WIDTH;
+    const BlockStats st = block_stats(start, width, height, w);
+    uint32_t split = 0, mask = 0, fill = 0, edge = 0;
+    for (int b = 0; b < 3; ++b) {
+        if (!(bytes & (1u << b))) continue;
+        const int32_t range = st.hi[b] - st.lo[b];
+        if (threshold < range && width > 2) {
+            split |= 1u << b;
+            continue;
+        }
+        if (width == 2 && range > 64) continue;
+        const int32_t mean = st.sum[b] / (width * height);
+        mask |= 0xFFu << (8 * b);
+        fill |= static_cast<uint32_t>(mean) << (8 * b);
+        edge |= static_cast<uint32_t>(std::min(2 * mean, 255)) << (8 * b);
+    }
+    if (split) {
+        const int32_t w2 = width / 2, h2 = height / 2;
+        block_fast(start, w2, h2, threshold, split);
+        block_fast(start + w2, w2, h2, threshold, split);
+        block_fast(start + h2 * w, w2, h2, threshold, split);
+        block_fast(start + h2 * w + w2, w2, h2, threshold, split);
+    }
+    if (!mask) return;
+    const bool edged = height >= 4;
+    for (int32_t y = 0; y < height; ++y) {
+        uint32_t* p = start + y * w;
+        const uint32_t v = edged && (y == 0 || y == height - 1) ? edge : fill;
+        for (int32_t x = 0; x < width; ++x) p[x] = (p[x] & ~mask) | v;
+        if (edged) {
+            p[0] = (p[0] & ~mask) | edge;
+            p[width - 1] = (p[width - 1] & ~mask) | edge;
+        }
+    }
+}
+
+} // namespace
 
 void pfx_pixelate_block(uint8_t* start, int32_t width, int32_t height, int32_t threshold) {
     if (width <= 0 || height <= 0) return;
@@ -43,8 +134,13 @@ void pfx_pixelate_block(uint8_t* start, int32_t width, int32_t height, int32_t t
 void pfx_pixelate_interpol(uint32_t* pixels, int32_t threshold) {
     const int32_t bw = FRAME_WIDTH / 4, bh = FRAME_HEIGHT / 4;
     uint8_t* base = reinterpret_cast<uint8_t*>(pixels);
+    const bool fast = pixel_form() != FORM_SCALAR;
     for (int32_t by = 0; by < 4; ++by)
         for (int32_t bx = 0; bx < 4; ++bx) {
+            if (fast) {
+                block_fast(pixels + int64_t{by} * bh * FRAME_WIDTH + int64_t{bx} * bw, bw, bh, threshold, 7);
+                continue;
+            }
             uint8_t* block = base + (int64_t{by} * bh * FRAME_WIDTH + int64_t{bx} * bw) * 4;
             for (int b = 0; b < 3; ++b) pfx_pixelate_block(block + b, bw, bh, threshold);
         }

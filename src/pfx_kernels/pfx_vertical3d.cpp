@@ -4,7 +4,10 @@
 #include <cstring>
 
 #include "gfx/blend.h"
+#include "gfx/blend_forms.h"
+#include "gfx/pixel_forms.h"
 #include "pfx_kernels/pfx_pixels.h"
+#include "pfx_kernels/pfx_vertical3d_forms.h"
 
 namespace tv {
 
@@ -118,6 +121,22 @@ void pfx_vertical3d_alfa_luma(FrameSlot* slot, int32_t channel, int32_t level) {
         clear(dst);
         // Bar lengths and blend steps of one source row, and the longest bar.
         int32_t length[FRAME_WIDTH_MAX], step[FRAME_WIDTH_MAX];
+        if (pixel_form() == FORM_AVX2 && gfx_coltab_is_standard(t)) {
+            int32_t step_of[257];
+            for (int32_t l = 1; l <= 256; ++l) step_of[l] = 127 / l;
+            for (int32_t i = 0; i < h; ++i) {
+                const uint32_t* row = src + int64_t{h - 1 - i} * w;
+                int32_t longest = 0;
+                for (int32_t x = 0; x < w; ++x) {
+                    length[x] = heights.luma[pfx_sum3(row[x])] + 1;
+                    step[x] = step_of[length[x]];
+                    longest = std::max(longest, length[x]);
+                }
+                for (int32_t k = 0; k <= longest && i - k >= 0; ++k)
+                    pfx_vertical3d_alfa_row_avx2(row, dst + int64_t{i - k} * w, length, step, k, w);
+            }
+            return;
+        }
         for (int32_t i = 0; i < h; ++i) {
             const uint32_t* row = src + int64_t{h - 1 - i} * w;
             int32_t longest = 0;
