@@ -12,6 +12,8 @@
 #include "pfx_fixture.h"
 #include "pfx_kernels/pfx_blur.h"
 #include "pfx_kernels/pfx_blur_neighbour.h"
+#include "pfx_kernels/pfx_blur_radius.h"
+#include "pfx_kernels/pfx_colour.h"
 #include "pfx_kernels/pfx_countour.h"
 #include "pfx_kernels/pfx_pixelate.h"
 #include "pfx_kernels/pfx_vertical3d.h"
@@ -51,6 +53,16 @@ std::vector<Kernel> kernels() {
     for (int32_t level : {1, 60, 255})
         list.push_back({"vertical3d_alfa_luma " + std::to_string(level),
                         [level](KernelFrames& f) { pfx_vertical3d_alfa_luma(&f.frame, C, level); }});
+    for (int32_t level : {1, 16, 255})
+        for (int32_t dark : {0, 1})
+            list.push_back({"luma_blur_rgb " + std::to_string(level) + (dark ? " dark" : " light"),
+                            [level, dark](KernelFrames& f) { pfx_luma_blur_rgb(&f.frame, C, dark, level); }});
+    for (int32_t level : {0, 1, 128, 255})
+        list.push_back({"emboss_blur " + std::to_string(level),
+                        [level](KernelFrames& f) { pfx_emboss_blur(&f.frame, C, level); }});
+    for (int32_t level : {0, 1, 5, 160, 255})
+        list.push_back({"gray_avg " + std::to_string(level),
+                        [level](KernelFrames& f) { pfx_gray_avg(&f.frame, C, level); }});
     return list;
 }
 
@@ -76,11 +88,14 @@ TEST(PfxForms, EveryFormGivesTheModelsBytes) {
                     for (int32_t x = 0; x < w; ++x)
                         input[size_t(y) * w + x] = picture(kind, x, y, w, h, noise);
                 auto run = [&] {
-                    // the same frame and scratch contents for every form
+                    // the same frame and scratch contents for every form; the second scratch compared too
                     std::copy(input.begin(), input.end(), frames.frame);
                     std::fill_n(frames.scratch(), frames.pixels(), 0x5A5A5A5Au);
+                    std::fill_n(frames.scratch2(), frames.pixels(), 0xA5A5A5A5u);
                     kernel.run(frames);
-                    return frames.copy();
+                    std::vector<uint32_t> out = frames.copy();
+                    out.insert(out.end(), frames.scratch2(), frames.scratch2() + frames.pixels());
+                    return out;
                 };
                 pixel_form_use(FORM_SCALAR);
                 const std::vector<uint32_t> model = run();
