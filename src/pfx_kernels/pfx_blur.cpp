@@ -1,5 +1,7 @@
 #include "pfx_kernels/pfx_blur.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -65,27 +67,38 @@ void mirror_column_edges(FrameSlot* slot, int32_t s) {
         std::memmove(f + (hgt - 1 - i) * w, f + (hgt - 1 - s + i) * w, row_bytes);
 }
 
-// floor(sum / s) for the sums of a box, by a multiply: with m = floor(2^40 / s) + 1 the error term
-// sum x (m s - 2^40) stays below 2^40 for sums below 2^20 and boxes below 2^12, so the floor is exact.
+// floor(sum / s) of the four bytes' sums of a box at once, packed back into a pixel (the fourth byte
+// 0). In single floats (sum + 1/2) / s lies at least 1/(2 s) from an integer, while the two roundings of
+// the reciprocal and the product move it by at most 256 x 2^-23: below that distance for boxes below
+// 4096 and sums below 2^20, so the truncation is the exact floor.
 struct Divide {
-    uint64_t m;
-    explicit Divide(int32_t s) : m((uint64_t{1} << 40) / static_cast<uint64_t>(s) + 1) {}
-    uint32_t operator()(uint32_t sum) const { return static_cast<uint32_t>((sum * m) >> 40); }
+    __m128 inv;
+    explicit Divide(int32_t s) : inv(_mm_set1_ps(1.0f / static_cast<float>(s))) {}
+    uint32_t operator()(__m128i sum) const {
+        const __m128 q = _mm_mul_ps(_mm_add_ps(_mm_cvtepi32_ps(sum), _mm_set1_ps(0.5f)), inv);
+        const __m128i words = _mm_packs_epi32(_mm_cvttps_epi32(q), _mm_setzero_si128());
+        return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words))) & 0x00FFFFFFu;
+    }
 };
 
-// The fast rows: box_line with the division by a multiply.
+// The four bytes of a pixel as 32-bit lanes.
+inline __m128i lanes(uint32_t p) {
+    const __m128i z = _mm_setzero_si128();
+    return _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int32_t>(p)), z), z);
+}
+
+// The fast rows: box_line with the four sums in one vector and the division by a multiply.
 void box_rows_fast(const uint32_t* src, uint32_t* dst, int32_t w, int32_t rows, int32_t s) {
     const Divide div(s);
     const int32_t h = s / 2;
     for (int64_t y = 0; y < rows; ++y) {
         const uint32_t* in = src + y * w;
         uint32_t* out = dst + y * w;
-        Sums sum;
-        for (int32_t i = 0; i < s; ++i) sum.add(in[i]);
+        __m128i sum = _mm_setzero_si128();
+        for (int32_t i = 0; i < s; ++i) sum = _mm_add_epi32(sum, lanes(in[i]));
         for (int32_t x0 = 0; x0 <= w - s - 1; ++x0) {
-            out[x0 + h] = div(sum.r) << 16 | div(sum.g) << 8 | div(sum.b);
-            sum.add(in[x0 + s]);
-            sum.sub(in[x0]);
+            out[x0 + h] = div(sum);
+            sum = _mm_add_epi32(sum, _mm_sub_epi32(lanes(in[x0 + s]), lanes(in[x0])));
         }
     }
 }
@@ -95,27 +108,19 @@ void box_rows_fast(const uint32_t* src, uint32_t* dst, int32_t w, int32_t rows, 
 void box_columns_fast(const uint32_t* src, uint32_t* dst, int32_t w, int32_t rows, int32_t s) {
     const Divide div(s);
     const int32_t h = s / 2;
-    std::vector<uint32_t> sums(size_t(w) * 3, 0);
-    uint32_t* sb = sums.data();
-    uint32_t* sg = sb + w;
-    uint32_t* sr = sg + w;
+    std::vector<__m128i> sums(size_t(w), _mm_setzero_si128());
+    __m128i* sum = sums.data();
     for (int32_t i = 0; i < s; ++i) {
         const uint32_t* in = src + int64_t{i} * w;
-        for (int32_t x = 0; x < w; ++x) {
-            sb[x] += in[x] & 0xFF;
-            sg[x] += (in[x] >> 8) & 0xFF;
-            sr[x] += (in[x] >> 16) & 0xFF;
-        }
+        for (int32_t x = 0; x < w; ++x) sum[x] = _mm_add_epi32(sum[x], lanes(in[x]));
     }
     for (int32_t y0 = 0; y0 <= rows - s - 1; ++y0) {
         uint32_t* out = dst + int64_t{y0 + h} * w;
         const uint32_t* add = src + int64_t{y0 + s} * w;
         const uint32_t* sub = src + int64_t{y0} * w;
         for (int32_t x = 0; x < w; ++x) {
-            out[x] = div(sr[x]) << 16 | div(sg[x]) << 8 | div(sb[x]);
-            sb[x] += (add[x] & 0xFF) - (sub[x] & 0xFF);
-            sg[x] += ((add[x] >> 8) & 0xFF) - ((sub[x] >> 8) & 0xFF);
-            sr[x] += ((add[x] >> 16) & 0xFF) - ((sub[x] >> 16) & 0xFF);
+            out[x] = div(sum[x]);
+            sum[x] = _mm_add_epi32(sum[x], _mm_sub_epi32(lanes(add[x]), lanes(sub[x])));
         }
     }
 }
