@@ -54,9 +54,12 @@ std::vector<Kernel> kernels() {
         list.push_back({"vertical3d_alfa_luma " + std::to_string(level),
                         [level](KernelFrames& f) { pfx_vertical3d_alfa_luma(&f.frame, C, level); }});
     for (int32_t level : {1, 16, 255})
-        for (int32_t dark : {0, 1})
+        for (int32_t dark : {0, 1}) {
             list.push_back({"luma_blur_rgb " + std::to_string(level) + (dark ? " dark" : " light"),
                             [level, dark](KernelFrames& f) { pfx_luma_blur_rgb(&f.frame, C, dark, level); }});
+            list.push_back({"luma_blur " + std::to_string(level) + (dark ? " dark" : " light"),
+                            [level, dark](KernelFrames& f) { pfx_luma_blur(&f.frame, C, dark, level); }});
+        }
     for (int32_t level : {0, 1, 128, 255})
         list.push_back({"emboss_blur " + std::to_string(level),
                         [level](KernelFrames& f) { pfx_emboss_blur(&f.frame, C, level); }});
