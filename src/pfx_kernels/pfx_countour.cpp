@@ -1,5 +1,7 @@
 #include "pfx_kernels/pfx_countour.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -52,24 +54,38 @@ template <class Keep> void contour(FrameSlot* slot, int32_t channel, int32_t mod
 // sum), then every scanned pixel is kept or cleared by a compare the compiler vectorises.
 void contour_luma_fast(FrameSlot* slot, FrameSlot* scratch, const Levels& levels, int32_t mode) {
     const int64_t w = FRAME_WIDTH, h = FRAME_HEIGHT, n = w * h;
-    thread_local std::vector<uint16_t> sums, above;
+    // signed words: the values stay below 2^15, and SSE2 has their minimum and maximum
+    thread_local std::vector<int16_t> sums, above;
     sums.resize(static_cast<size_t>(n));
     above.resize(static_cast<size_t>(n));
     const uint32_t* src = *slot;
     uint32_t* out = *scratch;
-    uint16_t* sum = sums.data();
-    uint16_t* up = above.data();
+    int16_t* sum = sums.data();
+    int16_t* up = above.data();
     for (int64_t p = 0; p < n; ++p) {
         const uint32_t c = src[p];
-        sum[p] = static_cast<uint16_t>((c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF));
+        sum[p] = static_cast<int16_t>((c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF));
     }
-    for (int64_t p = 0; p < n; ++p) up[p] = static_cast<uint16_t>(levels.at_or_above[sum[p]]);
+    for (int64_t p = 0; p < n; ++p) up[p] = static_cast<int16_t>(levels.at_or_above[sum[p]]);
     const int64_t first = w + 1, last = first + w * (h - 2) - 2;
     std::memset(out, 0, static_cast<size_t>(first) * 4);
     std::memset(out + last, 0, static_cast<size_t>(n - last) * 4);
-    for (int64_t p = first; p < last; ++p) {
-        const uint16_t lo = std::min(up[p + 1], std::min(up[p - w], up[p + w]));
-        const uint16_t hi = std::max(sum[p + 1], std::max(sum[p - w], sum[p + w]));
+    int64_t p = first;
+    auto words = [](const int16_t* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
+    for (; p + 8 <= last; p += 8) {
+        const __m128i lo =
+            _mm_min_epi16(words(up + p + 1), _mm_min_epi16(words(up + p - w), words(up + p + w)));
+        const __m128i hi =
+            _mm_max_epi16(words(sum + p + 1), _mm_max_epi16(words(sum + p - w), words(sum + p + w)));
+        const __m128i keep = _mm_cmplt_epi16(lo, hi);
+        __m128i* o = reinterpret_cast<__m128i*>(out + p);
+        const __m128i* in = reinterpret_cast<const __m128i*>(src + p);
+        _mm_storeu_si128(o, _mm_and_si128(_mm_loadu_si128(in), _mm_unpacklo_epi16(keep, keep)));
+        _mm_storeu_si128(o + 1, _mm_and_si128(_mm_loadu_si128(in + 1), _mm_unpackhi_epi16(keep, keep)));
+    }
+    for (; p < last; ++p) {
+        const int16_t lo = std::min(up[p + 1], std::min(up[p - w], up[p + w]));
+        const int16_t hi = std::max(sum[p + 1], std::max(sum[p - w], sum[p + w]));
         out[p] = lo < hi ? src[p] : 0;
     }
     combine(slot, scratch, mode);
