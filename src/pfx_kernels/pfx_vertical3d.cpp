@@ -126,14 +126,11 @@ void pfx_vertical3d_alfa_luma(FrameSlot* slot, int32_t channel, int32_t level) {
             for (int32_t l = 1; l <= 256; ++l) step_of[l] = 127 / l;
             for (int32_t i = 0; i < h; ++i) {
                 const uint32_t* row = src + int64_t{h - 1 - i} * w;
-                int32_t longest = 0;
                 for (int32_t x = 0; x < w; ++x) {
                     length[x] = heights.luma[pfx_sum3(row[x])] + 1;
                     step[x] = step_of[length[x]];
-                    longest = std::max(longest, length[x]);
                 }
-                for (int32_t k = 0; k <= longest && i - k >= 0; ++k)
-                    pfx_vertical3d_alfa_row_avx2(row, dst + int64_t{i - k} * w, length, step, k, w);
+                pfx_vertical3d_alfa_bars_avx2(row, dst, w, i, length, step);
             }
             return;
         }

@@ -8,9 +8,10 @@
 
 namespace tv {
 
-// Row k of every bar of one source row into its output row: where k <= length[x], out[x] becomes
-// T[127 - m][row[x]] + T[m][out[x]] in blue, green and red (fourth byte 0), with m = k x step[x].
-void pfx_vertical3d_alfa_row_avx2(const uint32_t* row, uint32_t* out, const int32_t* length,
-                                  const int32_t* step, int32_t k, int32_t w);
+// The bars of source row `row` (row i counted from the bottom) into the frame dst of width w: the k-th
+// row of column x's bar, k = 0 .. length[x] and at most i, is output row i - k, where out becomes
+// T[127 - m][row[x]] + T[m][out] in blue, green and red (fourth byte 0), with m = k x step[x].
+void pfx_vertical3d_alfa_bars_avx2(const uint32_t* row, uint32_t* dst, int64_t w, int32_t i,
+                                   const int32_t* length, const int32_t* step);
 
 } // namespace tv
