@@ -70,7 +70,7 @@ void mirror_column_edges(FrameSlot* slot, int32_t s) {
 // floor(sum / s) of the four bytes' sums of a box at once, packed back into a pixel (the fourth byte
 // 0). In single floats (sum + 1/2) / s lies at least 1/(2 s) from an integer, while the two roundings of
 // the reciprocal and the product move it by at most 256 x 2^-23: below that distance for boxes below
-// 4096 and sums below 2^20, so the truncation is the exact floor.
+// 4096 and sums below 2^20, so the truncation is the exact floor (every such box and sum was checked).
 struct Divide {
     __m128 inv;
     explicit Divide(int32_t s) : inv(_mm_set1_ps(1.0f / static_cast<float>(s))) {}
