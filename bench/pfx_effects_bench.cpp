@@ -159,6 +159,7 @@ CHAIN_BENCH(Emboss, "emboss,normal", "emboss_level,64");
 CHAIN_BENCH(Font, "font,on", "font_mix,rgb");
 CHAIN_BENCH(LumaPixel, "luma_pixel,16,light_luma");
 CHAIN_BENCH(LumaBlur, "luma_blur,16,light_rgb");
+CHAIN_BENCH(LumaBlurLuma, "luma_blur,16,light_luma");
 CHAIN_BENCH(EmbossBlur, "emboss_blur,128");
 CHAIN_BENCH(PixelateInterpol, "pixelate_interpol,16");
 CHAIN_BENCH(CountourLuma, "countour,32,cntr_luma");

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <thread>
 
+#include "base/engine_settings.h"
+
 namespace tv {
 
 namespace {
@@ -67,6 +69,9 @@ void worker_main(int8_t number) {
 
 bool render_workers_start(int32_t count) {
     render_workers_stop();
+    // The mixer's getters render on demand exactly when no worker runs: the setting follows the
+    // workers started, so that no channel waits for a render phase that never comes.
+    RENDER_THREADS = 0;
     if (count != 1 && count != MAX_WORKERS) return count == 0;
     WORKERS_QUIT = false;
     for (int32_t i = 0; i < count; ++i) WORKERS[i] = new Worker;
@@ -79,6 +84,7 @@ bool render_workers_start(int32_t count) {
         render_workers_stop();
         return false;
     }
+    RENDER_THREADS = count == MAX_WORKERS ? 4 : 2;
     return true;
 }
 

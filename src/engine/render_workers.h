@@ -12,7 +12,9 @@ namespace tv {
 // Renders one channel into the plan's target; called on the thread the plan gives the channel.
 using RenderChannelFn = void (*)(int32_t channel, uint8_t target);
 
-// Starts count workers (0, 1 or 3); false when they could not be started (then none run).
+// Starts count workers (0, 1 or 3); false when they could not be started (then none run). Sets
+// RENDER_THREADS to the setting of the workers running (4, 2 or 0), so the mixer renders on demand
+// exactly when none runs.
 bool render_workers_start(int32_t count);
 int32_t render_workers_count();
 // One render phase: the workers render their channels of the plan while the calling thread renders

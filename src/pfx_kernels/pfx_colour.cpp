@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gfx/blend.h"
+#include "gfx/pixel_forms.h"
 #include "pfx_kernels/pfx_pixels.h"
 
 namespace tv {
@@ -65,9 +66,65 @@ void pfx_nega(uint32_t* pixels) {
     for (; i < n; ++i) pixels[i] ^= 0x00FFFFFFu;
 }
 
+namespace {
+
+// pfx_gray_avg row by row (the grey frame still left in the second scratch), without the clear: blue's writer
+// of cell j is the rightmost pixel x whose run starts at or before j (a running maximum over the run starts),
+// written when the run reaches j (j <= x); red keeps the model's stack of candidates.
+void gray_avg_fast(const uint32_t* src, uint32_t* dst, uint32_t* grey, int32_t w, int32_t h,
+                   const int32_t* reach) {
+    std::vector<int32_t> buffer(size_t(w) * 4 + 1);
+    int32_t* g = buffer.data();
+    int32_t* spread = g + w;
+    int32_t* last_from = spread + w; // w + 1 entries: the last one takes the pixels without a run
+    int32_t* open_x = last_from + w + 1;
+    std::vector<int32_t> open_reach(size_t(w) + 1);
+    for (int32_t y = 0; y < h; ++y) {
+        const uint32_t* row = src + int64_t{y} * w;
+        uint32_t* out = dst + int64_t{y} * w;
+        for (int32_t x = 0; x < w; ++x) {
+            const uint32_t c = row[x];
+            g[x] = static_cast<int32_t>(((c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF)) / 3);
+            grey[int64_t{y} * w + x] = static_cast<uint32_t>(g[x]);
+            spread[x] = reach[g[x]];
+            last_from[x] = -1;
+        }
+        for (int32_t x = 0; x < w; ++x) {
+            const int32_t s = spread[x];
+            last_from[s >= 1 ? std::max(x - s, 0) : w] = x;
+        }
+        int32_t writer = -1;
+        for (int32_t j = 0; j < w - 1; ++j) {
+            writer = std::max(writer, last_from[j]);
+            out[j] = writer >= j ? static_cast<uint32_t>(g[writer]) : 0u;
+        }
+        out[w - 1] = 0;
+        int32_t top = 0;
+        for (int32_t j = 1; j <= w - 2; ++j) {
+            const int32_t x = j - 1, s = spread[x];
+            if (s >= 2) {
+                const int32_t r = std::min(x + s - 1, w - 2);
+                while (top > 0 && open_reach[top - 1] <= r) --top;
+                open_x[top] = x, open_reach[top++] = r;
+            }
+            while (top > 0 && open_reach[top - 1] < j) --top;
+            if (top > 0) out[j] |= static_cast<uint32_t>(g[open_x[top - 1]]) << 16;
+        }
+    }
+}
+
+} // namespace
+
 void pfx_gray_avg(FrameSlot* slot, int32_t channel, int32_t level) {
     FrameSlot* scratch = pfx_scratch_slot(channel);
     if (!scratch || !CHANNEL_SCRATCH2[channel]) return;
+    if (pixel_form() != FORM_SCALAR) {
+        int32_t reach[256];
+        for (int32_t g = 0; g < 256; ++g) reach[g] = level * g / 255;
+        gray_avg_fast(*slot, *scratch, CHANNEL_SCRATCH2[channel], FRAME_WIDTH, FRAME_HEIGHT, reach);
+        pfx_exchange(slot, scratch);
+        return;
+    }
     const int32_t w = FRAME_WIDTH, h = FRAME_HEIGHT;
     uint32_t* grey = CHANNEL_SCRATCH2[channel];
     const uint32_t* src = *slot;

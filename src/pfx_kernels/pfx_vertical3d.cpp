@@ -4,7 +4,10 @@
 #include <cstring>
 
 #include "gfx/blend.h"
+#include "gfx/blend_forms.h"
+#include "gfx/pixel_forms.h"
 #include "pfx_kernels/pfx_pixels.h"
+#include "pfx_kernels/pfx_vertical3d_forms.h"
 
 namespace tv {
 
@@ -118,6 +121,19 @@ void pfx_vertical3d_alfa_luma(FrameSlot* slot, int32_t channel, int32_t level) {
         clear(dst);
         // Bar lengths and blend steps of one source row, and the longest bar.
         int32_t length[FRAME_WIDTH_MAX], step[FRAME_WIDTH_MAX];
+        if (pixel_form() == FORM_AVX2 && gfx_coltab_is_standard(t)) {
+            int32_t step_of[257];
+            for (int32_t l = 1; l <= 256; ++l) step_of[l] = 127 / l;
+            for (int32_t i = 0; i < h; ++i) {
+                const uint32_t* row = src + int64_t{h - 1 - i} * w;
+                for (int32_t x = 0; x < w; ++x) {
+                    length[x] = heights.luma[pfx_sum3(row[x])] + 1;
+                    step[x] = step_of[length[x]];
+                }
+                pfx_vertical3d_alfa_bars_avx2(row, dst, w, i, length, step);
+            }
+            return;
+        }
         for (int32_t i = 0; i < h; ++i) {
             const uint32_t* row = src + int64_t{h - 1 - i} * w;
             int32_t longest = 0;

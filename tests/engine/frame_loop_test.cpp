@@ -53,12 +53,19 @@ TEST_F(FrameLoopTest, ThreeWorkersOverManyFrames) {
 }
 
 TEST_F(FrameLoopTest, WithoutWorkersTheComposeRendersOnDemand) {
+    // Also when the setting asked for workers (a start without them, as the benchmarks and tools do):
+    // the setting follows the workers running.
+    RENDER_THREADS = 4;
     ASSERT_TRUE(render_workers_start(0));
+    EXPECT_EQ(RENDER_THREADS, 0);
     FADER_POS[0] = 128;
     core_frame();
     EXPECT_EQ(CHANNEL_DONE[0], 1);
     EXPECT_EQ(CHANNEL_DONE[1], 1);
     EXPECT_EQ(FRAME_COUNT, 1);
+    ASSERT_TRUE(render_workers_start(3));
+    EXPECT_EQ(RENDER_THREADS, 4);
+    render_workers_stop();
 }
 
 } // namespace
