@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "../engine/small_engine.h"
@@ -69,6 +70,22 @@ class LiveScreenTest : public SmallEngineTest {
         for (int32_t m = 0; m < MODULE_COUNT; ++m)
             if (MODULE_TABLE[m].name && std::strcmp(MODULE_TABLE[m].name, name) == 0) return m;
         return -1;
+    }
+};
+
+// The same with the pictures and the font that tvcontent made.
+class LiveScreenContentTest : public LiveScreenTest {
+  protected:
+    void content() override {
+        const std::filesystem::path pack =
+            std::filesystem::path(TV_BUILD_DIR) / "content" / "pack" / "tarvelin" / "gui";
+        std::filesystem::create_directories("dat/tarvelin/gui/live");
+        for (const auto& f : std::filesystem::directory_iterator(pack / "live"))
+            std::filesystem::copy_file(f.path(),
+                                       std::filesystem::path("dat/tarvelin/gui/live") / f.path().filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(pack / "guidev4.fnt", "dat/tarvelin/gui/guidev4.fnt",
+                                   std::filesystem::copy_options::overwrite_existing);
     }
 };
 

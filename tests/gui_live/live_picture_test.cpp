@@ -2,7 +2,6 @@
 // made, over a fixed output picture, compared with a reference picture.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <vector>
 
 #include "../tools/reference_picture.h"
@@ -14,20 +13,7 @@
 namespace tv {
 namespace {
 
-class LiveScreenPicture : public test::LiveScreenTest {
-  protected:
-    void content() override {
-        const std::filesystem::path pack =
-            std::filesystem::path(TV_BUILD_DIR) / "content" / "pack" / "tarvelin" / "gui";
-        std::filesystem::create_directories("dat/tarvelin/gui/live");
-        for (const auto& f : std::filesystem::directory_iterator(pack / "live"))
-            std::filesystem::copy_file(f.path(),
-                                       std::filesystem::path("dat/tarvelin/gui/live") / f.path().filename(),
-                                       std::filesystem::copy_options::overwrite_existing);
-        std::filesystem::copy_file(pack / "guidev4.fnt", "dat/tarvelin/gui/guidev4.fnt",
-                                   std::filesystem::copy_options::overwrite_existing);
-    }
-};
+using LiveScreenPicture = test::LiveScreenContentTest;
 
 TEST_F(LiveScreenPicture, TheScreenAtFixedShowTimesMatchesItsReference) {
     // A fixed output: a colour ramp across the frame.
