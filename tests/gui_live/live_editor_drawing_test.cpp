@@ -3,10 +3,12 @@
 // when its tab is clicked.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <vector>
 
 #include "gui_live/live_pictures.h"
 #include "live_fixture.h"
+#include "posteffects/pfx_combos.h"
 #include "posteffects/pfx_effects.h"
 #include "posteffects/pfx_settings.h"
 
@@ -84,6 +86,36 @@ TEST_F(LiveEditorDrawing, FunctionKeysShowThePagesAsTheirTabsDo) {
     live_screen_redraw_all();
     frames();
     EXPECT_EQ(area(0, 0, GUI_SURFACE_WIDTH, LIVE_STATUS_Y * 8), whole);
+}
+
+TEST_F(LiveEditorDrawing, ComboNamesStayUnderTheirIconsAndGoWithThem) {
+    // Two wide names side by side in the grid's second row (slots 5 and 6); the first icon's column
+    // starts 8 pixels inside the frame.
+    combo_clear_all();
+    for (int32_t s : {5, 6}) {
+        ComboSlot& slot = COMBO_SLOTS[s];
+        slot.used = 1;
+        std::snprintf(slot.name, sizeof slot.name, "%s", "WWWWWWWWWWWWW");
+        combo_label_render(s);
+        ASSERT_GT(slot.label.width, 72);
+    }
+    COMBO_COUNT = 2;
+    frames();
+    page_tab(3);
+    frames();
+    const int32_t gx = FRAME_X + 8, ny = FRAME_Y + 8 + 36 + 25;
+    // Left of the grid: the frame and its hatch as on an empty row; between the icons: black.
+    EXPECT_EQ(area(FRAME_X, ny, 8, 7), area(FRAME_X, ny + 36, 8, 7));
+    EXPECT_EQ(area(gx + 64, ny, 8, 7), std::vector<uint32_t>(8 * 7, 0u));
+    EXPECT_NE(area(gx, ny, 64, 7), std::vector<uint32_t>(64 * 7, 0u));
+    // Deleting the first leaves nothing of its name.
+    PFX_RUNTIME[0].delete_marks[5] = 1;
+    click(FRAME_X + 39 * 8 + 4, FRAME_Y + 48 * 8 + 4);
+    frames();
+    EXPECT_EQ(COMBO_SLOTS[5].used, 0);
+    EXPECT_EQ(area(gx, ny, 72, 7), std::vector<uint32_t>(72 * 7, 0u));
+    PFX_RUNTIME[0] = PfxRuntime{};
+    combo_clear_all();
 }
 
 } // namespace
