@@ -118,5 +118,18 @@ TEST_F(LiveEditorDrawing, ComboNamesStayUnderTheirIconsAndGoWithThem) {
     combo_clear_all();
 }
 
+TEST_F(LiveEditorDrawing, TheRightColumnKeepsClearOfThePreviewsBorder) {
+    // A view change redraws the preview's two border lines right of the preview in the view's colour;
+    // the menus and the editor beside them stay as they are.
+    frames();
+    const int32_t x0 = LIVE_RIGHT_X * 8, w = GUI_SURFACE_WIDTH - x0;
+    const std::vector<uint32_t> column = area(x0, 0, w, LIVE_PREVIEW_H + 2);
+    click(3 + 56 + 4, 60 * 8 + 3 + 4);
+    frames();
+    ASSERT_EQ(LIVE_VIEW_TABS.selected, 1);
+    EXPECT_EQ(area(x0, 0, w, LIVE_PREVIEW_H + 2), column);
+    EXPECT_NE(at(641, 100), 0u);
+}
+
 } // namespace
 } // namespace tv
