@@ -42,6 +42,13 @@ int32_t grid_enabled(int32_t i) {
     return i >= 0 && i < PAGE_SLOTS && slot_used(slot_of(i)) ? 1 : 0;
 }
 
+// The width of a slot's name under its icon: a longer name (a loaded one may have 63 characters) is
+// cut, so that the name and its marks stay in the icon's 64 pixels, which a deleted icon's black box
+// covers, and never reach the next icon or the page's frame.
+int32_t name_width(const ComboSlot& slot) {
+    return slot.label.pixels ? std::min(slot.label.width, 56) : 0;
+}
+
 void grid_draw(int32_t i, int32_t enabled, int32_t x, int32_t y, int32_t look) {
     const uint8_t black[3] = {0, 0, 0}, white[3] = {255, 255, 255}, grey[3] = {64, 64, 64};
     if (!enabled) {
@@ -52,7 +59,7 @@ void grid_draw(int32_t i, int32_t enabled, int32_t x, int32_t y, int32_t look) {
     // where it has none).
     const int32_t s = slot_of(i);
     const ComboSlot& slot = COMBO_SLOTS[s];
-    const int32_t w = slot.label.pixels ? slot.label.width : 0, nx = x + 32 - w / 2;
+    const int32_t w = name_width(slot), nx = x + 32 - w / 2;
     if (w > 0) gui_blit8(nx, y + 25, w, -1, &slot.label, 0, 0);
     const Picture& marks = LIVE_PICS.combo_marks;
     const bool marked = runtime().delete_marks[s] != 0;
@@ -76,8 +83,7 @@ int32_t grid_hit(int32_t i, int32_t x, int32_t y) {
         NAME_HIT = 0;
         return 1;
     }
-    const Picture& label = COMBO_SLOTS[slot_of(std::clamp(i, 0, PAGE_SLOTS - 1))].label;
-    const int32_t w = label.pixels ? label.width : 0;
+    const int32_t w = name_width(COMBO_SLOTS[slot_of(std::clamp(i, 0, PAGE_SLOTS - 1))]);
     if (px >= x + 32 - w / 2 && px <= x + 32 + w / 2 && py >= y + 24 && py <= y + 31) {
         NAME_HIT = 1;
         return 2;

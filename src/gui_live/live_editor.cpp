@@ -196,36 +196,42 @@ int32_t box_width(int32_t effect) {
     return std::max(1, LIVE_EFFECT_NAMES[effect].width);
 }
 
+// Where a box shows: a position read from a file may lie up to 360, so a box is kept inside the
+// area (the drag keeps it there too); the hit test takes the same place.
+int32_t shown_x(const PfxSettings& s, int32_t effect) {
+    return std::min(s.pipeline[effect].x, std::max(0, 360 - box_width(effect)));
+}
+
 void pipeline_area_draw(int32_t x, int32_t y, CustomWidget*) {
     const uint8_t black[3] = {0, 0, 0}, line[3] = {200, 200, 200}, tint[3] = {255, 160, 0};
     gui_fill_rect(x + 8, y + 23, 360, 378, black);
     const PfxSettings& s = PFX_EDIT;
     auto at = [&s](int32_t i) { return std::clamp(s.order[i], 0, PFX_EFFECT_COUNT - 1); };
-    const PfxBox& first = s.pipeline[at(0)];
-    gui_dotted_line(x + 186, y + 23, x + 8 + first.x + box_width(at(0)) / 2, y + 30 + first.y, 2, line);
-    const int32_t last_i = at(PFX_EFFECT_COUNT - 1);
-    const PfxBox& last = s.pipeline[last_i];
-    gui_dotted_line(x + 8 + last.x + box_width(last_i) / 2, y + 40 + last.y, x + 186, y + 401, 2, line);
+    const int32_t first = at(0);
+    gui_dotted_line(x + 186, y + 23, x + 8 + shown_x(s, first) + box_width(first) / 2,
+                    y + 30 + s.pipeline[first].y, 2, line);
+    const int32_t last = at(PFX_EFFECT_COUNT - 1);
+    gui_dotted_line(x + 8 + shown_x(s, last) + box_width(last) / 2, y + 40 + s.pipeline[last].y, x + 186,
+                    y + 401, 2, line);
     for (int32_t k = 0; k + 1 < PFX_EFFECT_COUNT; ++k) {
         const int32_t h = at(k), t = at(k + 1);
-        const PfxBox &bh = s.pipeline[h], &bt = s.pipeline[t];
+        const int32_t xh = shown_x(s, h), xt = shown_x(s, t), yh = s.pipeline[h].y, yt = s.pipeline[t].y;
         const int32_t wh = box_width(h), wt = box_width(t);
-        if (bh.x + wh < bt.x)
-            gui_dotted_line(x + 8 + bh.x + wh, y + 35 + bh.y, x + 8 + bt.x, y + 35 + bt.y, 2, line);
-        else if (bt.x + wt < bh.x)
-            gui_dotted_line(x + 8 + bt.x + wt, y + 35 + bt.y, x + 8 + bh.x, y + 35 + bh.y, 2, line);
+        if (xh + wh < xt)
+            gui_dotted_line(x + 8 + xh + wh, y + 35 + yh, x + 8 + xt, y + 35 + yt, 2, line);
+        else if (xt + wt < xh)
+            gui_dotted_line(x + 8 + xt + wt, y + 35 + yt, x + 8 + xh, y + 35 + yh, 2, line);
         else
-            gui_dotted_line(x + 8 + bh.x + wh / 2, y + 40 + bh.y, x + 8 + bt.x + wt / 2, y + 30 + bt.y, 2,
-                            line);
+            gui_dotted_line(x + 8 + xh + wh / 2, y + 40 + yh, x + 8 + xt + wt / 2, y + 30 + yt, 2, line);
     }
     for (int32_t i = 0; i < PFX_EFFECT_COUNT; ++i) {
-        const PfxBox& b = s.pipeline[i];
         const EffectNamePicture& n = LIVE_EFFECT_NAMES[i];
+        const int32_t bx = x + 8 + shown_x(s, i), by = y + 31 + s.pipeline[i].y;
         const bool active = PFX_EFFECTS[i].check && PFX_EFFECTS[i].check(&PFX_EDIT);
         if (active)
-            gui_blit8_tint(x + 8 + b.x, y + 31 + b.y, -1, -1, &n.lit, 0, 0, tint);
+            gui_blit8_tint(bx, by, -1, -1, &n.lit, 0, 0, tint);
         else
-            gui_blit8(x + 8 + b.x, y + 31 + b.y, -1, -1, &n.normal, 0, 0);
+            gui_blit8(bx, by, -1, -1, &n.normal, 0, 0);
     }
 }
 
@@ -271,9 +277,9 @@ void pipeline_area_input(int32_t, int32_t, CustomWidget* c) {
         if (!(GUI_MOUSE.left_pressed || GUI_MOUSE.right_pressed)) return;
         if (GUI_MOUSE.x < 8 || GUI_MOUSE.x > 368 || GUI_MOUSE.y < 31 || GUI_MOUSE.y > 392) return;
         for (int32_t i = 0; i < PFX_EFFECT_COUNT; ++i) {
-            const PfxBox& b = s.pipeline[i];
-            if (ax >= b.x && ax < b.x + box_width(i) && ay >= b.y && ay < b.y + 9) {
-                DRAG = PipelineDrag{i, ax - b.x, ay - b.y};
+            const int32_t bx = shown_x(s, i), by = s.pipeline[i].y;
+            if (ax >= bx && ax < bx + box_width(i) && ay >= by && ay < by + 9) {
+                DRAG = PipelineDrag{i, ax - bx, ay - by};
                 GUI_CAPTURE.held = 1;
                 return;
             }

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "base/log.h"
+#include "gfx/bitmap_font.h"
 #include "gfx/picture_file.h"
 #include "gfx/picture_ops.h"
-#include "gui/gui_cells.h"
 #include "gui/gui_hooks.h"
 #include "gui/gui_resources.h"
 #include "posteffects/pfx_effects.h"
@@ -66,16 +66,11 @@ bool fits(const Picture& p, uint8_t kind, int32_t w, int32_t h) {
     return p.pixels && p.kind == kind && p.width == w && p.height == h;
 }
 
-// The label in the cell font at (0, 0) of a 9-row picture: ink on paper.
+// The label in bitmap font 0 at (2, 2) of a 9-row picture: ink on paper.
 void render_label(Picture* pic, const char* label, int32_t width, uint8_t ink, uint8_t paper) {
     if (!gfx_pic_alloc8(pic, width, EFFECT_BOX_HEIGHT)) return;
     std::memset(pic->pixels, paper, static_cast<size_t>(width) * EFFECT_BOX_HEIGHT);
-    for (int32_t c = 0; label[c] && c * 8 < width; ++c) {
-        const uint8_t* glyph = CELLS.font + static_cast<size_t>(static_cast<uint8_t>(label[c])) * 8;
-        for (int32_t r = 0; r < 8; ++r)
-            for (int32_t b = 0; b < 8; ++b)
-                if (glyph[r] & (0x80 >> b)) pic->pixels[static_cast<size_t>(r + 1) * width + c * 8 + b] = ink;
-    }
+    font_printf_pic(pic, ink, 2, 2, 0, "%s", label);
 }
 
 } // namespace
@@ -124,7 +119,11 @@ void live_pictures_load() {
     for (int32_t i = 0; i < PFX_EFFECT_COUNT; ++i) {
         const char* label = PFX_EFFECTS[i].label ? PFX_EFFECTS[i].label : "";
         EffectNamePicture& e = LIVE_EFFECT_NAMES[i];
-        e.width = std::max(8, gui_text_width(label) * 8);
+        // The label's width in bitmap font 0 and a margin of 3, as the default layout of the
+        // pipeline places the boxes (the right column ends at 360).
+        int32_t w = 0, h = 0;
+        font_measure(&w, &h, 0, "%s", label);
+        e.width = w + 3;
         render_label(&e.normal, label, e.width, 150, 24);
         render_label(&e.lit, label, e.width, 255, 40);
     }

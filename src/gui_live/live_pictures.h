@@ -1,5 +1,5 @@
 // The live control screen's pictures: the drawn ones come from the show's data ("tarvelin\gui\live\"),
-// the rest are made here: the effect name boxes of the pipeline page from the cell font, the hue and key
+// the rest are made here: the effect name boxes of the pipeline page in bitmap font 0, the hue and key
 // colour strips of the master panel from the mixer's hue wheel. A drawn picture that is missing or of
 // another size is replaced by a blank one of the expected size (logged once), so every widget always
 // has its picture.
@@ -33,7 +33,8 @@ struct LivePictures {
 };
 extern LivePictures LIVE_PICS;
 
-// The pipeline page's name box of each effect: the label in the cell font, 9 pixels high.
+// The pipeline page's name box of each effect: the label in bitmap font 0, 9 pixels high, as wide as
+// the text and 3 pixels.
 struct EffectNamePicture {
     Picture normal, lit;
     int32_t width;

@@ -122,9 +122,14 @@ void live_screen_draw() {
 }
 
 void live_screen_redraw_all() {
-    gui_cells_mark_dirty(0, 0, CELLS.cols, CELLS.rows);
     for (Panel* p : all_panels)
         if (p->visible) panel_open(p);
+    // The cells that hold a text are painted again; the free ones (cleared by the painters, or never
+    // printed) stay unpainted, or their black would cover the panels' pictures drawn under them.
+    for (int32_t i = 0; i < CELLS.count; ++i)
+        if (CELLS.want_char[i] != 255 || CELLS.want_colour[i] != 0)
+            CELLS.shown_colour[i] = ~CELLS.want_colour[i];
+    gui_report(0, 0, CELLS.cols * 8, CELLS.rows * 8);
 }
 
 void live_screen_release() {

@@ -17,7 +17,9 @@
 namespace tv {
 
 // Where the parts sit, in cells (the wide layout adds LIVE_WIDE_CELLS to the x of each).
-constexpr int32_t LIVE_RIGHT_X = 80; // the right-hand column: menus, editor, status bar
+// The right-hand column (menus, editor, status bar): 47 cells to the surface's right edge, clear of the
+// preview's border lines at pixels 641 and 642.
+constexpr int32_t LIVE_RIGHT_X = 81;
 constexpr int32_t LIVE_MIXER_Y = 62; // the mixer area under the preview
 constexpr int32_t LIVE_TOP_X = -20;  // the top level: its first slot is the wide layout's extra column
 constexpr int32_t LIVE_ROW_TABS_Y = 0, LIVE_ROW_FRAME_Y = 1;

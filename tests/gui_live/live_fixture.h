@@ -85,4 +85,10 @@ class LiveScreenTest : public SmallEngineTest {
     }
 };
 
+// The same with the pictures and the font that tvcontent made.
+class LiveScreenContentTest : public LiveScreenTest {
+  protected:
+    void content() override { copy_gui_pack(); }
+};
+
 } // namespace tv::test

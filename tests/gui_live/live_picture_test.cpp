@@ -13,10 +13,7 @@
 namespace tv {
 namespace {
 
-class LiveScreenPicture : public test::LiveScreenTest {
-  protected:
-    void content() override { copy_gui_pack(); }
-};
+using LiveScreenPicture = test::LiveScreenContentTest;
 
 TEST_F(LiveScreenPicture, TheScreenAtFixedShowTimesMatchesItsReference) {
     // A fixed output: a colour ramp across the frame.

@@ -12,12 +12,11 @@
 namespace tv {
 namespace {
 
-class ModulePanelPicture : public test::LiveScreenTest {
+class ModulePanelPicture : public test::LiveScreenContentTest {
   protected:
     std::vector<const char*> extra_lines() const override {
         return {"source_black", "source_picblur", "source_copper", "source_vq-3d"};
     }
-    void content() override { copy_gui_pack(); }
 };
 
 // The module slot of the row frame's source menu: the panel's cells from (0, -1), its black

@@ -55,7 +55,7 @@ TEST(LiveWindow, TheWindowedShowShowsTheLiveControlScreen) {
         if (!window) continue;
         shot = test::screenshot(x, d, window, W, H);
         shown = shot.size() == size_t(W) * H && holds(shot, W, 3, 483, 54, 491, 0xFFC040) &&
-                holds(shot, W, 992, 720, 1015, 736, 0xB01010);
+                holds(shot, W, 1000, 720, 1023, 736, 0xB01010);
     }
     if (!shown && !shot.empty()) {
         std::string ppm = "P6\n1024 768\n255\n";
