@@ -14,6 +14,7 @@
 #include "control/launchpad.h"
 #include "control/midi_hooks.h"
 #include "control/midi_inputs.h"
+#include "control/midi_monitor.h"
 #include "control/midi_ring.h"
 #include "os/time.h"
 #include "platform/input_context.h"
@@ -268,6 +269,7 @@ void midi_mapper_init() {
         RELATIVE_BANKS[k].enabled = 1;
     }
     midi_ring_clear();
+    midi_monitor_clear();
     launchpad_queue_clear();
     open_inputs();
     if (LAUNCHPAD_DEVICE != -1) launchpad_init();
@@ -278,6 +280,7 @@ void midi_poll() {
     if (launchpad_queue_pop(&status, &data1, &data2)) launchpad_pad(status, data1, data2);
     uint8_t controller, value;
     while (midi_ring_pop(&controller, &value)) {
+        midi_monitor_add(controller, value);
         record(controller, value);
         midi_control(controller, value);
     }

@@ -11,6 +11,7 @@
 #include "base/show_time.h"
 #include "control/event.h"
 #include "control/midi_inputs.h"
+#include "control/midi_monitor.h"
 #include "gfx/bitmap_font.h"
 #include "gfx/histogram.h"
 #include "gfx/picture_ops.h"
@@ -34,7 +35,7 @@ Picture SCOPE{}, TEXT{};
 int32_t HISTOGRAM[HISTOGRAM_BINS];
 uint8_t COLUMN_BIN[WINDOW_W];
 uint8_t INTENSITY[SCOPE_ROWS][SCOPE_ROWS];
-uint8_t MIDI_MONITOR_LOGGED = 0;
+uint32_t WATCHED_MIDI = 0; // the MIDI monitor's message count the tab showed
 
 const PicsEntry TAB_ENTRIES[5] = {{0, 0, 32, 6, "colour scope of the output"},
                                   {35, 0, 75, 6, "empty window"},
@@ -109,10 +110,9 @@ void midi_fill() {
         font_printf_pic(&TEXT, TEXT_INK, 40, 20, 0, "NO MIDI PRESENT");
         return;
     }
-    if (!MIDI_MONITOR_LOGGED) {
-        MIDI_MONITOR_LOGGED = 1;
-        log("live info: the MIDI monitor of the show is not built yet");
-    }
+    WATCHED_MIDI = MIDI_MONITOR.count;
+    for (int32_t line = 0; line < TEXT_LINES; ++line)
+        if (const char* text = midi_monitor_line(line)) text_line(line, text);
 }
 
 void contents_draw(int32_t x, int32_t y, CustomWidget*) {
@@ -149,7 +149,8 @@ const void* newest_entry() {
 }
 
 void change_watch(uint8_t) {
-    if (INFO_TAB == 0 || ((INFO_TAB == 2 || INFO_TAB == 3) && newest_entry() != WATCHED))
+    if (INFO_TAB == 0 || ((INFO_TAB == 2 || INFO_TAB == 3) && newest_entry() != WATCHED) ||
+        (INFO_TAB == 4 && MIDI_MONITOR.count != WATCHED_MIDI))
         CONTENTS.draw_countdown = GUI_REDRAW_FRAMES;
 }
 CallbackWidget WATCH{1u << WIDGET_UPDATE, change_watch};
@@ -179,7 +180,7 @@ void live_info_build() {
 void live_info_release() {
     gfx_pic_free(&SCOPE);
     gfx_pic_free(&TEXT);
-    MIDI_MONITOR_LOGGED = 0;
+    WATCHED_MIDI = 0;
 }
 
 int32_t live_info_tab() {

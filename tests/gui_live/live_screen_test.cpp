@@ -8,6 +8,8 @@
 #include "base/log.h"
 #include "base/mem.h"
 #include "base/startup_state.h"
+#include "control/midi_inputs.h"
+#include "control/midi_monitor.h"
 #include "gfx/picture_ops.h"
 #include "gui/gui_hooks.h"
 #include "gui_live/combo_save.h"
@@ -420,6 +422,41 @@ TEST_F(LiveScreenTest, InformationPanelTabsShowTheirWindows) {
         EXPECT_EQ(live_info_tab(), c.tab);
         EXPECT_EQ(window_ink() > 0, c.ink);
     }
+}
+
+// With a MIDI input open the monitor tab shows the newest controller messages, and a new one redraws
+// it; the monitor keeps the last eight.
+TEST_F(LiveScreenTest, TheMidiMonitorTabShowsTheNewestMessages) {
+    midi_monitor_clear();
+    MIDI_ON = 1;
+    const int32_t ix = LIVE_INFO_X * 8, iy = LIVE_INFO_Y * 8;
+    const auto window_ink = [&] {
+        int32_t lit = 0;
+        for (int32_t y = 0; y < 35; ++y)
+            for (int32_t x = 0; x < 148; ++x) lit += at(ix + 2 + x, iy + 12 + y) != 0;
+        return lit;
+    };
+    frame();
+    click(ix + 140, iy + 7);
+    frame();
+    frame();
+    EXPECT_EQ(window_ink(), 0); // an input, no message yet
+    midi_monitor_add(7, 127);
+    frame();
+    frame();
+    const int32_t one = window_ink();
+    EXPECT_GT(one, 0);
+    midi_monitor_add(1, 0);
+    frame();
+    frame();
+    EXPECT_GT(window_ink(), one);
+    for (int32_t k = 2; k < 10; ++k) midi_monitor_add(uint8_t(k), uint8_t(100 + k));
+    EXPECT_STREQ(midi_monitor_line(0), "009 109");
+    EXPECT_STREQ(midi_monitor_line(7), "002 102");
+    EXPECT_EQ(midi_monitor_line(8), nullptr);
+    EXPECT_EQ(midi_monitor_line(-1), nullptr);
+    MIDI_ON = 0;
+    midi_monitor_clear();
 }
 
 // Effects page 1's strobe, zoom and blur controls write the edited channel's settings (zoom and the
