@@ -127,4 +127,17 @@ inline std::vector<std::string> fuzz_split(const uint8_t* data, size_t size, siz
     return out;
 }
 
+// The text cut at line ends into at most `most` lines.
+inline std::vector<std::string> fuzz_lines(const std::string& text, size_t most) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size() && lines.size() < most) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
 } // namespace tv::fuzz
