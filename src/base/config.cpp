@@ -19,12 +19,14 @@ const ConfigEntry* config_find(const char* key) {
     return nullptr;
 }
 
-// Copies a trimmed, lower-cased text into an entry field, cutting it to 63 characters.
+// Copies a trimmed, lower-cased text into an entry field, cutting it to 63 characters; a cut that ends
+// in blanks is trimmed again, so that a stored text reads back the same from a written line.
 void config_store(char* dest, std::string text, const char* what, const char* line) {
     field_trim_lower(text);
     if (text.size() > CONFIG_TEXT_MAX) {
         log("WARNING (config_add_line) >> %s cut to %d characters: %s", what, CONFIG_TEXT_MAX, line);
         text.resize(CONFIG_TEXT_MAX);
+        field_trim_lower(text);
     }
     std::memcpy(dest, text.c_str(), text.size() + 1);
 }
