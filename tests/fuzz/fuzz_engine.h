@@ -11,11 +11,16 @@
 
 #include "base/config.h"
 #include "base/startup_state.h"
+#include "control/event.h"
+#include "control/script_defines.h"
 #include "engine/engine_init.h"
 #include "engine/module_host.h"
 #include "engine/render_workers.h"
+#include "engine/show_clock.h"
 #include "engine/startup.h"
+#include "engine/triggers.h"
 #include "fuzz_target.h"
+#include "mixer/mixer_state.h"
 
 namespace tv::fuzz {
 
@@ -46,6 +51,26 @@ inline void fuzz_engine_start() {
     module_load_all();
     module_pfx_init();
     render_workers_start(0);
+}
+
+// The show back to its start before an input: no events, defines or triggers, the clock at zero, the
+// mixer at its defaults, events recorded, no quit asked.
+inline void fuzz_show_reset() {
+    event_list_clear();
+    script_defines_clear();
+    trigger_list_clear();
+    clock_reset();
+    mixer_reset();
+    EVENT_RECORDING = 1;
+    EVENT_POST_DEPTH = 0;
+    QUIT_STATE = 0;
+}
+
+// What an input left in the lists, released after it.
+inline void fuzz_show_clear() {
+    event_list_clear();
+    trigger_list_clear();
+    script_defines_clear();
 }
 
 } // namespace tv::fuzz

@@ -16,14 +16,10 @@
 #include "control/launchpad.h"
 #include "control/midi_inputs.h"
 #include "control/midi_mapper.h"
-#include "control/script_defines.h"
 #include "engine/engine_step.h"
-#include "engine/show_clock.h"
-#include "engine/triggers.h"
 #include "fuzz_engine.h"
 #include "fuzz_show_data.h"
 #include "fuzz_target.h"
-#include "mixer/mixer_state.h"
 #include "os/midi.h"
 
 namespace {
@@ -42,13 +38,7 @@ void midi_init() {
 
 void midi_one(const uint8_t* data, size_t size) {
     std::vector<std::string> parts = tv::fuzz::fuzz_split(data, size, 3);
-    tv::event_list_clear();
-    tv::script_defines_clear();
-    tv::trigger_list_clear();
-    tv::clock_reset();
-    tv::mixer_reset();
-    tv::EVENT_RECORDING = 1;
-    tv::QUIT_STATE = 0;
+    tv::fuzz::fuzz_show_reset();
     // The engine's own lines stay; the input's come after the two devices.
     tv::CONFIG_COUNT = ENGINE_CONFIG_COUNT;
     tv::config_add_line("midi_control_device=knobs");
@@ -75,9 +65,7 @@ void midi_one(const uint8_t* data, size_t size) {
     tv::launchpad_shutdown();
     tv::launchpad_close_output();
     tv::CONFIG_COUNT = ENGINE_CONFIG_COUNT;
-    tv::event_list_clear();
-    tv::trigger_list_clear();
-    tv::script_defines_clear();
+    tv::fuzz::fuzz_show_clear();
 }
 
 } // namespace

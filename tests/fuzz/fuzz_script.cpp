@@ -15,15 +15,11 @@
 #include "base/show_time.h"
 #include "base/snap_requests.h"
 #include "control/event.h"
-#include "control/script_defines.h"
 #include "control/script_load.h"
 #include "engine/engine_step.h"
 #include "engine/script_insert.h"
-#include "engine/show_clock.h"
-#include "engine/triggers.h"
 #include "fuzz_engine.h"
 #include "fuzz_target.h"
-#include "mixer/mixer_state.h"
 
 namespace {
 
@@ -45,14 +41,7 @@ void script_init() {
 
 void script_one(const uint8_t* data, size_t size) {
     std::vector<std::string> parts = tv::fuzz::fuzz_split(data, size, 3);
-    tv::event_list_clear();
-    tv::script_defines_clear();
-    tv::trigger_list_clear();
-    tv::clock_reset();
-    tv::mixer_reset();
-    tv::EVENT_RECORDING = 1;
-    tv::EVENT_POST_DEPTH = 0;
-    tv::QUIT_STATE = 0;
+    tv::fuzz::fuzz_show_reset();
     tv::fuzz::fuzz_write_file("dat/states/beat_flashes.tvs", parts[1]);
     tv::script_load_text(parts[0].data(), static_cast<int32_t>(parts[0].size()));
     for (const std::string& line : tv::fuzz::fuzz_lines(parts[2], 16)) tv::script_command(line.c_str(), 0);
@@ -67,9 +56,7 @@ void script_one(const uint8_t* data, size_t size) {
         previous = tv::SHOW_TIME_MS.load();
         now = next_time(previous);
     }
-    tv::event_list_clear();
-    tv::trigger_list_clear();
-    tv::script_defines_clear();
+    tv::fuzz::fuzz_show_clear();
 }
 
 } // namespace
