@@ -47,6 +47,15 @@ void modules_init() {
     tv::fuzz::fuzz_check(opened, "the modules open");
 }
 
+// The harnesses closed again (the replay test's end; libFuzzer ends the process instead).
+void modules_done() {
+    for (tv::ModuleHarness*& h : OPEN) {
+        if (h) tv::harness_close(h);
+        delete h;
+        h = nullptr;
+    }
+}
+
 void modules_one(const uint8_t* data, size_t size) {
     if (size < 1) return;
     tv::ModuleHarness* h = OPEN[data[0] % tv::MODULE_COUNT];
@@ -71,4 +80,4 @@ void modules_one(const uint8_t* data, size_t size) {
 
 } // namespace
 
-TV_FUZZ_TARGET(modules, modules_init, modules_one);
+TV_FUZZ_TARGET_DONE(modules, modules_init, modules_one, modules_done);
