@@ -43,9 +43,12 @@ void config_add_line(const char* line) {
         log("ERROR (config_add_line) >> maximum %d entries, line dropped: %s", CONFIG_CAPACITY, line);
         return;
     }
-    const char* eq = std::strchr(line, '=');
-    std::string key = eq ? std::string(line, eq) : std::string(line);
-    std::string value = eq ? std::string(eq + 1) : std::string();
+    // The line ends at a line break (a command-line argument may hold one), so that every stored
+    // entry can be written back as one line.
+    const std::string text(line, std::strcspn(line, "\r\n"));
+    const size_t eq = text.find('=');
+    std::string key = text.substr(0, eq);
+    std::string value = eq == std::string::npos ? std::string() : text.substr(eq + 1);
     ConfigEntry& entry = CONFIG_TABLE[CONFIG_COUNT];
     config_store(entry.key, key, "key", line);
     config_store(entry.value, value, "value", line);

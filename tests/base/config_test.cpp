@@ -28,6 +28,9 @@ TEST_F(ConfigTest, LinesGiveKeysAndValues) {
         {"a2=b=c", "a2", 1, 1, "b=c", 0},
         {"n=-42x", "n", 1, 1, "-42x", -42},
         {"N2 = +7", "n2", 1, 1, "+7", 7},
+        // A line ends at a line break: what follows could not be written back on the same line.
+        {"r=a.ctl\rmusic=b", "r", 1, 1, "a.ctl", 0},
+        {"k\nv=1", "k", 1, 0, "", 0},
     };
     for (const LineCase& c : cases) {
         config_clear();
