@@ -19,12 +19,14 @@ const ConfigEntry* config_find(const char* key) {
     return nullptr;
 }
 
-// Copies a trimmed, lower-cased text into an entry field, cutting it to 63 characters.
+// Copies a trimmed, lower-cased text into an entry field, cutting it to 63 characters; a cut that ends
+// in blanks is trimmed again, so that a stored text reads back the same from a written line.
 void config_store(char* dest, std::string text, const char* what, const char* line) {
     field_trim_lower(text);
     if (text.size() > CONFIG_TEXT_MAX) {
         log("WARNING (config_add_line) >> %s cut to %d characters: %s", what, CONFIG_TEXT_MAX, line);
         text.resize(CONFIG_TEXT_MAX);
+        field_trim_lower(text);
     }
     std::memcpy(dest, text.c_str(), text.size() + 1);
 }
@@ -41,9 +43,12 @@ void config_add_line(const char* line) {
         log("ERROR (config_add_line) >> maximum %d entries, line dropped: %s", CONFIG_CAPACITY, line);
         return;
     }
-    const char* eq = std::strchr(line, '=');
-    std::string key = eq ? std::string(line, eq) : std::string(line);
-    std::string value = eq ? std::string(eq + 1) : std::string();
+    // The line ends at a line break (a command-line argument may hold one), so that every stored
+    // entry can be written back as one line.
+    const std::string text(line, std::strcspn(line, "\r\n"));
+    const size_t eq = text.find('=');
+    std::string key = text.substr(0, eq);
+    std::string value = eq == std::string::npos ? std::string() : text.substr(eq + 1);
     ConfigEntry& entry = CONFIG_TABLE[CONFIG_COUNT];
     config_store(entry.key, key, "key", line);
     config_store(entry.value, value, "value", line);

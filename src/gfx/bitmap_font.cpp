@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/startup_state.h"
 #include "gfx/bitmap_font_glyphs.h"
 #include "gfx/picture_ops.h"
 
@@ -156,6 +157,9 @@ void font_glyph(uint32_t* frame, int32_t x, int32_t y, int32_t font, int32_t gly
     const BitmapFont* f = font_get(font);
     if (!f || !glyph_valid(*f, glyph)) return;
     int32_t ux = uint16_t(x), uy = uint16_t(y);
+    // A glyph that starts past the frame's right or bottom edge has no pixel to draw (long texts, such
+    // as the spectrum's hex overlay, run far past a small frame).
+    if (ux >= FRAME_WIDTH || uy >= FRAME_HEIGHT) return;
     uint32_t ink_colour = FONT_INK;
     glyph_ink(*f, glyph, font_glyph_width(font, glyph),
               [&](int32_t c, int32_t r) { gfx_pixel(frame, ux + c, uy + r, ink_colour); });

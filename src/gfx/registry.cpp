@@ -80,13 +80,29 @@ int32_t picreg_count() {
     return PICREG_COUNT;
 }
 
+namespace {
+void entry_free(PicRegEntry*& e) {
+    mem_release(&e->name);
+    mem_release(&e->group);
+    mem_release(&e);
+}
+} // namespace
+
 void picreg_clear() {
-    for (int32_t i = 0; i < PICREG_COUNT; ++i) {
-        mem_release(&PICREG_ENTRIES[i]->name);
-        mem_release(&PICREG_ENTRIES[i]->group);
-        mem_release(&PICREG_ENTRIES[i]);
-    }
+    for (int32_t i = 0; i < PICREG_COUNT; ++i) entry_free(PICREG_ENTRIES[i]);
     PICREG_COUNT = 0;
+}
+
+void picreg_remove_group(const char* group) {
+    int32_t kept = 0;
+    for (int32_t i = 0; i < PICREG_COUNT; ++i) {
+        if (group && std::strcmp(PICREG_ENTRIES[i]->group, group) == 0)
+            entry_free(PICREG_ENTRIES[i]);
+        else
+            PICREG_ENTRIES[kept++] = PICREG_ENTRIES[i];
+    }
+    for (int32_t i = kept; i < PICREG_COUNT; ++i) PICREG_ENTRIES[i] = nullptr;
+    PICREG_COUNT = kept;
 }
 
 } // namespace tv

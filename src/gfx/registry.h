@@ -33,5 +33,8 @@ Picture* picreg_nth(int32_t n);
 int32_t picreg_count();
 // Removes every entry (the pictures belong to their modules and stay as they are).
 void picreg_clear();
+// Removes the entries of the group: a module that frees its pictures takes them out first, so that the
+// modules initialised after it never collect a freed picture.
+void picreg_remove_group(const char* group);
 
 } // namespace tv

@@ -28,6 +28,9 @@ TEST_F(ConfigTest, LinesGiveKeysAndValues) {
         {"a2=b=c", "a2", 1, 1, "b=c", 0},
         {"n=-42x", "n", 1, 1, "-42x", -42},
         {"N2 = +7", "n2", 1, 1, "+7", 7},
+        // A line ends at a line break: what follows could not be written back on the same line.
+        {"r=a.ctl\rmusic=b", "r", 1, 1, "a.ctl", 0},
+        {"k\nv=1", "k", 1, 0, "", 0},
     };
     for (const LineCase& c : cases) {
         config_clear();
@@ -78,6 +81,11 @@ TEST_F(ConfigTest, LimitsCutLongTextsAndDropLinesBeyondTheTable) {
     config_add_line((longkey + "=" + std::string(70, 'V')).c_str());
     EXPECT_EQ(std::string(CONFIG_TABLE[0].key), std::string(63, 'k'));
     EXPECT_EQ(std::string(CONFIG_TABLE[0].value), std::string(63, 'v'));
+    // A cut that ends in blanks leaves none at the end: the value reads back the same once written.
+    config_add_line(("cut=" + std::string(60, 'a') + "   bbb").c_str());
+    EXPECT_EQ(std::string(config_text("cut")), std::string(60, 'a'));
+    config_clear();
+    config_add_line((longkey + "=" + std::string(70, 'V')).c_str());
     for (int i = 1; i < CONFIG_CAPACITY + 10; ++i) config_add_line(("key" + std::to_string(i)).c_str());
     EXPECT_EQ(CONFIG_COUNT, CONFIG_CAPACITY);
     EXPECT_EQ(config_has("key259"), 1);

@@ -55,6 +55,7 @@ TEST_P(FuzzReplay, KeptInputsRunCleanly) {
     }
     // The run with an empty input as well, which every target must take.
     target->one(nullptr, 0);
+    if (target->done) target->done();
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay, ::testing::ValuesIn(target_names()),

@@ -1,6 +1,8 @@
 // fuzz_seeds CONTENT OUT: writes the starting inputs of every fuzz target into OUT/<target>/, cut from
-// the default show's files in CONTENT (as tvcontent writes them) and, for the file kinds the show does
-// not use yet, made here in the same shape.
+// the default show's files in CONTENT (as tvcontent writes them), the module gallery's scripts and the
+// lines the modules write of themselves and, for the file kinds the show does not use yet, made here in
+// the same shape.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,10 +14,13 @@
 #include "base/config.h"
 #include "base/log.h"
 #include "base/pack_write.h"
+#include "fuzz_show_data.h"
 #include "gfx/picture_ops.h"
 #include "gfx/scene3d_writer.h"
 #include "gfx/tga.h"
 #include "jpeg_fixture.h"
+#include "modules/module_harness.h"
+#include "modules/module_table.h"
 
 namespace {
 
@@ -24,6 +29,7 @@ using Bytes = std::vector<uint8_t>;
 
 fs::path OUT;
 fs::path CONTENT;
+const fs::path GALLERY = TV_FUZZ_GALLERY;
 bool FAILED = false;
 
 std::string read(const fs::path& path) {
@@ -240,6 +246,141 @@ std::string macro_lines(const std::string& script) {
     return out;
 }
 
+// The lines of a text, without their line ends.
+std::vector<std::string> text_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+// The text after the first `commas` commas of a line, or nothing when it has fewer.
+std::string after_fields(const std::string& line, int commas) {
+    size_t at = 0;
+    for (int i = 0; i < commas; ++i) {
+        at = line.find(',', at);
+        if (at == std::string::npos) return {};
+        ++at;
+    }
+    return line.substr(at);
+}
+
+int32_t module_index(const std::string& name) {
+    for (int32_t i = 0; tv::MODULE_TABLE[i].dispatch; ++i)
+        if (name == tv::MODULE_TABLE[i].name) return i;
+    return -1;
+}
+
+// Combo files: each with its own command lines and the combo commands; the posteffect lines of the
+// gallery's scripts.
+void pfx_seeds() {
+    const std::string commands = "select,1\nautochange,on\nautochange_mode,pingpong\nautochange_time,3\n"
+                                 "autochange_fade,on\napply,1,on\n";
+    int n = 0;
+    std::error_code ec;
+    std::vector<fs::path> combos;
+    for (const auto& e : fs::directory_iterator(CONTENT / "dat" / "tarvelin" / "combos", ec))
+        if (e.path().extension() == ".cmb") combos.push_back(e.path());
+    std::sort(combos.begin(), combos.end());
+    for (const fs::path& path : combos) {
+        const std::string combo = read(path);
+        std::string lines;
+        for (const std::string& line : text_lines(combo))
+            if (!line.empty() && line[0] != '$') lines += line + "\n";
+        save("pfx", path.stem().string(),
+             std::string(1, char(n++ % 4)) + combo + '\0' + lines + '\0' + commands);
+    }
+    for (const auto& e : fs::directory_iterator(GALLERY, ec)) {
+        std::string lines;
+        for (const std::string& line : text_lines(read(e.path())))
+            if (line.rfind("posteffect,", 0) == 0) lines += after_fields(line, 2) + "\n";
+        if (!lines.empty())
+            save("pfx", "gallery_" + e.path().stem().string(), std::string(1, '\0') + '\0' + lines);
+    }
+}
+
+// The configuration lines a user's file might hold, with the show's controller map.
+void schema_seeds(const std::string& builtin) {
+    save("schema", "builtin", builtin);
+    save("schema", "midi_map", show_file("tarvelin/midi/map.txt"));
+    save("schema", "sample",
+         "log\nfastquit\nfps_max=50\nreplay=dalmor.ctl\ndisplay_primary=gui\ndisplay_secondary=<none>\n"
+         "gui_windowed\nsource_black\nsource_typer\ntyper_font=fonts/big.txt\ncapture_device=2\n"
+         "midi_mixer_blur=20\nmidi_mixer_xfade=blurctl\nblurctl=21\nosc_port=9000\nrecord=timeline.ctl\n");
+}
+
+// Each built module's parameter lines: those the gallery's script gives it and those it writes of its
+// own defaults, opened on the module harness with the show's files.
+void module_seeds() {
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(GALLERY, ec)) {
+        const int32_t index = module_index(e.path().stem().string());
+        if (index < 0) continue;
+        std::string lines;
+        for (const std::string& line : text_lines(read(e.path())))
+            if (line.rfind("state,down,", 0) == 0) lines += after_fields(line, 2) + "\n";
+        save("modules", "gallery_" + e.path().stem().string(), std::string(1, char(index)) + lines);
+    }
+    const fs::path back = fs::current_path();
+    const fs::path work = OUT / "module_work";
+    fs::create_directories(work);
+    fs::current_path(work);
+    tv::fuzz::fuzz_link_tree(CONTENT / "pack", "dat");
+    tv::fuzz::fuzz_link_tree(CONTENT / "dat", "dat");
+    for (int32_t i = 0; tv::MODULE_TABLE[i].dispatch; ++i) {
+        const std::string name = tv::MODULE_TABLE[i].name;
+        if (name == "ms-dos") continue;
+        tv::ModuleHarness h;
+        if (!tv::harness_open(&h, name.c_str(), 160, 120, {"source_" + name, "capture_device=pattern"}))
+            continue;
+        tv::harness_attach(&h, 0);
+        std::string lines;
+        for (const std::string& line : tv::harness_save(&h, 0)) lines += line + "\n";
+        tv::harness_close(&h);
+        if (!lines.empty()) save("modules", "saved_" + name, std::string(1, char(i)) + lines);
+    }
+    fs::current_path(back);
+    fs::remove_all(work, ec);
+}
+
+// The lists of the modules, by the list harness's cases (the first byte), as the show holds them.
+void module_list_seeds() {
+    const char* const lists[] = {"pictures/dalmor/list.txt", "pictures/dalmor/night/list.txt",
+                                 "aviplay/list.txt",         "slider/list.txt",
+                                 "slider/coast/list.txt",    "rotozoom/list.txt",
+                                 "alfapic/list.txt",         "twister/list.txt",
+                                 "noise/list.txt",           "picliner/list.txt",
+                                 "banner/list.txt",          "poemviz/list.txt",
+                                 "3dview/list.txt"};
+    for (uint8_t i = 0; i < std::size(lists); ++i) save_mode("module_lists", "list", i, show_file(lists[i]));
+}
+
+// The controller map with the touch pad and the relative banks, the show's launcher list, and
+// controller changes and pad presses of both ports.
+void midi_seeds() {
+    const std::string config = show_file("tarvelin/midi/map.txt") +
+                               "midi_touchpad_on\nmidi_relative_source1=40\nmidi_relative_master=60\n";
+    const std::string launcher = show_file("tarvelin/launcher/list.txt");
+    std::string knobs, pads;
+    for (uint8_t c : {1, 2, 3, 4, 40, 41, 60, 76, 77})
+        knobs += char(0xB0), knobs += char(c), knobs += char(c * 13 % 128);
+    for (uint8_t row = 0; row < 8; ++row) {
+        pads += char(0x91), pads += char(row * 16), pads += char(127); // a pad down
+        pads += char(0x91), pads += char(row * 16), pads += char(0);   // and up
+    }
+    pads += char(0xB1), pads += char(104), pads += char(127); // the first mode button
+    pads += char(0x91), pads += char(8), pads += char(127);   // a scene button
+    save("midi", "knobs", config + '\0' + launcher + '\0' + knobs);
+    save("midi", "pads", config + '\0' + launcher + '\0' + pads + knobs);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -331,9 +472,15 @@ int main(int argc, char** argv) {
     save_mode("lists", "typed_c", 3, "k . ab 7\nz  9\n");
 
     // Configuration: the command line, the built-in lines and a list file they name.
-    save("config", "builtin",
-         "0\n" + config_lines() + "fuzz_list=other.txt\n" + zero + "a.tga 5 \"a title\"\n");
+    const std::string builtin = config_lines();
+    save("config", "builtin", "0\n" + builtin + "fuzz_list=other.txt\n" + zero + "a.tga 5 \"a title\"\n");
     save("config", "frame_size", "\"1\" x\nres_x=320\nres_y=240\n=novalue\n#comment\n" + zero);
+
+    pfx_seeds();
+    schema_seeds(builtin);
+    module_list_seeds();
+    midi_seeds();
+    module_seeds();
 
     save("avi", "two_frames.avi", avi_seed());
     std::string track = show_file("fft_25.data");

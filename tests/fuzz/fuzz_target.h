@@ -25,6 +25,7 @@ struct FuzzTarget {
     const char* name;
     FuzzInit init; // may be null
     FuzzOne one;
+    FuzzInit done; // may be null: releases what init made, after the replay test's inputs
 };
 
 inline std::vector<FuzzTarget>& fuzz_targets() {
@@ -33,13 +34,15 @@ inline std::vector<FuzzTarget>& fuzz_targets() {
 }
 
 struct FuzzRegister {
-    FuzzRegister(const char* name, FuzzInit init, FuzzOne one) {
-        fuzz_targets().push_back({name, init, one});
+    FuzzRegister(const char* name, FuzzInit init, FuzzOne one, FuzzInit done = nullptr) {
+        fuzz_targets().push_back({name, init, one, done});
     }
 };
 
 #define TV_FUZZ_TARGET(name, init, one)                                                                      \
     static const tv::fuzz::FuzzRegister FUZZ_REGISTER_##name(#name, init, one)
+#define TV_FUZZ_TARGET_DONE(name, init, one, done)                                                           \
+    static const tv::fuzz::FuzzRegister FUZZ_REGISTER_##name(#name, init, one, done)
 
 // Stops the harness at once when an invariant of the code under test does not hold; libFuzzer and
 // the replay test both see it as a crash.
@@ -125,6 +128,19 @@ inline std::vector<std::string> fuzz_split(const uint8_t* data, size_t size, siz
     out.emplace_back(text);
     out.resize(parts);
     return out;
+}
+
+// The text cut at line ends into at most `most` lines.
+inline std::vector<std::string> fuzz_lines(const std::string& text, size_t most) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size() && lines.size() < most) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
 }
 
 } // namespace tv::fuzz

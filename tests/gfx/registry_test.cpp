@@ -23,6 +23,23 @@ TEST(Registry, GroupsCountTheOtherModules) {
     EXPECT_EQ(picreg_nth(-1), nullptr);
 }
 
+TEST(Registry, RemovingAGroupKeepsTheOthersInOrder) {
+    Picture a{}, b{}, c{}, d{};
+    picreg_add(&a, "a", "noise");
+    picreg_add(&b, "b", "picblur");
+    picreg_add(&c, "c", "noise");
+    picreg_add(&d, "d", "twister");
+    picreg_remove_group("noise");
+    ASSERT_EQ(picreg_count(), 2);
+    EXPECT_EQ(picreg_nth(0), &b);
+    EXPECT_EQ(picreg_nth(1), &d);
+    EXPECT_EQ(picreg_find("a"), nullptr);
+    picreg_remove_group("none");
+    picreg_remove_group(nullptr);
+    EXPECT_EQ(picreg_count(), 2);
+    picreg_clear();
+}
+
 TEST(Registry, FindAndNames) {
     Picture a{}, b{}, never{};
     picreg_add(&a, "x.tga", "g");

@@ -13,6 +13,7 @@
 namespace tv {
 
 void pic_table_free(PicTable* t) {
+    if (t->own_count > 0) picreg_remove_group(t->group);
     for (int32_t i = 0; i < t->own_count; ++i) gfx_pic_free(&t->own[i]);
     t->own_count = 0;
     t->count = 0;

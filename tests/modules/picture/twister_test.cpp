@@ -108,6 +108,9 @@ TEST_F(Twister, TheListHoldsOnly32BitPicturesOf1024AndCollectsTheOtherModulesOne
     EXPECT_STREQ(picreg_name_of(TWISTER_PICTURES[1]), "twister\\b.tga");
     EXPECT_EQ(TWISTER_PICTURES[2], &other); // the module's own pictures are not listed twice
     harness_close(&h);
+    // The released module takes its pictures out of the registry; the other module's stay.
+    EXPECT_EQ(picreg_count(), 2);
+    EXPECT_EQ(picreg_nth(0), &other);
     picreg_clear();
     gfx_pic_free(&other);
     gfx_pic_free(&wrong);

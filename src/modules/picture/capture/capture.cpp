@@ -89,6 +89,7 @@ void release() {
     mem_release(&remap_table);
     for (uint32_t*& p : preview) mem_release(&p);
     for (uint32_t*& p : row_copy) mem_release(&p);
+    picreg_remove_group("capture");
     gfx_pic_free(&live_picture);
     write_index.store(0);
     users.store(0);

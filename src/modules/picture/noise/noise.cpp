@@ -32,6 +32,7 @@ std::vector<Picture*> OWN; // the pictures init loaded, released with the module
 constexpr int32_t MIN_ROWS = 9;
 
 void release() {
+    picreg_remove_group("noise");
     for (Picture* p : OWN) module_picture_delete(p);
     OWN.clear();
     NOISE_PICTURES.clear();

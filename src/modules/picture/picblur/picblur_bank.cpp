@@ -336,6 +336,7 @@ int32_t picblur_step_in_group(const PicblurState* st, int32_t direction) {
 }
 
 void picblur_bank_free() {
+    picreg_remove_group("picblur");
     for (int32_t i = 0; i < entry_count; ++i) {
         PicblurEntry& e = entries[i];
         free_gif_frames(e);

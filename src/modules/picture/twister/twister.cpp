@@ -36,6 +36,7 @@ bool texture(const Picture* p) {
 }
 
 void release() {
+    picreg_remove_group("twister");
     for (Picture* p : OWN) module_picture_delete(p);
     OWN.clear();
     TWISTER_PICTURES.clear();
