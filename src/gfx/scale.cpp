@@ -188,9 +188,41 @@ void bilinear(uint32_t* dst, int32_t dw, int32_t dh, const uint32_t* src, int32_
     forms.rows(job, 0, dh);
 }
 
+// The box scaler in the form in use: the model walks the grid; the fast forms take the columns of a
+// target row once per call and a source row pair per target row.
+void box_scale(uint32_t* dst, int32_t dw, int32_t dh, const uint32_t* src, int32_t sw, int32_t sh,
+               int32_t src_pitch) {
+    const PixelForm in_use = pixel_form();
+    if (in_use == FORM_SCALAR || dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) {
+        box32(dst, dw, dh, src, sw, sh, src_pitch);
+        return;
+    }
+    if (src_pitch == 0) src_pitch = sw;
+    const int64_t hx = (int64_t{sw - 1} << 16) / (2 * int64_t{dw}),
+                  hy = (int64_t{sh - 1} << 16) / (2 * int64_t{dh});
+    thread_local std::vector<int32_t> columns;
+    thread_local std::vector<uint8_t> picks;
+    columns.resize(2 * static_cast<size_t>(dw));
+    int32_t* x0 = columns.data();
+    int32_t* x1 = x0 + dw;
+    for (int32_t c = 0; c < dw; ++c) {
+        x0[c] = static_cast<int32_t>((2 * c * hx) >> 16);
+        x1[c] = static_cast<int32_t>(((2 * c + 1) * hx) >> 16);
+    }
+    const ScaleForms& forms = scale_forms(in_use);
+    picks.resize(static_cast<size_t>(forms.box_columns_bytes(dw)));
+    forms.box_columns_make(x0, x1, dw, sw, picks.data());
+    const uint8_t* data = picks.empty() ? nullptr : picks.data();
+    for (int32_t r = 0; r < dh; ++r) {
+        const uint32_t* top = src + ((2 * r * hy) >> 16) * src_pitch;
+        const uint32_t* bottom = src + (((2 * r + 1) * hy) >> 16) * src_pitch;
+        forms.box_row(dst + int64_t{r} * dw, dw, top, bottom, x0, x1, data);
+    }
+}
+
 } // namespace
 
-const ScaleForms SCALE_SCALAR = {no_columns, make_no_columns, scalar_rows};
+const ScaleForms SCALE_SCALAR = {no_columns, make_no_columns, scalar_rows, nullptr, nullptr, nullptr};
 
 void gfx_scale(uint32_t* dst, int32_t dw, int32_t dh, const uint32_t* src, int32_t sw, int32_t sh,
                int32_t src_pitch, int32_t dst_pitch) {
@@ -211,12 +243,12 @@ void gfx_scale_gray8(uint8_t* dst, int32_t dw, int32_t dh, const uint8_t* src, i
 }
 
 void gfx_scale_box(uint32_t* dst, int32_t dw, int32_t dh, const uint32_t* src, int32_t sw, int32_t sh) {
-    box32(dst, dw, dh, src, sw, sh, 0);
+    box_scale(dst, dw, dh, src, sw, sh, 0);
 }
 
 void gfx_scale_box2(uint32_t* dst, int32_t dw, int32_t dh, const uint32_t* src, int32_t sw, int32_t sh,
                     int32_t src_pitch) {
-    box32(dst, dw, dh, src, sw, sh, src_pitch);
+    box_scale(dst, dw, dh, src, sw, sh, src_pitch);
 }
 
 void gfx_scale_box_gray8(uint32_t* dst, int32_t dw, int32_t dh, const uint8_t* src, int32_t sw, int32_t sh) {

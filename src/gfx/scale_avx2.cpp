@@ -160,8 +160,89 @@ void rows(const ScaleJob& job, int32_t first, int32_t end) {
         rows_of<false>(job, first, end);
 }
 
+// Per group of four target columns: the eight source columns the group's pixels take (x0 of each in
+// the low half, x1 in the high half), counted from the group's first x0; a first index of -1: they lie
+// too far apart, or too near the row's end, for one load of eight pixels.
+int64_t box_columns_bytes(int32_t dw) {
+    return (dw / 4) * 32;
+}
+
+void box_columns_make(const int32_t* x0, const int32_t* x1, int32_t dw, int32_t sw, uint8_t* out) {
+    int32_t* picks = reinterpret_cast<int32_t*>(out);
+    for (int32_t g = 0; g < dw / 4; ++g) {
+        const int32_t* a = x0 + 4 * g;
+        const int32_t* b = x1 + 4 * g;
+        int32_t lo = a[0], hi = a[0];
+        for (int k = 0; k < 4; ++k) {
+            lo = a[k] < lo ? a[k] : lo;
+            lo = b[k] < lo ? b[k] : lo;
+            hi = a[k] > hi ? a[k] : hi;
+            hi = b[k] > hi ? b[k] : hi;
+        }
+        const bool near = lo == a[0] && hi - lo <= 7 && lo + 8 <= sw;
+        for (int k = 0; k < 4; ++k) {
+            picks[8 * g + k] = near ? a[k] - a[0] : -1;
+            picks[8 * g + 4 + k] = near ? b[k] - a[0] : -1;
+        }
+    }
+}
+
+uint32_t box_one(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t keep) {
+    uint32_t out = keep & 0xFF000000u;
+    for (int shift = 0; shift < 24; shift += 8)
+        out |=
+            ((((a >> shift) & 255) + ((b >> shift) & 255) + ((c >> shift) & 255) + ((d >> shift) & 255)) >> 2)
+            << shift;
+    return out;
+}
+
+// Four target pixels from the pixels at x0 (low half) and x1 (high half) of the top and bottom rows.
+inline __m128i box_mean4(__m256i top, __m256i bottom, __m128i keep) {
+    const __m256i zero = _mm256_setzero_si256();
+    // words: lo = pixels 0, 1 at x0 | at x1; hi = pixels 2, 3 at x0 | at x1
+    const __m256i lo = _mm256_add_epi16(_mm256_unpacklo_epi8(top, zero), _mm256_unpacklo_epi8(bottom, zero));
+    const __m256i hi = _mm256_add_epi16(_mm256_unpackhi_epi8(top, zero), _mm256_unpackhi_epi8(bottom, zero));
+    __m256i sum =
+        _mm256_add_epi16(_mm256_permute2x128_si256(lo, hi, 0x20), _mm256_permute2x128_si256(lo, hi, 0x31));
+    sum = _mm256_srli_epi16(sum, 2);
+    const __m128i px = _mm256_castsi256_si128(
+        _mm256_permute4x64_epi64(_mm256_packus_epi16(sum, sum), _MM_SHUFFLE(3, 1, 2, 0)));
+    return _mm_blendv_epi8(px, keep, _mm_set1_epi32(int32_t(0xFF000000u)));
+}
+
+inline __m256i far8(const uint32_t* row, const int32_t* a, const int32_t* b) {
+    return _mm256_setr_epi32(int32_t(row[a[0]]), int32_t(row[a[1]]), int32_t(row[a[2]]), int32_t(row[a[3]]),
+                             int32_t(row[b[0]]), int32_t(row[b[1]]), int32_t(row[b[2]]), int32_t(row[b[3]]));
+}
+
+void box_row(uint32_t* dst, int32_t dw, const uint32_t* top, const uint32_t* bottom, const int32_t* x0,
+             const int32_t* x1, const uint8_t* columns) {
+    const int32_t* picks = reinterpret_cast<const int32_t*>(columns);
+    const int32_t groups = dw / 4;
+    for (int32_t g = 0; g < groups; ++g) {
+        const int32_t* a = x0 + 4 * g;
+        const int32_t* b = x1 + 4 * g;
+        __m256i t, u;
+        if (picks[8 * g] >= 0) {
+            const __m256i pick = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(picks + 8 * g));
+            t = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + a[0])),
+                                            pick);
+            u = _mm256_permutevar8x32_epi32(
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + a[0])), pick);
+        } else {
+            t = far8(top, a, b);
+            u = far8(bottom, a, b);
+        }
+        __m128i* at = reinterpret_cast<__m128i*>(dst + 4 * g);
+        _mm_storeu_si128(at, box_mean4(t, u, _mm_loadu_si128(at)));
+    }
+    for (int32_t c = 4 * groups; c < dw; ++c)
+        dst[c] = box_one(top[x0[c]], top[x1[c]], bottom[x0[c]], bottom[x1[c]], dst[c]);
+}
+
 } // namespace
 
-const ScaleForms SCALE_AVX2 = {columns_bytes, columns_make, rows};
+const ScaleForms SCALE_AVX2 = {columns_bytes, columns_make,      rows,
+                               box_row,       box_columns_bytes, box_columns_make};
 
 } // namespace tv

@@ -26,6 +26,15 @@ struct ScaleForms {
     void (*columns_make)(const ScaleJob& job, uint8_t* out);
     // Target rows first .. end - 1.
     void (*rows)(const ScaleJob& job, int32_t first, int32_t end);
+    // One target row of the four-sample box scaler: each colour byte of dst[c] becomes the floor of
+    // the mean of the four source pixels at columns x0[c], x1[c] of rows top and bottom; the fourth
+    // byte stays. columns is the form's column data for the call (box_columns_make), or null.
+    void (*box_row)(uint32_t* dst, int32_t dw, const uint32_t* top, const uint32_t* bottom, const int32_t* x0,
+                    const int32_t* x1, const uint8_t* columns);
+    // Bytes of the box scaler's column data for a target width (0: none), and making it for a source
+    // width.
+    int64_t (*box_columns_bytes)(int32_t dw);
+    void (*box_columns_make)(const int32_t* x0, const int32_t* x1, int32_t dw, int32_t sw, uint8_t* out);
 };
 
 extern const ScaleForms SCALE_SCALAR;

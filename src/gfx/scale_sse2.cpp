@@ -59,8 +59,49 @@ void rows(const ScaleJob& job, int32_t first, int32_t end) {
     }
 }
 
+// The fourth bytes of dst, the floor of the four pixels' mean in the colour bytes.
+inline __m128i box_mean(__m128i a, __m128i b, __m128i c, __m128i d, __m128i dst) {
+    const __m128i zero = _mm_setzero_si128(), alpha = _mm_set1_epi32(int32_t(0xFF000000u));
+    const __m128i lo =
+        _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero)),
+                                     _mm_add_epi16(_mm_unpacklo_epi8(c, zero), _mm_unpacklo_epi8(d, zero))),
+                       2);
+    const __m128i hi =
+        _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero)),
+                                     _mm_add_epi16(_mm_unpackhi_epi8(c, zero), _mm_unpackhi_epi8(d, zero))),
+                       2);
+    return _mm_or_si128(_mm_andnot_si128(alpha, _mm_packus_epi16(lo, hi)), _mm_and_si128(dst, alpha));
+}
+
+inline __m128i pick4(const uint32_t* row, const int32_t* x) {
+    return _mm_setr_epi32(int32_t(row[x[0]]), int32_t(row[x[1]]), int32_t(row[x[2]]), int32_t(row[x[3]]));
+}
+
+void box_row(uint32_t* dst, int32_t dw, const uint32_t* top, const uint32_t* bottom, const int32_t* x0,
+             const int32_t* x1, const uint8_t*) {
+    int32_t c = 0;
+    for (; c + 4 <= dw; c += 4) {
+        __m128i* at = reinterpret_cast<__m128i*>(dst + c);
+        _mm_storeu_si128(at, box_mean(pick4(top, x0 + c), pick4(top, x1 + c), pick4(bottom, x0 + c),
+                                      pick4(bottom, x1 + c), _mm_loadu_si128(at)));
+    }
+    for (; c < dw; ++c) {
+        const __m128i one =
+            box_mean(_mm_cvtsi32_si128(int32_t(top[x0[c]])), _mm_cvtsi32_si128(int32_t(top[x1[c]])),
+                     _mm_cvtsi32_si128(int32_t(bottom[x0[c]])), _mm_cvtsi32_si128(int32_t(bottom[x1[c]])),
+                     _mm_cvtsi32_si128(int32_t(dst[c])));
+        dst[c] = static_cast<uint32_t>(_mm_cvtsi128_si32(one));
+    }
+}
+
+int64_t box_columns_bytes(int32_t) {
+    return 0;
+}
+void box_columns_make(const int32_t*, const int32_t*, int32_t, int32_t, uint8_t*) {}
+
 } // namespace
 
-const ScaleForms SCALE_SSE2 = {columns_bytes, columns_make, rows};
+const ScaleForms SCALE_SSE2 = {columns_bytes, columns_make,      rows,
+                               box_row,       box_columns_bytes, box_columns_make};
 
 } // namespace tv

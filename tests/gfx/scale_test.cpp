@@ -102,6 +102,33 @@ TEST_F(ScaleTest, EveryFormMatchesTheModel) {
                         << s[0] << "x" << s[1] << " -> " << t[0] << "x" << t[1] << " opaque " << opaque;
                 });
             }
+    // The box scaler: down and up in size, odd widths (the fast forms' tails), packed and pitched sources.
+    const int box_sources[][2] = {{1, 1}, {37, 11}, {1280, 720}, {1600, 900}};
+    const int box_targets[][2] = {{1, 1}, {3, 5}, {7, 150}, {481, 271}, {1283, 721}};
+    for (auto& s : box_sources)
+        for (auto& t : box_targets)
+            for (int pad : {0, 5}) {
+                const int pitch = s[0] + pad;
+                std::vector<uint32_t> src(size_t(pitch) * s[1]);
+                for (auto& p : src) p = next();
+                std::vector<uint32_t> start(size_t(t[0]) * t[1] + 8);
+                for (auto& p : start) p = next();
+                auto box = [&](std::vector<uint32_t>& out) {
+                    if (pad)
+                        gfx_scale_box2(out.data(), t[0], t[1], src.data(), s[0], s[1], pitch);
+                    else
+                        gfx_scale_box(out.data(), t[0], t[1], src.data(), s[0], s[1]);
+                };
+                std::vector<uint32_t> want = start;
+                pixel_form_use(FORM_SCALAR);
+                box(want);
+                for_each_pixel_form([&](PixelForm) {
+                    std::vector<uint32_t> got = start;
+                    box(got);
+                    ASSERT_EQ(got, want) << "box " << s[0] << "x" << s[1] << " -> " << t[0] << "x" << t[1]
+                                         << " pitch " << pitch;
+                });
+            }
     // A table with sums past 255 (a hand-made one): every form still gives the model's bytes.
     for (int e = 0; e < 256; ++e) BILINEAR_WEIGHTS[4 * e] = 200, BILINEAR_WEIGHTS[4 * e + 3] = 200;
     std::vector<uint32_t> src(64 * 64);
