@@ -8,6 +8,7 @@
 #include "base/config.h"
 #include "base/engine_settings.h"
 #include "base/pack.h"
+#include "base/random.h"
 #include "base/show_time.h"
 #include "base/snap_requests.h"
 #include "base/startup_state.h"
@@ -28,6 +29,8 @@ class ResetAfterEachTest : public ::testing::EmptyTestEventListener {
         tv::LOADING_ABORTED = 0;
         tv::ENGINE_RUNNING = 0;
         tv::SHOW_TIME_MS = 0;
+        // The engine thread's random generator as a fresh process has it.
+        tv::rand_seed(1);
     }
 };
 

@@ -53,58 +53,67 @@ std::vector<uint32_t> play(const std::string& show, PixelForm form) {
     return frames;
 }
 
-// The model's half: played only when the test below starts this program again for it, with the file to
-// write its frames to in TV_SHOW_FORMS_OUT.
-TEST(ShowForms, ModelFramesForTheComparison) {
+// One half of the comparison: played only when the test below starts this program again for it, with
+// the form in TV_SHOW_FORMS_FORM and the file to write its frames to in TV_SHOW_FORMS_OUT.
+TEST(ShowForms, FramesOfOneFormForTheComparison) {
     const char* out = std::getenv("TV_SHOW_FORMS_OUT");
-    if (!out) GTEST_SKIP() << "run by ShowForms.DefaultShowFramesAreTheSameInEveryForm";
-    const std::vector<uint32_t> model = play(std::string(TV_BUILD_DIR) + "/show", FORM_SCALAR);
-    ASSERT_FALSE(model.empty());
+    const char* form = std::getenv("TV_SHOW_FORMS_FORM");
+    if (!out || !form) GTEST_SKIP() << "run by ShowForms.DefaultShowFramesAreTheSameInEveryForm";
+    const std::vector<uint32_t> frames =
+        play(std::string(TV_BUILD_DIR) + "/show", static_cast<PixelForm>(std::atoi(form)));
+    ASSERT_FALSE(frames.empty());
     FILE* f = std::fopen(out, "wb");
     ASSERT_NE(f, nullptr);
-    const bool ok = std::fwrite(model.data(), 4, model.size(), f) == model.size();
+    const bool ok = std::fwrite(frames.data(), 4, frames.size(), f) == frames.size();
     std::fclose(f);
     ASSERT_TRUE(ok);
     render_workers_stop();
+}
+
+// The frames of one form, played by this program again in a process of its own (the engine's state is
+// process-wide, and a fresh process plays the show as the program does); empty when it failed.
+std::vector<uint32_t> frames_of(PixelForm form) {
+    const std::string file = (std::filesystem::temp_directory_path() /
+                              ("tv_show_forms_" + std::to_string(getpid()) + "_" + std::to_string(int(form))))
+                                 .string();
+    const std::string exe = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string filter = "--gtest_filter=ShowForms.FramesOfOneFormForTheComparison";
+    const std::string out_env = "TV_SHOW_FORMS_OUT=" + file;
+    const std::string form_env = "TV_SHOW_FORMS_FORM=" + std::to_string(int(form));
+    std::vector<char*> argv{const_cast<char*>(exe.c_str()), const_cast<char*>(filter.c_str()), nullptr};
+    std::vector<char*> envp;
+    for (char** e = environ; *e; ++e) envp.push_back(*e);
+    envp.push_back(const_cast<char*>(out_env.c_str()));
+    envp.push_back(const_cast<char*>(form_env.c_str()));
+    envp.push_back(nullptr);
+    pid_t child = -1;
+    int status = 0;
+    if (posix_spawn(&child, exe.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0 ||
+        waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {};
+    std::vector<uint32_t> frames(std::filesystem::exists(file) ? std::filesystem::file_size(file) / 4 : 0);
+    FILE* f = std::fopen(file.c_str(), "rb");
+    const size_t got = f ? std::fread(frames.data(), 4, frames.size(), f) : 0;
+    if (f) std::fclose(f);
+    std::filesystem::remove(file);
+    if (got != frames.size()) frames.clear();
+    return frames;
 }
 
 TEST(ShowForms, DefaultShowFramesAreTheSameInEveryForm) {
     const std::string show = std::string(TV_BUILD_DIR) + "/show";
     if (!std::filesystem::exists(show + "/tarvelin.dat")) GTEST_SKIP() << "the default show is not built";
     if (pixel_form_best() == FORM_SCALAR) GTEST_SKIP() << "no fast form on this processor";
-    // The model plays in a process of its own (the engine's state is process-wide): this program again,
-    // running only the model's half, which hands its frames over through a file.
-    const std::string file =
-        (std::filesystem::temp_directory_path() / ("tv_show_forms_" + std::to_string(getpid()))).string();
-    const std::string exe = std::filesystem::read_symlink("/proc/self/exe").string();
-    const std::string filter = "--gtest_filter=ShowForms.ModelFramesForTheComparison";
-    const std::string env = "TV_SHOW_FORMS_OUT=" + file;
-    std::vector<char*> argv{const_cast<char*>(exe.c_str()), const_cast<char*>(filter.c_str()), nullptr};
-    std::vector<char*> envp;
-    for (char** e = environ; *e; ++e) envp.push_back(*e);
-    envp.push_back(const_cast<char*>(env.c_str()));
-    envp.push_back(nullptr);
-    pid_t child = -1;
-    ASSERT_EQ(posix_spawn(&child, exe.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    const std::vector<uint32_t> fast = play(show, pixel_form_best());
-    ASSERT_FALSE(fast.empty());
-    std::vector<uint32_t> model(fast.size());
-    FILE* f = std::fopen(file.c_str(), "rb");
-    ASSERT_NE(f, nullptr);
-    const size_t got = std::fread(model.data(), 4, model.size(), f);
-    std::fclose(f);
-    std::filesystem::remove(file);
-    ASSERT_EQ(got, model.size());
+    const std::vector<uint32_t> model = frames_of(FORM_SCALAR);
+    const std::vector<uint32_t> fast = frames_of(pixel_form_best());
+    ASSERT_FALSE(model.empty());
+    ASSERT_EQ(fast.size(), model.size());
     const size_t per_frame = fast.size() / std::size(TIMES);
     for (size_t k = 0; k < std::size(TIMES); ++k) {
         size_t differ = 0;
         for (size_t i = k * per_frame; i < (k + 1) * per_frame; ++i) differ += fast[i] != model[i];
         EXPECT_EQ(differ, 0u) << "frame at " << TIMES[k] << " ms";
     }
-    render_workers_stop();
 }
 
 } // namespace

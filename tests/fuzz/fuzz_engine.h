@@ -24,10 +24,12 @@
 
 namespace tv::fuzz {
 
+// Whether the engine of the harnesses runs (the replay test stops it after a target's inputs).
+inline bool FUZZ_ENGINE_STARTED = false;
+
 inline void fuzz_engine_start() {
-    static bool started = false;
-    if (started) return;
-    started = true;
+    if (FUZZ_ENGINE_STARTED) return;
+    FUZZ_ENGINE_STARTED = true;
     fuzz_work_dir();
     // An input may name any file as music or insert: none of them may wait for a terminal.
     int null_fd = ::open("/dev/null", O_RDONLY);
@@ -51,6 +53,14 @@ inline void fuzz_engine_start() {
     module_load_all();
     module_pfx_init();
     render_workers_start(0);
+}
+
+// Releases the engine after a target's inputs, so that the next target starts it afresh (the replay
+// test runs every target in one process).
+inline void fuzz_engine_stop() {
+    if (!FUZZ_ENGINE_STARTED) return;
+    FUZZ_ENGINE_STARTED = false;
+    engine_release();
 }
 
 // The show back to its start before an input: no events, defines or triggers, the clock at zero, the

@@ -45,7 +45,7 @@ void midi_one(const uint8_t* data, size_t size) {
     tv::config_add_line("midi_launch_device=launchpad");
     for (const std::string& line : tv::fuzz::fuzz_lines(parts[0], CONFIG_LINES_MAX))
         tv::config_add_line(line.c_str());
-    tv::fuzz::fuzz_replace_file("dat/tarvelin/launcher/list.txt", parts[1]);
+    tv::fuzz::fuzz_write_file("dat/tarvelin/launcher/list.txt", parts[1]);
     tv::midi_mapper_init();
 
     const std::string& bytes = parts[2];
@@ -70,4 +70,4 @@ void midi_one(const uint8_t* data, size_t size) {
 
 } // namespace
 
-TV_FUZZ_TARGET(midi, midi_init, midi_one);
+TV_FUZZ_TARGET_DONE(midi, midi_init, midi_one, tv::fuzz::fuzz_engine_stop);

@@ -56,7 +56,7 @@ void module_lists_one(const uint8_t* data, size_t size) {
     if (size < 1) return;
     const size_t which = data[0] % LIST_COUNT;
     const ListCase& c = LISTS[which];
-    tv::fuzz::fuzz_replace_file(c.path, std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
+    tv::fuzz::fuzz_write_file(c.path, std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
     std::vector<std::string> config = c.config;
     config.insert(config.begin(), std::string("source_") + c.module);
     tv::ModuleHarness h;
@@ -69,7 +69,7 @@ void module_lists_one(const uint8_t* data, size_t size) {
         }
     }
     tv::harness_close(&h);
-    tv::fuzz::fuzz_replace_file(c.path, SHOW_LISTS[which]);
+    tv::fuzz::fuzz_write_file(c.path, SHOW_LISTS[which]);
 }
 
 } // namespace

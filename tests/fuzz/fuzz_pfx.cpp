@@ -99,4 +99,4 @@ void pfx_one(const uint8_t* data, size_t size) {
 
 } // namespace
 
-TV_FUZZ_TARGET(pfx, pfx_init, pfx_one);
+TV_FUZZ_TARGET_DONE(pfx, pfx_init, pfx_one, tv::fuzz::fuzz_engine_stop);

@@ -61,4 +61,4 @@ void script_one(const uint8_t* data, size_t size) {
 
 } // namespace
 
-TV_FUZZ_TARGET(script, script_init, script_one);
+TV_FUZZ_TARGET_DONE(script, script_init, script_one, tv::fuzz::fuzz_engine_stop);

@@ -46,12 +46,4 @@ inline bool fuzz_show_data() {
     return true;
 }
 
-// Writes the bytes in place of the file below the current folder (a link to a show file is removed
-// first, so that the show file stays as it is).
-inline void fuzz_replace_file(const std::string& path, std::string_view bytes) {
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
-    fuzz_write_file(path, bytes);
-}
-
 } // namespace tv::fuzz

@@ -80,11 +80,13 @@ inline const char* fuzz_work_dir() {
     return dir;
 }
 
-// Writes the bytes to the path below the current folder, making its folders.
+// Writes the bytes to the path below the current folder, making its folders. What stood there before
+// is removed first: a link to a show file (see fuzz_show_data.h) is replaced, never written through.
 inline void fuzz_write_file(const std::string& path, std::string_view bytes) {
     std::filesystem::path p(path);
     std::error_code ec;
     if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
+    std::filesystem::remove(p, ec);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
