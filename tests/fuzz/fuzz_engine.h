@@ -60,6 +60,7 @@ inline void fuzz_engine_start() {
 inline void fuzz_engine_stop() {
     if (!FUZZ_ENGINE_STARTED) return;
     FUZZ_ENGINE_STARTED = false;
+    module_shutdown_all();
     engine_release();
 }
 
