@@ -57,6 +57,14 @@ class LiveScreenTest : public SmallEngineTest {
     uint32_t at(int32_t x, int32_t y) const {
         return LIVE_SURFACE[size_t(y) * GUI_SURFACE_WIDTH + x] & 0xFFFFFF;
     }
+    // The lit pixels of the information panel's 148 x 35 window.
+    int32_t info_window_ink() const {
+        int32_t lit = 0;
+        for (int32_t y = 0; y < 35; ++y)
+            for (int32_t x = 0; x < 148; ++x)
+                lit += at(LIVE_INFO_X * 8 + 2 + x, LIVE_INFO_Y * 8 + 12 + y) != 0;
+        return lit;
+    }
     // A click: press and release at (x, y).
     void click(int32_t x, int32_t y, bool right = false) {
         gui_pointer(x, y, !right, right, !right, right, 0, 0);

@@ -396,16 +396,10 @@ TEST_F(LiveScreenTest, InformationPanelTabsShowTheirWindows) {
     for (int32_t y = 0; y < FRAME_HEIGHT; ++y)
         for (int32_t x = 0; x < FRAME_WIDTH; ++x) OUTPUT_FRAME[size_t(y) * FRAME_WIDTH + x] = 0x804020u;
     const int32_t ix = LIVE_INFO_X * 8, iy = LIVE_INFO_Y * 8;
-    const auto window_ink = [&] {
-        int32_t lit = 0;
-        for (int32_t y = 0; y < 35; ++y)
-            for (int32_t x = 0; x < 148; ++x) lit += at(ix + 2 + x, iy + 12 + y) != 0;
-        return lit;
-    };
     frame();
     frame();
     EXPECT_EQ(live_info_tab(), 0);
-    EXPECT_GT(window_ink(), 0);
+    EXPECT_GT(info_window_ink(), 0);
     struct Case {
         int32_t tab_x; // a pixel inside the tab
         int32_t tab;
@@ -420,7 +414,7 @@ TEST_F(LiveScreenTest, InformationPanelTabsShowTheirWindows) {
         frame();
         frame();
         EXPECT_EQ(live_info_tab(), c.tab);
-        EXPECT_EQ(window_ink() > 0, c.ink);
+        EXPECT_EQ(info_window_ink() > 0, c.ink);
     }
 }
 
@@ -430,26 +424,20 @@ TEST_F(LiveScreenTest, TheMidiMonitorTabShowsTheNewestMessages) {
     midi_monitor_clear();
     MIDI_ON = 1;
     const int32_t ix = LIVE_INFO_X * 8, iy = LIVE_INFO_Y * 8;
-    const auto window_ink = [&] {
-        int32_t lit = 0;
-        for (int32_t y = 0; y < 35; ++y)
-            for (int32_t x = 0; x < 148; ++x) lit += at(ix + 2 + x, iy + 12 + y) != 0;
-        return lit;
-    };
     frame();
     click(ix + 140, iy + 7);
     frame();
     frame();
-    EXPECT_EQ(window_ink(), 0); // an input, no message yet
+    EXPECT_EQ(info_window_ink(), 0); // an input, no message yet
     midi_monitor_add(7, 127);
     frame();
     frame();
-    const int32_t one = window_ink();
+    const int32_t one = info_window_ink();
     EXPECT_GT(one, 0);
     midi_monitor_add(1, 0);
     frame();
     frame();
-    EXPECT_GT(window_ink(), one);
+    EXPECT_GT(info_window_ink(), one);
     for (int32_t k = 2; k < 10; ++k) midi_monitor_add(uint8_t(k), uint8_t(100 + k));
     EXPECT_STREQ(midi_monitor_line(0), "009 109");
     EXPECT_STREQ(midi_monitor_line(7), "002 102");
