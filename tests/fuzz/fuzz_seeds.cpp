@@ -362,6 +362,37 @@ void module_list_seeds() {
     for (uint8_t i = 0; i < std::size(lists); ++i) save_mode("module_lists", "list", i, show_file(lists[i]));
 }
 
+// The posteffects' font and offset lists with the files they name, as the list harness takes them: the
+// two lists, then each file behind its two-byte length. The show's fonts stand as "f0.fnt" to "f2.fnt";
+// its offset maps, cut to the harness's 64 x 48 frame, as "m0.tga" to "m3.tga".
+void pfx_list_seeds() {
+    auto body = [](const std::string& bytes) {
+        std::string s;
+        put16(s, uint32_t(bytes.size()));
+        return s + bytes;
+    };
+    const char* const fonts[] = {"letters8.fnt", "dots16.fnt", "letters8x16.fnt"};
+    const char* const sizes[] = {"8x8", "16x16", "8x16"};
+    std::string font_list, font_files;
+    for (size_t i = 0; i < std::size(fonts); ++i) {
+        font_list += "f" + std::to_string(i) + ".fnt " + sizes[i] + "\n";
+        font_files += body(show_file(std::string("tarvelin/posteffects/font/") + fonts[i]));
+    }
+    const char* const maps[] = {"ripple_x.tga", "ripple_y.tga", "swirl_x.tga", "swirl_y.tga"};
+    std::string map_files;
+    for (const char* name : maps) {
+        tv::Picture p = show_picture(std::string("tarvelin/posteffects/offset/") + name);
+        map_files += body(p.pixels ? tga_crop(p, 64, 48, false) : std::string());
+        tv::gfx_pic_free(&p);
+    }
+    const std::string map_list = "m0.tga m1.tga\nm2.tga m3.tga\n";
+    save("pfx_lists", "show", font_list + '\0' + map_list + '\0' + font_files + map_files);
+    // Blank and cut lines, a size of another kind, a pair crossed over and a map named twice.
+    save("pfx_lists", "odd_lines",
+         "\nf1.fnt\nf0.fnt 8X8\nf2.fnt 16x16 extra\n# end\nf1.fnt 16x16\n" + std::string(1, '\0') +
+             "m1.tga m0.tga\nm0.tga\n\nm2.tga m2.tga\n;m3.tga m3.tga\n" + '\0' + font_files + map_files);
+}
+
 // The controller map with the touch pad and the relative banks, the show's launcher list, and
 // controller changes and pad presses of both ports.
 void midi_seeds() {
@@ -479,6 +510,7 @@ int main(int argc, char** argv) {
     pfx_seeds();
     schema_seeds(builtin);
     module_list_seeds();
+    pfx_list_seeds();
     midi_seeds();
     module_seeds();
 
