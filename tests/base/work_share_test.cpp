@@ -40,7 +40,7 @@ TEST(WorkShare, EveryItemRunsOnceAloneAndWithHelpers) {
     }
 }
 
-TEST(WorkShare, HelpersTakePartsAndASharedPassInsideAPartRunsWhole) {
+TEST(WorkShare, HelpersTakePartsAndAPassSharedInsideAPartRunsEachItemOnce) {
     std::atomic<int32_t> busy{2};
     std::atomic<int32_t> helper_parts{0};
     std::thread helper([&] { work_share_help(busy); });
@@ -54,18 +54,37 @@ TEST(WorkShare, HelpersTakePartsAndASharedPassInsideAPartRunsWhole) {
             for (int i = 0; i < 2000 && helper_parts.load() == 0; ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        // A pass shared while one is open runs whole on this thread.
-        work_share(100, 1, [&](int64_t first, int64_t count) {
-            EXPECT_EQ(first, 0);
-            EXPECT_EQ(count, 100);
-            inner_items.fetch_add(static_cast<int32_t>(count));
-        });
+        // A pass shared inside a part takes the other slot (or runs alone): each item still once.
+        work_share(100, 1,
+                   [&](int64_t, int64_t count) { inner_items.fetch_add(static_cast<int32_t>(count)); });
     });
     work_share_done(busy);
     work_share_done(busy);
     helper.join();
     EXPECT_GT(helper_parts.load(), 0);
     EXPECT_EQ(inner_items.load(), 800);
+}
+
+TEST(WorkShare, PassesSharedFromSeveralThreadsAtOnceEachRunEveryItemOnce) {
+    // Three threads share passes at once while a helper waits: two find a slot, the third runs alone.
+    constexpr int32_t POSTERS = 3, ROUNDS = 200, ITEMS = 720;
+    std::atomic<int32_t> busy{POSTERS + 1};
+    std::vector<std::vector<int32_t>> seen(POSTERS, std::vector<int32_t>(ITEMS, 0));
+    std::thread helper([&] { work_share_help(busy); });
+    std::vector<std::thread> posters;
+    for (int32_t p = 0; p < POSTERS; ++p)
+        posters.emplace_back([&, p] {
+            for (int32_t round = 0; round < ROUNDS; ++round)
+                work_share(ITEMS, 1, [&](int64_t first, int64_t count) {
+                    for (int64_t i = first; i < first + count; ++i) ++seen[size_t(p)][size_t(i)];
+                });
+            work_share_done(busy);
+        });
+    for (auto& t : posters) t.join();
+    work_share_done(busy);
+    helper.join();
+    for (int32_t p = 0; p < POSTERS; ++p)
+        for (int32_t i = 0; i < ITEMS; ++i) ASSERT_EQ(seen[size_t(p)][size_t(i)], ROUNDS) << p << " " << i;
 }
 
 } // namespace
