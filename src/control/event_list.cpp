@@ -129,8 +129,10 @@ Event* newest_not_later(int32_t t) {
         ++EVENT_VISITS;
         Event* h = RUN_START[k];
         if (!h || h->time_ms > t) continue;
+        // On a tie the later hint wins: among events of one time the newer is nearer the place, so
+        // a long run of events at one time does not walk from its start at every insertion.
         for (Event* c : {RUN_CURSOR[k], LAST_INSERT, EVENT_HEAD->next})
-            if (in_run(c, k) && distance(c, t) < distance(h, t)) h = c;
+            if (in_run(c, k) && distance(c, t) <= distance(h, t)) h = c;
         if (h->time_ms > t) {
             // The run's start is not later than t, so the walk ends inside the run.
             while (h->time_ms > t) {

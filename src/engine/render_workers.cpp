@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "base/engine_settings.h"
+#include "base/work_share.h"
 
 namespace tv {
 
@@ -45,6 +46,9 @@ RenderChannelFn PHASE_RENDER = nullptr;
 void (*PHASE_PART)(int32_t index, int32_t parts, void* context) = nullptr;
 void* PHASE_CONTEXT = nullptr;
 bool WORKERS_QUIT = false;
+// The threads of a render phase still at their own channels; those done take parts of the passes the
+// others share until it reaches 0.
+std::atomic<int32_t> PHASE_BUSY{0};
 
 void render_own(int8_t thread) {
     // The single worker takes channel 1 before channel 3, as the loop gives them.
@@ -59,8 +63,11 @@ void worker_main(int8_t number) {
         if (WORKERS_QUIT) break;
         if (PHASE_PART)
             PHASE_PART(number, WORKER_COUNT + 1, PHASE_CONTEXT);
-        else
+        else {
             render_own(number);
+            work_share_done(PHASE_BUSY);
+            work_share_help(PHASE_BUSY);
+        }
         w->done.post();
     }
 }
@@ -95,9 +102,12 @@ int32_t render_workers_count() {
 void render_workers_run(const RenderPlan& plan, RenderChannelFn render) {
     PHASE_PLAN = plan;
     PHASE_RENDER = render;
+    PHASE_BUSY.store(WORKER_COUNT + 1, std::memory_order_relaxed);
     for (int32_t i = 0; i < WORKER_COUNT; ++i) WORKERS[i]->go.post();
     for (int32_t i = 0; i < CHANNEL_COUNT && plan.engine_order[i] >= 0; ++i)
         render(plan.engine_order[i], plan.target[plan.engine_order[i]]);
+    work_share_done(PHASE_BUSY);
+    work_share_help(PHASE_BUSY);
     for (int32_t i = 0; i < WORKER_COUNT; ++i) WORKERS[i]->done.take();
 }
 

@@ -18,7 +18,8 @@ using RenderChannelFn = void (*)(int32_t channel, uint8_t target);
 bool render_workers_start(int32_t count);
 int32_t render_workers_count();
 // One render phase: the workers render their channels of the plan while the calling thread renders
-// the engine thread's channels in their order; returns when all are done.
+// the engine thread's channels in their order; a thread done with its own channels takes parts of the
+// passes the others share (work_share) until all are done; then it returns.
 void render_workers_run(const RenderPlan& plan, RenderChannelFn render);
 // Runs part(index, parts, context) for index 0 .. parts - 1 with parts = workers + 1: part 0 on the
 // calling thread, one on each worker, at once; returns when all are done. Between render phases only.

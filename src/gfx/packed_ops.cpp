@@ -1,6 +1,7 @@
 #include "gfx/packed_ops.h"
 
 #include "base/startup_state.h"
+#include "base/work_share.h"
 #include "gfx/packed_forms.h"
 #include "gfx/packed_scalar.h"
 #include "gfx/pixel_forms.h"
@@ -25,7 +26,14 @@ void crossfade_with(const PackedForms& f, uint32_t* dst, const uint32_t* src, in
 
 void crossfade_pitch_with(const PackedForms& f, uint32_t* dst, const uint32_t* src, int32_t level,
                           int32_t skip_bytes) {
-    f.crossfade_pitch(dst, src, level, skip_bytes, FRAME_WIDTH, FRAME_HEIGHT);
+    // Shared by rows with threads that wait (the row of y starts y source pitches in).
+    const int64_t width = FRAME_WIDTH, pitch = width * 4 + skip_bytes;
+    work_share(FRAME_HEIGHT, 1, [&](int64_t first, int64_t rows) {
+        f.crossfade_pitch(
+            dst + first * width,
+            reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(src) + first * pitch), level,
+            skip_bytes, FRAME_WIDTH, static_cast<int32_t>(rows));
+    });
 }
 
 void crossfade_mask_with(const PackedForms& f, uint32_t* dst, const uint32_t* src, const uint8_t* mask,
@@ -106,7 +114,9 @@ void threshold_band_with(const PackedForms& f, uint32_t* dst, int32_t level, uin
 }
 
 void remap_with(const PackedForms& f, const uint32_t* src, uint32_t* dst, const int32_t* offsets) {
-    f.remap(src, dst, offsets, pk_frame_pixels());
+    // Each output pixel reads its own offset: shared by runs of pixels with threads that wait.
+    work_share(pk_frame_pixels(), 64,
+               [&](int64_t first, int64_t count) { f.remap(src, dst + first, offsets + first, count); });
 }
 
 void displace_with(const PackedForms& f, uint32_t* dst, const uint32_t* src, const uint32_t* map,

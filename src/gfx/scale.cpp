@@ -5,6 +5,7 @@
 
 #include "base/mem.h"
 #include "base/startup_state.h"
+#include "base/work_share.h"
 #include "gfx/picture_ops.h"
 #include "gfx/pixel_forms.h"
 #include "gfx/scale_forms.h"
@@ -213,11 +214,14 @@ void box_scale(uint32_t* dst, int32_t dw, int32_t dh, const uint32_t* src, int32
     picks.resize(static_cast<size_t>(forms.box_columns_bytes(dw)));
     forms.box_columns_make(x0, x1, dw, sw, picks.data());
     const uint8_t* data = picks.empty() ? nullptr : picks.data();
-    for (int32_t r = 0; r < dh; ++r) {
-        const uint32_t* top = src + ((2 * r * hy) >> 16) * src_pitch;
-        const uint32_t* bottom = src + (((2 * r + 1) * hy) >> 16) * src_pitch;
-        forms.box_row(dst + int64_t{r} * dw, dw, top, bottom, x0, x1, data);
-    }
+    // Rows are independent: shared with threads that wait.
+    work_share(dh, 1, [&](int64_t first, int64_t rows) {
+        for (int64_t r = first; r < first + rows; ++r) {
+            const uint32_t* top = src + ((2 * r * hy) >> 16) * src_pitch;
+            const uint32_t* bottom = src + (((2 * r + 1) * hy) >> 16) * src_pitch;
+            forms.box_row(dst + r * dw, dw, top, bottom, x0, x1, data);
+        }
+    });
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -23,7 +24,9 @@ struct OsScreen {
     std::vector<uint32_t> back;
     std::vector<uint32_t> front;
     bool lost = false;
-    bool locked = false;
+    bool locked = false; // video thread only for an SDL screen
+    // The last flip an SDL screen ran failed (flips run on the video thread without the caller waiting).
+    std::atomic<bool> flip_failed{false};
     SDL_Window* sdl = nullptr;
     uint32_t sdl_id = 0;
     SDL_Renderer* renderer = nullptr;
@@ -210,8 +213,10 @@ int32_t os_screen_lock(OsScreen* s, uint32_t** pixels, int32_t* pitch) {
 }
 
 void os_screen_unlock(OsScreen* s) {
-    if (!s || s->null_backend || !s->locked) return;
-    os_video_call([&] {
+    if (!s || s->null_backend) return;
+    // Queued: the flip after it and the next lock run after it on the video thread, in order.
+    os_video_post([s] {
+        if (!s->locked) return;
         if (s->texture) SDL_UnlockTexture(s->texture);
         s->locked = false;
     });
@@ -224,13 +229,18 @@ int32_t os_screen_flip(OsScreen* s) {
         NULL_DISPLAYS.flips++;
         return 0;
     }
-    int32_t result = -1;
-    os_video_call([&] {
-        if (!s->renderer || !s->texture || s->locked) return;
-        SDL_RenderClear(s->renderer);
-        SDL_RenderCopy(s->renderer, s->texture, nullptr, nullptr);
-        SDL_RenderPresent(s->renderer); // waits for the vertical blank on a vsync renderer
-        result = 0;
+    // Queued, so that the next frame renders while the video thread presents this one (and waits for
+    // the vertical blank on a vsync renderer); the next lock waits for it. A failed flip is reported by
+    // the flip after it.
+    const int32_t result = s->flip_failed.load(std::memory_order_acquire) ? -1 : 0;
+    os_video_post([s] {
+        const bool ok = s->renderer && s->texture && !s->locked;
+        if (ok) {
+            SDL_RenderClear(s->renderer);
+            SDL_RenderCopy(s->renderer, s->texture, nullptr, nullptr);
+            SDL_RenderPresent(s->renderer);
+        }
+        s->flip_failed.store(!ok, std::memory_order_release);
     });
     return result;
 }

@@ -24,8 +24,10 @@ bool os_screen_lost(OsScreen* screen);
 int32_t os_screen_restore(OsScreen* screen);
 // Locks the back buffer: 0 with the pixels and the pitch in bytes, or a negative code.
 int32_t os_screen_lock(OsScreen* screen, uint32_t** pixels, int32_t* pitch);
+// Unlocks it; an SDL screen's unlock and flip are queued for the video thread without waiting.
 void os_screen_unlock(OsScreen* screen);
-// Shows the back buffer at the next vertical blank; 0 or a negative code.
+// Shows the back buffer at the next vertical blank; 0 or a negative code (an SDL screen's failed flip
+// is reported by the next flip, as its flips run while the caller goes on).
 int32_t os_screen_flip(OsScreen* screen);
 // The back buffer as last flipped (tests and checks): pixels, width, height and pitch in bytes.
 const uint32_t* os_screen_front(OsScreen* screen, int32_t* w, int32_t* h, int32_t* pitch);

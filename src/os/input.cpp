@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <map>
 
 #include "os/sdl_events.h"
@@ -21,6 +22,9 @@ std::map<SDL_JoystickID, SDL_Joystick*>& joysticks() {
     return *j;
 }
 
+// How many are open, for the engine's poll: with none, a read needs no trip to the video thread.
+std::atomic<int32_t> JOYSTICKS_OPEN{0};
+
 uint32_t axis_value(SDL_Joystick* j, int axis) {
     if (axis >= SDL_JoystickNumAxes(j)) return 32767;
     return static_cast<uint32_t>(static_cast<int32_t>(SDL_JoystickGetAxis(j, axis)) + 32768) & 0xFFFFu;
@@ -39,6 +43,7 @@ void os_joystick_dispatch_event(const SDL_Event& event) {
             joysticks().erase(it);
         }
     }
+    JOYSTICKS_OPEN.store(static_cast<int32_t>(joysticks().size()), std::memory_order_release);
 }
 
 void os_joystick_fake(bool on, int32_t error, OsJoyPos pos) {
@@ -53,6 +58,7 @@ int32_t os_joystick_read(int32_t index, OsJoyPos* pos) {
         return FAKE_ERROR;
     }
     int32_t result = OS_JOYERR_UNPLUGGED;
+    if (index < 0 || index >= JOYSTICKS_OPEN.load(std::memory_order_acquire)) return result;
     os_video_call([&] {
         if (SDL_WasInit(SDL_INIT_JOYSTICK) == 0) return;
         int32_t n = 0;

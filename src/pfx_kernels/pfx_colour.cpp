@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/work_share.h"
 #include "gfx/blend.h"
 #include "gfx/pixel_forms.h"
 #include "pfx_kernels/pfx_pixels.h"
@@ -18,19 +19,21 @@ void pfx_hue_rotate(uint32_t* pixels, int32_t level, int32_t count) {
     const int32_t m = level & 127, third = level >> 7;
     const uint8_t* keep = ColtabTable + (127 - m) * 256;
     const uint8_t* take = ColtabTable + m * 256;
-    for (int64_t i = 0; i < n; ++i) {
-        const uint32_t p = pixels[i];
-        const int32_t b = pfx_byte(p, 0), g = pfx_byte(p, 1), r = pfx_byte(p, 2);
-        int32_t nr, ng, nb;
-        if (third == 0) {
-            nr = keep[r] + take[g], ng = keep[g] + take[b], nb = keep[b] + take[r];
-        } else if (third == 1) {
-            nr = keep[g] + take[b], ng = keep[b] + take[r], nb = keep[r] + take[g];
-        } else {
-            nr = keep[b] + take[r], ng = keep[r] + take[g], nb = keep[g] + take[b];
+    work_share(n, 64, [&](int64_t first, int64_t count) {
+        for (int64_t i = first; i < first + count; ++i) {
+            const uint32_t p = pixels[i];
+            const int32_t b = pfx_byte(p, 0), g = pfx_byte(p, 1), r = pfx_byte(p, 2);
+            int32_t nr, ng, nb;
+            if (third == 0) {
+                nr = keep[r] + take[g], ng = keep[g] + take[b], nb = keep[b] + take[r];
+            } else if (third == 1) {
+                nr = keep[g] + take[b], ng = keep[b] + take[r], nb = keep[r] + take[g];
+            } else {
+                nr = keep[b] + take[r], ng = keep[r] + take[g], nb = keep[g] + take[b];
+            }
+            pixels[i] = (p & 0xFF000000u) | pfx_bgr(nb, ng, nr);
         }
-        pixels[i] = (p & 0xFF000000u) | pfx_bgr(nb, ng, nr);
-    }
+    });
 }
 
 void pfx_modulo(uint32_t* pixels) {

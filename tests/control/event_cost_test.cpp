@@ -68,6 +68,20 @@ TEST_F(EventTest, LiveEventsAndTheRecorderInsertInAFewSteps) {
     EXPECT_TRUE(event_list_consistent());
 }
 
+TEST_F(EventTest, EventsOfOneTimeInsertInAFewSteps) {
+    // A ramp without a duration posts all its steps at one time, into an empty list or after a script.
+    for (int32_t script : {0, 1000}) {
+        SCOPED_TRACE(script);
+        event_list_clear();
+        long_script(script);
+        uint64_t before = EVENT_VISITS;
+        for (int i = 0; i < 20000; ++i) event_post(5000, "mixer", "x,1", 0);
+        EXPECT_LE(EVENT_VISITS - before, uint64_t(3 * 20000));
+        EXPECT_EQ(event_count(), script + 20000);
+        EXPECT_TRUE(event_list_consistent());
+    }
+}
+
 // The plain rules of the list, kept in a vector from the oldest to the newest: the reference the
 // list with its cursor and hints must agree with after every step.
 struct Plain {

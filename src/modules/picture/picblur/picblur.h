@@ -20,9 +20,10 @@ namespace tv {
 
 constexpr int32_t PICBLUR_MAX_ENTRIES = 1024;
 constexpr int32_t PICBLUR_ROWS = 4;
-constexpr int32_t PICBLUR_TEXT = 128;      // name, path and folder: at most 127 characters
-constexpr int32_t PICBLUR_ALIAS = 32;      // alias: at most 31 characters
-constexpr int32_t PICBLUR_LIST_DEPTH = 16; // lists included inside included lists, at most
+constexpr int32_t PICBLUR_TEXT = 128;       // name, path and folder: at most 127 characters
+constexpr int32_t PICBLUR_ALIAS = 32;       // alias: at most 31 characters
+constexpr int32_t PICBLUR_LIST_DEPTH = 16;  // lists included inside included lists, at most
+constexpr int32_t PICBLUR_LIST_READS = 256; // lists read in one load of the bank, at most
 
 struct PicblurEntry {
     uint8_t browse;       // a folder of JPEG files (list line "<browse>")

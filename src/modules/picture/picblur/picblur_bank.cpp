@@ -153,6 +153,15 @@ bool picblur_load_entry(const char* path, int32_t index, uint8_t on_use) {
 }
 
 void picblur_read_list(std::string_view prefix, uint8_t group, uint8_t on_use, int32_t depth) {
+    // Lists that include each other more than once multiply their reads at every level: one load of
+    // the bank reads a bounded number of them.
+    static int32_t lists_read = 0;
+    if (depth == 0) lists_read = 0;
+    if (++lists_read > PICBLUR_LIST_READS) {
+        if (lists_read == PICBLUR_LIST_READS + 1)
+            log("picblur > more than %d lists, the further includes skipped", PICBLUR_LIST_READS);
+        return;
+    }
     const bool has_dir = config_has("picblur_dir") != 0;
     const std::string dir = configured_dir();
     const std::string list = has_dir ? "pictures\\" + dir + "\\" + std::string(prefix) + "list.txt"

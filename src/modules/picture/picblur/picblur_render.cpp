@@ -9,6 +9,7 @@
 #include "base/numeric.h"
 #include "base/random.h"
 #include "base/startup_state.h"
+#include "base/work_share.h"
 #include "gfx/blend.h"
 #include "gfx/blit.h"
 #include "gfx/line2d.h"
@@ -147,29 +148,31 @@ void picblur_cut(const uint32_t* work, uint32_t* out, const PicblurState* st) {
     const int32_t k = st->color_cut_rand ? rand_next() % 4 : std::min<int32_t>(st->color_cut, 7);
     const uint32_t m = CUT_MASKS[k];
     const uint32_t r = st->red ? 1 : 0, g = st->green ? 1 : 0, b = st->blue ? 1 : 0;
-    switch (st->color_cut_type) {
-    case 0: {
-        const uint32_t raise = m * 0x010101u;
-        const uint32_t keep = 0xFF000000u | r * 0xFF0000u | g * 0x00FF00u | b * 0x0000FFu;
-        for (int64_t i = 0; i < n; ++i) out[i] = (work[i] | raise) & keep;
-        break;
-    }
-    case 1: {
-        const uint32_t low = 255 ^ m;
-        const uint32_t keep = (r * low) << 16 | (g * low) << 8 | b * low;
-        for (int64_t i = 0; i < n; ++i) out[i] = work[i] & keep;
-        break;
-    }
-    case 2: {
-        const uint32_t level = 96 * static_cast<uint32_t>(k) + 1;
-        for (int64_t i = 0; i < n; ++i) {
-            const uint32_t p = work[i];
-            out[i] = (p & 0xFF) + ((p >> 8) & 0xFF) + ((p >> 16) & 0xFF) > level ? 0xFFFFFFFFu : 0;
+    const int32_t type = st->color_cut_type;
+    if (type < 0 || type > 2) return; // other types leave the channel frame as it was
+    const uint32_t raise = m * 0x010101u;
+    const uint32_t keep0 = 0xFF000000u | r * 0xFF0000u | g * 0x00FF00u | b * 0x0000FFu;
+    const uint32_t low = 255 ^ m;
+    const uint32_t keep1 = (r * low) << 16 | (g * low) << 8 | b * low;
+    const uint32_t level = 96 * static_cast<uint32_t>(k) + 1;
+    // Pixel by pixel, so shared by runs of pixels with threads that wait.
+    work_share(n, 64, [&](int64_t first, int64_t count) {
+        const int64_t end = first + count;
+        switch (type) {
+        case 0:
+            for (int64_t i = first; i < end; ++i) out[i] = (work[i] | raise) & keep0;
+            break;
+        case 1:
+            for (int64_t i = first; i < end; ++i) out[i] = work[i] & keep1;
+            break;
+        default:
+            for (int64_t i = first; i < end; ++i) {
+                const uint32_t p = work[i];
+                out[i] = (p & 0xFF) + ((p >> 8) & 0xFF) + ((p >> 16) & 0xFF) > level ? 0xFFFFFFFFu : 0;
+            }
+            break;
         }
-        break;
-    }
-    default: break; // other types leave the channel frame as it was
-    }
+    });
 }
 
 bool picblur_zoom(int32_t row, PicblurState* st, int32_t sc) {

@@ -114,6 +114,18 @@ TEST_F(PicblurTest, ListTreeGivesEntriesGroupsBanksAndTheOnUseSet) {
     ASSERT_NE(picblur::work[3], nullptr);
 }
 
+TEST_F(PicblurTest, ListsThatIncludeEachOtherTwiceAreReadABoundedNumberOfTimes) {
+    // Each level would double the reads: 2^16 lists without a bound.
+    write_file("dat/pictures/fix/list.txt", "banka big.tga\nbank,1,twice\n");
+    write_file("dat/pictures/fix/big.tga", tga_file(40, 30, 32, 1));
+    write_file("dat/pictures/fix/twice/list.txt", "bank,1,twice\nbank,2,twice\n");
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(open());
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("picblur > more than 256 lists"), std::string::npos) << err;
+    EXPECT_EQ(picblur::entry_count, 1);
+}
+
 TEST_F(PicblurTest, NoneOrAMissingListGiveAnEmptyBankThatClearsTheFrame) {
     write_bank();
     for (const char* dir : {"<none>", "absent"}) {
