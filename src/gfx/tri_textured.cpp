@@ -7,6 +7,7 @@
 #include "base/log.h"
 #include "base/numeric.h"
 #include "base/startup_state.h"
+#include "base/work_share.h"
 
 namespace tv {
 
@@ -15,6 +16,7 @@ TextureRows TEXTURE_ROW_TABLES[TEXTURE_SLOTS];
 namespace {
 
 std::atomic<bool> TALL_LOGGED{false};
+constexpr int64_t SHARED_ROWS = 64;
 
 // Fills the slot's row table from the texture; false when the texture cannot be drawn.
 bool texture_rows_fill(TextureRows* t, const Picture* pic) {
@@ -65,13 +67,22 @@ void part_draw(uint32_t* frame, const TextureRows* tex, const Edge& a, const Edg
                int64_t y_to) {
     y_from = std::max<int64_t>(y_from, 0);
     y_to = std::min<int64_t>(y_to, FRAME_HEIGHT);
-    for (int64_t y = y_from; y < y_to; ++y) {
-        double ka = static_cast<double>(y - a.row0 + 1), kb = static_cast<double>(y - b.row0 + 1);
-        gfx_span_textured(frame, tex, a.start.x + ka * a.dx, b.start.x + kb * b.dx, a.start.u + ka * a.du,
-                          b.start.u + kb * b.du, a.start.v + ka * a.dv, b.start.v + kb * b.dv,
-                          a.start.w + ka * a.dw, b.start.w + kb * b.dw,
-                          static_cast<int32_t>(y * FRAME_WIDTH));
-    }
+    const auto rows = [&](int64_t first, int64_t count) {
+        for (int64_t y = y_from + first; y < y_from + first + count; ++y) {
+            double ka = static_cast<double>(y - a.row0 + 1), kb = static_cast<double>(y - b.row0 + 1);
+            gfx_span_textured(frame, tex, a.start.x + ka * a.dx, b.start.x + kb * b.dx, a.start.u + ka * a.du,
+                              b.start.u + kb * b.du, a.start.v + ka * a.dv, b.start.v + kb * b.dv,
+                              a.start.w + ka * a.dw, b.start.w + kb * b.dw,
+                              static_cast<int32_t>(y * FRAME_WIDTH));
+        }
+    };
+    // Each row's edge values come from its own index, not from the row before, so the rows of a tall
+    // part can be shared with threads that wait; a short one is not worth the hand-over.
+    const int64_t n = y_to - y_from;
+    if (n >= SHARED_ROWS)
+        work_share(n, 8, rows);
+    else if (n > 0)
+        rows(0, n);
 }
 
 } // namespace

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
+#include <thread>
+#include <vector>
 
+#include "base/work_share.h"
 #include "gfx/tri_textured.h"
 #include "test_frame.h"
 #include "test_texture.h"
@@ -133,6 +137,29 @@ TEST(TriTextured, PerspectiveAcrossASpan) {
     uint32_t mid = f.at(49, 0) & 0xFF;
     EXPECT_GE(mid, 23u);
     EXPECT_LE(mid, 26u);
+}
+
+TEST(TriTextured, ATallPartSharedWithWaitingThreadsGivesTheSameRows) {
+    // A tall part is cut into parts that waiting threads may take: the same bytes with helpers as
+    // without, and as a part short enough to be drawn in one go.
+    TestTexture tex(64, 64, coords);
+    Tri t(&tex.pic, {{{-20, 20, 1.5f, 0, 0}}, {{330, 110, 3.5f, 1, 0.3f}}, {{40, 236, 1, 0.2f, 1}}});
+    TestFrame alone(320, 240);
+    gfx_tri_textured(alone.pixels, 0, &t.face);
+    TestFrame shared(320, 240);
+    std::atomic<int32_t> busy{3};
+    std::vector<std::thread> helpers;
+    for (int i = 0; i < 2; ++i) helpers.emplace_back([&] { work_share_help(busy); });
+    gfx_tri_textured(shared.pixels, 0, &t.face);
+    for (int i = 0; i < 3; ++i) work_share_done(busy);
+    for (auto& h : helpers) h.join();
+    EXPECT_GT(rows_drawn(alone).size(), 200u);
+    EXPECT_EQ(shared.store, alone.store);
+    // Clipped to 63 rows (43 of them drawn) the part is drawn in one go: the same rows as the tall part.
+    TestFrame short_frame(320, 63);
+    gfx_tri_textured(short_frame.pixels, 0, &t.face);
+    for (int32_t y = 0; y < 63; ++y)
+        for (int32_t x = 0; x < 320; ++x) ASSERT_EQ(short_frame.at(x, y), alone.at(x, y)) << x << "," << y;
 }
 
 TEST(TriTextured, RefusedTexturesAndVertices) {
