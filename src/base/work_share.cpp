@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <thread>
 
+#include "base/spin_wait.h"
+
 namespace tv {
 
 namespace {
@@ -111,10 +113,7 @@ void work_share_help(const std::atomic<int32_t>& busy) {
         const uint32_t bell = BELL.load(std::memory_order_acquire);
         if (help_once()) continue;
         if (busy.load(std::memory_order_acquire) <= 0) return;
-        // Watch for a short while (a pass is usually shared within a millisecond), then sleep.
-        for (int32_t spins = 0; BELL.load(std::memory_order_acquire) == bell && spins < 4096; ++spins)
-            __builtin_ia32_pause();
-        BELL.wait(bell, std::memory_order_acquire);
+        spin_wait_change(BELL, bell);
     }
 }
 

@@ -1,7 +1,7 @@
 // Sharing a heavy whole-frame pass with threads that would otherwise wait: the pass is cut into parts,
 // the calling thread takes them one after another, and every thread waiting in work_share_help takes
 // them too. Each part writes only its own items, so the result does not depend on who ran which part.
-// One pass is shared at a time; a second thread that shares meanwhile runs its pass alone.
+// Two passes can be shared at once; a third thread that shares meanwhile runs its pass alone.
 #pragma once
 
 #include <atomic>

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "base/engine_settings.h"
+#include "base/spin_wait.h"
 #include "base/work_share.h"
 
 namespace tv {
@@ -12,9 +13,7 @@ namespace {
 
 constexpr int MAX_WORKERS = 3;
 
-// A one-way signal: post() counts up, take() waits for the next count. The phases of a frame follow
-// each other within a millisecond or so, so the waiter watches for a short while before it sleeps,
-// which spares it most wake-ups.
+// A one-way signal: post() counts up, take() waits for the next count.
 struct Signal {
     std::atomic<uint32_t> posted{0};
     uint32_t taken = 0; // the waiter's own count
@@ -24,9 +23,7 @@ struct Signal {
         posted.notify_one();
     }
     void take() {
-        for (int spin = 0; spin < 4096 && posted.load(std::memory_order_acquire) == taken; ++spin)
-            __builtin_ia32_pause();
-        while (posted.load(std::memory_order_acquire) == taken) posted.wait(taken, std::memory_order_acquire);
+        spin_wait_change(posted, taken);
         ++taken;
     }
 };
