@@ -1,6 +1,7 @@
 #include "os/process_start.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -26,7 +27,12 @@ extern "C" void on_termination_signal(int) {
 
 } // namespace
 
+void os_allocator_start() {
+    ::mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+}
+
 void os_process_start() {
+    os_allocator_start();
     for (int fd = 0; fd <= 2; ++fd) {
         if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
         // The lowest free descriptor is the closed one.

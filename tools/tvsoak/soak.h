@@ -21,11 +21,16 @@ struct SoakWindow {
 
 // The value below which the given fraction of the durations lie (nearest rank); 0 without frames.
 uint32_t soak_percentile(std::vector<uint32_t> values, double fraction);
-// Resident memory of this process in kilobytes, and its open file descriptors.
-int64_t soak_resident_kb();
+// This process's memory in kilobytes: resident in all, of it anonymous and file pages (code and
+// libraries mapped from disk), and the allocator's bytes in use against those it holds; -1 where unknown.
+struct SoakMemory {
+    int64_t resident_kb = -1, anonymous_kb = -1, file_kb = -1, heap_used_kb = -1, heap_held_kb = -1;
+};
+SoakMemory soak_memory();
+// Open file descriptors of this process.
 int32_t soak_open_files();
 // One report line: frames, percentiles, the longest frame, memory, open files, loops so far.
-std::string soak_report_line(int32_t index, const SoakWindow& window, int64_t rss_kb, int32_t files,
+std::string soak_report_line(int32_t index, const SoakWindow& window, const SoakMemory& memory, int32_t files,
                              int32_t loops);
 
 } // namespace tv

@@ -1,4 +1,5 @@
 #include <dirent.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,13 +17,22 @@ uint32_t soak_percentile(std::vector<uint32_t> values, double fraction) {
     return values[rank - 1];
 }
 
-int64_t soak_resident_kb() {
-    long pages = 0, resident = 0;
-    FILE* f = std::fopen("/proc/self/statm", "r");
-    if (!f) return -1;
-    int got = std::fscanf(f, "%ld %ld", &pages, &resident);
-    std::fclose(f);
-    return got == 2 ? int64_t{resident} * (sysconf(_SC_PAGESIZE) / 1024) : -1;
+SoakMemory soak_memory() {
+    SoakMemory m;
+    if (FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        long long kb = 0;
+        while (std::fgets(line, sizeof line, f)) {
+            if (std::sscanf(line, "VmRSS: %lld", &kb) == 1) m.resident_kb = kb;
+            if (std::sscanf(line, "RssAnon: %lld", &kb) == 1) m.anonymous_kb = kb;
+            if (std::sscanf(line, "RssFile: %lld", &kb) == 1) m.file_kb = kb;
+        }
+        std::fclose(f);
+    }
+    struct mallinfo2 heap = mallinfo2();
+    m.heap_used_kb = static_cast<int64_t>((heap.uordblks + heap.hblkhd) / 1024);
+    m.heap_held_kb = static_cast<int64_t>((heap.arena + heap.hblkhd) / 1024);
+    return m;
 }
 
 int32_t soak_open_files() {
@@ -35,18 +45,20 @@ int32_t soak_open_files() {
     return n - 1; // the listing's own descriptor
 }
 
-std::string soak_report_line(int32_t index, const SoakWindow& window, int64_t rss_kb, int32_t files,
+std::string soak_report_line(int32_t index, const SoakWindow& window, const SoakMemory& memory, int32_t files,
                              int32_t loops) {
     auto ms = [](uint32_t us) { return us / 1000.0; };
     const std::vector<uint32_t>& f = window.frame_us;
-    char line[256];
+    char line[320];
     std::snprintf(
         line, sizeof line,
-        "soak: report %d: %zu frames, frame ms p50 %.1f p95 %.1f p99 %.1f longest %.1f, resident %lld kB, "
-        "%d open files, %d loops",
+        "soak: report %d: %zu frames, frame ms p50 %.1f p95 %.1f p99 %.1f longest %.1f, resident %lld kB "
+        "(anonymous %lld, files %lld, heap %lld of %lld held), %d open files, %d loops",
         index, f.size(), ms(soak_percentile(f, 0.50)), ms(soak_percentile(f, 0.95)),
         ms(soak_percentile(f, 0.99)), ms(f.empty() ? 0 : *std::max_element(f.begin(), f.end())),
-        static_cast<long long>(rss_kb), files, loops);
+        static_cast<long long>(memory.resident_kb), static_cast<long long>(memory.anonymous_kb),
+        static_cast<long long>(memory.file_kb), static_cast<long long>(memory.heap_used_kb),
+        static_cast<long long>(memory.heap_held_kb), files, loops);
     return line;
 }
 
