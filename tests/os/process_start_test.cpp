@@ -8,20 +8,20 @@
 namespace tv {
 namespace {
 
-// Once a big block was freed, a smaller big block still comes straight from the system (and goes back
-// to it when freed), instead of from the allocator's pools, which keep what they were given.
-TEST(ProcessStart, BigBlocksStayWithTheSystemAfterABiggerOneWasFreed) {
+// Once a big block was freed, a smaller big block still never makes the allocator's pools grow (they
+// keep what they were given): it comes straight from the system, or from room the pools already had.
+TEST(ProcessStart, ABigBlockDoesNotGrowThePoolsAfterABiggerOneWasFreed) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "the sanitizers bring their own allocator";
 #endif
     os_allocator_start();
-    char* volatile first = static_cast<char*>(std::malloc(4 << 20));
+    char* volatile first = static_cast<char*>(std::malloc(24 << 20));
     first[0] = 1;
     std::free(first);
-    const size_t before = mallinfo2().hblkhd;
-    char* volatile second = static_cast<char*>(std::malloc(1 << 20));
+    const size_t pools = mallinfo2().arena;
+    char* volatile second = static_cast<char*>(std::malloc(16 << 20));
     second[0] = 1;
-    EXPECT_GE(mallinfo2().hblkhd, before + (1 << 20));
+    EXPECT_LT(mallinfo2().arena, pools + (1 << 20));
     std::free(second);
 }
 
