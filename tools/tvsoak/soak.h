@@ -22,7 +22,8 @@ struct SoakWindow {
 // The value below which the given fraction of the durations lie (nearest rank); 0 without frames.
 uint32_t soak_percentile(std::vector<uint32_t> values, double fraction);
 // This process's memory in kilobytes: resident in all, of it anonymous and file pages (code and
-// libraries mapped from disk), and the allocator's bytes in use against those it holds; -1 where unknown.
+// libraries mapped from disk), and the allocator's bytes in use against those it holds (0 under a
+// sanitizer, whose allocator does not report them); -1 where unknown.
 struct SoakMemory {
     int64_t resident_kb = -1, anonymous_kb = -1, file_kb = -1, heap_used_kb = -1, heap_held_kb = -1;
 };
