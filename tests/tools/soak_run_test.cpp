@@ -32,11 +32,11 @@ TEST_F(SoakRun, ReportsAndHoldsWideLimits) {
     test::RunResult r = soak({"--frame-limit-ms", "100000", "--growth-percent", "1000"});
     EXPECT_EQ(r.code, 0) << r.out;
     // Reports of frames, percentiles, memory and files; the loops counted.
-    EXPECT_TRUE(
-        std::regex_search(r.out, std::regex("soak: report 1: [0-9]+ frames, frame ms p50 [0-9.]+ p95 [0-9.]+ "
-                                            "p99 [0-9.]+ longest [0-9.]+, resident [1-9][0-9]* kB \\(anonymous "
-                                            "[1-9][0-9]*, files [1-9][0-9]*, heap [0-9]+ of [0-9]+ "
-                                            "held\\), [1-9][0-9]* open files, [0-9]+ loops")))
+    EXPECT_TRUE(std::regex_search(
+        r.out, std::regex("soak: report 1: [0-9]+ frames, frame ms p50 [0-9.]+ p95 [0-9.]+ "
+                          "p99 [0-9.]+ longest [0-9.]+, resident [1-9][0-9]* kB \\(anonymous "
+                          "[1-9][0-9]*, files [1-9][0-9]*, heap [0-9]+ of [0-9]+ "
+                          "held\\), [1-9][0-9]* open files, [0-9]+ loops")))
         << r.out;
     EXPECT_TRUE(contains(r.out, "soak: loop 1 ended")) << r.out;
     EXPECT_FALSE(contains(r.out, "LIMIT")) << r.out;

@@ -1,10 +1,11 @@
 // tvsoak SECONDS [--report-ms N] [--frame-limit-ms N] [--growth-percent P]
 // Plays the show of the current folder as "tarvelin 0" does, for SECONDS of show time, and reports
 // every N ms (default 60000) the frame-time percentiles, the longest frame, the resident memory (with
-// its anonymous and file parts and the allocator's share) and the open file count. A show that loops (its clock goes back) counts its loops; the resident memory at
-// the end of each loop is held against the first loop's end. Ends with 1 when a frame took longer than
-// the frame limit (default 100 ms) or the memory grew by more than the given percent (default 1), with
-// the program's own code when that is not 0, else with 0.
+// its anonymous and file parts and the allocator's share) and the open file count. A show that loops
+// (its clock goes back) counts its loops; the resident memory at the end of each loop is held against
+// the first loop's end. Ends with 1 when a frame took longer than the frame limit (default 100 ms) or
+// the memory grew by more than the given percent (default 1), with the program's own code when that is
+// not 0, else with 0.
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -32,9 +33,9 @@ bool BROKEN = false;
 std::atomic<uint64_t> FIRST_FRAME_US{0};
 
 void report() {
-    std::printf("%s\n",
-                tv::soak_report_line(++REPORTS, WINDOW, tv::soak_memory(), tv::soak_open_files(), LOOPS)
-                    .c_str());
+    std::printf(
+        "%s\n",
+        tv::soak_report_line(++REPORTS, WINDOW, tv::soak_memory(), tv::soak_open_files(), LOOPS).c_str());
     std::fflush(stdout);
     WINDOW.frame_us.clear();
 }
@@ -42,12 +43,9 @@ void report() {
 // The end of a loop: the memory then, against the end of the first one.
 void loop_end() {
     ++LOOPS;
-    tv::SoakMemory m = tv::soak_memory();
-    int64_t kb = m.resident_kb;
-    std::printf("soak: loop %d ended, resident %lld kB (anonymous %lld, files %lld, heap %lld of %lld held)\n",
-                LOOPS, static_cast<long long>(kb), static_cast<long long>(m.anonymous_kb),
-                static_cast<long long>(m.file_kb), static_cast<long long>(m.heap_used_kb),
-                static_cast<long long>(m.heap_held_kb));
+    const tv::SoakMemory m = tv::soak_memory();
+    const int64_t kb = m.resident_kb;
+    std::printf("soak: loop %d ended, %s\n", LOOPS, tv::soak_memory_text(m).c_str());
     if (FIRST_LOOP_KB < 0) {
         FIRST_LOOP_KB = kb;
     } else if (kb > FIRST_LOOP_KB * (1 + LIMITS.growth_percent / 100)) {

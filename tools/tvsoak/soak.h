@@ -28,6 +28,8 @@ struct SoakMemory {
     int64_t resident_kb = -1, anonymous_kb = -1, file_kb = -1, heap_used_kb = -1, heap_held_kb = -1;
 };
 SoakMemory soak_memory();
+// "resident N kB (anonymous N, files N, heap N of N held)"
+std::string soak_memory_text(const SoakMemory& memory);
 // Open file descriptors of this process.
 int32_t soak_open_files();
 // One report line: frames, percentiles, the longest frame, memory, open files, loops so far.

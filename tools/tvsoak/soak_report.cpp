@@ -45,6 +45,15 @@ int32_t soak_open_files() {
     return n - 1; // the listing's own descriptor
 }
 
+std::string soak_memory_text(const SoakMemory& m) {
+    char text[160];
+    std::snprintf(text, sizeof text, "resident %lld kB (anonymous %lld, files %lld, heap %lld of %lld held)",
+                  static_cast<long long>(m.resident_kb), static_cast<long long>(m.anonymous_kb),
+                  static_cast<long long>(m.file_kb), static_cast<long long>(m.heap_used_kb),
+                  static_cast<long long>(m.heap_held_kb));
+    return text;
+}
+
 std::string soak_report_line(int32_t index, const SoakWindow& window, const SoakMemory& memory, int32_t files,
                              int32_t loops) {
     auto ms = [](uint32_t us) { return us / 1000.0; };
@@ -52,13 +61,11 @@ std::string soak_report_line(int32_t index, const SoakWindow& window, const Soak
     char line[320];
     std::snprintf(
         line, sizeof line,
-        "soak: report %d: %zu frames, frame ms p50 %.1f p95 %.1f p99 %.1f longest %.1f, resident %lld kB "
-        "(anonymous %lld, files %lld, heap %lld of %lld held), %d open files, %d loops",
+        "soak: report %d: %zu frames, frame ms p50 %.1f p95 %.1f p99 %.1f longest %.1f, %s, %d open files, "
+        "%d loops",
         index, f.size(), ms(soak_percentile(f, 0.50)), ms(soak_percentile(f, 0.95)),
         ms(soak_percentile(f, 0.99)), ms(f.empty() ? 0 : *std::max_element(f.begin(), f.end())),
-        static_cast<long long>(memory.resident_kb), static_cast<long long>(memory.anonymous_kb),
-        static_cast<long long>(memory.file_kb), static_cast<long long>(memory.heap_used_kb),
-        static_cast<long long>(memory.heap_held_kb), files, loops);
+        soak_memory_text(memory).c_str(), files, loops);
     return line;
 }
 
