@@ -1,6 +1,5 @@
 #include <dirent.h>
 #include <malloc.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
