@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/config.h"
+#include "base/file_names.h"
 #include "base/files.h"
 #include "base/log.h"
 
@@ -11,7 +12,9 @@ namespace tv {
 int config_file_open(ListReader* reader) {
     std::string folder(reader->folder ? reader->folder : "");
     if (folder.empty() || folder.back() != '\\') folder += '\\';
-    bool configured = reader->config_key && config_has_value(reader->config_key);
+    // A configured name that leaves dat/ is refused, and the default name read in its place.
+    bool configured = reader->config_key && config_has_value(reader->config_key) &&
+                      file_name_inside_dat(reader->config_key, config_text(reader->config_key));
     for (;;) {
         std::string path = folder + (configured ? config_text(reader->config_key) : reader->default_name);
         uint8_t* block = nullptr;

@@ -23,8 +23,9 @@ struct Search {
 
 // Under dat/ the pattern is lower-cased and '\' becomes '/'; an absolute pattern is used as it is.
 Search search(const char* pattern, bool absolute) {
-    std::string path = absolute ? std::string(pattern) : file_dat_path(pattern);
     Search s;
+    if (!absolute && !file_name_inside_dat("file search", pattern)) return s;
+    std::string path = absolute ? std::string(pattern) : file_dat_path(pattern);
     size_t sep = path.find_last_of('/');
     s.folder = sep == std::string::npos ? std::string(".") : path.substr(0, sep + 1);
     std::string mask = sep == std::string::npos ? path : path.substr(sep + 1);

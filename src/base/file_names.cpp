@@ -36,10 +36,13 @@ bool file_name_stays_inside(const char* name) {
     return true;
 }
 
-bool file_name_inside_dat(const char* caller, const char* name) {
-    bool inside = file_name_stays_inside(name);
-    if (!inside) log("> files < %s refused, the name leaves dat/: %s", caller, name);
-    return inside;
+bool file_name_inside_dat(const char* where, const char* name, int32_t line) {
+    if (file_name_stays_inside(name)) return true;
+    if (line > 0)
+        log("> files < %s line %d refused, the name leaves dat/: %s", where, static_cast<int>(line), name);
+    else
+        log("> files < %s refused, the name leaves dat/: %s", where, name);
+    return false;
 }
 
 } // namespace tv

@@ -81,6 +81,7 @@ int open_pack_entry(uint32_t offset, int32_t size) {
 // Without bounded the pack entry's handle is the pack file itself (enough to test for existence).
 int open_resolved(const char* name, bool bounded) {
     if (file_name_absolute(name)) return open_file(name);
+    if (!file_name_inside_dat(bounded ? "file_open" : "file_exists", name)) return -1;
     RESOURCE_ERROR = 0;
     std::string key = file_pack_name(name);
     if (uint32_t offset = pack_entry_offset(key.c_str())) {
@@ -97,6 +98,8 @@ int open_resolved(const char* name, bool bounded) {
 int32_t file_read_all(const char* name, uint8_t** out, uint8_t absolute) {
     RESOURCE_ERROR = 0;
     *out = nullptr;
+    // A relative name never reaches past dat/, whoever formed it.
+    if (!absolute && !file_name_inside_dat("file_read_all", name)) return -1;
     int32_t len;
     std::string key = file_pack_name(name);
     uint32_t offset = absolute ? 0 : pack_entry_offset(key.c_str());

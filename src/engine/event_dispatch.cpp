@@ -139,7 +139,7 @@ void on_goto(Event* e) {
 }
 
 void on_music(Event* e) {
-    if (e->value) sound_music_play(e->value);
+    if (e->value) sound_music_play_named(e->value);
 }
 
 void on_music_replay(Event*) {

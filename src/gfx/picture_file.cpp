@@ -16,6 +16,7 @@ namespace tv {
 int file_load_picture(const char* name, Picture* picture) {
     // A flag left over from an earlier, unrelated failure must not fail this load.
     RESOURCE_ERROR = 0;
+    if (!file_name_inside_dat("file_load_picture", name)) return 1;
     std::string key = file_pack_name(name);
     uint32_t offset = pack_entry_offset(key.c_str());
     std::string path = offset ? std::string(PACK_PATH) : file_dat_path(name);

@@ -42,7 +42,7 @@ uint8_t* text_pack_bytes(uint32_t offset, int32_t size) {
 
 FontFace text_face_open_locked(const char* name) {
     std::string key = std::string("dat\\") + name;
-    if (key.size() >= FONT_FACE_KEY_LEN) return nullptr;
+    if (key.size() >= FONT_FACE_KEY_LEN || !file_name_inside_dat("font", name)) return nullptr;
     for (int32_t i = 0; i < FONT_FACE_COUNT; i++)
         if (key == FONT_FACES[i].path) return FONT_FACES[i].face;
     if (FONT_FACE_COUNT >= FONT_FACE_SLOTS || !TEXT_ENGINE) return nullptr;

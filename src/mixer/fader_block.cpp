@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/fields.h"
+#include "base/file_names.h"
 #include "base/files.h"
 #include "base/line_reader.h"
 #include "base/log.h"
@@ -47,8 +48,9 @@ bool fader_map_load(const std::string& path, uint8_t key) {
 } // namespace
 
 void fader_maps_load() {
+    const char* const list = "tarvelin\\fadermaps\\list.txt";
     uint8_t* text = nullptr;
-    int32_t length = file_read_all("tarvelin\\fadermaps\\list.txt", &text, 0);
+    int32_t length = file_read_all(list, &text, 0);
     if (length < 0) {
         fader_map_load("tarvelin\\motionblur\\mask.tga", 'q');
         return;
@@ -61,7 +63,7 @@ void fader_maps_load() {
         if (line[0] == 0 || line[0] == '#' || line[0] == ';') continue;
         std::string key = field_nth(line, 0, ' ', 1);
         std::string name = field_nth(line, 1, ' ', 1);
-        if (key.empty() || name.empty()) continue;
+        if (key.empty() || name.empty() || !file_name_inside_dat(list, name.c_str(), reader.line)) continue;
         std::string path = "tarvelin\\fadermaps\\" + name;
         if (path.size() > MAP_PATH_MAX) {
             log("ERROR (fader_init) >> map name too long: %s", name.c_str());

@@ -4,6 +4,7 @@
 
 #include "base/config.h"
 #include "base/file_check.h"
+#include "base/file_names.h"
 #include "base/log.h"
 #include "base/show_time.h"
 
@@ -40,6 +41,14 @@ void sound_music_play(const char* path) {
     if (start > 0) audio_channel_set_position(MUSIC_STREAM, uint64_t(start));
     if (config_has("music_loop")) audio_channel_flags(MUSIC_STREAM, AUDIO_SAMPLE_LOOP, AUDIO_SAMPLE_LOOP);
     logf("> MUSIC < playing stream %s", path);
+}
+
+void sound_music_play_named(const char* name) {
+    if (!file_name_stays_inside(name)) {
+        log("> MUSIC < %s refused, the name leaves the show's folder", name);
+        return;
+    }
+    sound_music_play(name);
 }
 
 void sound_music_stop() {

@@ -35,6 +35,9 @@ int64_t sound_music_start_byte(int32_t ms);
 // Starts the file (path as the configuration gives it, relative to the current folder) at
 // SHOW_TIME_OFFSET; a file that does not open leaves the show silent without a log line.
 void sound_music_play(const char* path);
+// The music a control script names: a name relative to the show's folder that stays inside it is
+// played; anything else is refused with a log line and the music goes on.
+void sound_music_play_named(const char* name);
 void sound_music_stop();
 void sound_music_rewind();
 // Position report of tracker music; no tracker music is offered, so there is nothing to report.

@@ -64,7 +64,7 @@ void pfx_font_rank_glyphs(int32_t font, int32_t glyph_count, int32_t cell_width,
 void pfx_load_fonts() {
     pfx_free_fonts();
     pfx_read_list(
-        "POSTEFFECTS-FONT", FONT_FOLDER, "file", "size",
+        "POSTEFFECTS-FONT", FONT_FOLDER, "file", "size", 1,
         [](int32_t line, const char* file, const char* size) {
             if (!file[0]) {
                 log("WARNING (pfx_load_fonts) >> line %d names no font, skipped", line);

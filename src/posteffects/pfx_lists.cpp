@@ -1,5 +1,8 @@
 #include "posteffects/pfx_lists.h"
 
+#include <string>
+
+#include "base/file_names.h"
 #include "base/list_reader.h"
 
 namespace tv {
@@ -11,6 +14,7 @@ constexpr uint32_t TEXT_ROOM = 261; // texts of up to 260 characters
 } // namespace
 
 void pfx_read_list(const char* owner, const char* folder, const char* first, const char* second,
+                   int32_t names,
                    const std::function<void(int32_t line, const char* a, const char* b)>& item) {
     ListReader list{};
     list.owner = owner;
@@ -22,9 +26,13 @@ void pfx_read_list(const char* owner, const char* folder, const char* first, con
                                  {LIST_TEXT, second, b, 0, 0, sizeof b},
                                  {LIST_END, nullptr, nullptr, 0, 0, 0}};
     if (!config_file_open(&list)) return;
+    const std::string list_name = std::string(folder) + list.default_name;
     for (int32_t line = 1;; ++line) {
         a[0] = b[0] = 0;
         if (!config_file_next(&list, columns)) break;
+        if ((names > 0 && !file_name_inside_dat(list_name.c_str(), a, line)) ||
+            (names > 1 && !file_name_inside_dat(list_name.c_str(), b, line)))
+            continue;
         item(line, a, b);
     }
     config_file_close(&list);

@@ -9,8 +9,11 @@ namespace tv {
 
 // item(line, first, second) gets each line's texts, read afresh for every line (a blank line gives two
 // empty texts, never the line before it; a text too long for its column is empty). Up to 1024 lines; a
-// line starting with '#' or ';' ends the list. A missing list is logged and gives no item.
+// line starting with '#' or ';' ends the list. A missing list is logged and gives no item. The first
+// `names` texts name files in the folder: a line with a name that leaves dat/ is refused with a log line
+// and gives no item.
 void pfx_read_list(const char* owner, const char* folder, const char* first, const char* second,
+                   int32_t names,
                    const std::function<void(int32_t line, const char* a, const char* b)>& item);
 
 } // namespace tv

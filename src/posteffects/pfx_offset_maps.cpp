@@ -115,7 +115,7 @@ void pfx_build_offset_map(int32_t map, int32_t* out, int32_t level, int32_t smoo
 
 void pfx_load_offset_maps() {
     pfx_free_offset_maps();
-    pfx_read_list("POSTEFFECTS-OFFSET", OFFSET_FOLDER, "file1", "file2",
+    pfx_read_list("POSTEFFECTS-OFFSET", OFFSET_FOLDER, "file1", "file2", 2,
                   [](int32_t line, const char* file1, const char* file2) {
                       if (!file1[0] || !file2[0]) {
                           log("WARNING (pfx_load_offset_maps) >> line %d names no pair of pictures, skipped",

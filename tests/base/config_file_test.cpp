@@ -28,6 +28,7 @@ TEST(ConfigFile, ConfiguredNameThenDefaultWithTheirLogLines) {
     config_clear();
     write_file("dat/tarvelin/posteffects/font/list.txt", "default.tga 8x8\n");
     write_file("dat/tarvelin/posteffects/font/mine.txt", "mine.tga 4x4\n");
+    write_file("outside.txt", "outside.tga 8x8\n"); // beside dat/, never read
     struct Case {
         const char* config;
         int result;
@@ -40,6 +41,8 @@ TEST(ConfigFile, ConfiguredNameThenDefaultWithTheirLogLines) {
          "POSTEFFECTS-FONT: can't open config: tarvelin\\posteffects\\font\\gone.txt defined by "
          "'pfx_fontlist'"},
         {"pfx_fontlist", 1, "default.tga 8x8", nullptr}, // a key without value names no file
+        {"pfx_fontlist=../../../../outside.txt", 1, "default.tga 8x8",
+         "> files < pfx_fontlist refused, the name leaves dat/: ../../../../outside.txt"},
     };
     for (const Case& c : cases) {
         config_clear();

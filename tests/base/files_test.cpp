@@ -4,17 +4,20 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 #include "base/file_fixture.h"
+#include "base/file_names.h"
 #include "base/files.h"
 #include "base/line_reader.h"
 #include "base/mem.h"
 #include "base/pack.h"
 #include "gfx/picture_file.h"
+#include "gfx/text_ttf.h"
 
 namespace tv {
 namespace {
@@ -153,6 +156,56 @@ TEST(Files, NamesThatLeaveDatAreRefused) {
     EXPECT_EQ(create_named("sub\\..x.txt", 0, "ok"), "dat/sub/..x.txt");
     file_delete("sub\\..X.txt");
     EXPECT_FALSE(std::filesystem::exists("dat/sub/..x.txt"));
+}
+
+// A relative name that leaves dat/ reaches no reader of the file layer, whoever formed it: each says
+// so once and reads nothing. A list's line is named with its number.
+TEST(Files, RelativeNamesThatLeaveDatAreNeverRead) {
+    TempFolder tmp;
+    write_file("victim.txt", "secret");
+    write_file("victim.tga", std::string(18, '\0'));
+    write_file("victim.ttf", "font");
+    std::filesystem::create_directories("dat/sub");
+    text_init();
+    const struct {
+        const char* name;
+        std::function<bool(const char*)> refused;
+        const char* where;
+    } readers[] = {
+        {"../victim.txt",
+         [](const char* n) {
+             uint8_t* block = nullptr;
+             return file_read_all(n, &block, 0) == -1 && block == nullptr;
+         },
+         "file_read_all"},
+        {"sub/../../victim.txt", [](const char* n) { return file_open(n) == -1; }, "file_open"},
+        {"sub\\..\\..\\victim.txt", [](const char* n) { return file_exists(n) == 0; }, "file_exists"},
+        {"../*.txt", [](const char* n) { return file_count_matches(n, 0) == 0; }, "file search"},
+        {"../*.txt", [](const char* n) { return file_match_name(n, 0, 0) == nullptr; }, "file search"},
+        {"../*.txt", [](const char* n) { return file_match_exists(n, 1) == 0; }, "file search"},
+        {"../victim.tga",
+         [](const char* n) {
+             Picture p{};
+             return file_load_picture(n, &p) == 1 && p.pixels == nullptr;
+         },
+         "file_load_picture"},
+        {"../victim.ttf", [](const char* n) { return text_face_open(n) == nullptr; }, "font"},
+    };
+    for (const auto& r : readers) {
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(r.refused(r.name)) << r.where << " " << r.name;
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(
+            contains(err, std::string("> files < ") + r.where + " refused, the name leaves dat/: " + r.name))
+            << err;
+        EXPECT_FALSE(contains(err, "FILEREAD ERROR")) << err; // one line says it
+    }
+    text_release();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(file_name_inside_dat("fonts\\list.txt", "/etc/victim", 3));
+    EXPECT_TRUE(file_name_inside_dat("fonts\\list.txt", "sub/in.txt", 4));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "> files < fonts\\list.txt line 3 refused, the name leaves dat/: /etc/victim\n");
 }
 
 TEST(Files, WildcardMatchesAreSortedNames) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/fields.h"
+#include "base/file_names.h"
 #include "base/files.h"
 #include "base/log.h"
 #include "gfx/picture_file.h"
@@ -33,9 +34,12 @@ bool pic_list_lines(const char* path, int32_t capacity, const std::function<bool
 }
 
 void pic_table_load_list(PicTable* t, const PicListRules& rules) {
+    int32_t number = 0;
     auto load = [&](const char* name) {
+        ++number;
         if (t->count >= t->capacity || t->own_count >= PIC_TABLE_OWN_MAX) return false;
         if (name[0] == 0 || (rules.skip_comments && (name[0] == '#' || name[0] == ';'))) return true;
+        if (!file_name_inside_dat(rules.list_path, name, number)) return true;
         // The line is lower-cased already, so the registered name is the one parameter lines give.
         const std::string path = std::string(rules.folder) + "\\" + name;
         Picture* p = &t->own[t->own_count];

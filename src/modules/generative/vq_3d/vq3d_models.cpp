@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/fields.h"
+#include "base/file_names.h"
 #include "base/files.h"
 #include "base/log.h"
 #include "base/mem.h"
@@ -85,18 +86,20 @@ void line_read(const char* line) {
 } // namespace
 
 void vq3d_models_read() {
+    const char* const list = "3dview\\list.txt";
     uint8_t* data = nullptr;
-    int32_t length = file_read_all("3dview\\list.txt", &data, 0);
+    int32_t length = file_read_all(list, &data, 0);
     if (length < 0 || !data) {
         std::free(data);
         return;
     }
     const char* text = reinterpret_cast<const char*>(data);
-    int32_t pos = 0;
+    int32_t pos = 0, number = 0;
     char line[LIST_LINE_CAPACITY];
     while (VQ3D_MODEL_COUNT < VQ3D_MODELS_MAX &&
            file_read_line_mem(text, &length, &pos, line, sizeof line, 0)) {
-        if (line[0] == ';') continue;
+        ++number;
+        if (line[0] == ';' || !file_name_inside_dat(list, field_first(line).c_str(), number)) continue;
         line_read(line);
     }
     std::free(data);

@@ -267,12 +267,15 @@ std::string aviplay_main_list_path() {
 }
 
 void aviplay_read_lists() {
-    if (config_has("aviplay_hd_list") && std::strcmp(config_text("aviplay_hd_list"), "<none>") != 0) {
+    if (config_has("aviplay_hd_list") && std::strcmp(config_text("aviplay_hd_list"), "<none>") != 0 &&
+        file_name_inside_dat("aviplay_hd_list", config_text("aviplay_hd_list"))) {
         const std::string hd = LIST_FOLDER + std::string(config_text("aviplay_hd_list"));
         log("AVIPLAY loading HD list %s", hd.c_str());
         if (!read_list(hd)) log("AVIPLAY_HD_LIST file %s NOT found!", hd.c_str());
     }
     if (config_has("aviplay_list") && std::strcmp(config_text("aviplay_list"), "<none>") == 0) return;
+    if (config_has("aviplay_list") && !file_name_inside_dat("aviplay_list", config_text("aviplay_list")))
+        return;
     const std::string main = aviplay_main_list_path();
     if (!read_list(main)) log("AVIPLAY_LIST file %s NOT found!", main.c_str());
 }

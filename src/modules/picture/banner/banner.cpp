@@ -33,10 +33,10 @@ const char* text_start(const TextEntry& e) {
     return reinterpret_cast<const char*>(e.text) + (e.unicode ? 2 : 0);
 }
 
-void add_text(const std::string& line) {
+void add_text(const std::string& line, const char* where, int32_t number) {
     if (BANNER_TEXT_COUNT >= TEXT_ENTRIES) return;
     TextEntry& e = BANNER_TEXTS[BANNER_TEXT_COUNT];
-    if (!text_list_line(line, "banner\\", "banner\\", &e)) return;
+    if (!text_list_line(line, where, number, "banner\\", "banner\\", &e)) return;
     FULL[BANNER_TEXT_COUNT] = {0, 0};
     ++BANNER_TEXT_COUNT; // a text that does not load still takes its entry
     if (!text_entry_load(&e)) return;
@@ -67,7 +67,7 @@ TextEntry* text_at(int32_t i) {
 int32_t text_count() {
     return BANNER_TEXT_COUNT;
 }
-constexpr TextTable TEXTS{text_at, text_count, add_text};
+constexpr TextTable TEXTS{text_at, text_count, add_text, "banner load"};
 
 void unplace(BannerState* st) {
     st->entry = st->pos_x = st->pos_y = -1;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/fields.h"
+#include "base/file_names.h"
 #include "base/files.h"
 #include "base/show_time.h"
 #include "gfx/picture_ops.h"
@@ -50,7 +51,7 @@ void text_show_parse(TextShow* show, const ModuleCall* call, const TextTable& ta
     } else if (l.name == "pos_y") {
         show->pos_y = util_atoi(l.value);
     } else if (l.name == "load") {
-        table.add(l.value);
+        table.add(l.value, table.load_name, 0);
     }
 }
 
@@ -77,7 +78,8 @@ void text_show_save(const TextShow* show, ModuleCall* call, const TextTable& tab
     module_writef(call, "time_show,%d", show->time_show);
 }
 
-bool text_list_line(const std::string& line, const char* folder, const char* font_folder, TextEntry* entry) {
+bool text_list_line(const std::string& line, const char* where, int32_t number, const char* folder,
+                    const char* font_folder, TextEntry* entry) {
     if (line.empty() || line[0] == ';' || line[0] == '#') return false;
     *entry = TextEntry{};
     entry->spacing = 1.1f;
@@ -88,11 +90,14 @@ bool text_list_line(const std::string& line, const char* folder, const char* fon
         const std::string field = field_nth(line, n, ' ', 0);
         if (field.empty()) break; // reading stops at the first empty field
         if (n == 1) {
+            if (!file_name_inside_dat(where, field.c_str(), number)) return false;
             copy_text(entry->path, sizeof entry->path, folder + field);
         } else if (field.find("name=") != std::string::npos) {
             copy_text(entry->name, sizeof entry->name, after_equals(field));
         } else if (field.find("font=") != std::string::npos) {
-            copy_text(entry->font, sizeof entry->font, font_folder + after_equals(field));
+            const std::string font = after_equals(field);
+            if (!file_name_inside_dat(where, font.c_str(), number)) return false;
+            copy_text(entry->font, sizeof entry->font, font_folder + font);
         } else if (field.find("size=") != std::string::npos) {
             entry->size = util_atoi(after_equals(field));
         } else if (field.find("spacing=") != std::string::npos) {
@@ -106,10 +111,11 @@ bool text_list_line(const std::string& line, const char* folder, const char* fon
     return true;
 }
 
-bool text_list_read(const char* path, void (*add)(const std::string& line)) {
+bool text_list_read(const char* path,
+                    void (*add)(const std::string& line, const char* where, int32_t number)) {
     std::vector<std::string> lines;
     if (!module_list_lines(path, TEXT_LINE_CHARS + 1, &lines)) return false;
-    for (const std::string& line : lines) add(line);
+    for (size_t i = 0; i < lines.size(); ++i) add(lines[i], path, static_cast<int32_t>(i + 1));
     return true;
 }
 

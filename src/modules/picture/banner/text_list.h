@@ -39,11 +39,13 @@ struct TextShow {
     uint8_t shown;
 };
 
-// A module's texts: the entry of an index below the count, and a list line to add.
+// A module's texts: the entry of an index below the count, and a list line to add (from the list named
+// where, at line number; or from a parameter line, number 0, where then being load_name).
 struct TextTable {
     TextEntry* (*at)(int32_t index);
     int32_t (*count)();
-    void (*add)(const std::string& line);
+    void (*add)(const std::string& line, const char* where, int32_t number);
+    const char* load_name; // "banner load"
 };
 
 // Parameter lines: "banner" (the first text of that name; the position back to the bottom centre),
@@ -56,10 +58,14 @@ void text_show_input(TextShow* show, const ModuleCall* call, const TextTable& ta
 void text_show_save(const TextShow* show, ModuleCall* call, const TextTable& table);
 
 // Fills the entry from one list line (trimmed, lower-cased); the texts' folder and the fonts' folder
-// end with a backslash. False for a line that names no text (empty, or a comment).
-bool text_list_line(const std::string& line, const char* folder, const char* font_folder, TextEntry* entry);
-// Reads the list's lines, each cut to TEXT_LINE_CHARS; false when the list cannot be read.
-bool text_list_read(const char* path, void (*add)(const std::string& line));
+// end with a backslash. False for a line that names no text (empty, or a comment), and for a line whose
+// text or font leaves dat/ (refused with a log line naming where and number, as file_name_inside_dat).
+bool text_list_line(const std::string& line, const char* where, int32_t number, const char* folder,
+                    const char* font_folder, TextEntry* entry);
+// Reads the list's lines, each cut to TEXT_LINE_CHARS, into add with the list's path and the line's
+// number; false when the list cannot be read.
+bool text_list_read(const char* path,
+                    void (*add)(const std::string& line, const char* where, int32_t number));
 // Loads the entry's text whole (text and text_length); false when the file is missing.
 bool text_entry_load(TextEntry* entry);
 // Releases the text and the picture and clears the entry.

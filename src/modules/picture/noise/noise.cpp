@@ -8,6 +8,7 @@
 
 #include "base/config.h"
 #include "base/fields.h"
+#include "base/file_names.h"
 #include "base/log.h"
 #include "base/numeric.h"
 #include "base/startup_state.h"
@@ -57,13 +58,16 @@ Picture* listed_picture(Picture* loaded) {
 
 void init(ModuleCall* call) {
     release();
-    const std::string list =
-        std::string("noise\\") + (config_has("noise_list") ? config_text("noise_list") : "list.txt");
+    const char* name = config_has("noise_list") ? config_text("noise_list") : "list.txt";
+    const std::string list = std::string("noise\\") + name;
     std::vector<std::string> lines;
-    if (!module_list_lines(list.c_str(), 512, &lines)) log("noise error access %s", list.c_str());
-    for (const std::string& line : lines) {
+    if (file_name_inside_dat("noise_list", name) && !module_list_lines(list.c_str(), 512, &lines))
+        log("noise error access %s", list.c_str());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
         if (NOISE_PICTURES.size() >= NOISE_MAX_PICTURES) break;
         if (line.empty() || line[0] == '#' || line[0] == ';') continue;
+        if (!file_name_inside_dat(list.c_str(), line.c_str(), static_cast<int32_t>(i + 1))) continue;
         const std::string path = "noise\\" + line;
         Picture loaded{};
         if (file_load_picture(path.c_str(), &loaded) != 0) {

@@ -164,6 +164,7 @@ void picblur_read_list(std::string_view prefix, uint8_t group, uint8_t on_use, i
     }
     const bool has_dir = config_has("picblur_dir") != 0;
     const std::string dir = configured_dir();
+    if (depth == 0 && !file_name_inside_dat("picblur_dir", dir.c_str())) return;
     const std::string list = has_dir ? "pictures\\" + dir + "\\" + std::string(prefix) + "list.txt"
                                      : "pictures\\" + std::string(prefix) + "list.txt";
     uint8_t* block = nullptr;
@@ -172,10 +173,11 @@ void picblur_read_list(std::string_view prefix, uint8_t group, uint8_t on_use, i
         log("picblur access error: %s", list.c_str());
         return;
     }
-    int32_t pos = 0;
+    int32_t pos = 0, number = 0;
     char line[256];
     while (entry_count < PICBLUR_MAX_ENTRIES &&
            file_read_line_mem(reinterpret_cast<const char*>(block), &size, &pos, line, sizeof line, 1)) {
+        ++number;
         if (line[0] == 0 || line[0] == '#' || line[0] == ';') continue;
         if (field_nth(line, 0, ',', 1) == "bank") {
             // bank,<group>,<subfolder>[,noload]: the sub-list, relative to the configured folder.
@@ -183,21 +185,26 @@ void picblur_read_list(std::string_view prefix, uint8_t group, uint8_t on_use, i
                 log("picblur > lists nested too deep, include skipped: %s", line);
                 continue;
             }
+            const std::string folder = field_nth(line, 2, ',', 1);
+            if (!file_name_inside_dat(list.c_str(), folder.c_str(), number)) continue;
             const uint8_t sub_group = static_cast<uint8_t>(util_atoi(field_nth(line, 1, ',', 1)));
             const uint8_t noload = field_nth(line, 3, ',', 1) == "noload" ? 1 : 0;
-            picblur_read_list(field_nth(line, 2, ',', 1) + "\\", sub_group, noload, depth + 1);
+            picblur_read_list(folder + "\\", sub_group, noload, depth + 1);
             continue;
         }
+        const std::string word = field_nth(line, 1, ' ', 1);
+        const bool browsing = word == "<browse>";
+        // What the line turns into a path: its picture, or the folder a browse entry steps through.
+        const std::string name = browsing ? field_nth(line, 2, ' ', 1) : word;
+        if (!file_name_inside_dat(list.c_str(), name.c_str(), number)) continue;
         PicblurEntry& e = entries[entry_count];
         e = PicblurEntry{};
         // Lists write "bank" and the letter: the fifth character is the bank.
         e.bank = std::strlen(line) >= 5 ? static_cast<char>(std::toupper(static_cast<uint8_t>(line[4]))) : 0;
         e.group = group;
-        const std::string word = field_nth(line, 1, ' ', 1);
-        if (word == "<browse>") {
+        if (browsing) {
             e.browse = 1;
-            copy_text(e.folder, sizeof e.folder, "pictures\\" + dir + "\\" + field_nth(line, 2, ' ', 1),
-                      "browse folder");
+            copy_text(e.folder, sizeof e.folder, "pictures\\" + dir + "\\" + name, "browse folder");
             browse_load_first(e);
             ++entry_count; // counted whether or not a file was found
             continue;
@@ -216,6 +223,7 @@ void picblur_load_line(std::string_view value) {
     PicblurEntry& e = entries[entry_count];
     e = PicblurEntry{};
     const std::string bank = field_nth(value, 0, ' ', 1), name = field_nth(value, 1, ' ', 1);
+    if (!file_name_inside_dat("picblur load", name.c_str())) return;
     e.bank = bank.empty() ? 0 : static_cast<char>(std::toupper(static_cast<uint8_t>(bank[0])));
     copy_text(e.name, sizeof e.name, name, "name");
     copy_text(e.path, sizeof e.path, name, "path");

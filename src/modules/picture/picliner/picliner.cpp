@@ -6,6 +6,7 @@
 
 #include "base/config.h"
 #include "base/fields.h"
+#include "base/file_names.h"
 #include "base/frames.h"
 #include "base/log.h"
 #include "base/numeric.h"
@@ -50,8 +51,9 @@ void attach(int32_t row) {
 
 void init() {
     pic_table_free(&table);
-    const std::string list =
-        std::string("picliner\\") + (config_has("picliner_list") ? config_text("picliner_list") : "list.txt");
+    const char* name = config_has("picliner_list") ? config_text("picliner_list") : "list.txt";
+    if (!file_name_inside_dat("picliner_list", name)) return;
+    const std::string list = std::string("picliner\\") + name;
     pic_table_load_list(
         &table, {list.c_str(), "picliner", 1, 1, "picliner error access %s", "picliner error load %s"});
 }

@@ -17,10 +17,10 @@ namespace {
 
 PoemvizState TEMPLATE{};
 
-void add_poem(const std::string& line) {
+void add_poem(const std::string& line, const char* where, int32_t number) {
     if (POEM_COUNT >= TEXT_ENTRIES) return;
     PoemEntry& p = POEMS[POEM_COUNT];
-    if (!text_list_line(line, "poemviz\\", "fonts\\", &p.text)) return;
+    if (!text_list_line(line, where, number, "poemviz\\", "fonts\\", &p.text)) return;
     poemviz_words_free(&p);
     ++POEM_COUNT; // a poem that does not load still takes its entry
     if (!text_entry_load(&p.text)) return;
@@ -83,7 +83,7 @@ TextEntry* poem_at(int32_t i) {
 int32_t poem_count() {
     return POEM_COUNT;
 }
-constexpr TextTable TEXTS{poem_at, poem_count, add_poem};
+constexpr TextTable TEXTS{poem_at, poem_count, add_poem, "poemviz load"};
 
 // The text keys, then '1' and '2' scatter the words of the row's poem.
 void input(const ModuleCall* call, PoemvizState* st) {

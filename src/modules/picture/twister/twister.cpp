@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/fields.h"
+#include "base/file_names.h"
 #include "base/log.h"
 #include "base/mem.h"
 #include "base/numeric.h"
@@ -49,10 +50,12 @@ void release() {
 
 void load_list() {
     std::vector<std::string> lines;
-    if (!module_list_lines("twister\\list.txt", 512, &lines)) return;
-    for (const std::string& line : lines) {
+    const char* const list = "twister\\list.txt";
+    if (!module_list_lines(list, 512, &lines)) return;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
         if (TWISTER_PICTURES.size() >= TWISTER_MAX_PICTURES) break;
-        if (line.empty()) continue;
+        if (line.empty() || !file_name_inside_dat(list, line.c_str(), static_cast<int32_t>(i + 1))) continue;
         const std::string path = "twister\\" + line;
         Picture loaded{};
         if (file_load_picture(path.c_str(), &loaded) != 0) {
