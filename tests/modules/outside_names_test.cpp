@@ -235,8 +235,8 @@ TEST(OutsideNames, NoReaderOpensAFileOutsideDat) {
     }
 }
 
-// What stays inside is read as before, a name with a sub-folder among it, while an absolute name
-// between those lines is refused.
+// Names that stay inside dat/, one with a sub-folder among them, load as before; an absolute name
+// between them is refused and opens nothing.
 TEST(OutsideNames, NamesInsideDatStillLoadAndAbsoluteNamesAreRefused) {
     TempFolder show;
     const std::string pic = tga_bytes(2, 2, 32, std::vector<uint32_t>(4, 0xFF102030u));

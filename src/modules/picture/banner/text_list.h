@@ -39,8 +39,8 @@ struct TextShow {
     uint8_t shown;
 };
 
-// A module's texts: the entry of an index below the count, and a list line to add (from the list named
-// where, at line number; or from a parameter line, number 0, where then being load_name).
+// A module's texts: the entry of an index below the count, and a list line to add with where it came
+// from (the list's path and the line's number, or load_name and 0 for a "load" parameter line).
 struct TextTable {
     TextEntry* (*at)(int32_t index);
     int32_t (*count)();
