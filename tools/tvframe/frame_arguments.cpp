@@ -50,9 +50,10 @@ bool png_name(const std::string& path) {
     return name.size() >= 4 && name.compare(name.size() - 4, 4, ".png") == 0;
 }
 
-} // namespace
-
-std::string frame_module_line_fault(const std::string& line) {
+// Why a configuration line cannot switch on the module it names, empty when it can or names none:
+// "source_<name>" (or "source_<name>_overcontrol") wants a source of the module table, "tool_<name>"
+// a tool.
+std::string module_line_fault(const std::string& line) {
     // The key as the configuration store keeps it: up to the '=', trimmed and in lower case.
     std::string key = line.substr(0, line.find_first_of("=\r\n"));
     field_trim_lower(key);
@@ -71,6 +72,8 @@ std::string frame_module_line_fault(const std::string& line) {
     return "";
 }
 
+} // namespace
+
 bool frame_arguments(int argc, char** argv, FrameArguments* args, int* exit_code) {
     std::vector<std::string> words;
     for (int i = 1; i < argc; ++i) {
@@ -87,7 +90,7 @@ bool frame_arguments(int argc, char** argv, FrameArguments* args, int* exit_code
                 args->script = absolute(value);
                 continue;
             }
-            const std::string fault = frame_module_line_fault(value);
+            const std::string fault = module_line_fault(value);
             if (!fault.empty()) return refuse(exit_code, "-c " + value + ": " + fault);
             args->config_lines.push_back(value);
             continue;

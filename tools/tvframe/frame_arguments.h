@@ -21,9 +21,4 @@ struct FrameArguments {
 // not ending in ".png", a "source_" or "tool_" line naming no module of that kind).
 bool frame_arguments(int argc, char** argv, FrameArguments* args, int* exit_code);
 
-// Why a configuration line cannot switch on the module it names, empty when it can or names none:
-// "source_<name>" (or "source_<name>_overcontrol") wants a source of the module table, "tool_<name>"
-// a tool.
-std::string frame_module_line_fault(const std::string& line);
-
 } // namespace tv
