@@ -17,15 +17,13 @@ void clock_reset() {
     SAVED_FRAME_COUNT = 0;
 }
 
-namespace {
-int32_t fixed_step_ms() {
+int32_t clock_fixed_step_ms() {
     return FPS_VIDEO > 0 ? 1000 / FPS_VIDEO : 40;
 }
-} // namespace
 
 void clock_update() {
     if (SAVING_FRAMES || FIXED_STEP) {
-        SHOW_TIME_MS += fixed_step_ms();
+        SHOW_TIME_MS += clock_fixed_step_ms();
     } else {
         int32_t now = CLOCK_TIMER();
         if (CLOCK_BASE == -1) CLOCK_BASE = now;
@@ -48,7 +46,7 @@ void clock_toggle_fixed_step() {
     if (!FIXED_STEP) {
         CLOCK_BASE = -1;
         SHOW_TIME_OFFSET = SHOW_TIME_MS;
-        PREV_STEP_TIME = SHOW_TIME_MS - fixed_step_ms();
+        PREV_STEP_TIME = SHOW_TIME_MS - clock_fixed_step_ms();
     } else {
         FPS_NOW = static_cast<float>(FPS_VIDEO);
     }

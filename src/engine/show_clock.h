@@ -2,6 +2,8 @@
 // frame rate readings.
 #pragma once
 
+#include <cstdint>
+
 #include "base/show_time.h"
 
 namespace tv {
@@ -12,6 +14,8 @@ void clock_reset();
 void clock_update();
 // The frame-rate part of the per-frame step: FPS_NOW from the time since the previous step.
 void clock_step_rate();
+// The show time one frame adds in fixed steps (frame saving or the fixed-step clock).
+int32_t clock_fixed_step_ms();
 // Leaves or enters the fixed-step clock without a jump in the show time.
 void clock_toggle_fixed_step();
 

@@ -58,6 +58,7 @@ inline const std::string BUILT_TVPACK = std::string(TV_BUILD_DIR) + "/tvpack";
 inline const std::string BUILT_TARVELIN = std::string(TV_BUILD_DIR) + "/tarvelin";
 inline const std::string BUILT_TVFRAME = std::string(TV_BUILD_DIR) + "/tvframe";
 inline const std::string BUILT_TVSOAK = std::string(TV_BUILD_DIR) + "/tvsoak";
+inline const std::string BUILT_TVCONTENT = std::string(TV_BUILD_DIR) + "/tvcontent";
 
 // With SDL's dummy drivers and the current folder as the runtime folder, so the single-instance lock
 // of one test's run never ends another's. With stop_after_ms the program is asked to end (SIGTERM)

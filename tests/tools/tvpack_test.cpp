@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <random>
 #include <spawn.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -108,6 +110,54 @@ TEST(Tvpack, BuildListExtractRoundTrip) {
     }
 }
 
+// Links are packed under their own names with what they lead to, wherever that lies; what is not a
+// file or a folder is skipped with a word; the pack unpacks whole and the program finds every entry.
+TEST(Tvpack, LinksArePackedUnderTheirOwnNames) {
+    TempFolder tmp;
+    namespace fs = std::filesystem;
+    write_file("real.txt", "outside the folder");
+    write_file("outer/c.txt", "in a folder outside");
+    write_file("src/sub/b.txt", "below");
+    fs::create_symlink("../real.txt", "src/link.txt");
+    fs::create_symlink(fs::absolute("real.txt"), "src/sub/far.txt");
+    fs::create_symlink("sub", "src/again");
+    fs::create_symlink("../outer", "src/outer");
+    fs::create_symlink("missing.txt", "src/dangling.txt");
+    fs::create_symlink("/dev/null", "src/null");
+    ASSERT_EQ(::mkfifo("src/fifo", 0600), 0);
+    Result built = run(TVPACK, {"build", "src", "tarvelin.dat"});
+    ASSERT_EQ(built.code, 0) << built.out;
+    EXPECT_TRUE(contains(built.out, "6 entries")) << built.out;
+    for (const char* skipped :
+         {"src/fifo (a FIFO)", "src/null (a device)", "src/dangling.txt (a link that leads nowhere)"})
+        EXPECT_TRUE(contains(built.out, std::string("tvpack: skipped ") + skipped)) << built.out;
+    EXPECT_FALSE(contains(run(TVPACK, {"list", "tarvelin.dat"}).out, ".."));
+
+    Result extracted = run(TVPACK, {"extract", "tarvelin.dat", "out"});
+    ASSERT_EQ(extracted.code, 0) << extracted.out;
+    const std::pair<const char*, const char*> files[] = {
+        {"link.txt", "outside the folder"},
+        {"sub\\far.txt", "outside the folder"},
+        {"sub\\b.txt", "below"},
+        {"again\\b.txt", "below"},
+        {"again\\far.txt", "outside the folder"},
+        {"outer\\c.txt", "in a folder outside"},
+    };
+    for (const auto& [name, bytes] : files) {
+        std::string path = std::string("out/") + name;
+        for (char& c : path) c = c == '\\' ? '/' : c;
+        EXPECT_EQ(read_file(path), bytes) << name;
+    }
+    ASSERT_EQ(pack_open("no-program"), 0);
+    for (const auto& [name, bytes] : files) {
+        uint8_t* block = nullptr;
+        int32_t len = file_read_all(name, &block, 0);
+        ASSERT_EQ(len, static_cast<int32_t>(std::strlen(bytes))) << name;
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(block), static_cast<size_t>(len)), bytes);
+        std::free(block);
+    }
+}
+
 // A copy of the program without any pack at its end.
 void copy_program(const std::string& to) {
     std::string bytes = read_file(TARVELIN);
@@ -186,11 +236,33 @@ TEST(Tvpack, RefusesWhatCannotBePackedOrUnpacked) {
     EXPECT_EQ(run(TVPACK, {"list", "dup/Name.txt"}).code, 1);
     EXPECT_EQ(run(TVPACK, {"frobnicate"}).code, 2);
 
+    // Links that lead back up make a loop; names a pack cannot hold as they stand.
+    write_file("loop/sub/a.txt", "");
+    std::filesystem::create_symlink("..", "loop/sub/up");
+    r = run(TVPACK, {"build", "loop", "loop.dat"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(contains(r.out, "loop/sub/up leads back to a folder it is in")) << r.out;
+    for (const char* name : {"..\\up.txt", "c:x.txt"}) {
+        std::filesystem::remove_all("odd");
+        write_file(std::string("odd/") + name, "");
+        r = run(TVPACK, {"build", "odd", "odd.dat"});
+        EXPECT_EQ(r.code, 1) << name;
+        EXPECT_TRUE(contains(r.out, "a name in a pack cannot hold")) << r.out;
+    }
+    write_file("both/a", "");
+    write_file("both/A/b.txt", "");
+    r = run(TVPACK, {"build", "both", "both.dat"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(contains(r.out, "a is the name of a file and of a folder")) << r.out;
+    for (const char* pack : {"loop.dat", "odd.dat", "both.dat"}) EXPECT_FALSE(std::filesystem::exists(pack));
+
+    // A pack with a name that leaves the folder is refused before any entry is written.
     write_file("evil.dat", test::pack_image({{"ok.txt", "fine", false}, {"..\\escaped.txt", "bad", false}}));
     r = run(TVPACK, {"extract", "evil.dat", "out"});
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(contains(r.out, "entry name leaves the folder")) << r.out;
     EXPECT_FALSE(std::filesystem::exists("escaped.txt"));
+    EXPECT_FALSE(std::filesystem::exists("out/ok.txt"));
 }
 
 } // namespace

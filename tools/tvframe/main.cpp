@@ -1,16 +1,14 @@
 // tvframe [-c LINE]... [-s SCRIPT] SHOWDIR TIME_MS OUT.png: plays the show in SHOWDIR headless, in
-// fixed 40 ms steps and without sound, up to the given show time, and writes that frame's output
-// picture as a PNG file. Each -c adds a configuration line before the built-in ones (so a module
-// outside the built-in configuration loads with its "source_<name>" line); -s plays the script file
-// SCRIPT in place of the show's own.
+// fixed 40 ms steps and without sound, up to the given show time (whole milliseconds), and writes
+// that frame's output picture as a PNG file. Each -c adds a configuration line before the built-in
+// ones (so a module outside the built-in configuration loads with its "source_<name>" line); -s plays
+// the script file SCRIPT in place of the show's own. Arguments it cannot use end it with 2 and the
+// usage (frame_arguments.h); a show whose time does not reach the asked time ends it with 1.
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "base/config.h"
 #include "base/engine_settings.h"
@@ -24,46 +22,25 @@
 #include "engine/replay.h"
 #include "engine/show_clock.h"
 #include "engine/startup.h"
+#include "frame_arguments.h"
 #include "png_write.h"
 
-namespace {
-
-int usage() {
-    std::fprintf(stderr, "usage: tvframe [-c CONFIG_LINE]... [-s SCRIPT] SHOWDIR TIME_MS OUT.png\n");
-    return 2;
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
-    std::vector<std::string> config_lines, args;
-    std::string script;
-    for (int i = 1; i < argc; ++i) {
-        const bool option = std::strcmp(argv[i], "-c") == 0 || std::strcmp(argv[i], "-s") == 0;
-        if (!option) {
-            args.emplace_back(argv[i]);
-            continue;
-        }
-        if (i + 1 >= argc) return usage();
-        if (argv[i][1] == 'c')
-            config_lines.emplace_back(argv[++i]);
-        else
-            script = std::filesystem::absolute(argv[++i]).string();
-    }
-    if (args.size() != 3) return usage();
-    std::string out = std::filesystem::absolute(args[2]).string();
-    int32_t until = std::atoi(args[1].c_str());
+    tv::FrameArguments args;
+    int code = 0;
+    if (!tv::frame_arguments(argc, argv, &args, &code)) return code;
+    const std::string& script = args.script;
     if (!script.empty() && !std::filesystem::is_regular_file(script)) {
         std::fprintf(stderr, "tvframe: no script %s\n", script.c_str());
         return 1;
     }
-    if (::chdir(args[0].c_str()) != 0) {
-        std::fprintf(stderr, "tvframe: cannot enter %s\n", args[0].c_str());
+    if (::chdir(args.show_dir.c_str()) != 0) {
+        std::fprintf(stderr, "tvframe: cannot enter %s\n", args.show_dir.c_str());
         return 1;
     }
     tv::START_WINDOWED = 1;
     for (const char* line : {"log", "nosound", "noloader", "fps25", "fps_nolimit"}) tv::config_add_line(line);
-    for (const std::string& line : config_lines) tv::config_add_line(line.c_str());
+    for (const std::string& line : args.config_lines) tv::config_add_line(line.c_str());
     tv::REPLAY_FILE = script;
     if (tv::pack_open("tarvelin.dat") != 0) return 1;
     tv::config_load();
@@ -73,7 +50,22 @@ int main(int argc, char** argv) {
     // Every channel on this thread, in the same order each run: the mixer renders them on demand.
     tv::RENDER_THREADS = 0;
     tv::render_workers_start(0);
-    while (tv::SHOW_TIME_MS.load() < until && tv::QUIT_STATE.load() != 2) tv::core_frame();
+    // A script that jumps back before the asked time would play for ever. No show honestly takes more
+    // than four times the frames the time needs in fixed steps, and 100 more for a short time.
+    const int32_t until = args.until_ms;
+    const int64_t bound = 4 * (int64_t{until} / tv::clock_fixed_step_ms() + 1) + 100;
+    int64_t frames = 0;
+    while (tv::SHOW_TIME_MS.load() < until && tv::QUIT_STATE.load() != 2) {
+        if (frames++ == bound) {
+            std::fprintf(stderr,
+                         "tvframe: after %lld frames the show time is %d ms, short of %d ms: the script "
+                         "goes back in time before it\n",
+                         static_cast<long long>(bound), tv::SHOW_TIME_MS.load(), until);
+            return 1;
+        }
+        tv::core_frame();
+    }
+    const std::string& out = args.out;
     if (!tv::png_write(out.c_str(), tv::OUTPUT_FRAME, tv::FRAME_WIDTH, tv::FRAME_HEIGHT)) {
         std::fprintf(stderr, "tvframe: cannot write %s\n", out.c_str());
         return 1;

@@ -1,12 +1,11 @@
-// Packing a folder: every regular file below it, named by its relative path in lower case with '\'
-// separators, in name order. Files that the program reads in place are stored plain.
+// Packing a folder: every file below it (tvpack_folder.cpp), named by its path inside the folder in
+// lower case with '\' separators, in name order. Files that the program reads in place are stored plain.
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
+#include <set>
+#include <string>
 #include <vector>
 
-#include "base/fields.h"
 #include "base/pack_write.h"
 #include "tvpack.h"
 
@@ -23,39 +22,30 @@ bool stored_plain(const std::string& name) {
     return false;
 }
 
-std::string pack_name(const std::filesystem::path& relative) {
-    std::string name = relative.generic_string();
-    for (char& c : name) c = c == '/' ? '\\' : util_tolower(c);
-    return name;
+// A name that is also the folder of another entry, which could not be unpacked (a file cannot be a
+// folder too); empty when there is none.
+std::string file_and_folder(const std::vector<PackWriteEntry>& entries) {
+    std::set<std::string> names;
+    for (const PackWriteEntry& e : entries) names.insert(e.name);
+    for (const PackWriteEntry& e : entries)
+        for (size_t sep = e.name.find('\\'); sep != std::string::npos; sep = e.name.find('\\', sep + 1))
+            if (names.count(e.name.substr(0, sep))) return e.name.substr(0, sep);
+    return "";
 }
 
 } // namespace
 
 int tvpack_build(const std::string& folder, const std::string& out) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (!fs::is_directory(folder, ec)) {
-        std::fprintf(stderr, "tvpack: %s is not a folder\n", folder.c_str());
-        return 1;
-    }
+    std::vector<TvpackFile> files;
+    if (!tvpack_folder_files(folder, out, &files)) return 1;
     std::vector<PackWriteEntry> entries;
-    fs::recursive_directory_iterator it(folder, ec), end;
-    for (; !ec && it != end; it.increment(ec)) {
-        std::error_code file_ec;
-        if (!it->is_regular_file(file_ec)) continue;
-        // A pack written into the folder earlier is not packed again.
-        if (fs::equivalent(it->path(), out, file_ec)) continue;
-        PackWriteEntry e{pack_name(fs::relative(it->path(), folder)), "", false};
-        if (!tvpack_read_file(it->path().string(), &e.data)) {
-            std::fprintf(stderr, "tvpack: cannot read %s\n", it->path().c_str());
+    for (const TvpackFile& f : files) {
+        PackWriteEntry e{f.name, "", stored_plain(f.name)};
+        if (!tvpack_read_file(f.path, &e.data)) {
+            std::fprintf(stderr, "tvpack: cannot read %s\n", f.path.c_str());
             return 1;
         }
-        e.plain = stored_plain(e.name);
         entries.push_back(std::move(e));
-    }
-    if (ec) {
-        std::fprintf(stderr, "tvpack: cannot list %s: %s\n", folder.c_str(), ec.message().c_str());
-        return 1;
     }
     std::sort(entries.begin(), entries.end(),
               [](const PackWriteEntry& a, const PackWriteEntry& b) { return a.name < b.name; });
@@ -64,6 +54,10 @@ int tvpack_build(const std::string& folder, const std::string& out) {
             std::fprintf(stderr, "tvpack: two files share the name %s\n", entries[j].name.c_str());
             return 1;
         }
+    }
+    if (const std::string both = file_and_folder(entries); !both.empty()) {
+        std::fprintf(stderr, "tvpack: %s is the name of a file and of a folder\n", both.c_str());
+        return 1;
     }
     std::string image, error;
     if (!pack_build_image(entries, &image, &error)) {

@@ -56,13 +56,17 @@ int tvpack_list(const std::string& pack) {
 int tvpack_extract(const std::string& pack, const std::string& folder) {
     namespace fs = std::filesystem;
     if (!open_pack(pack)) return 1;
-    std::set<std::string> done;
+    // Every name is checked before anything is written, so a pack refused leaves nothing behind.
     for (int32_t j = 0; j < PACK_TABLES.count; ++j) {
         const char* name = PACK_TABLES.names[j];
         if (!file_name_stays_inside(name) || name[0] == 0) {
-            std::fprintf(stderr, "tvpack: entry name leaves the folder, not written: %s\n", name);
+            std::fprintf(stderr, "tvpack: entry name leaves the folder, nothing written: %s\n", name);
             return 1;
         }
+    }
+    std::set<std::string> done;
+    for (int32_t j = 0; j < PACK_TABLES.count; ++j) {
+        const char* name = PACK_TABLES.names[j];
         if (!done.insert(name).second) continue; // the program reads only the first of two equal names
         std::string relative(name);
         for (char& c : relative) c = c == '\\' ? '/' : c;

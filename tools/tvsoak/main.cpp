@@ -7,8 +7,10 @@
 // the memory grew by more than the given percent (default 1), with the program's own code when that is
 // not 0, else with 0.
 #include <atomic>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -81,32 +83,58 @@ void frame_done() {
     }
 }
 
-bool read_arguments(int argc, char** argv) {
-    if (argc < 2 || (argc % 2) != 0) return false;
-    LIMITS.seconds = std::atof(argv[1]);
-    for (int i = 2; i + 1 < argc; i += 2) {
-        std::string name = argv[i];
-        double v = std::atof(argv[i + 1]);
-        if (name == "--report-ms")
-            LIMITS.report_ms = static_cast<int32_t>(v);
-        else if (name == "--frame-limit-ms")
-            LIMITS.frame_limit_ms = v;
-        else if (name == "--growth-percent")
-            LIMITS.growth_percent = v;
-        else
-            return false;
+constexpr const char* USAGE =
+    "usage: tvsoak SECONDS [--report-ms N] [--frame-limit-ms N] [--growth-percent P]\n";
+
+// A decimal number written out in full ("2", "0.5", "-100"), no exponent, infinity or blanks.
+bool read_number(const char* text, double* value) {
+    const char* end = text + std::strlen(text);
+    auto [p, ec] = std::from_chars(text, end, *value, std::chars_format::fixed);
+    return *text != 0 && ec == std::errc() && p == end && std::isfinite(*value);
+}
+
+// -1 when the show is to be played, else the exit code: 0 after the usage for "-h" or "--help", 2
+// after a message and the usage for what cannot be used (a time that is not a number above 0, a
+// frame limit below 0, an option it does not know).
+int read_arguments(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "--help") == 0) {
+            std::printf("%s", USAGE);
+            return 0;
+        }
     }
-    return LIMITS.seconds > 0 && LIMITS.report_ms > 0;
+    auto refuse = [](const std::string& why) {
+        std::fprintf(stderr, "tvsoak: %s\n%s", why.c_str(), USAGE);
+        return 2;
+    };
+    if (argc < 2) return refuse("wants the seconds to play");
+    if (!read_number(argv[1], &LIMITS.seconds) || LIMITS.seconds <= 0)
+        return refuse(std::string("the seconds to play are a number above 0: ") + argv[1]);
+    for (int i = 2; i < argc; i += 2) {
+        const std::string name = argv[i];
+        if (name != "--report-ms" && name != "--frame-limit-ms" && name != "--growth-percent")
+            return refuse("unknown option " + name);
+        double v = 0;
+        if (i + 1 >= argc || !read_number(argv[i + 1], &v))
+            return refuse(name + " wants a number" + (i + 1 < argc ? std::string(": ") + argv[i + 1] : ""));
+        if (name == "--report-ms") {
+            if (v < 1 || v > INT32_MAX || v != static_cast<int32_t>(v))
+                return refuse("--report-ms is whole milliseconds above 0: " + std::string(argv[i + 1]));
+            LIMITS.report_ms = static_cast<int32_t>(v);
+        } else if (name == "--frame-limit-ms") {
+            if (v < 0) return refuse("--frame-limit-ms is 0 or more: " + std::string(argv[i + 1]));
+            LIMITS.frame_limit_ms = v;
+        } else {
+            LIMITS.growth_percent = v; // below 0 too, so that any memory at all breaks the run
+        }
+    }
+    return -1;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!read_arguments(argc, argv)) {
-        std::fprintf(stderr,
-                     "usage: tvsoak SECONDS [--report-ms N] [--frame-limit-ms N] [--growth-percent P]\n");
-        return 2;
-    }
+    if (const int code = read_arguments(argc, argv); code >= 0) return code;
     tv::CORE_FRAME_DONE_HOOK = frame_done;
     // The show ends once its time is up, as if asked to.
     std::atomic<bool> ended{false};
