@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/config.h"
@@ -40,7 +41,8 @@ struct FakeCall {
     int key = 0;
     int code = 0;
     uint8_t ctrl = 0, lctrl = 0, rctrl = 0, alt = 0, shift = 0;
-    std::string line; // command 6: the parameter line
+    std::string line;                                    // command 6: the parameter line
+    std::thread::id thread = std::this_thread::get_id(); // the thread the command ran on
 };
 
 // The call as a test module or the test posteffects saw it.
