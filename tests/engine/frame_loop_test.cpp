@@ -14,13 +14,16 @@
 #include "base/file_fixture.h"
 #include "base/frames.h"
 #include "base/mixer_flags.h"
+#include "base/snap_requests.h"
 #include "base/startup_state.h"
 #include "engine/engine_init.h"
+#include "engine/mixer_keys.h"
 #include "engine/module_fakes.h"
 #include "engine/module_host.h"
 #include "engine/render_workers.h"
 #include "engine/show_clock.h"
 #include "engine/small_engine.h"
+#include "gui/panel.h"
 #include "mixer/fader_block.h"
 #include "mixer/mixer_state.h"
 #include "platform/input_devices.h"
@@ -144,13 +147,17 @@ TEST_F(UnloadFrame, TheRowIsEmptiedOnTheEngineThreadInTheFrameOfTheRequest) {
 namespace tv {
 namespace {
 
-// Esc while loading: the next loading step stops the start-up.
-TEST(EngineLoading, AbortStopsAtTheNextStep) {
-    test::TempFolder folder;
+void nosound_160x120() {
     config_clear();
     config_add_line("nosound");
     FRAME_WIDTH = 160;
     FRAME_HEIGHT = 120;
+}
+
+// Esc while loading: the next loading step stops the start-up.
+TEST(EngineLoading, AbortStopsAtTheNextStep) {
+    test::TempFolder folder;
+    nosound_160x120();
     LOADING_ABORTED = 1;
     EXPECT_FALSE(engine_loading_step());
     EXPECT_FALSE(engine_init());
@@ -158,6 +165,34 @@ TEST(EngineLoading, AbortStopsAtTheNextStep) {
     EXPECT_TRUE(engine_loading_step());
     fft_track_free();
     engine_free_frames();
+    config_clear();
+}
+
+// A second start in one process begins with the keys and the GUI's flags at rest: no command line
+// half typed (which would swallow every key), no browsing position, no snapshot flash.
+TEST(EngineInit, ClearsTheKeyAndPanelFlagsBesideTheInputRecord) {
+    test::TempFolder folder;
+    nosound_160x120();
+    COMMAND_LINE_MODE = 1;
+    COMMAND_LINE_ACTIVE = 1;
+    std::snprintf(COMMAND_LINE_TEXT, sizeof COMMAND_LINE_TEXT, "00:00:01.000,end");
+    TYPED_CHAR_HOOK = mixer_type_char;
+    BROWSE_INDEX = 3;
+    RIGHT_KEY_TIME = 900;
+    GUI_KEYS_TAKEN = 1;
+    GUI_SNAP_REQUEST = 5;
+    GUI_STATE_SNAP_REQUEST = 7;
+    ASSERT_TRUE(engine_init());
+    EXPECT_EQ(COMMAND_LINE_MODE, 0);
+    EXPECT_EQ(COMMAND_LINE_ACTIVE, 0);
+    EXPECT_EQ(COMMAND_LINE_TEXT[0], 0);
+    EXPECT_EQ(TYPED_CHAR_HOOK, nullptr);
+    EXPECT_EQ(BROWSE_INDEX, 0);
+    EXPECT_EQ(RIGHT_KEY_TIME, 0);
+    EXPECT_EQ(GUI_KEYS_TAKEN, 0);
+    EXPECT_EQ(GUI_SNAP_REQUEST, 0);
+    EXPECT_EQ(GUI_STATE_SNAP_REQUEST, 0);
+    engine_release();
     config_clear();
 }
 
