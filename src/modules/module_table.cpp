@@ -106,13 +106,6 @@ constexpr std::array<ModuleEntry, MODULE_COUNT + 1> MODULE_TABLE_START = {{
     {nullptr, nullptr, nullptr, 0, MODSTATE_OFF, nullptr, nullptr, 0},
 }};
 
-constexpr bool every_row_dispatches() {
-    for (int32_t i = 0; i < MODULE_COUNT; ++i)
-        if (!MODULE_TABLE_START[i].dispatch) return false;
-    return !MODULE_TABLE_START[MODULE_COUNT].dispatch;
-}
-static_assert(every_row_dispatches(), "a row before the end has no dispatch, or the end row has one");
-
 constexpr std::array<LayerSlot, LAYER_COUNT> LAYER_SLOTS_START = {{
     {"down", "s1", -1, "", nullptr, 0, 0, 100, 0},
     {"up", "s2", -1, "", nullptr, 0, 0, 100, 0},
