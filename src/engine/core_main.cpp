@@ -18,6 +18,7 @@
 #include "os/process_start.h"
 #include "os/video_thread.h"
 #include "os/window.h"
+#include "platform/display_list.h"
 #include "platform/windows.h"
 
 namespace tv {
@@ -50,6 +51,10 @@ int core_show() {
 } // namespace
 
 int core_main(int argc, char** argv) {
+    // First of all: the empty display list, deleted again at process exit (with the key-character
+    // measure that goes with it), and the display-list defaults.
+    display_list_static_init();
+    display_list_defaults();
     // Before any file is opened: the standard descriptors, the pipe and the termination signals.
     OS_QUIT_HANDLER = [] { QUIT_STATE = 2; };
     os_process_start();

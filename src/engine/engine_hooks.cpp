@@ -54,14 +54,10 @@ void tick(int32_t elapsed, int32_t t20) {
             m.dispatch(MODCMD_TICK, &tool);
         }
     }
-    if (OVERCONTROL_MODULE > 0 && OVERCONTROL_MODULE < MODULE_COUNT &&
-        MODULE_TABLE[OVERCONTROL_MODULE].dispatch) {
-        ModuleCall over{};
-        over.arg = &INPUT_EVENT;
-        over.time_ms = static_cast<uint8_t>(t20);
-        over.layer_state = MODULE_TABLE[OVERCONTROL_MODULE].state;
-        MODULE_TABLE[OVERCONTROL_MODULE].dispatch(MODCMD_TICK, &over);
-    }
+    ModuleCall over{};
+    over.arg = &INPUT_EVENT;
+    over.time_ms = static_cast<uint8_t>(t20);
+    module_send_overcontrol(MODCMD_TICK, &over);
     for (int32_t c = 0; c < 4; ++c) {
         ModuleCall pfx{};
         pfx.arg = &INPUT_EVENT;

@@ -7,12 +7,14 @@
 #include "base/frames.h"
 #include "base/log.h"
 #include "base/mixer_flags.h"
+#include "base/snap_requests.h"
 #include "base/startup_state.h"
 #include "control/event.h"
 #include "control/midi_mapper.h"
 #include "control/script_defines.h"
 #include "engine/engine_hooks.h"
 #include "engine/live_screen_hooks.h"
+#include "engine/mixer_keys.h"
 #include "engine/module_host.h"
 #include "engine/replay.h"
 #include "gfx/gfx_init.h"
@@ -22,6 +24,7 @@
 #include "gfx/registry.h"
 #include "gfx/row_table.h"
 #include "gfx/text_ttf.h"
+#include "gui/panel.h"
 #include "mixer/fader_block.h"
 #include "mixer/mixer_output.h"
 #include "mixer/mixer_state.h"
@@ -51,8 +54,10 @@ void load_output_shader() {
     }
 }
 
-// The pointer of the current input and of all seven views at the frame's centre.
-void centre_pointers() {
+// The input record cleared, with the pointer of the current input and of all seven views at the
+// frame's centre, and the key and panel flags beside it cleared: the mixer keys' state, the GUI's
+// keys-taken flag and its snapshot flashes.
+void input_record_start() {
     INPUT_EVENT = InputEvent{};
     int32_t x = FRAME_WIDTH / 2, y = FRAME_HEIGHT / 2;
     ENGINE_POINTER = InputPointer{};
@@ -63,6 +68,10 @@ void centre_pointers() {
         INPUT_SETS.x[i] = x;
         INPUT_SETS.y[i] = y;
     }
+    mixer_keys_clear();
+    GUI_KEYS_TAKEN = 0;
+    GUI_SNAP_REQUEST = 0;
+    GUI_STATE_SNAP_REQUEST = 0;
 }
 
 } // namespace
@@ -110,7 +119,7 @@ bool engine_init() {
     }
     load_output_shader();
     engine_settings_shift();
-    centre_pointers();
+    input_record_start();
     MIXER_LAYOUT = 0;
     sound_tracker_reset();
     MUSIC_KIND = MUSIC_NONE;

@@ -132,8 +132,12 @@ void core_frame() {
     clock_update();
     mixer_fader_automation();
     if (render_workers_count() > 0) render_phase();
+    // A module that asked to go while its channel rendered leaves its row here, on the engine thread,
+    // once no channel renders: after the render phase, and after the compose's renders on demand.
+    module_finish_unloads();
     mixer_fader_swap_prev();
     engine_step();
+    module_finish_unloads();
     FPS_SUM += FPS_NOW;
     FRAME_COUNT += 1;
     live_screen_engine_draw();

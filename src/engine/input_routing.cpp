@@ -1,8 +1,6 @@
 #include "engine/input_routing.h"
 
-#include <atomic>
-
-#include "base/log.h"
+#include "base/module_call.h"
 #include "control/event.h"
 #include "engine/key_routing.h"
 #include "engine/mixer_keys.h"
@@ -18,23 +16,15 @@ namespace tv {
 
 namespace {
 
-// One log line per missing service.
-void not_built(std::atomic<bool>& logged, const char* what) {
-    if (!logged.exchange(true)) log("> input < %s is not built yet", what);
-}
-
-std::atomic<bool> LOG_OVER{false}, LOG_ABORT{false};
-
+// Keys that go to the triggers also reach the overcontrol module, when one is set.
 void overcontrol_input() {
-    if (OVERCONTROL_MODULE == 0) return;
-    not_built(LOG_OVER, "the overcontrol module's input");
+    ModuleCall call{};
+    call.arg = &INPUT_EVENT;
+    module_send_overcontrol(MODCMD_INPUT, &call);
 }
 // The key processing and the joystick poll fire their triggers with the trigger check.
 void fire_triggers(uint8_t kind) {
     trigger_fire(kind, trigger_check);
-}
-void loading_abort() {
-    not_built(LOG_ABORT, "the splash stop and the instance lock release");
 }
 
 } // namespace
@@ -54,8 +44,7 @@ void input_routing_install() {
                              gui_app_command,
                              gui_widget_holds_input,
                              gui_text_entry,
-                             gui_preview_offset,
-                             loading_abort};
+                             gui_preview_offset};
 }
 
 } // namespace tv

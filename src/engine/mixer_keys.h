@@ -33,6 +33,9 @@ extern int32_t RIGHT_KEY_TIME;
 extern std::atomic<uint8_t> DISPLAY_REBUILD_REQUEST;
 
 void mixer_hotkeys();
+// The keys' own state back to the start: no command line (nor its typed-character hook), browsing
+// from the first state file, no right Ctrl + Right press remembered.
+void mixer_keys_clear();
 void mixer_type_char(char ch);
 void mixer_fader_key(int32_t set);
 // On the display thread: rebuilds the displays when the key asked for it.

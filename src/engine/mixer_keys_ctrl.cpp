@@ -17,6 +17,7 @@
 #include "mixer/mixer_midi.h"
 #include "mixer/mixer_state.h"
 #include "platform/display_list.h"
+#include "platform/input_devices.h"
 #include "platform/music.h"
 
 namespace tv {
@@ -91,6 +92,15 @@ void mixer_display_poll() {
     display_release_all();
     display_recreate();
     display_recreate_output();
+}
+
+void mixer_keys_clear() {
+    COMMAND_LINE_MODE = 0;
+    COMMAND_LINE_ACTIVE = 0;
+    std::memset(COMMAND_LINE_TEXT, 0, sizeof COMMAND_LINE_TEXT);
+    TYPED_CHAR_HOOK = nullptr;
+    BROWSE_INDEX = 0;
+    RIGHT_KEY_TIME = 0;
 }
 
 void mixer_type_char(char ch) {

@@ -214,6 +214,14 @@ void module_send_pfx(int32_t channel, uint8_t command, ModuleCall* call) {
     LAYER_SLOTS[channel].pfx_status = call->pfx_status;
 }
 
+int32_t module_send_overcontrol(uint8_t command, ModuleCall* call) {
+    const int32_t m = OVERCONTROL_MODULE;
+    if (m <= 0 || m >= MODULE_COUNT || !MODULE_TABLE[m].dispatch) return -1;
+    call->layer_state = MODULE_TABLE[m].state;
+    MODULE_TABLE[m].dispatch(command, call);
+    return 0;
+}
+
 void module_attach(int32_t row) {
     ModuleEntry* e = row_entry(row);
     if (!e) return;

@@ -29,6 +29,9 @@ void module_pfx_init();
 // unload detaches at once.
 int32_t module_send(int32_t row, uint8_t command, ModuleCall* call);
 void module_send_pfx(int32_t channel, uint8_t command, ModuleCall* call);
+// Sends a command to the overcontrol module, when one is set: on no row, with the module's own state
+// record as its state. -1 when none is set, else 0.
+int32_t module_send_overcontrol(uint8_t command, ModuleCall* call);
 
 void module_attach(int32_t row);
 void module_detach(int32_t row);

@@ -1,8 +1,8 @@
-// What the GUI asks of the layers above it and of services still to come: the editing copies of the
-// edited row's module state and of the edited channel's posteffect settings, the mixer's hue wheel,
-// the posteffects' all-generators switch, the MIDI touch pad and the MIDI mapper's key queries. The
-// engine installs what exists at start-up; the rest answer as "off" and say once that they are not
-// built yet.
+// What the GUI asks of the layers above it: the editing copies of the edited row's module state and of
+// the edited channel's posteffect settings, the mixer's hue wheel, the posteffects' all-generators
+// switch, the MIDI touch pad and the MIDI mapper's key queries. The engine installs them at start-up;
+// until it has (a GUI running without the engine), each answers "off" and the first question to a
+// service says so once in the log.
 #pragma once
 
 #include <cstdint>
@@ -30,7 +30,7 @@ struct GuiHooks {
 };
 extern GuiHooks GUI_HOOKS;
 
-// Back to the hooks that do nothing.
+// Back to the hooks of a GUI without the engine, which answer "off".
 void gui_hooks_clear();
 
 } // namespace tv

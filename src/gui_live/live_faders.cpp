@@ -7,6 +7,7 @@
 #include "base/show_time.h"
 #include "control/event.h"
 #include "gui/gui_draw.h"
+#include "gui/gui_flags.h"
 #include "gui_live/live_gen_row.h"
 #include "gui_live/live_layout.h"
 #include "gui_live/live_screen.h"
@@ -189,7 +190,7 @@ void map_3rd_set(int32_t v) {
 }
 void invert_click() {
     MIXER.fader[0].invert = 1;
-    for (int32_t& shown : LIVE_FADER_MAP_SHOWN) shown = -1;
+    for (int32_t& shown : GUI_FADER_MAP_SHOWN) shown = -1;
 }
 
 template <int F> void map_wheel(AnimWidget*) {
@@ -203,8 +204,8 @@ template <int F> void map_wheel(AnimWidget*) {
 }
 template <int F> void map_tick(AnimWidget* a) {
     const int32_t index = *map_of(F);
-    if (index == LIVE_FADER_MAP_SHOWN[F]) return;
-    LIVE_FADER_MAP_SHOWN[F] = index;
+    if (index == GUI_FADER_MAP_SHOWN[F]) return;
+    GUI_FADER_MAP_SHOWN[F] = index;
     const FaderMap* m = fader_map_entry(index);
     if (m && m->thumb.pixels && m->thumb.width == 32 && m->thumb.height == 24)
         std::memcpy(MAP_PIXELS[F], m->thumb.pixels, sizeof MAP_PIXELS[F]);
@@ -240,7 +241,7 @@ template <int F> void build_records(FaderRecords& r) {
     r.rotate_dir = ChoiceWidget{2, 0, D::rotate_dir_get, D::rotate_dir_set, DIR_ENTRIES};
     r.invert = ButtonWidget{"~141~", invert_click, "invert the map"};
     r.map_preview = AnimWidget{&MAP_PICTURES[F], "^HELP^", map_wheel<F>, map_tick<F>, 0};
-    LIVE_FADER_MAP_SHOWN[F] = -1;
+    GUI_FADER_MAP_SHOWN[F] = -1;
     r.mix = ChoiceWidget{2, 0, D::mix_get, D::mix_set, MIX_ENTRIES};
     r.key_level = SliderWidget{SLIDER_HORIZONTAL,         "#04#KL", 2,       1, 0,       127,
                                &MIXER.fader_key_level[F], -1,       nullptr, 0, nullptr, {}};
@@ -299,7 +300,6 @@ void mixer_background_draw(int32_t x, int32_t y, CustomWidget*) {
 
 } // namespace
 
-int32_t LIVE_FADER_MAP_SHOWN[3] = {-1, -1, -1};
 CustomWidget LIVE_MIXER_BACKGROUND{0, mixer_background_draw, nullptr, nullptr, 0};
 
 void live_faders_build() {

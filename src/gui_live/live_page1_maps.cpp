@@ -5,6 +5,7 @@
 
 #include "gui/gui_cells.h"
 #include "gui/gui_draw.h"
+#include "gui/gui_flags.h"
 #include "gui_live/live_page1.h"
 #include "gui_live/live_pfx_widgets.h"
 #include "gui_live/live_screen.h"
@@ -99,7 +100,7 @@ CycleWidget FONT_FACE{0, &PFX_EDIT.font_face, -1, live_font_face_name};
 // The fader-snap button also makes the faders' map previews redraw unless they show map 1.
 void snap_click() {
     PFX_EDIT.fader_snap = 1;
-    LIVE_FADER_MAP_SHOWN[0] = LIVE_FADER_MAP_SHOWN[1] = 1;
+    gui_fader_snap_marks();
 }
 ButtonWidget SNAP_FMAP{"#09#~133~SNAP~2~FMAP~134~", snap_click, "snap fader map"};
 

@@ -109,8 +109,6 @@ const char* live_pad_focus_text();
 const char* live_key_focus_text();
 // The mixer area's background painter (the first widget of the fader-1 list).
 extern CustomWidget LIVE_MIXER_BACKGROUND;
-// The map index each fader panel's map preview shows; -1 makes it redraw.
-extern int32_t LIVE_FADER_MAP_SHOWN[3];
 
 } // namespace tv
 

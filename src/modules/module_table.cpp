@@ -1,7 +1,6 @@
 #include "modules/module_table.h"
 
 #include <array>
-#include <string_view>
 
 #include "modules/generative/barok/barok.h"
 #include "modules/generative/black/black.h"
@@ -37,7 +36,6 @@
 #include "modules/picture/tembrik/tembrik.h"
 #include "modules/picture/twister/twister.h"
 #include "modules/picture/vq_schm/vq_schm.h"
-#include "modules/placeholder.h"
 #include "modules/presentation/_krond_/krond.h"
 #include "modules/presentation/grass/grass.h"
 #include "modules/presentation/morvax/morvax.h"
@@ -53,138 +51,60 @@ namespace tv {
 namespace {
 constexpr uint8_t SRC = MODKIND_SOURCE;
 constexpr uint8_t TOOL = MODKIND_TOOL;
-constexpr ModuleDispatch NOT_BUILT = module_placeholder_dispatch;
 
-// The 48 rows, every one with the stand-in that fails its initialisation.
-constexpr std::array<ModuleEntry, MODULE_COUNT + 1> MODULE_ROWS = {{
-    {NOT_BUILT, "black", "black", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "morvax", "morvax", SRC, MODSTATE_ALWAYS, nullptr, nullptr, 0},
-    {NOT_BUILT, "ms-dos", "ms-dos", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "rotozoom", "rotozum", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "alfapic", "alfapic", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "starfield", "starfld", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "vecwrl", "vecwrl", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "stellar", "stellar", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "earth", "earth", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "solar", "solar", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+// The 48 rows in index order, then the end row; the loader changes load states, kinds and the
+// reported states.
+constexpr std::array<ModuleEntry, MODULE_COUNT + 1> MODULE_TABLE_START = {{
+    {black_dispatch, "black", "black", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {morvax_dispatch, "morvax", "morvax", SRC, MODSTATE_ALWAYS, nullptr, nullptr, 0},
+    {pcemu_dispatch, "ms-dos", "ms-dos", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {rotozoom_dispatch, "rotozoom", "rotozum", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {alfapic_dispatch, "alfapic", "alfapic", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {starfield_dispatch, "starfield", "starfld", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {vecwrl_dispatch, "vecwrl", "vecwrl", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {stellar_dispatch, "stellar", "stellar", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {earth_dispatch, "earth", "earth", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {solar_dispatch, "solar", "solar", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {vq3d_dispatch, "vq-3d", "vq-3d", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {colors_dispatch, "colors", "colors", TOOL, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "launchpad", "launchp", TOOL, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "pemrin", "pemrin", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "shifter", "shifter", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "render", "render", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "capture", "capture", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "picblur", "picblur", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "aviplay", "aviplay", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "-krond-", "-krond-", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "tembrik", "tembrik", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "picliner", "picline", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "picblock", "picblck", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "picslicer", "picslic", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "vq-schm", "vq-schm", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "copper", "copper", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "twister", "twister", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "banner", "banner", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "mapping", "mapping", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "poemviz", "poemviz", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "slider", "slider", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "barok", "barok", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "grass", "grass", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "spectrum", "spectrm", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "noise", "noise", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "screw", "screw", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "v_bmove", "v_bmove", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "v_netsp", "v_netsp", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "v_qr", "v_qr", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "v_packf", "v_packf", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {launchpad_dispatch, "launchpad", "launchp", TOOL, MODSTATE_OFF, nullptr, nullptr, 0},
+    {pemrin_dispatch, "pemrin", "pemrin", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {shifter_dispatch, "shifter", "shifter", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {render_dispatch, "render", "render", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {capture_dispatch, "capture", "capture", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {picblur_dispatch, "picblur", "picblur", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {aviplay_dispatch, "aviplay", "aviplay", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {krond_dispatch, "-krond-", "-krond-", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {tembrik_dispatch, "tembrik", "tembrik", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {picliner_dispatch, "picliner", "picline", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {picblock_dispatch, "picblock", "picblck", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {picslicer_dispatch, "picslicer", "picslic", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {vq_schm_dispatch, "vq-schm", "vq-schm", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {copper_dispatch, "copper", "copper", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {twister_dispatch, "twister", "twister", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {banner_dispatch, "banner", "banner", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {mapping_dispatch, "mapping", "mapping", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {poemviz_dispatch, "poemviz", "poemviz", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {slider_dispatch, "slider", "slider", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {barok_dispatch, "barok", "barok", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {grass_dispatch, "grass", "grass", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {spectrum_dispatch, "spectrum", "spectrm", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {noise_dispatch, "noise", "noise", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {screw_dispatch, "screw", "screw", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {v_bmove_dispatch, "v_bmove", "v_bmove", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {v_netsp_dispatch, "v_netsp", "v_netsp", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {v_qr_dispatch, "v_qr", "v_qr", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {v_packf_dispatch, "v_packf", "v_packf", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {gridconnect_dispatch, "gridconnect", "gridcon", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "v_claimshow", "v_claim", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "v_slideshow", "v_slide", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "v_backgrshow", "v_bckgr", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "v_themeshow", "v_theme", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "v_prodshow", "v_prods", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "v_net", "v_net", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
-    {NOT_BUILT, "mtadist", "mtadist", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {v_claimshow_dispatch, "v_claimshow", "v_claim", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {v_slideshow_dispatch, "v_slideshow", "v_slide", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {v_backgrshow_dispatch, "v_backgrshow", "v_bckgr", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {v_themeshow_dispatch, "v_themeshow", "v_theme", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {v_prodshow_dispatch, "v_prodshow", "v_prods", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {v_net_dispatch, "v_net", "v_net", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
+    {mtadist_dispatch, "mtadist", "mtadist", SRC, MODSTATE_OFF, nullptr, nullptr, 0},
     {nullptr, nullptr, nullptr, 0, MODSTATE_OFF, nullptr, nullptr, 0},
 }};
-
-struct ModuleBinding {
-    std::string_view name;
-    ModuleDispatch dispatch;
-};
-
-// The modules that are built, each by its row's name: one line a module.
-constexpr ModuleBinding BUILT_MODULES[] = {
-    {"morvax", morvax_dispatch},
-    {"vq-3d", vq3d_dispatch},
-    {"colors", colors_dispatch},
-    {"gridconnect", gridconnect_dispatch},
-    {"pemrin", pemrin_dispatch},
-    {"-krond-", krond_dispatch},
-    {"v_bmove", v_bmove_dispatch},
-    {"v_qr", v_qr_dispatch},
-    {"v_packf", v_packf_dispatch},
-    {"v_claimshow", v_claimshow_dispatch},
-    {"v_slideshow", v_slideshow_dispatch},
-    {"v_backgrshow", v_backgrshow_dispatch},
-    {"v_themeshow", v_themeshow_dispatch},
-    {"v_prodshow", v_prodshow_dispatch},
-    {"vecwrl", vecwrl_dispatch},
-    {"stellar", stellar_dispatch},
-    {"solar", solar_dispatch},
-    {"earth", earth_dispatch},
-    {"v_net", v_net_dispatch},
-    {"v_netsp", v_netsp_dispatch},
-    {"black", black_dispatch},
-    {"ms-dos", pcemu_dispatch},
-    {"rotozoom", rotozoom_dispatch},
-    {"alfapic", alfapic_dispatch},
-    {"starfield", starfield_dispatch},
-    {"launchpad", launchpad_dispatch},
-    {"shifter", shifter_dispatch},
-    {"picblur", picblur_dispatch},
-    {"picliner", picliner_dispatch},
-    {"picblock", picblock_dispatch},
-    {"picslicer", picslicer_dispatch},
-    {"copper", copper_dispatch},
-    {"slider", slider_dispatch},
-    {"barok", barok_dispatch},
-    {"grass", grass_dispatch},
-    {"spectrum", spectrum_dispatch},
-    {"screw", screw_dispatch},
-    {"render", render_dispatch},
-    {"tembrik", tembrik_dispatch},
-    {"vq-schm", vq_schm_dispatch},
-    {"twister", twister_dispatch},
-    {"banner", banner_dispatch},
-    {"mapping", mapping_dispatch},
-    {"poemviz", poemviz_dispatch},
-    {"noise", noise_dispatch},
-    {"mtadist", mtadist_dispatch},
-    {"capture", capture_dispatch},
-    {"aviplay", aviplay_dispatch},
-};
-
-constexpr int32_t row_of(std::string_view name) {
-    for (int32_t i = 0; i < MODULE_COUNT; ++i)
-        if (name == MODULE_ROWS[i].name) return i;
-    return -1;
-}
-
-constexpr bool every_binding_names_a_row() {
-    for (const ModuleBinding& b : BUILT_MODULES)
-        if (row_of(b.name) < 0) return false;
-    return true;
-}
-static_assert(every_binding_names_a_row(), "a built module's name matches no row of the table");
-
-// The table as the program starts; the loader changes load states, kinds and the reported states.
-constexpr std::array<ModuleEntry, MODULE_COUNT + 1> table_start() {
-    std::array<ModuleEntry, MODULE_COUNT + 1> table = MODULE_ROWS;
-    for (const ModuleBinding& b : BUILT_MODULES) table[row_of(b.name)].dispatch = b.dispatch;
-    return table;
-}
-constexpr std::array<ModuleEntry, MODULE_COUNT + 1> MODULE_TABLE_START = table_start();
 
 constexpr std::array<LayerSlot, LAYER_COUNT> LAYER_SLOTS_START = {{
     {"down", "s1", -1, "", nullptr, 0, 0, 100, 0},

@@ -61,12 +61,12 @@ bool POINTER_STARTED = false;
 
 constexpr uint8_t KEY_EXTENDED = 0x01, KEY_ALT = 0x20, KEY_UP = 0x80;
 
-// Esc while the show loads: the engine thread stops at its next loading step and the process ends
-// with code 1 (the hook ends it at once on the sixth press).
+// Esc while the show loads: the engine thread stops at its next loading step (stopping the splash) and
+// the process ends with code 1, the instance lock given up as it ends (the hook ends it at once on the
+// sixth press).
 void input_abort_loading() {
     LOADING_ABORTED = 1;
     QUIT_STATE = 2;
-    INPUT_HOOKS.loading_abort();
 }
 
 int32_t swallow_decision(uint32_t vk, uint32_t flags) {

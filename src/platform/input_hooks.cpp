@@ -17,9 +17,9 @@ int32_t zero_i32() {
     return 0;
 }
 
-constexpr InputHooks NO_HOOKS = {none,      none,       none_u8,  none,     none_i32,     none_i32,
-                                 none_axes, none_event, none_u8,  none_key, none_pointer, none_i32,
-                                 zero_u8,   zero_u8,    zero_i32, none};
+constexpr InputHooks NO_HOOKS = {none,         none,      none_u8,    none,    none_i32,
+                                 none_i32,     none_axes, none_event, none_u8, none_key,
+                                 none_pointer, none_i32,  zero_u8,    zero_u8, zero_i32};
 } // namespace
 
 InputHooks INPUT_HOOKS = NO_HOOKS;

@@ -35,8 +35,6 @@ struct InputHooks {
     uint8_t (*gui_widget_holds_input)();
     uint8_t (*gui_text_entry)();
     int32_t (*gui_preview_offset)();
-    // Esc while loading: stops the splash and gives up the single-instance lock.
-    void (*loading_abort)();
 };
 extern InputHooks INPUT_HOOKS;
 

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/engine_settings.h"
 #include "base/random.h"
 #include "base/startup_state.h"
 #include "control/midi_store.h"
+#include "gui/gui_flags.h"
 #include "platform/input_context.h"
 #include "platform/input_devices.h"
 #include "posteffects/pfx_buffers.h"
@@ -240,7 +242,11 @@ void act(const KeyRow& row, PfxSettings* s, ModuleCall* call) {
         else
             s->screenshot_take = 1;
         break;
-    case FADER_SNAP: s->fader_snap = 1; break;
+    case FADER_SNAP:
+        // The GUI redraws the faders' map previews once the snap has written the map.
+        s->fader_snap = 1;
+        if (GUI_SHOWN) gui_fader_snap_marks();
+        break;
     case RANDOM_FLIPS:
         for (uint8_t* sw : {&s->flip_hor, &s->flip_ver, &s->mirror_hor_cross, &s->mirror_ver_cross})
             if (rand_next() & 1) *sw = *sw ? 0 : 1;

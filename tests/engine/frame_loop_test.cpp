@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <thread>
 
@@ -12,12 +14,16 @@
 #include "base/file_fixture.h"
 #include "base/frames.h"
 #include "base/mixer_flags.h"
+#include "base/snap_requests.h"
 #include "base/startup_state.h"
 #include "engine/engine_init.h"
+#include "engine/mixer_keys.h"
+#include "engine/module_fakes.h"
 #include "engine/module_host.h"
 #include "engine/render_workers.h"
 #include "engine/show_clock.h"
 #include "engine/small_engine.h"
+#include "gui/panel.h"
 #include "mixer/fader_block.h"
 #include "mixer/mixer_state.h"
 #include "platform/input_devices.h"
@@ -68,19 +74,90 @@ TEST_F(FrameLoopTest, WithoutWorkersTheComposeRendersOnDemand) {
     render_workers_stop();
 }
 
+// Two test modules on rows 0 and 1 that ask to be unloaded, one during its render and one after the
+// posteffects, with no workers (the compose renders on demand) and with three (worker 1 renders row 1
+// while fader 1 mixes).
+class UnloadFrame : public test::SmallEngineTest {
+  protected:
+    std::vector<const char*> extra_lines() const override { return {"source_grass", "source_barok"}; }
+    void SetUp() override {
+        module_table_reset();
+        for (test::FakeModule& m : test::FAKES) m = test::FakeModule{};
+        for (int i = 0; i < MODULE_COUNT; ++i)
+            for (int n = 0; n < 2; ++n)
+                if (std::strcmp(MODULE_TABLE[i].name, n == 0 ? "grass" : "barok") == 0) {
+                    MODULE_TABLE[i].dispatch = test::FAKE_DISPATCH[n];
+                    modules[n] = i;
+                }
+        SmallEngineTest::SetUp();
+    }
+    void TearDown() override {
+        SmallEngineTest::TearDown();
+        module_host_reset();
+        for (test::FakeModule& m : test::FAKES) m = test::FakeModule{};
+    }
+    int modules[2] = {};
+};
+
+TEST_F(UnloadFrame, TheRowIsEmptiedOnTheEngineThreadInTheFrameOfTheRequest) {
+    for (int32_t workers : {0, 3}) {
+        SCOPED_TRACE(workers);
+        ASSERT_TRUE(render_workers_start(workers));
+        FADER_POS[0] = 128;
+        for (int row = 0; row < 2; ++row) {
+            LAYER_SLOTS[row].module = modules[row];
+            module_attach(row);
+            std::snprintf(LAYER_SLOTS[row].module_text, sizeof LAYER_SLOTS[row].module_text, "fake");
+            test::FAKES[row].calls.clear();
+        }
+        test::FAKES[0].unload_on = MODCMD_RENDER;
+        test::FAKES[1].unload_on = MODCMD_AFTER_FX;
+        core_frame();
+        // With workers the rows are empty before the compose ticks them; without, the compose ticks
+        // and then renders them.
+        const std::vector<int> seen[2][2] = {
+            {{MODCMD_TICK, MODCMD_RENDER, MODCMD_DETACH},
+             {MODCMD_TICK, MODCMD_RENDER, MODCMD_AFTER_FX, MODCMD_DETACH}},
+            {{MODCMD_RENDER, MODCMD_DETACH}, {MODCMD_RENDER, MODCMD_AFTER_FX, MODCMD_DETACH}}};
+        for (int row = 0; row < 2; ++row) {
+            SCOPED_TRACE(row);
+            EXPECT_EQ(LAYER_SLOTS[row].module, -1);
+            EXPECT_EQ(LAYER_SLOTS[row].module_text[0], 0);
+            EXPECT_EQ(test::FAKES[row].commands(), seen[workers > 0][row]);
+            ASSERT_FALSE(test::FAKES[row].calls.empty());
+            EXPECT_EQ(test::FAKES[row].calls.back().layer, row);
+            EXPECT_EQ(test::FAKES[row].calls.back().thread, std::this_thread::get_id());
+        }
+        if (workers > 0) {
+            EXPECT_NE(test::FAKES[1].calls[0].thread, std::this_thread::get_id());
+        }
+        // The rows stay empty: the next frame sends nothing.
+        test::FAKES[0].calls.clear();
+        test::FAKES[1].calls.clear();
+        core_frame();
+        EXPECT_TRUE(test::FAKES[0].calls.empty());
+        EXPECT_TRUE(test::FAKES[1].calls.empty());
+        render_workers_stop();
+    }
+}
+
 } // namespace
 } // namespace tv
 
 namespace tv {
 namespace {
 
-// Esc while loading: the next loading step stops the start-up.
-TEST(EngineLoading, AbortStopsAtTheNextStep) {
-    test::TempFolder folder;
+void nosound_160x120() {
     config_clear();
     config_add_line("nosound");
     FRAME_WIDTH = 160;
     FRAME_HEIGHT = 120;
+}
+
+// Esc while loading: the next loading step stops the start-up.
+TEST(EngineLoading, AbortStopsAtTheNextStep) {
+    test::TempFolder folder;
+    nosound_160x120();
     LOADING_ABORTED = 1;
     EXPECT_FALSE(engine_loading_step());
     EXPECT_FALSE(engine_init());
@@ -88,6 +165,34 @@ TEST(EngineLoading, AbortStopsAtTheNextStep) {
     EXPECT_TRUE(engine_loading_step());
     fft_track_free();
     engine_free_frames();
+    config_clear();
+}
+
+// A second start in one process begins with the keys and the GUI's flags at rest: no command line
+// half typed (which would swallow every key), no browsing position, no snapshot flash.
+TEST(EngineInit, ClearsTheKeyAndPanelFlagsBesideTheInputRecord) {
+    test::TempFolder folder;
+    nosound_160x120();
+    COMMAND_LINE_MODE = 1;
+    COMMAND_LINE_ACTIVE = 1;
+    std::snprintf(COMMAND_LINE_TEXT, sizeof COMMAND_LINE_TEXT, "00:00:01.000,end");
+    TYPED_CHAR_HOOK = mixer_type_char;
+    BROWSE_INDEX = 3;
+    RIGHT_KEY_TIME = 900;
+    GUI_KEYS_TAKEN = 1;
+    GUI_SNAP_REQUEST = 5;
+    GUI_STATE_SNAP_REQUEST = 7;
+    ASSERT_TRUE(engine_init());
+    EXPECT_EQ(COMMAND_LINE_MODE, 0);
+    EXPECT_EQ(COMMAND_LINE_ACTIVE, 0);
+    EXPECT_EQ(COMMAND_LINE_TEXT[0], 0);
+    EXPECT_EQ(TYPED_CHAR_HOOK, nullptr);
+    EXPECT_EQ(BROWSE_INDEX, 0);
+    EXPECT_EQ(RIGHT_KEY_TIME, 0);
+    EXPECT_EQ(GUI_KEYS_TAKEN, 0);
+    EXPECT_EQ(GUI_SNAP_REQUEST, 0);
+    EXPECT_EQ(GUI_STATE_SNAP_REQUEST, 0);
+    engine_release();
     config_clear();
 }
 

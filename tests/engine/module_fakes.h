@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/config.h"
@@ -14,7 +15,6 @@
 #include "base/startup_state.h"
 #include "engine/module_host.h"
 #include "modules/module_table.h"
-#include "modules/placeholder.h"
 #include "platform/input_devices.h"
 
 namespace tv::test {
@@ -40,7 +40,8 @@ struct FakeCall {
     int key = 0;
     int code = 0;
     uint8_t ctrl = 0, lctrl = 0, rctrl = 0, alt = 0, shift = 0;
-    std::string line; // command 6: the parameter line
+    std::string line;                                    // command 6: the parameter line
+    std::thread::id thread = std::this_thread::get_id(); // the thread the command ran on
 };
 
 // The call as a test module or the test posteffects saw it.
@@ -133,6 +134,14 @@ inline void fake_handle(FakeModule& m, uint8_t command, ModuleCall* call) {
     call->state_size = command == MODCMD_RESET ? m.reset_size : m.size;
 }
 
+// A module that stands aside: its initialisation fails and it answers an empty state.
+inline void standing_aside_dispatch(uint8_t command, ModuleCall* call) {
+    static uint8_t empty[1];
+    if (command == MODCMD_INIT) call->init_error = 1;
+    call->state = empty;
+    call->state_size = 0;
+}
+
 template <int N> void fake_dispatch(uint8_t command, ModuleCall* call) {
     fake_handle(FAKES[N], command, call);
 }
@@ -178,7 +187,7 @@ class ModuleHostTest : public ::testing::Test {
         MODULE_PFX_DISPATCH = fake_pfx_dispatch;
         // The logo show is initialised at every start; here it stands aside, so that the state sizes
         // and commands are the test modules' own (a test may put a test module in its place).
-        MODULE_TABLE[1].dispatch = module_placeholder_dispatch;
+        MODULE_TABLE[1].dispatch = standing_aside_dispatch;
     }
     void TearDown() override { restore(); }
 

@@ -6,9 +6,13 @@
 #include <vector>
 
 #include "base/config.h"
+#include "base/engine_settings.h"
+#include "engine/input_routing.h"
 #include "engine/module_host.h"
 #include "module_fakes.h"
 #include "modules/module_table.h"
+#include "platform/input_context.h"
+#include "platform/input_hooks.h"
 
 namespace tv::test {
 namespace {
@@ -282,6 +286,50 @@ TEST_F(ModuleHostTest, UnloadAnsweredToDetachIsIgnored) {
     module_detach(0);
     EXPECT_EQ(FAKES[0].commands(), (Commands{MODCMD_DETACH}));
     EXPECT_EQ(LAYER_SLOTS[0].module, -1);
+}
+
+// Outside interactive play, and in key-trigger mode, a key goes to the triggers and to the overcontrol
+// module (input command 3 on its own state record), and is then consumed; without an overcontrol
+// module nobody gets it.
+TEST_F(ModuleHostTest, KeysForTheTriggersReachTheOvercontrolModule) {
+    configure({"source_grass", "source_grass_overcontrol"});
+    const int grass = install(0, "grass");
+    module_load_all();
+    ASSERT_EQ(OVERCONTROL_MODULE, grass);
+    input_routing_install();
+    struct Case {
+        uint8_t interactive, trigger_mode;
+        bool reached;
+    } cases[] = {{0, 0, true}, {1, 1, true}, {1, 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.interactive) << int(c.trigger_mode));
+        input_reset();
+        QUIT_STATE = 0;
+        INTERACTIVE = c.interactive;
+        KEY_TRIGGER_MODE = c.trigger_mode;
+        FAKES[0].calls.clear();
+        KEY_QUEUE[KEY_QUEUE_COUNT++] = KeyQueueEntry{1, 0x22, 0, 'G'};
+        input_keyboard_poll();
+        if (!c.reached) {
+            EXPECT_TRUE(FAKES[0].calls.empty());
+            continue;
+        }
+        ASSERT_EQ(FAKES[0].commands(), (Commands{MODCMD_INPUT}));
+        EXPECT_EQ(FAKES[0].calls[0].key, 'G');
+        EXPECT_EQ(FAKES[0].calls[0].input_type, INPUT_KEY_DOWN);
+        EXPECT_EQ(FAKES[0].calls[0].layer_state, &FAKES[0].state);
+        EXPECT_EQ(INPUT_EVENT.type, INPUT_CONSUMED);
+    }
+
+    OVERCONTROL_MODULE = 0;
+    INTERACTIVE = 0;
+    FAKES[0].calls.clear();
+    KEY_QUEUE[KEY_QUEUE_COUNT++] = KeyQueueEntry{1, 0x22, 0, 'G'};
+    input_keyboard_poll();
+    EXPECT_TRUE(FAKES[0].calls.empty());
+    input_hooks_clear();
+    input_reset();
+    INTERACTIVE = 0;
 }
 
 TEST_F(ModuleHostTest, FlagAnswerMarksTheRow) {

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "gfx/picture_ops.h"
+#include "gui/gui_flags.h"
 #include "gui/gui_hooks.h"
 #include "gui_live/live_page1.h"
 #include "live_fixture.h"
@@ -112,11 +113,11 @@ TEST_F(LiveScreenTest, EffectsPageOneInputTable) {
         EXPECT_EQ(c.level ? s.*c.level : int32_t{s.*c.byte}, c.expected);
     }
     // The snap button marks faders 1 and 2's map previews as showing map 1, so they redraw.
-    LIVE_FADER_MAP_SHOWN[0] = LIVE_FADER_MAP_SHOWN[1] = LIVE_FADER_MAP_SHOWN[2] = 0;
+    GUI_FADER_MAP_SHOWN[0] = GUI_FADER_MAP_SHOWN[1] = GUI_FADER_MAP_SHOWN[2] = 0;
     click((LIVE_RIGHT_X + 19) * 8 + 4, (LIVE_CHANNEL_FRAME_Y + 1 + 43) * 8 + 4);
-    EXPECT_EQ(LIVE_FADER_MAP_SHOWN[0], 1);
-    EXPECT_EQ(LIVE_FADER_MAP_SHOWN[1], 1);
-    EXPECT_EQ(LIVE_FADER_MAP_SHOWN[2], 0);
+    EXPECT_EQ(GUI_FADER_MAP_SHOWN[0], 1);
+    EXPECT_EQ(GUI_FADER_MAP_SHOWN[1], 1);
+    EXPECT_EQ(GUI_FADER_MAP_SHOWN[2], 0);
     // The screenshot choice drops a screenshot the channel holds.
     PFX_CHANNEL[0]->screenshot_present = 1;
     frame();

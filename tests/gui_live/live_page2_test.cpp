@@ -8,6 +8,7 @@
 
 #include "base/startup_state.h"
 #include "gui/gui_draw.h"
+#include "gui/gui_flags.h"
 #include "gui/gui_hooks.h"
 #include "gui/gui_main.h"
 #include "gui_live/live_effects_page2.h"
@@ -172,7 +173,7 @@ TEST_F(LiveScreenTest, FaderMapPreviewWheelStepsTheMap) {
         frame();
         EXPECT_EQ(c.fader == 0 ? MIXER.fader_map : MIXER.fader2_map, c.expected);
     }
-    EXPECT_EQ(LIVE_FADER_MAP_SHOWN[0], MIXER.fader_map);
+    EXPECT_EQ(GUI_FADER_MAP_SHOWN[0], MIXER.fader_map);
     FADERS.map_count = saved_count;
 }
 

@@ -16,7 +16,6 @@
 #include "gfx/blend.h"
 #include "gfx/tga.h"
 #include "modules/module_table.h"
-#include "modules/placeholder.h"
 
 namespace tv {
 namespace {
@@ -87,12 +86,6 @@ class Harness : public ::testing::Test {
 TEST_F(Harness, OpensOnlyAKnownModuleAtAValidSizeWhoseInitialisationSucceeds) {
     EXPECT_FALSE(harness_open(&h, "no_such_module", 160, 120, {}));
     EXPECT_FALSE(harness_open(&h, "black", 150, 120, {})); // not a multiple of 16
-    // A module not built yet: its initialisation fails.
-    for (int i = 0; MODULE_TABLE[i].dispatch; ++i)
-        if (MODULE_TABLE[i].dispatch == module_placeholder_dispatch) {
-            EXPECT_FALSE(harness_open(&h, MODULE_TABLE[i].name, 160, 120, {})) << MODULE_TABLE[i].name;
-            break;
-        }
     EXPECT_FALSE(harness_open(&h, "black", 160, 120, {"fail_init"}));
     EXPECT_EQ(CHANNEL_SCRATCH[0], nullptr); // released again
     ASSERT_TRUE(harness_open(&h, "black", 320, 240, {"colour=red"}));

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "modules/module_table.h"
-#include "modules/placeholder.h"
 
 namespace tv {
 namespace {
@@ -29,10 +29,12 @@ TEST(ModuleTable, FortyEightRowsInOrderThenTheEndRow) {
         {"spectrum", "spectrm"},    {"gridconnect", "gridcon"},  {"v_claimshow", "v_claim"},
         {"v_slideshow", "v_slide"}, {"v_backgrshow", "v_bckgr"}, {"v_themeshow", "v_theme"},
         {"v_prodshow", "v_prods"}};
+    std::set<ModuleDispatch> dispatches; // each row its own module
     for (int i = 0; i < MODULE_COUNT; ++i) {
         const ModuleEntry& e = MODULE_TABLE[i];
         SCOPED_TRACE(names[i]);
         ASSERT_NE(e.dispatch, nullptr);
+        EXPECT_TRUE(dispatches.insert(e.dispatch).second);
         EXPECT_STREQ(e.name, names[i]);
         std::string expected_short = names[i];
         for (const Short& s : differing)
@@ -62,23 +64,6 @@ TEST(ModuleTable, FiveRowsStartEmptyAtFullSpeed) {
         EXPECT_EQ(LAYER_SLOTS[r].module_text[0], 0);
     }
     EXPECT_EQ(CURRENT_ROW, 0);
-}
-
-TEST(ModulePlaceholder, AnswersAnEmptyStateToEveryCommandAndFailsInit) {
-    for (int command = 0; command < MODULE_COMMAND_COUNT; ++command) {
-        ModuleCall call{};
-        call.name = "grass";
-        call.state_size = 77;
-        module_placeholder_dispatch(static_cast<uint8_t>(command), &call);
-        EXPECT_NE(call.state, nullptr) << command;
-        EXPECT_EQ(call.state_size, 0) << command;
-        EXPECT_EQ(call.init_error, command == MODCMD_INIT ? 1 : 0) << command;
-    }
-    ModuleCall call{};
-    call.name = "grass";
-    testing::internal::CaptureStderr();
-    module_placeholder_dispatch(MODCMD_INIT, &call);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("> grass < not built yet"), std::string::npos);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -17,6 +18,27 @@
 
 namespace tv {
 namespace {
+
+// The start-up's display list: empty, with the key-character text measured; the devices it holds at
+// process exit are deleted there (checked by an exit handler that runs after the list's own).
+void exit_with_the_list_state() {
+    std::_Exit(DISPLAY_LIST.first == nullptr && DISPLAY_LIST.count == 0 ? 0 : 3);
+}
+TEST(DisplayListStart, TheDevicesGoAtProcessExit) {
+    EXPECT_EXIT(
+        {
+            std::atexit(exit_with_the_list_state);
+            display_list_static_init();
+            uint8_t guid[16];
+            for (int32_t i = 0; i < 2; ++i) {
+                display_guid_for(i, guid);
+                display_list_add(&DISPLAY_LIST, guid);
+            }
+            if (DISPLAY_LIST.count != 2 || KEY_CHARS_LENGTH != 21) std::_Exit(4);
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+}
 
 int DRAWS = 0;
 void count_draw(uint32_t* pixels, int32_t pitch, int32_t w, int32_t h) {

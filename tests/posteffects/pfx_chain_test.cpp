@@ -202,8 +202,8 @@ TEST_F(PfxEffectTest, AScreenshotKeepsTheIncomingPicture) {
 }
 
 // Selector 0 and selectors without a meaning give the field as stored; 1..4 add that generator's output
-// within the bounds; the touchpad selectors give the field as stored (the touchpad may change the field
-// for the next frame; the MIDI mapper is not built yet, so here it stays).
+// within the bounds; the touchpad selectors give the field as stored (an active MIDI touch pad writes
+// the field for the next frame; here it is off, so the field stays).
 TEST_F(PfxTest, EffectiveLevelOfEachSelector) {
     start(160, 120);
     PfxSettings s = defaults();

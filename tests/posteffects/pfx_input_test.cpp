@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "base/engine_settings.h"
 #include "control/midi_store.h"
+#include "gui/gui_flags.h"
 #include "pfx_fixture.h"
 #include "platform/input_context.h"
 #include "platform/input_devices.h"
@@ -125,6 +127,24 @@ TEST_F(PfxInput, TheResetKeyPutsTheDefaultsBack) {
     press("r", 'I');
     EXPECT_TRUE(same(records[1], defaults())) << differing_bytes(records[1], defaults());
     EXPECT_EQ(PFX_RUNTIME[1].morph_running, 0);
+}
+
+// Alt + right Ctrl + S asks for the fader snap; while a display shows the GUI it also marks faders 1
+// and 2's map previews as showing map 1, so that they redraw once the snap wrote the map.
+TEST_F(PfxInput, TheFaderSnapKeyMarksTheGuisMapPreviews) {
+    for (uint8_t shown : {0, 1}) {
+        SCOPED_TRACE(int(shown));
+        GUI_SHOWN = shown;
+        records[1].fader_snap = 0;
+        GUI_FADER_MAP_SHOWN[0] = GUI_FADER_MAP_SHOWN[1] = GUI_FADER_MAP_SHOWN[2] = 4;
+        press("ra", 'S');
+        EXPECT_EQ(records[1].fader_snap, 1);
+        const int32_t marked = shown ? 1 : 4;
+        EXPECT_EQ(GUI_FADER_MAP_SHOWN[0], marked);
+        EXPECT_EQ(GUI_FADER_MAP_SHOWN[1], marked);
+        EXPECT_EQ(GUI_FADER_MAP_SHOWN[2], 4);
+    }
+    GUI_SHOWN = 0;
 }
 
 TEST_F(PfxInput, KnobsTurnTheFirstMatchingRow) {

@@ -15,7 +15,7 @@
 namespace tv {
 
 template <class State> struct PicModule {
-    const char* name; // in the log line of the panel that is not built yet
+    const char* name; // the module's name, as its row of the module table has it
     State* state;     // the state template
     PicTable* table =
         nullptr; // the module's pictures: collected after every module is loaded, freed at release
