@@ -43,6 +43,7 @@ struct ModuleCall {
     uint8_t init_error; // answer to 0: initialisation failed
     uint8_t realtime;   // answer to 1: tick in whole 20 ms steps
     uint8_t has_panel;  // answer to 0 from a tool: it has a GUI panel
+    uint8_t unknown;    // answer to 6 from the posteffects: the line's keyword is not in their language
     int32_t speed;      // commands 4, 12: the row's speed in percent
     int32_t next_layer; // posteffects: a further channel whose posteffects run over the same frame
     const char* name;   // commands 0, 13: the module's name

@@ -8,9 +8,9 @@
 #include "base/fields.h"
 #include "base/files.h"
 #include "base/line_reader.h"
-#include "base/log.h"
 #include "control/event.h"
 #include "control/script_defines.h"
+#include "control/script_notices.h"
 #include "control/script_time.h"
 
 namespace tv {
@@ -21,20 +21,43 @@ bool has_absolute_time(const char* line) {
     return script_is_clock_time(line) && line[12] == ',';
 }
 
+// A line that begins like a clock time but does not read as one, and a '+' offset that is neither a
+// number nor a define, are read as before (the digits unchecked, the offset as the number it begins
+// with); the log names them and the time they were read as.
+void check_clock_time(const char* where, const char* line) {
+    if (!script_is_clock_time(line) || script_clock_time_reads(line)) return;
+    if (line[12] == ',')
+        script_line_unusable(where, line,
+                             "unreadable time, read as " + script_format_time(script_parse_clock_time(line)));
+    else
+        script_line_unusable(where, line, "unreadable time: the line does nothing");
+}
+
+// offset: the text after the '+'; read: the text the offset is read from.
+void check_offset(const char* where, const char* line, std::string_view offset, std::string_view read) {
+    if (script_offset_reads(offset)) return;
+    const int32_t ms = script_define_value(std::string(read).c_str());
+    script_line_unusable(where, line,
+                         "unreadable time offset " + script_notice_word(offset) +
+                             " (not a number or a define), read as " + std::to_string(ms));
+}
+
 // One line of a script file, trimmed and lower-cased: its time sets or moves the running time,
 // and the event is appended pending at the newest end.
-void load_line(int32_t* time_ms, const char* line) {
+void load_line(int32_t* time_ms, const char* line, const char* where) {
     if (std::strcmp(line, "EOF") == 0 || !line[0] || line[0] == '#' || line[0] == ';') return;
     std::string_view rest(line);
+    check_clock_time(where, line);
     if (has_absolute_time(line)) {
         *time_ms = script_parse_clock_time(line);
         rest.remove_prefix(13);
     } else if (line[0] == '+') {
         size_t comma = rest.find(',');
         if (comma == std::string_view::npos) {
-            log("script > no event after the time: %s", line);
+            script_line_unusable(where, line, "no event after the time");
             return;
         }
+        check_offset(where, line, rest.substr(1, comma - 1), rest.substr(0, comma));
         *time_ms = event_time_add(*time_ms, script_define_value(std::string(rest.substr(0, comma)).c_str()));
         rest.remove_prefix(comma + 1);
     }
@@ -56,7 +79,7 @@ void script_load_text(const char* text, int32_t size, const char* name) {
     char line[SCRIPT_LINE_MAX + 1];
     while (text_reader_line(&reader, line, sizeof line)) {
         field_trim_lower(line);
-        load_line(&time_ms, line);
+        load_line(&time_ms, line, name ? name : "");
     }
 }
 
@@ -80,19 +103,23 @@ int script_load_path(const char* path) {
     return script_load_from(path, 1);
 }
 
-int script_parse_line(int32_t* time_ms, const char* line) {
+int script_parse_line(int32_t* time_ms, const char* line, const char* origin) {
     if (std::strcmp(line, "EOF") == 0) return 0;
     std::string_view text(line);
+    const char* where = origin ? origin : "";
     int key_field = 0;
+    check_clock_time(where, line);
     if (has_absolute_time(line)) {
         *time_ms = script_parse_clock_time(line);
         key_field = 1;
     } else if (line[0] == '+') {
         if (text.find(',') == std::string_view::npos) {
-            log("script > no event after the time: %s", line);
+            script_line_unusable(where, line, "no event after the time");
             return 1;
         }
-        *time_ms = event_time_add(*time_ms, script_define_value(field_first(text.substr(1)).c_str()));
+        const std::string offset = field_first(text.substr(1));
+        check_offset(where, line, offset, offset);
+        *time_ms = event_time_add(*time_ms, script_define_value(offset.c_str()));
         key_field = 1;
     }
     std::string key = field_nth(text, key_field, ',', 1);
@@ -107,14 +134,14 @@ int script_parse_line(int32_t* time_ms, const char* line) {
     return 1;
 }
 
-int script_run_line(int32_t* time_ms, char* line, uint8_t split) {
+int script_run_line(int32_t* time_ms, char* line, uint8_t split, const char* origin) {
     field_trim_lower(line);
     if (!line[0] || line[0] == '#' || line[0] == ';') return 1;
-    if (!split) return script_parse_line(time_ms, line);
+    if (!split) return script_parse_line(time_ms, line, origin);
     for (int n = 0;; ++n) {
         std::string piece = field_nth(line, n, ';', 1);
         if (piece.empty()) return 1;
-        if (!script_parse_line(time_ms, piece.c_str())) return 0;
+        if (!script_parse_line(time_ms, piece.c_str(), origin)) return 0;
     }
 }
 

@@ -15,10 +15,11 @@ int script_load_path(const char* path);
 void script_load_text(const char* text, int32_t size, const char* name = "script");
 
 // One script line (time, key, value) posted pending at the running time, which it updates;
-// 0 for the line "EOF", else 1.
-int script_parse_line(int32_t* time_ms, const char* line);
+// 0 for the line "EOF", else 1. origin names where the line came from (an inserted file, "cmd") in
+// the log line of a time that does not read.
+int script_parse_line(int32_t* time_ms, const char* line, const char* origin = nullptr);
 // Trims and lower-cases the line in place; comments and empty lines give 1. With split the line
 // is cut at ';' and each piece parsed with the same running time.
-int script_run_line(int32_t* time_ms, char* line, uint8_t split);
+int script_run_line(int32_t* time_ms, char* line, uint8_t split, const char* origin = nullptr);
 
 } // namespace tv

@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+
+#include "control/script_defines.h"
 
 namespace tv {
 
@@ -22,6 +25,20 @@ int32_t script_parse_clock_time(const char* text) {
     int64_t ms = 0;
     for (int i = 0; i < 9; ++i) ms += static_cast<int64_t>(text[positions[i]] - '0') * weights[i];
     return static_cast<int32_t>(ms);
+}
+
+bool script_clock_time_reads(const char* text) {
+    if (!script_is_clock_time(text) || text[12] != ',') return false;
+    // Every place but the ':' at 2 and 5 and the '.' at 8 holds a digit.
+    for (int i = 0; i < 12; ++i)
+        if (i != 2 && i != 5 && i != 8 && (text[i] < '0' || text[i] > '9')) return false;
+    return true;
+}
+
+bool script_offset_reads(std::string_view text) {
+    if (text.empty()) return false;
+    if (text.find_first_not_of("0123456789") == std::string_view::npos) return true;
+    return script_define_exists(std::string(text).c_str()) != 0;
 }
 
 } // namespace tv

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tv {
 
@@ -11,5 +12,11 @@ std::string script_format_time(int32_t ms);
 bool script_is_clock_time(const char* text);
 // Each of the nine digits by its weight; the digits are not checked.
 int32_t script_parse_clock_time(const char* text);
+// True when the text reads as a time: a clock time whose nine places all hold digits, followed by
+// the comma that ends it. A line that begins like a clock time but is not one is false.
+bool script_clock_time_reads(const char* text);
+// True when the text of a '+' offset after its '+' is a number of milliseconds (digits only) or the
+// name of a define; anything else is read as the number it begins with, or 0.
+bool script_offset_reads(std::string_view text);
 
 } // namespace tv

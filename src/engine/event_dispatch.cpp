@@ -13,6 +13,8 @@
 #include "base/startup_state.h"
 #include "base/util.h"
 #include "control/script_defines.h"
+#include "control/script_notices.h"
+#include "control/script_time.h"
 #include "engine/event_clock.h"
 #include "engine/module_host.h"
 #include "engine/row_events.h"
@@ -51,11 +53,15 @@ int32_t channel_row(std::string_view word) {
 
 // "source", "state", "key_down" and "key_up": the rows' modules and their keys.
 void on_row(Event* e) {
-    row_event_dispatch(e->key, e->value);
+    row_event_dispatch(e);
 }
 
 void on_mixer(Event* e) {
-    mixer_event_dispatch(e->key, e->value);
+    const MixerEventResult result = mixer_event_dispatch(e->key, e->value);
+    if (result == MIXER_EVENT_NO_VARIABLE || result == MIXER_EVENT_NO_TRANSITION)
+        script_event_unusable(
+            e, (result == MIXER_EVENT_NO_VARIABLE ? "unknown mixer variable " : "unknown fader transition ") +
+                   script_notice_word(field_first(value_of(e))));
 }
 
 void on_mixer_fx(Event* e) {
@@ -103,22 +109,37 @@ void on_mouse_wheel_button(Event* e) {
     MIXER_HOOKS.keys_route();
 }
 
+// The channel row of "posteffect,row,line" and "combo,row,line", and the line after it; -1 (said in
+// the log) when the row is none of the channels or no line follows it.
+int32_t line_row(Event* e, const char** line) {
+    const std::string word = field_first(value_of(e));
+    const int32_t row = channel_row(word);
+    *line = after_first_comma(e);
+    if (row < 0)
+        script_event_unusable(e, "unknown row " + script_notice_word(word));
+    else if (!*line)
+        script_event_unusable(e, "no line after the row");
+    return *line ? row : -1;
+}
+
 // "posteffect,row,line": one posteffect command line for a channel's posteffects.
 void on_posteffect(Event* e) {
-    const int32_t row = channel_row(field_first(value_of(e)));
-    const char* line = after_first_comma(e);
-    if (row < 0 || !line) return;
+    const char* line = nullptr;
+    const int32_t row = line_row(e, &line);
+    if (row < 0) return;
     ModuleCall call{};
     call.line = line;
     module_send_pfx(row, MODCMD_PARSE, &call);
+    if (call.unknown)
+        script_event_unusable(e, "unknown posteffect keyword " + script_notice_word(field_first(line)));
     if (GUI_SHOWN) mixer_pfx_panel_refresh();
 }
 
 // "combo,row,line": one combo command for a channel's posteffects.
 void on_combo(Event* e) {
-    const int32_t row = channel_row(field_first(value_of(e)));
-    const char* line = after_first_comma(e);
-    if (row < 0 || !line) return;
+    const char* line = nullptr;
+    const int32_t row = line_row(e, &line);
+    if (row < 0) return;
     ModuleCall call{};
     call.layer = static_cast<uint8_t>(row);
     call.line = line;
@@ -323,6 +344,16 @@ void event_dispatch(Event* event) {
             h.run(event);
             return;
         }
+    // No key of the vocabulary: said once in the log, except for the keys that mark the clock ("start",
+    // "restart") or record a controller ("midi"). A key that begins like a clock time is a line whose
+    // time did not read.
+    for (const char* quiet : {"start", "restart", "midi"})
+        if (std::strcmp(event->key, quiet) == 0) return;
+    if (script_is_clock_time(event->key))
+        script_line_unusable("at " + script_format_time(event->time_ms), script_event_text(event),
+                             "unreadable time");
+    else
+        script_event_unusable(event, "unknown event key " + script_notice_word(event->key));
 }
 
 } // namespace tv

@@ -95,14 +95,18 @@ bool module_row_active(int32_t row) {
     return row_entry(row) != nullptr && UNLOAD_PENDING[row].load() == 0;
 }
 
+std::string module_config_key(const ModuleEntry& e) {
+    return (e.kind & MODKIND_SOURCE) ? std::string("source_") + e.name
+           : (e.kind & MODKIND_TOOL) ? std::string("tool_") + e.name
+                                     : std::string();
+}
+
 void module_load_all() {
     const bool sources_off = config_has("sources_off") != 0;
     for (int32_t i = 0; MODULE_TABLE[i].dispatch; ++i) {
         ModuleEntry& e = MODULE_TABLE[i];
         const bool source = (e.kind & MODKIND_SOURCE) != 0;
-        std::string key = source                    ? std::string("source_") + e.name
-                          : (e.kind & MODKIND_TOOL) ? std::string("tool_") + e.name
-                                                    : std::string();
+        const std::string key = module_config_key(e);
         bool configured = !key.empty() && config_has(key.c_str());
         if (!((!sources_off && configured) || e.load_state == MODSTATE_ALWAYS)) continue;
         const char* kind_word = source ? "SOURCE" : "TOOL";

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "modules/module_table.h"
 #include "posteffects/pfx_settings.h"
@@ -21,6 +22,8 @@ extern int32_t MODULE_PFX_EDIT_SIZE;
 // The posteffects dispatch the host sends to (the posteffects' own; tests install theirs).
 extern ModuleDispatch MODULE_PFX_DISPATCH;
 
+// The configuration line that loads the module ("source_<name>" or "tool_<name>"); empty for neither.
+std::string module_config_key(const ModuleEntry& e);
 void module_load_all();
 void module_pfx_init();
 

@@ -4,8 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "base/config.h"
 #include "base/fields.h"
 #include "base/show_time.h"
+#include "control/script_notices.h"
 #include "engine/key_routing.h"
 #include "engine/module_host.h"
 #include "modules/module_table.h"
@@ -16,12 +18,42 @@ namespace tv {
 
 namespace {
 
+// The logo show's place in the module table: the "morvax" event plays it over the picture, and it
+// never runs on a row.
+constexpr int32_t LOGO_TABLE_ROW = 1;
+
+void tell_unknown_row(const Event* event, std::string_view word) {
+    script_event_unusable(event, "unknown row " + script_notice_word(word));
+}
+
+// Why no loaded module has the name: none has it, or the one that has it is not loaded, and what
+// would load it.
+std::string not_loaded(const std::string& name) {
+    const std::string word = "module " + script_notice_word(name);
+    for (int32_t i = 0; MODULE_TABLE[i].dispatch; ++i) {
+        const ModuleEntry& e = MODULE_TABLE[i];
+        if (name != e.name) continue;
+        if (i == LOGO_TABLE_ROW)
+            return word + " is the logo show, which the \"morvax\" event plays over the picture";
+        const std::string key = module_config_key(e);
+        if (config_has("sources_off"))
+            return word + " is not loaded: the configuration line sources_off keeps it off";
+        if (config_has(key.c_str())) return word + " did not load (its loading lines in the log say why)";
+        return word + " is not loaded: the configuration line " + key + " loads it";
+    }
+    return "unknown " + word;
+}
+
 // "row,module": the first loaded module of that name goes onto the row; "<none>" or a name that no
 // loaded module has leaves the row empty.
-void event_source(std::string_view value) {
+void event_source(const Event* event, std::string_view value) {
     if (!loop_jump_open()) return;
-    const int32_t row = keys_row_by_name(field_first(value));
-    if (row < 0) return;
+    const std::string row_word = field_first(value);
+    const int32_t row = keys_row_by_name(row_word);
+    if (row < 0) {
+        tell_unknown_row(event, row_word);
+        return;
+    }
     const std::string name = field_second(value);
     module_detach(row);
     if (name == "<none>") return;
@@ -35,6 +67,7 @@ void event_source(std::string_view value) {
         module_attach(row);
         return;
     }
+    script_event_unusable(event, not_loaded(name));
 }
 
 void send_line(int32_t row, const char* line) {
@@ -44,14 +77,18 @@ void send_line(int32_t row, const char* line) {
 }
 
 // "row,line": the line after the first comma goes to the module of row 0..3, or of every row for "all".
-void event_state(const char* value) {
+void event_state(const Event* event, const char* value) {
     const char* comma = std::strchr(value, ',');
-    if (!comma) return;
-    const int32_t row = keys_parse_row(field_first(value));
-    if (row >= 0 && row < CHANNEL_COUNT) {
-        send_line(row, comma + 1);
+    const std::string row_word = field_first(value);
+    const int32_t row = keys_parse_row(row_word);
+    if (!(row >= 0 && row < CHANNEL_COUNT) && row != ROW_ALL) {
+        tell_unknown_row(event, row_word);
+    } else if (!comma) {
+        script_event_unusable(event, "no line after the row");
     } else if (row == ROW_ALL) {
         for (int32_t r = 0; r < CHANNEL_COUNT; ++r) send_line(r, comma + 1);
+    } else {
+        send_line(row, comma + 1);
     }
 }
 
@@ -101,14 +138,16 @@ void event_key(std::string_view value, bool down) {
 
 } // namespace
 
-bool row_event_dispatch(const char* key, const char* value) {
+bool row_event_dispatch(const Event* event) {
+    const char* key = event->key;
+    const char* value = event->value;
     const bool down = std::strcmp(key, "key_down") == 0;
     if (std::strcmp(key, "source") == 0) {
-        if (value) event_source(value);
+        event_source(event, value ? value : "");
     } else if (down || std::strcmp(key, "key_up") == 0) {
         if (value) event_key(value, down);
     } else if (std::strcmp(key, "state") == 0) {
-        if (value) event_state(value);
+        event_state(event, value ? value : "");
     } else {
         return false;
     }

@@ -2,9 +2,12 @@
 // parameter line for a row's module ("state"), and keys played into the rows ("key_down", "key_up").
 #pragma once
 
+#include "control/event.h"
+
 namespace tv {
 
-// Executes the event when its key is one of these; false for any other key.
-bool row_event_dispatch(const char* key, const char* value);
+// Executes the event when its key is one of these; false for any other key. A row, module or line
+// it cannot use is named in the log (control/script_notices.h).
+bool row_event_dispatch(const Event* event);
 
 } // namespace tv

@@ -69,7 +69,7 @@ void script_insert(int32_t time_ms, const char* name, uint8_t depth) {
     while (file_read_line_mem(reinterpret_cast<const char*>(block), &size, &pos, line, sizeof line, 1)) {
         if (insert_limit_reached()) break;
         ++LINES_THIS_FRAME;
-        if (!script_run_line(&running, line, 0)) break;
+        if (!script_run_line(&running, line, 0, file)) break;
     }
     std::free(block);
 }
@@ -95,7 +95,7 @@ void script_command(const char* line, uint8_t depth) {
     std::vector<char> buffer(line, line + std::strlen(line) + 1);
     PostDepth post_depth(depth);
     int32_t running = SHOW_TIME_MS.load();
-    script_run_line(&running, buffer.data(), 1);
+    script_run_line(&running, buffer.data(), 1, "cmd");
 }
 
 } // namespace tv

@@ -38,27 +38,30 @@ int32_t list_entry(std::string_view value) {
 }
 } // namespace
 
-bool mixer_event_dispatch(const char* key_text, const char* value_text) {
+MixerEventResult mixer_event_dispatch(const char* key_text, const char* value_text) {
     const std::string_view key = key_text ? key_text : "";
     const std::string_view value = value_text ? value_text : "";
     if (key == "mixer" || key == "value") {
-        if (MixerVar* var = mixer_var_find(field_first(value))) mixer_var_set_text(var, field_second(value));
-        return true;
+        MixerVar* var = mixer_var_find(field_first(value));
+        if (!var) return MIXER_EVENT_NO_VARIABLE;
+        mixer_var_set_text(var, field_second(value));
+        return MIXER_EVENT_DONE;
     }
     if (key == "blur") {
         mixer_blur_select(std::string(value).c_str());
-        return true;
+        return MIXER_EVENT_DONE;
     }
     if (key == "blur_seq") {
         mixer_text_copy(MIXER.blur_list[list_entry(value)], field_second(value));
-        return true;
+        return MIXER_EVENT_DONE;
     }
     std::string_view rest;
     const int32_t fader = fader_of(key, &rest);
-    if (fader < 0) return mixer_fx_event_dispatch(key_text, value_text);
+    if (fader < 0)
+        return mixer_fx_event_dispatch(key_text, value_text) ? MIXER_EVENT_DONE : MIXER_EVENT_OTHER;
     FaderGroup& g = MIXER.fader[fader];
     if (rest.empty()) {
-        trans_set_fader(fader, field_first(value).c_str());
+        if (trans_set_fader(fader, field_first(value).c_str()) < 0) return MIXER_EVENT_NO_TRANSITION;
     } else if (rest == "_param") {
         fader_param(fader, value);
     } else if (rest == "_seq") {
@@ -66,9 +69,9 @@ bool mixer_event_dispatch(const char* key_text, const char* value_text) {
     } else if (rest == "_param_seq") {
         mixer_text_copy(g.params[list_entry(value)], field_second(value));
     } else {
-        return false;
+        return MIXER_EVENT_OTHER;
     }
-    return true;
+    return MIXER_EVENT_DONE;
 }
 
 } // namespace tv

@@ -144,17 +144,19 @@ void apply(const PfxKeyword& k, PfxSettings* s, int32_t channel, const Values& v
 
 } // namespace
 
-void pfx_parse_line(PfxSettings* s, int32_t channel, std::string_view line) {
-    if (!s) return;
+bool pfx_parse_line(PfxSettings* s, int32_t channel, std::string_view line) {
     const PfxKeyword* k = pfx_keyword_find(field_cut(field_first(line)));
-    if (!k) return;
+    if (!k) return false;
+    if (!s) return true;
     Values v{field_cut(field_second(line)), field_cut(field_third(line)), field_cut(field_fourth(line))};
     apply(*k, s, channel, v);
+    return true;
 }
 
 void pfx_parse(ModuleCall* call) {
     if (!call->line) return;
-    pfx_parse_line(static_cast<PfxSettings*>(call->layer_state), call->layer, call->line);
+    if (!pfx_parse_line(static_cast<PfxSettings*>(call->layer_state), call->layer, call->line))
+        call->unknown = 1;
 }
 
 } // namespace tv

@@ -15,9 +15,10 @@ namespace tv {
 constexpr size_t PFX_FIELD_MAX = 31;
 
 // Reads call->line into the record at call->layer_state; call->layer names the channel for the lines
-// that reset it or build its tables.
+// that reset it or build its tables. A keyword that is not in the language answers call->unknown = 1.
 void pfx_parse(ModuleCall* call);
-// The same for one line and record (the channel's buffers are those of channel).
-void pfx_parse_line(PfxSettings* s, int32_t channel, std::string_view line);
+// The same for one line and record (the channel's buffers are those of channel); false when the
+// line's keyword is not in the language.
+bool pfx_parse_line(PfxSettings* s, int32_t channel, std::string_view line);
 
 } // namespace tv

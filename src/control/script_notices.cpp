@@ -1,0 +1,86 @@
+#include "control/script_notices.h"
+
+#include <mutex>
+#include <unordered_set>
+
+#include "base/log.h"
+#include "control/script_time.h"
+
+namespace tv {
+
+namespace {
+
+std::mutex NOTICES_LOCK;
+std::unordered_set<std::string> TOLD;
+bool FULL_TOLD = false;
+
+std::string_view cut(std::string_view text, size_t max) {
+    return text.size() > max ? text.substr(0, max) : text;
+}
+
+// True the first time the notice is asked for; once the set is full, false for every new notice, and
+// the first of those says so.
+bool first_time(std::string memory) {
+    std::lock_guard<std::mutex> guard(NOTICES_LOCK);
+    if (TOLD.count(memory)) return false;
+    if (TOLD.size() >= static_cast<size_t>(SCRIPT_NOTICES_MAX)) {
+        if (!FULL_TOLD)
+            log("script > %d unusable lines named; further ones are no longer named", SCRIPT_NOTICES_MAX);
+        FULL_TOLD = true;
+        return false;
+    }
+    TOLD.insert(std::move(memory));
+    return true;
+}
+
+void tell(std::string_view where, std::string_view line, std::string_view what) {
+    const std::string text(cut(line, SCRIPT_NOTICE_LINE_MAX));
+    const std::string reason(what);
+    if (where.empty())
+        log("script > \"%s\": %s", text.c_str(), reason.c_str());
+    else
+        log("script > %s: \"%s\": %s", std::string(where).c_str(), text.c_str(), reason.c_str());
+}
+
+} // namespace
+
+void script_line_unusable(std::string_view where, std::string_view line, std::string_view what) {
+    std::string memory = "line\n";
+    memory += cut(line, SCRIPT_NOTICE_LINE_MAX);
+    if (first_time(std::move(memory))) tell(where, line, what);
+}
+
+void script_event_unusable(const Event* event, std::string_view what) {
+    const std::string_view key = event->key ? event->key : "";
+    std::string memory = "event\n";
+    memory += cut(key, SCRIPT_NOTICE_LINE_MAX);
+    memory += '\n';
+    memory += what;
+    if (first_time(std::move(memory)))
+        tell("at " + script_format_time(event->time_ms), script_event_text(event), what);
+}
+
+std::string script_event_text(const Event* event) {
+    std::string line(cut(event->key ? event->key : "", SCRIPT_NOTICE_LINE_MAX));
+    if (event->value) line.append(",").append(cut(event->value, SCRIPT_NOTICE_LINE_MAX));
+    return line;
+}
+
+std::string script_notice_word(std::string_view word) {
+    std::string quoted(1, '"');
+    quoted.append(cut(word, SCRIPT_NOTICE_WORD_MAX)).push_back('"');
+    return quoted;
+}
+
+int32_t script_notices_count() {
+    std::lock_guard<std::mutex> guard(NOTICES_LOCK);
+    return static_cast<int32_t>(TOLD.size());
+}
+
+void script_notices_clear() {
+    std::lock_guard<std::mutex> guard(NOTICES_LOCK);
+    TOLD.clear();
+    FULL_TOLD = false;
+}
+
+} // namespace tv

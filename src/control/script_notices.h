@@ -1,0 +1,36 @@
+// Script lines the engine cannot use: an unknown key, row, module or posteffect keyword, or a time that
+// does not read. The show plays on as the line leaves it; the log names the line and what was wrong,
+// once, so that a channel that stays black has its reason. What was told is remembered in a bounded
+// set: past it, one line says that further unusable lines are no longer named.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "control/event.h"
+
+namespace tv {
+
+// Notices remembered (and so named) before the rest go unnamed.
+constexpr int32_t SCRIPT_NOTICES_MAX = 4096;
+// The line's text and an outside word in a notice are cut to these lengths.
+constexpr size_t SCRIPT_NOTICE_LINE_MAX = SCRIPT_LINE_MAX;
+constexpr size_t SCRIPT_NOTICE_WORD_MAX = 31;
+
+// Logs `script > <where>: "<line>": <what>` the first time that line is told (a time that does not
+// read). where names the line's source (a script's name, "cmd", an inserted file) or is empty.
+void script_line_unusable(std::string_view where, std::string_view line, std::string_view what);
+// The same for a due event, its text "key,value" and its show time: told once per key and `what`, so
+// the steps of a value macro over one unknown name say it once.
+void script_event_unusable(const Event* event, std::string_view what);
+// The event as a line of script text without its time: "key,value", or the key alone.
+std::string script_event_text(const Event* event);
+// An outside word in double quotes, cut, for the `what` of a notice.
+std::string script_notice_word(std::string_view word);
+
+// Notices told so far (for the tests); forgetting them lets every line be told again.
+int32_t script_notices_count();
+void script_notices_clear();
+
+} // namespace tv

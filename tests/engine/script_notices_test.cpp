@@ -1,0 +1,153 @@
+// Script lines the engine cannot use: the log names each line and what was wrong, once, and the show
+// plays on as the line leaves it.
+#include "control/script_notices.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/show_time.h"
+#include "engine/interpreter_fixture.h"
+#include "mixer/mixer_state.h"
+#include "posteffects/pfx_dispatch.h"
+
+namespace tv::test {
+namespace {
+
+class ScriptNotices : public InterpreterTest {
+  protected:
+    void SetUp() override {
+        InterpreterTest::SetUp();
+        configure({"source_grass", "source_vq-3d"});
+        install(0, "grass");
+        install(1, "vq-3d"); // configured, but its initialisation fails
+        FAKES[1].init_error = 1;
+        module_load_all();
+        MODULE_PFX_DISPATCH = pfx_dispatch; // the posteffects' own command language
+        module_pfx_init();
+        mixer_reset();
+        LOOP_JUMP = LoopJump{1, 0, 0, 0};
+        script_notices_clear();
+        write_file("dat/bad.tvs", "+later,log,inserted\n");
+    }
+    void TearDown() override {
+        ModuleCall call{};
+        pfx_dispatch(PFXCMD_RELEASE, &call);
+        script_notices_clear();
+        InterpreterTest::TearDown();
+    }
+    // The script text read as the replayed script "show.ctl" and played to its end; what it logged.
+    static std::string play(const std::string& text) {
+        ::testing::internal::CaptureStderr();
+        script_load_text(text.data(), static_cast<int32_t>(text.size()), "show.ctl");
+        frame(100000000);
+        return ::testing::internal::GetCapturedStderr();
+    }
+};
+
+TEST_F(ScriptNotices, EachUnusableLineIsNamedOnceAndTheShowPlaysOn) {
+    const struct {
+        const char* line;
+        const char* logged; // the whole log line
+    } cases[] = {
+        {"00:00:01.000,nosuchkey,1",
+         "script > at 00:00:01.000: \"nosuchkey,1\": unknown event key \"nosuchkey\""},
+        {"00:00:01.000,source,down,nosuchmodule",
+         "script > at 00:00:01.000: \"source,down,nosuchmodule\": unknown module \"nosuchmodule\""},
+        {"source,down,earth",
+         "script > at 00:00:00.000: \"source,down,earth\": module \"earth\" is not loaded: the "
+         "configuration line source_earth loads it"},
+        {"source,right,vq-3d",
+         "\"source,right,vq-3d\": module \"vq-3d\" did not load (its loading lines in the log "
+         "say why)"},
+        {"source,master,morvax", "\"source,master,morvax\": module \"morvax\" is the logo show, which the "
+                                 "\"morvax\" event plays over the picture"},
+        {"source,tool,grass", "\"source,tool,grass\": unknown row \"tool\""},
+        {"source", "\"source\": unknown row \"\""},
+        {"posteffect,all,zoom,1", "\"posteffect,all,zoom,1\": unknown row \"all\""},
+        {"posteffect,down", "\"posteffect,down\": no line after the row"},
+        {"combo,sideways,select,1", "\"combo,sideways,select,1\": unknown row \"sideways\""},
+        {"state,downup,value,3", "\"state,downup,value,3\": unknown row \"downup\""},
+        {"state,up", "\"state,up\": no line after the row"},
+        {"posteffect,down,notaneffect,3", "\"posteffect,down,notaneffect,3\": unknown posteffect keyword "
+                                          "\"notaneffect\""},
+        {"mixer,nosuchvariable,1", "\"mixer,nosuchvariable,1\": unknown mixer variable \"nosuchvariable\""},
+        {"fader2,nosuchfade", "\"fader2,nosuchfade\": unknown fader transition \"nosuchfade\""},
+        // Times: where the line came from is known when it is read.
+        {"00:00:xx.000,log,x",
+         "script > show.ctl: \"00:00:xx.000,log,x\": unreadable time, read as 00:13:12.000"},
+        {"00:00:01.0000,log,x",
+         "script > show.ctl: \"00:00:01.0000,log,x\": unreadable time: the line does nothing"},
+        {"+abc,log,x", "script > show.ctl: \"+abc,log,x\": unreadable time offset \"abc\" (not a number or a "
+                       "define), read as 0"},
+        {"+$nosuch,log,x",
+         "\"+$nosuch,log,x\": unreadable time offset \"$nosuch\" (not a number or a define), read as 0"},
+        {"+500", "script > show.ctl: \"+500\": no event after the time"},
+        {"cmd,log,x;+1x,log,y",
+         "script > cmd: \"+1x,log,y\": unreadable time offset \"1x\" (not a number or a define), read as 1"},
+        {"insert,bad.tvs", "script > bad.tvs: \"+later,log,inserted\": unreadable time offset \"later\" (not "
+                           "a number or a define), read as 0"},
+    };
+    for (const auto& c : cases) {
+        script_notices_clear();
+        event_list_clear();
+        // The line twice, as a show that repeats it has it, then a line that shows the show plays on.
+        const std::string log = play(std::string(c.line) + "\n" + c.line + "\nlog,plays on\n");
+        EXPECT_EQ(count_of(log, std::string(c.logged) + "\n"), 1) << c.line << "\n" << log;
+        EXPECT_EQ(count_of(log, "script > "), 1) << c.line << "\n" << log;
+        EXPECT_EQ(count_of(log, "plays on\n"), 1) << c.line << "\n" << log;
+    }
+}
+
+TEST_F(ScriptNotices, AValueMacroOverAnUnknownNameSaysItOnce) {
+    const std::string log = play("mixer,no_fade,{for,0,255,5,100}\nposteffect,up,zooom,{for,1,9,1,100}\n");
+    EXPECT_EQ(count_of(log, "unknown mixer variable \"no_fade\""), 1) << log;
+    EXPECT_EQ(count_of(log, "unknown posteffect keyword \"zooom\""), 1) << log;
+    EXPECT_EQ(count_of(log, "script > "), 2) << log;
+}
+
+TEST_F(ScriptNotices, UsableLinesAndLinesFromElsewhereSayNothing) {
+    const std::string log = play("$define,beat,500\n"
+                                 "00:00:00.000,start\n"
+                                 "source,down,grass\n"
+                                 "source,down,<none>\n"
+                                 "+500,posteffect,s1,zoom,2\n"
+                                 "+$beat,combo,up,select,0\n"
+                                 "state,all,value,3\n"
+                                 "mixer,cross_fade,{for,0,255,51,100}\n"
+                                 "fader,cross\n"
+                                 "key_down,nosuchrow,a\n"
+                                 "restart\n"
+                                 "midi,176,7,100\n"
+                                 "cmd,+100,log,a;00:00:09.000,log,b\n");
+    EXPECT_EQ(count_of(log, "script > "), 0) << log;
+    // A posteffect line from a combo file or the GUI reaches the posteffects directly: its unknown
+    // keyword is answered, not logged.
+    ModuleCall call{};
+    call.line = "notaneffect,1";
+    ::testing::internal::CaptureStderr();
+    module_send_pfx(0, MODCMD_PARSE, &call);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(call.unknown, 1);
+}
+
+TEST_F(ScriptNotices, PastItsBoundTheMemoryNamesNoFurtherLines) {
+    for (int i = 0; i < SCRIPT_NOTICES_MAX + 50; ++i)
+        event_post(i, ("bad" + std::to_string(i)).c_str(), "1", 0);
+    ::testing::internal::CaptureStderr();
+    frame(SCRIPT_NOTICES_MAX + 50);
+    frame(SCRIPT_NOTICES_MAX + 60);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(count_of(log, "unknown event key"), SCRIPT_NOTICES_MAX);
+    EXPECT_EQ(count_of(log, "further ones are no longer named\n"), 1);
+    EXPECT_EQ(script_notices_count(), SCRIPT_NOTICES_MAX);
+    // Forgetting them starts the count again.
+    script_notices_clear();
+    event_post(0, "bad0", "1", 0);
+    ::testing::internal::CaptureStderr();
+    frame(SCRIPT_NOTICES_MAX + 70);
+    EXPECT_EQ(count_of(::testing::internal::GetCapturedStderr(), "unknown event key \"bad0\""), 1);
+}
+
+} // namespace
+} // namespace tv::test
