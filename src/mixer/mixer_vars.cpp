@@ -113,21 +113,30 @@ MixerVar* mixer_var_find(std::string_view name) {
     return nullptr;
 }
 
+namespace {
+// A text that starts as a number does: a sign or a digit.
+bool starts_as_number(std::string_view text) {
+    return !text.empty() && (text[0] == '-' || (text[0] >= '0' && text[0] <= '9'));
+}
+} // namespace
+
 void mixer_var_set_text(MixerVar* var, std::string_view text) {
     int32_t value = *var->value;
     if (var->min == 0 && var->max == 1) {
-        // Switches: any other word keeps the value.
-        if (text == "on" || text == "1")
+        // Switches: a number is clamped to 0..1, any other word keeps the value.
+        if (text == "on")
             value = 1;
-        else if (text == "off" || text == "0")
+        else if (text == "off")
             value = 0;
+        else if (starts_as_number(text))
+            value = util_atoi_clamped(text, 0, 1);
     } else if (var->min == -1 && var->max == 1) {
         // Directions: a recorded number replays as itself.
         if (text == "down")
             value = -1;
         else if (text == "up")
             value = 1;
-        else if (!text.empty() && (text[0] == '-' || (text[0] >= '0' && text[0] <= '9')))
+        else if (starts_as_number(text))
             value = util_atoi_clamped(text, -1, 1);
         else
             value = 1;

@@ -95,7 +95,10 @@ TEST_F(MixerVarsTest, SettingByTextFollowsTheRange) {
         {"gray", 1, "off", 0},
         {"gray", 0, "1", 1},
         {"fader_invert", 0, "maybe", 0},
-        {"fader_invert", 1, "2", 1},
+        {"fader_invert", 1, "maybe", 1},
+        {"fader_invert", 0, "2", 1},
+        {"fader_invert", 1, "-3", 0},
+        {"gray", 1, "0", 0},
     };
     for (const Case& c : cases) {
         MixerVar* v = mixer_var_find(c.name);
