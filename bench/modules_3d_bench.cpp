@@ -1,17 +1,27 @@
 // The 3D sources at the show's size: a frame of the model viewer (the default show's two objects, a
 // textured sequence with the spectrum distortion and a pulsing torus with dots and merge lines), of the
 // wire grid (both types) and of the logo show, over the default show's own files, beside a memcpy of
-// the frame. A show frame at 50 per second leaves 20 ms for four channels and the mix.
+// the frame; and the model viewer's frame by the size of its model (a torus of the default show's
+// proportions with more and more faces, as wireframe alone and as the show draws its first object),
+// with what the model's twelve copies take when it loads. A show frame at 50 per second leaves 20 ms
+// for four channels and the mix.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
+#include "base/file_write.h"
 #include "base/frames.h"
 #include "base/pack.h"
 #include "base/show_time.h"
 #include "gfx/dots.h"
+#include "gfx/picture_ops.h"
+#include "gfx/registry.h"
+#include "gfx/scene3d.h"
+#include "gfx/scene3d_writer.h"
 #include "modules/module_harness.h"
 
 namespace {
@@ -19,9 +29,7 @@ namespace {
 constexpr int W = 1280, H = 720;
 
 bool open_show_pack() {
-    static const bool opened =
-        tv::pack_open_file((std::string(TV_BUILD_DIR) + "/show/tarvelin.dat").c_str()) == 0;
-    return opened;
+    return tv::pack_open_file((std::string(TV_BUILD_DIR) + "/show/tarvelin.dat").c_str()) == 0;
 }
 
 void BM_Memcpy(benchmark::State& state) {
@@ -33,9 +41,13 @@ void BM_Memcpy(benchmark::State& state) {
 }
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
 
-// Renders row 0 of the module once an iteration, 40 ms of show time apart.
-void render_frames(benchmark::State& state, const char* module, const std::vector<std::string>& lines) {
-    if (!open_show_pack()) {
+// Renders row 0 of the module once an iteration, 40 ms of show time apart, over the show's pack or
+// without it (over the files under dat/ alone).
+void render_frames(benchmark::State& state, const char* module, const std::vector<std::string>& lines,
+                   bool show_pack = true) {
+    if (!show_pack) {
+        tv::pack_clear();
+    } else if (!open_show_pack()) {
         state.SkipWithError("no built show pack");
         return;
     }
@@ -127,5 +139,62 @@ void BM_LogoShowFrame(benchmark::State& state) {
     tv::harness_close(&h);
 }
 BENCHMARK(BM_LogoShowFrame)->Unit(benchmark::kMillisecond);
+
+// A folder of its own for the model files, entered while the run lasts.
+struct ModelFolder {
+    std::string path;
+    std::filesystem::path previous = std::filesystem::current_path();
+    ModelFolder() {
+        char name[] = "/tmp/tvbench-XXXXXX";
+        path = ::mkdtemp(name) ? name : "/tmp";
+        std::filesystem::current_path(path);
+        std::filesystem::create_directories("dat/3dview");
+    }
+    ~ModelFolder() {
+        std::filesystem::current_path(previous);
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+// The torus of sides x 2 sides quads as the only model, with a 32-bit picture to texture it.
+void render_torus(benchmark::State& state, const std::vector<std::string>& lines) {
+    ModelFolder folder;
+    const int32_t sides = static_cast<int32_t>(state.range(0));
+    const tv::Mesh3D torus = tv::sys3d_mesh_torus(80, 30, 2 * sides, sides);
+    const std::vector<uint8_t> bytes = tv::sys3d_scene_encode({torus});
+    state.counters["faces"] = double(torus.faces.size());
+    state.counters["vertices"] = double(torus.vertices.size());
+    state.counters["copies_MB"] = double(tv::sys3d_scene_bytes(bytes.data(), bytes.size())) * 12 / (1 << 20);
+    if (!tv::file_write_atomic("dat/3dview/torus.3d", bytes.data(), bytes.size(), 0644) ||
+        !tv::file_write_atomic("dat/3dview/list.txt", std::string("torus.3d\n"), 0644)) {
+        state.SkipWithError("the model cannot be written");
+        return;
+    }
+    tv::Picture texture{};
+    auto* px = reinterpret_cast<uint32_t*>(tv::gfx_pic_alloc(&texture, 256, 256));
+    for (int i = 0; px && i < 256 * 256; ++i) px[i] = uint32_t(i * 2654435761u) | 0xFF000000u;
+    tv::picreg_add(&texture, "texture", "bench");
+    render_frames(state, "vq-3d", lines, false);
+    tv::picreg_clear();
+    tv::gfx_pic_free(&texture);
+}
+
+void BM_ModelViewerWireBySize(benchmark::State& state) {
+    render_torus(state, {"model,3dview\\torus.3d", "pos_z,2200", "rot_xadd,7000", "rot_yadd,5000"});
+}
+
+void BM_ModelViewerShowObjectBySize(benchmark::State& state) {
+    render_torus(state, {"model,3dview\\torus.3d", "pos_z,2200", "rot_xadd,7000", "rot_yadd,5000",
+                         "model_tmap,1", "model_txt,0", "model_alfa,80"});
+}
+
+// sides 16 .. 180: 1024 .. 64,800 quads, twice as many faces.
+void model_sizes(benchmark::internal::Benchmark* b) {
+    for (int64_t sides : {16, 32, 48, 64, 90, 128, 180}) b->Arg(sides);
+    b->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_ModelViewerWireBySize)->Apply(model_sizes);
+BENCHMARK(BM_ModelViewerShowObjectBySize)->Apply(model_sizes);
 
 } // namespace

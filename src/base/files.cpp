@@ -13,6 +13,7 @@
 #include "base/fd_io.h"
 #include "base/file_check.h"
 #include "base/file_names.h"
+#include "base/file_write.h"
 #include "base/log.h"
 #include "base/mem.h"
 #include "base/pack.h"
@@ -130,6 +131,29 @@ int file_exists(const char* name) {
     return 1;
 }
 
+namespace {
+
+// The name, or while it exists its first free numbered variant: stem.ext becomes stem001.ext,
+// stem002.ext, ...; a name without an extension gets the number at its end. Empty when none is free.
+std::string free_name(const char* name) {
+    std::string chosen(name);
+    if (!file_exists(name)) return chosen;
+    size_t dot = chosen.find_last_of('.');
+    size_t sep = chosen.find_last_of("/\\");
+    if (dot != std::string::npos && sep != std::string::npos && dot < sep) dot = std::string::npos;
+    std::string stem = chosen.substr(0, dot);
+    std::string ext = dot == std::string::npos ? std::string() : chosen.substr(dot);
+    for (int n = 1; n < FILE_NUMBER_LIMIT; ++n) {
+        char number[16];
+        std::snprintf(number, sizeof number, "%03d", n);
+        chosen = stem + number + ext;
+        if (!file_exists(chosen.c_str())) return chosen;
+    }
+    return std::string();
+}
+
+} // namespace
+
 int file_create(const char* name, uint8_t overwrite) {
     if (!file_name_inside_dat("file_create", name)) return -1;
     std::string chosen(name);
@@ -137,24 +161,19 @@ int file_create(const char* name, uint8_t overwrite) {
         std::string path = file_dat_path(name);
         ::chmod(path.c_str(), 0600);
         ::unlink(path.c_str());
-    } else if (file_exists(name)) {
-        // stem.ext becomes stem001.ext, stem002.ext, ...; a name without an extension gets the number
-        // at its end.
-        size_t dot = chosen.find_last_of('.');
-        size_t sep = chosen.find_last_of("/\\");
-        if (dot != std::string::npos && sep != std::string::npos && dot < sep) dot = std::string::npos;
-        std::string stem = chosen.substr(0, dot);
-        std::string ext = dot == std::string::npos ? std::string() : chosen.substr(dot);
-        int n = 1;
-        for (; n < FILE_NUMBER_LIMIT; ++n) {
-            char number[16];
-            std::snprintf(number, sizeof number, "%03d", n);
-            chosen = stem + number + ext;
-            if (!file_exists(chosen.c_str())) break;
-        }
-        if (n == FILE_NUMBER_LIMIT) return -1;
+    } else {
+        chosen = free_name(name);
+        if (chosen.empty()) return -1;
     }
     return ::open(file_dat_path(chosen.c_str()).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+}
+
+std::string file_save(const char* name, uint8_t overwrite, const std::string& bytes, int mode) {
+    if (!file_name_inside_dat("file_save", name)) return std::string();
+    const std::string chosen = overwrite ? std::string(name) : free_name(name);
+    if (chosen.empty() || !file_write_atomic(file_dat_path(chosen.c_str()), bytes, mode))
+        return std::string();
+    return chosen;
 }
 
 void file_delete(const char* name) {

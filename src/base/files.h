@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace tv {
 
@@ -27,6 +28,10 @@ int file_open(const char* name);
 int file_exists(const char* name);
 // Read/write handle under dat/, or -1; without overwrite an existing name gets a free number.
 int file_create(const char* name, uint8_t overwrite);
+// The bytes as a whole file under dat/, written through a temporary name and a rename (a failure
+// leaves the old file, or none); without overwrite an existing name gets a free number as with
+// file_create. The name written, or empty on a failure.
+std::string file_save(const char* name, uint8_t overwrite, const std::string& bytes, int mode);
 void file_delete(const char* name);
 int file_chmod(const char* name, int mode);
 int file_match_exists(const char* pattern, uint8_t dat);

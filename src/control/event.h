@@ -53,6 +53,9 @@ using EventHandler = void (*)(Event* event);
 // where events are being fired or were last inserted, so a live event costs a few steps however many
 // events are still to come.
 void event_post(int32_t time_ms, const char* key, const char* value, uint8_t done);
+// As event_post, but before every event of the same time: for something found done before the events
+// of its time ran.
+void event_post_first(int32_t time_ms, const char* key, const char* value, uint8_t done);
 // A step of a value macro of the event source: posted pending like event_post, it belongs to the
 // source's macro family and uses up one event of its budget. False (nothing posted) once the budget
 // is spent; the first time that is logged.

@@ -162,11 +162,14 @@ void run_pending(Event* placed) {
     if (!placed->done && (!cursor || cursor->time_ms > placed->time_ms)) cursor = placed;
 }
 
-// Inserts in time order, or at the newest end with at_end; false when memory ran out.
+// Inserts in time order (after the events of its time, or before them with first), or at the newest
+// end with at_end; false when memory ran out.
 bool insert(int32_t time_ms, const char* key, const char* value, uint8_t done, bool at_end,
-            MacroFamily* family) {
+            MacroFamily* family, bool first = false) {
     const bool empty = EVENT_HEAD == EVENT_FIRST;
-    Event* older = empty ? nullptr : at_end ? EVENT_HEAD->next : newest_not_later(time_ms);
+    Event* older = empty    ? nullptr
+                   : at_end ? EVENT_HEAD->next
+                            : newest_not_later(first ? event_time_add(time_ms, -1) : time_ms);
 
     bool failed = false;
     char* key_copy = copy_text(key ? key : "", &failed);
@@ -321,6 +324,11 @@ uint64_t EVENT_VISITS = 0;
 void event_post(int32_t time_ms, const char* key, const char* value, uint8_t done) {
     if (!EVENT_RECORDING || config_has("norecord")) return;
     if (!insert(time_ms, key, value, done, false, nullptr)) post_failed();
+}
+
+void event_post_first(int32_t time_ms, const char* key, const char* value, uint8_t done) {
+    if (!EVENT_RECORDING || config_has("norecord")) return;
+    if (!insert(time_ms, key, value, done, false, nullptr, true)) post_failed();
 }
 
 bool event_post_step(Event* source, int32_t time_ms, const char* key, const char* value) {

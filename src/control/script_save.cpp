@@ -1,11 +1,7 @@
 #include "control/script_save.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <string>
 
-#include "base/fd_io.h"
 #include "base/files.h"
 #include "base/log.h"
 #include "control/event.h"
@@ -14,10 +10,6 @@
 namespace tv {
 
 namespace {
-
-bool write_all(int fd, const std::string& text) {
-    return fd_write_full(fd, text.data(), text.size());
-}
 
 // "time,key,value" or "time,key", cut so that with its CR LF it reads back as one line.
 std::string save_line(const Event* e) {
@@ -34,18 +26,15 @@ std::string save_line(const Event* e) {
 } // namespace
 
 int script_save(const char* name) {
-    int fd = file_create(name, 0);
-    if (fd < 0) {
+    // The whole file is written at once under a free name: a failed save leaves no partial file.
+    std::string text;
+    for (const Event* e = EVENT_FIRST; e != EVENT_HEAD; e = e->prev) text += save_line(e);
+    text += "EOF";
+    if (file_save(name, 0, text, 0600).empty()) {
         log("error saving records to %s", name);
         return 0;
     }
-    bool ok = true;
-    for (const Event* e = EVENT_FIRST; ok && e != EVENT_HEAD; e = e->prev) ok = write_all(fd, save_line(e));
-    ok = ok && write_all(fd, "EOF");
-    if (::fchmod(fd, 0600) != 0) ok = false;
-    if (::close(fd) != 0) ok = false;
-    if (!ok) log("error saving records to %s", name);
-    return ok ? 1 : 0;
+    return 1;
 }
 
 } // namespace tv

@@ -28,7 +28,6 @@
 #include "mixer/fader_block.h"
 #include "mixer/mixer_output.h"
 #include "mixer/mixer_state.h"
-#include "mixer/mixer_vars.h"
 #include "os/time.h"
 #include "platform/input_context.h"
 #include "platform/input_devices.h"
@@ -124,7 +123,6 @@ bool engine_init() {
     sound_tracker_reset();
     MUSIC_KIND = MUSIC_NONE;
     engine_settings_options();
-    mixer_vars_baseline();
     return engine_loading_step();
 }
 

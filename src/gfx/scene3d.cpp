@@ -47,23 +47,40 @@ template <class T> bool alloc_array(T** slot, int64_t count) {
     return *slot != nullptr;
 }
 
-// Reads one object block at data[*pos]; false when it does not fit the data.
-bool object_parse(const uint8_t* data, size_t length, size_t* pos, Object3D* object, const char** why) {
-    size_t at = *pos;
+// The counts of the object block at data[at]; false when the block does not fit the data.
+bool object_counts(const uint8_t* data, size_t length, size_t at, uint64_t* v_count, uint64_t* f_count,
+                   const char** why) {
     if (length - at < 8) {
         *why = "file shorter than its counts";
         return false;
     }
-    uint64_t v_count = read_u32(data + at), f_count = read_u32(data + at + 4);
-    at += 8;
-    if (v_count * 20 + f_count * 8 > length - at) {
+    *v_count = read_u32(data + at);
+    *f_count = read_u32(data + at + 4);
+    if (*v_count * 20 + *f_count * 8 > length - at - 8) {
         *why = "file shorter than its counts";
         return false;
     }
-    if (v_count + f_count > 0x7FFFFFFFull / sizeof(Vertex3D)) {
+    if (*v_count + *f_count > 0x7FFFFFFFull / sizeof(Vertex3D)) {
         *why = "counts too large";
         return false;
     }
+    return true;
+}
+
+// Room of the work lists of an object of these counts.
+int64_t vertex_room_of(uint64_t v_count, uint64_t f_count) {
+    return std::min<int64_t>(SYS3D_LIST_MAX, static_cast<int64_t>(v_count + 2 * f_count));
+}
+int64_t face_room_of(uint64_t f_count) {
+    return std::min<int64_t>(SYS3D_LIST_MAX, static_cast<int64_t>(f_count));
+}
+
+// Reads one object block at data[*pos]; false when it does not fit the data.
+bool object_parse(const uint8_t* data, size_t length, size_t* pos, Object3D* object, const char** why) {
+    size_t at = *pos;
+    uint64_t v_count = 0, f_count = 0;
+    if (!object_counts(data, length, at, &v_count, &f_count, why)) return false;
+    at += 8;
     sys3d_mat_identity(object->matrix);
     object->vertex_count = static_cast<int32_t>(v_count);
     object->face_count = static_cast<int32_t>(f_count);
@@ -104,9 +121,8 @@ bool object_parse(const uint8_t* data, size_t length, size_t* pos, Object3D* obj
     object->vertex_count = static_cast<int32_t>(v_count + f_count);
     sys3d_object_normals(object);
 
-    int32_t faces = static_cast<int32_t>(f_count);
-    int64_t vertex_room = std::min<int64_t>(SYS3D_LIST_MAX, static_cast<int64_t>(v_count + 2 * f_count));
-    int32_t face_room = std::min(SYS3D_LIST_MAX, faces);
+    const int64_t vertex_room = vertex_room_of(v_count, f_count);
+    const int32_t face_room = static_cast<int32_t>(face_room_of(f_count));
     if (!alloc_array(&object->visible_vertices, vertex_room) ||
         !alloc_array(&object->visible_normals, face_room) ||
         !alloc_array(&object->visible_faces, face_room)) {
@@ -145,6 +161,24 @@ int sys3d_scene_parse(const uint8_t* data, size_t length, const char* name, Scen
         if (!object_parse(data, length, &pos, &scene->objects[i], &why)) return refuse(scene, name, why);
     }
     return 0;
+}
+
+int64_t sys3d_scene_bytes(const uint8_t* data, size_t length) {
+    if (data == nullptr || length < 4) return -1;
+    const uint64_t count = read_u32(data);
+    if (count > (length - 4) / 8) return -1;
+    int64_t bytes = static_cast<int64_t>(count * sizeof(Object3D));
+    size_t pos = 4;
+    for (uint64_t i = 0; i < count; ++i) {
+        uint64_t v_count = 0, f_count = 0;
+        const char* why = "";
+        if (!object_counts(data, length, pos, &v_count, &f_count, &why)) return -1;
+        pos += 8 + 20 * v_count + 8 * f_count;
+        bytes += static_cast<int64_t>((v_count + f_count) * sizeof(Vertex3D) + f_count * sizeof(Face3D));
+        bytes += (vertex_room_of(v_count, f_count) + 2 * face_room_of(f_count)) *
+                 static_cast<int64_t>(sizeof(void*));
+    }
+    return bytes;
 }
 
 void sys3d_scene_load(const char* path, Scene3D* scene) {

@@ -64,6 +64,9 @@ struct Scene3D {
 void sys3d_scene_load(const char* path, Scene3D* scene);
 // The same from a block in memory; 0 when loaded, -1 when refused (empty scene).
 int sys3d_scene_parse(const uint8_t* data, size_t length, const char* name, Scene3D* scene);
+// The memory that parsing the block takes (its objects with their vertices, faces and work lists), or
+// -1 when the block would be refused for its counts or its length.
+int64_t sys3d_scene_bytes(const uint8_t* data, size_t length);
 // Releases every object of the scene and leaves it empty.
 void sys3d_scene_release(Scene3D* scene);
 // Recomputes every face's unit normal from its vertices; a degenerate face gets (0, 0, 0).

@@ -1,9 +1,9 @@
 #include "gfx/scene3d_writer.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
+#include "base/file_write.h"
 #include "base/log.h"
 
 namespace tv {
@@ -144,16 +144,12 @@ std::vector<uint8_t> sys3d_scene_encode(const std::vector<Mesh3D>& meshes) {
 }
 
 int sys3d_scene_write(const char* path, const std::vector<Mesh3D>& meshes) {
-    std::vector<uint8_t> bytes = sys3d_scene_encode(meshes);
-    std::FILE* f = std::fopen(path, "wb");
-    if (f == nullptr) {
-        log("ERROR (sys3d_scene_write) >> cannot create %s", path);
+    const std::vector<uint8_t> bytes = sys3d_scene_encode(meshes);
+    if (!file_write_atomic(path, bytes.data(), bytes.size(), 0644)) {
+        log("ERROR (sys3d_scene_write) >> cannot write %s", path);
         return -1;
     }
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = (std::fclose(f) == 0) && ok;
-    if (!ok) log("ERROR (sys3d_scene_write) >> cannot write %s", path);
-    return ok ? 0 : -1;
+    return 0;
 }
 
 } // namespace tv

@@ -1,7 +1,5 @@
 #include "gfx/tga.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -11,6 +9,7 @@
 #include "base/fd_io.h"
 #include "base/file_check.h"
 #include "base/file_names.h"
+#include "base/file_write.h"
 #include "base/log.h"
 #include "base/pack.h"
 
@@ -203,15 +202,8 @@ int tga_save(const char* name, const uint32_t* pixels, int32_t width, int32_t he
             *o++ = uint8_t(row[x] >> 16);
         }
     }
-    // Opened without truncation: the new content overwrites an existing file from its start.
-    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        log("> gfxlib < tga_save: cannot open %s", path.c_str());
-        std::free(buffer);
-        return -1;
-    }
-    bool ok = fd_write_full(fd, buffer, TGA_HEADER + body);
-    ok = ::close(fd) == 0 && ok;
+    // Written whole through a temporary name: a failed save leaves the old picture, or none.
+    const bool ok = file_write_atomic(path, buffer, TGA_HEADER + body, 0644);
     std::free(buffer);
     if (!ok) {
         log("> gfxlib < tga_save: writing %s failed", path.c_str());

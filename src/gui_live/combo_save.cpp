@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 #include "base/files.h"
 #include "base/frames.h"
@@ -35,13 +34,11 @@ namespace {
 
 const uint8_t GRID_COLOUR[3] = {24, 24, 32};
 
-// The file the settings writer's lines go to while a combo is written.
-int WRITE_FD = -1;
+// The text of the combo file being made: the settings writer's lines go here.
+std::string WRITE_TEXT;
 
 void write_text(const std::string& line) {
-    const std::string out = line + "\r\n";
-    if (WRITE_FD >= 0 && ::write(WRITE_FD, out.data(), out.size()) != static_cast<ssize_t>(out.size()))
-        log("ERROR (combo_save) >> short write");
+    WRITE_TEXT += line + "\r\n";
 }
 void write_settings_line(const char* line) {
     write_text(line);
@@ -84,11 +81,7 @@ int32_t combo_write(int32_t slot) {
     std::snprintf(stem, sizeof stem, "tarv-%s-%03d", util_timestamp_text().c_str(), slot);
     const std::string file = std::string(COMBO_FOLDER) + stem + ".cmb";
     const std::string icon = std::string(COMBO_FOLDER) + stem + ".tga";
-    WRITE_FD = file_create(file.c_str(), 1);
-    if (WRITE_FD < 0) {
-        log("ERROR (combo_save) >> can't create %s file", file.c_str());
-        return -1;
-    }
+    WRITE_TEXT.clear();
     write_text(std::string("$combo_name,") + s.name);
     write_text(std::string("$combo_desc,") + s.desc);
     write_text("$combo_pos," + std::to_string(slot));
@@ -101,8 +94,13 @@ int32_t combo_write(int32_t slot) {
         call.write_line = write_settings_line;
         MODULE_PFX_DISPATCH(MODCMD_SAVE, &call);
     }
-    ::close(WRITE_FD);
-    WRITE_FD = -1;
+    // Written whole: a failed save leaves no partial combo file behind.
+    const bool written = !file_save(file.c_str(), 1, WRITE_TEXT, 0600).empty();
+    WRITE_TEXT.clear();
+    if (!written) {
+        log("ERROR (combo_save) >> can't create %s file", file.c_str());
+        return -1;
+    }
     if (s.icon.pixels) tga_save(icon.c_str(), s.icon.pixels32(), s.icon.width, s.icon.height, 1);
     log("> COMBO SAVE < %s", icon.c_str());
     return 0;

@@ -60,6 +60,13 @@ void tdistort(uint32_t* frame, const uint32_t* ring, const int32_t* slots, const
     }
 }
 
+void tdistort_map(uint8_t* map, const uint8_t* source, int32_t amount, int64_t n) {
+    for (int64_t i = 0; i < n; ++i) {
+        const int32_t m = (source[i] * 2 * amount) >> 8;
+        map[i] = static_cast<uint8_t>(m > 255 ? 255 : m);
+    }
+}
+
 // SSE2: the lookups stay scalar, four pixels to a step so that they overlap; the plain merge packed.
 void colour_map4(uint32_t* out, const uint32_t* in, const uint32_t (*tables)[256], int64_t n) {
     int64_t i = 0;
@@ -84,10 +91,25 @@ void colour_keep4(uint32_t* out, const uint32_t* in, int64_t n) {
     colour_keep(out + i, in + i, n - i);
 }
 
+// Sixteen bytes a step: (v x 2a) >> 8 is (v x a) >> 7, whose product fits 16 bits; the pack saturates.
+void tdistort_map16(uint8_t* map, const uint8_t* source, int32_t amount, int64_t n) {
+    const __m128i a = _mm_set1_epi16(static_cast<int16_t>(amount)), z = _mm_setzero_si128();
+    int64_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+        const __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(v, z), a), 7);
+        const __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(v, z), a), 7);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(map + i), _mm_packus_epi16(lo, hi));
+    }
+    tdistort_map(map + i, source + i, amount, n - i);
+}
+
 } // namespace
 
-const MixerKernels MIXER_KERNELS_SCALAR = {colour_map, colour_keep, colour_grey, select, luma_cut, tdistort};
-const MixerKernels MIXER_KERNELS_SSE2 = {colour_map4, colour_keep4, colour_grey, select, luma_cut, tdistort};
+const MixerKernels MIXER_KERNELS_SCALAR = {colour_map, colour_keep, colour_grey, select,
+                                           luma_cut,   tdistort,    tdistort_map};
+const MixerKernels MIXER_KERNELS_SSE2 = {colour_map4, colour_keep4, colour_grey,   select,
+                                         luma_cut,    tdistort,     tdistort_map16};
 
 const MixerKernels& mixer_kernels() {
     static const MixerKernels* const FORMS[FORM_COUNT] = {&MIXER_KERNELS_SCALAR, &MIXER_KERNELS_SSE2,

@@ -24,6 +24,8 @@ struct MixerKernels {
     // 16 x (map & 15).
     void (*tdistort)(uint32_t* frame, const uint32_t* ring, const int32_t* slots, const uint8_t* map,
                      int64_t n, bool stepped);
+    // The time distortion's map at an amount 0..255: map = min(255, (source x 2 x amount) >> 8).
+    void (*tdistort_map)(uint8_t* map, const uint8_t* source, int32_t amount, int64_t n);
 };
 
 extern const MixerKernels MIXER_KERNELS_SCALAR;

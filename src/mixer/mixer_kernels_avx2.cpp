@@ -147,8 +147,22 @@ void tdistort(uint32_t* frame, const uint32_t* ring, const int32_t* slots, const
     if (i < n) NARROW.tdistort(frame + i, ring + i, slots, map + i, n - i, stepped);
 }
 
+// 32 bytes a step as the SSE2 form does it; unpacking and packing within each half keeps the order.
+void tdistort_map(uint8_t* map, const uint8_t* source, int32_t amount, int64_t n) {
+    const __m256i a = _mm256_set1_epi16(static_cast<int16_t>(amount)), z = _mm256_setzero_si256();
+    int64_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        const __m256i v = load(source + i);
+        const __m256i lo = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(v, z), a), 7);
+        const __m256i hi = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(v, z), a), 7);
+        store(map + i, _mm256_packus_epi16(lo, hi));
+    }
+    if (i < n) NARROW.tdistort_map(map + i, source + i, amount, n - i);
+}
+
 } // namespace
 
-const MixerKernels MIXER_KERNELS_AVX2 = {colour_map, colour_keep, colour_grey, select, luma_cut, tdistort};
+const MixerKernels MIXER_KERNELS_AVX2 = {colour_map, colour_keep, colour_grey, select,
+                                         luma_cut,   tdistort,    tdistort_map};
 
 } // namespace tv

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/frames.h"
+#include "base/generator.h"
 #include "gfx/packed_ops.h"
 #include "mixer/fader_block.h"
 #include "mixer/mixer_kernels.h"
@@ -46,7 +47,7 @@ bool build_map(int32_t amount) {
 } // namespace
 
 void mixer_tdistort_map(uint8_t amount, const uint8_t* source) {
-    mmx_scale(TDISTORT_MAP, source, 2 * amount);
+    mixer_kernels().tdistort_map(TDISTORT_MAP, source, amount, trans_frame_pixels());
 }
 
 void mixer_tdistort_apply(int32_t amount, uint32_t* frame) {
@@ -61,9 +62,9 @@ void mixer_tdistort_apply(int32_t amount, uint32_t* frame) {
 }
 
 void mixer_tdistort_push(uint32_t* frame, int32_t* started) {
+    // The whole 0..255 range of the variable; only the generator's sum is kept to 0..127.
     int32_t amount = MIXER.time_distort;
-    if (MIXER.time_distort_gen) amount += MIXER.gen.out_y;
-    amount = amount < 0 ? 0 : amount > 127 ? 127 : amount;
+    if (MIXER.time_distort_gen) amount = util_clamp_offset(amount, &MIXER.gen, 0, 127);
     if (*started == 0) {
         for (int32_t k = 0; k < TDISTORT_RING_FRAMES; ++k) std::memcpy(ring_frame(k), frame, picture_bytes());
         *started = 1;

@@ -4,7 +4,8 @@
 #include <cstring>
 
 #include "base/fields.h"
-#include "mixer/mixer_post.h"
+#include "base/show_time.h"
+#include "control/event.h"
 #include "mixer/mixer_state.h"
 
 namespace tv {
@@ -113,21 +114,32 @@ MixerVar* mixer_var_find(std::string_view name) {
     return nullptr;
 }
 
+namespace {
+bool STARTING_STATE_REPORTED = false; // the first report, of the whole state, has been made
+
+// A text that starts as a number does: a sign or a digit.
+bool starts_as_number(std::string_view text) {
+    return !text.empty() && (text[0] == '-' || (text[0] >= '0' && text[0] <= '9'));
+}
+} // namespace
+
 void mixer_var_set_text(MixerVar* var, std::string_view text) {
     int32_t value = *var->value;
     if (var->min == 0 && var->max == 1) {
-        // Switches: any other word keeps the value.
-        if (text == "on" || text == "1")
+        // Switches: a number is clamped to 0..1, any other word keeps the value.
+        if (text == "on")
             value = 1;
-        else if (text == "off" || text == "0")
+        else if (text == "off")
             value = 0;
+        else if (starts_as_number(text))
+            value = util_atoi_clamped(text, 0, 1);
     } else if (var->min == -1 && var->max == 1) {
         // Directions: a recorded number replays as itself.
         if (text == "down")
             value = -1;
         else if (text == "up")
             value = 1;
-        else if (!text.empty() && (text[0] == '-' || (text[0] >= '0' && text[0] <= '9')))
+        else if (starts_as_number(text))
             value = util_atoi_clamped(text, -1, 1);
         else
             value = 1;
@@ -145,21 +157,24 @@ void mixer_var_set_text(MixerVar* var, std::string_view text) {
 }
 
 void event_post_mixer_changes() {
-    for (MixerVar* v = MIXER_VARS; v->name; ++v) {
+    // The first report holds the whole state the show starts in, at the time the clock starts from;
+    // later ones the changes, at the show time. Each goes before the events of its time, as it was
+    // found before they ran, so that a replay sets it before them: the rows are posted from the last,
+    // each in front of the one before, so that they stand in table order.
+    const int32_t at = STARTING_STATE_REPORTED ? SHOW_TIME_MS.load() : SHOW_TIME_OFFSET;
+    STARTING_STATE_REPORTED = true;
+    for (MixerVar* v = MIXER_VARS + MIXER_VAR_COUNT - 1; v >= MIXER_VARS; --v) {
         if (*v->value == v->last) continue;
         char text[64];
         std::snprintf(text, sizeof text, "%s,%d", v->name, *v->value);
-        mixer_post_done("mixer", text);
+        event_post_first(at, "mixer", text, 1);
         v->last = *v->value;
     }
 }
 
-void mixer_vars_baseline() {
-    for (MixerVar* v = MIXER_VARS; v->name; ++v) v->last = *v->value;
-}
-
 void mixer_vars_forget() {
     for (MixerVar* v = MIXER_VARS; v->name; ++v) v->last = -1;
+    STARTING_STATE_REPORTED = false;
 }
 
 } // namespace tv

@@ -22,11 +22,12 @@ extern MixerVar MIXER_VARS[MIXER_VAR_COUNT + 1];
 MixerVar* mixer_var_find(std::string_view name);
 // Sets a row from a script's value text by its range and takes the new value as reported.
 void mixer_var_set_text(MixerVar* var, std::string_view text);
-// Posts a done "mixer" event for every row whose value differs from the last one reported.
+// Posts a done "mixer" event for every row whose value differs from the last one reported. Every
+// last value starts at -1, so the first call records the whole starting state (at SHOW_TIME_OFFSET,
+// the time the clock starts from); later calls post at the show time. Each event goes before the
+// events of its time.
 void event_post_mixer_changes();
-// Takes every current value as reported, so that the defaults are never recorded.
-void mixer_vars_baseline();
-// Forgets the reported values (as at start-up, before the first baseline).
+// Forgets the reported values (as at start-up: the next call records the whole state again).
 void mixer_vars_forget();
 
 } // namespace tv

@@ -14,6 +14,7 @@
 #include "gfx/picture_file.h"
 #include "gfx/picture_ops.h"
 #include "posteffects/pfx_dispatch.h"
+#include "posteffects/pfx_keywords.h"
 
 namespace tv {
 
@@ -123,10 +124,12 @@ void combo_load_file(const char* file) {
     }
     std::string name, desc, icon;
     int32_t pos = POS_FREE;
+    bool commands = false; // a line of the command language: the file holds settings
     char line[COMBO_LINE_MAX + 1];
     while (read_line(fd, line)) {
         if (!line[0] || line[0] == '#' || line[0] == ';') continue;
         if (line[0] != '$') {
+            commands = commands || pfx_keyword_find(field_first(line)) != nullptr;
             parse_on_channel0(line);
             continue;
         }
@@ -143,6 +146,13 @@ void combo_load_file(const char* file) {
             icon = value;
     }
     ::close(fd);
+    // An empty file, or one without a single posteffect command (not a combo file, or a broken one),
+    // takes no slot: it would hold no settings of its own and could push out a combo that asks for
+    // the slot after it.
+    if (!commands) {
+        log("WARNING (combo_load) >> %s refused: no posteffect command in it", path.c_str());
+        return;
+    }
 
     const int32_t slot = pos == POS_FREE ? first_free_slot() : pos;
     if (slot < 0 || slot >= PFX_COMBO_SLOTS) {

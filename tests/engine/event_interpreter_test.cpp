@@ -243,9 +243,9 @@ TEST_F(EventInterpreter, MusicEventsPlayRewindAndStop) {
 }
 
 TEST_F(EventInterpreter, RecordedMixerAndPointerEventsReplayToTheSameEffects) {
-    // Live changes as the frame step records them: the mixer's variables, and the pointer as the
-    // mixer's pointer generator posts it.
-    mixer_vars_baseline();
+    // Live changes as the frame step records them: the mixer's variables (the starting state first),
+    // and the pointer as the mixer's pointer generator posts it.
+    event_post_mixer_changes();
     struct Step {
         int32_t at;
         int32_t fade, blur;
@@ -265,7 +265,7 @@ TEST_F(EventInterpreter, RecordedMixerAndPointerEventsReplayToTheSameEffects) {
     reset();
     FADER_POS[0] = 0;
     MIXER.blur = 0;
-    mixer_vars_baseline();
+    event_post_mixer_changes(); // the replay's own changes, which the load clears
     ASSERT_EQ(script_load("take.ctl"), 1);
     const int32_t loaded = event_count();
     for (const Step& s : steps) {

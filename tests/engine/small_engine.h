@@ -18,20 +18,25 @@
 
 namespace tv::test {
 
+// Starts the small engine with the extra configuration lines and loads its modules; false when the
+// engine does not start.
+inline bool small_engine_start(const std::vector<const char*>& extra) {
+    config_clear();
+    for (const char* l : {"nosound", "noloader", "fps25", "fps_nolimit"}) config_add_line(l);
+    for (const char* l : extra) config_add_line(l);
+    FRAME_WIDTH = 160;
+    FRAME_HEIGHT = 120;
+    QUIT_STATE = 0;
+    clock_reset();
+    if (!engine_init()) return false;
+    module_load_all();
+    return true;
+}
+
 class SmallEngineTest : public ::testing::Test {
   protected:
     virtual std::vector<const char*> extra_lines() const { return {}; }
-    void SetUp() override {
-        config_clear();
-        for (const char* l : {"nosound", "noloader", "fps25", "fps_nolimit"}) config_add_line(l);
-        for (const char* l : extra_lines()) config_add_line(l);
-        FRAME_WIDTH = 160;
-        FRAME_HEIGHT = 120;
-        QUIT_STATE = 0;
-        clock_reset();
-        ASSERT_TRUE(engine_init());
-        module_load_all();
-    }
+    void SetUp() override { ASSERT_TRUE(small_engine_start(extra_lines())); }
     void TearDown() override {
         render_workers_stop();
         module_shutdown_all();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/mem.h"
 #include "base/startup_state.h"
 #include "fuzz_target.h"
 #include "gfx/matrix3d.h"
@@ -61,7 +62,13 @@ void scene3d_init() {
 
 void scene3d_one(const uint8_t* data, size_t size) {
     tv::Scene3D scene;
-    if (tv::sys3d_scene_parse(data, size, "fuzz.3d", &scene) == 0) {
+    // The cost told from the counts is what a load then takes; a file refused by its counts never loads.
+    const int64_t cost = tv::sys3d_scene_bytes(data, size);
+    const int64_t before = tv::MEM_TOTAL.load();
+    const bool loaded = tv::sys3d_scene_parse(data, size, "fuzz.3d", &scene) == 0;
+    tv::fuzz::fuzz_check(!loaded || tv::MEM_TOTAL.load() - before == cost,
+                         "a load takes the cost its counts tell");
+    if (loaded) {
         draw_scene(&scene, 0, 800, 0.7f);
         draw_scene(&scene, 1, 20, 2.1f);
     }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/log.h"
+#include "base/mem.h"
 #include "gfx/scene3d.h"
 #include "gfx/scene3d_writer.h"
 
@@ -128,12 +129,29 @@ TEST(Scene3d, MalformedFilesGiveAnEmptyScene) {
     };
     for (const Case& c : cases) {
         int64_t lines = log_calls();
+        // Only a face index is beyond what the counts tell.
+        if (std::string(c.what) != "face index at V")
+            EXPECT_EQ(sys3d_scene_bytes(c.data.data(), c.data.size()), -1) << c.what;
         Scene3D scene;
         EXPECT_EQ(sys3d_scene_parse(c.data.data(), c.data.size(), "bad.3d", &scene), -1) << c.what;
         EXPECT_EQ(scene.object_count, 0) << c.what;
         EXPECT_EQ(scene.objects, nullptr) << c.what;
         EXPECT_GT(log_calls(), lines) << c.what;
     }
+}
+
+// What a model will cost is known from its counts before it is loaded: the bytes the parse then takes
+// from the counted allocator, also for an object whose work lists reach their largest room.
+TEST(Scene3d, TheCostOfAParseIsKnownFromTheCounts) {
+    const std::vector<uint8_t> bytes =
+        sys3d_scene_encode({sys3d_mesh_cube(2), sys3d_mesh_grid(200, 100, 1), Mesh3D{}});
+    const int64_t cost = sys3d_scene_bytes(bytes.data(), bytes.size());
+    const int64_t before = MEM_TOTAL.load();
+    Scene3D scene;
+    ASSERT_EQ(sys3d_scene_parse(bytes.data(), bytes.size(), "cost.3d", &scene), 0);
+    EXPECT_EQ(MEM_TOTAL.load() - before, cost);
+    EXPECT_EQ(scene.objects[1].visible_face_room, SYS3D_LIST_MAX);
+    sys3d_scene_release(&scene);
 }
 
 TEST(Scene3d, MissingFileGivesAnEmptyScene) {

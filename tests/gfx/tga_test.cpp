@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/file_size_limit.h"
 #include "gfx/tga.h"
 #include "gfx_fixture.h"
 
@@ -122,15 +123,13 @@ TEST_F(TgaTest, IdFieldIsSkipped) {
     gfx_pic_free(&p);
 }
 
-TEST_F(TgaTest, SaveRoundTripAndNoTruncation) {
+TEST_F(TgaTest, SaveRoundTripReplacingTheOldFileWhole) {
     std::vector<uint32_t> px(36 * 27);
     for (int i = 0; i < 36 * 27; ++i) px[i] = uint32_t(i * 2654435761u) & 0x7FFFFFFFu;
     write_bytes("dat/thumb.tga", std::vector<uint8_t>(4000, 0xEE));
     ASSERT_EQ(tga_save("thumb.tga", px.data(), 36, 27, 1), 0);
     std::vector<uint8_t> bytes = read_bytes("dat/thumb.tga");
-    ASSERT_EQ(bytes.size(), 4000u); // the longer file keeps its size and its bytes beyond 2934
-    EXPECT_EQ(bytes[2934], 0xEE);
-    EXPECT_EQ(bytes[3999], 0xEE);
+    ASSERT_EQ(bytes.size(), 18u + 2916u); // nothing of the longer old file is left behind
     EXPECT_EQ(bytes[2], 2);
     EXPECT_EQ(bytes[16], 24);
     EXPECT_EQ(bytes[17], 0);
@@ -150,6 +149,21 @@ TEST_F(TgaTest, SaveFailuresAreReported) {
     EXPECT_EQ(tga_save("../x.tga", &px, 1, 1, 1), -1);
     EXPECT_EQ(tga_save("/tmp/x.tga", &px, 1, 1, 0), -1);
     EXPECT_EQ(tga_save("x.tga", &px, 0, 1, 0), -1);
+}
+
+// A thumbnail whose save fails part of the way (the disk fills) leaves the old thumbnail whole; a new
+// one that fails leaves no file at all, not an empty or a cut one.
+TEST_F(TgaTest, AFailedSaveLeavesTheOldPictureOrNone) {
+    std::vector<uint32_t> px(36 * 27, 0x123456u);
+    const std::vector<uint8_t> old(18 + 2916, 0x5A);
+    write_bytes("dat/thumb.tga", old);
+    {
+        test::FileSizeLimit full(1000);
+        EXPECT_EQ(tga_save("thumb.tga", px.data(), 36, 27, 1), -1);
+        EXPECT_EQ(tga_save("new.tga", px.data(), 36, 27, 1), -1);
+    }
+    EXPECT_EQ(read_bytes("dat/thumb.tga"), old);
+    EXPECT_EQ(test::files_below("dat"), (std::vector<std::string>{"thumb.tga"}));
 }
 
 } // namespace

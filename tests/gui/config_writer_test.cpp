@@ -5,9 +5,11 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "base/config.h"
 #include "base/file_fixture.h"
+#include "base/file_size_limit.h"
 #include "base/startup_state.h"
 #include "gui/gui_hooks.h"
 #include "gui/setup/config_schema.h"
@@ -25,12 +27,10 @@ class ConfigSchema : public ::testing::Test {
         config_clear();
         config_schema_reset();
         CONFIG_NAME = "tarvelin.cfg";
-        CONFIG_RENAME = std::rename;
         saved_hooks = GUI_HOOKS;
     }
     void TearDown() override {
         GUI_HOOKS = saved_hooks;
-        CONFIG_RENAME = std::rename;
         CONFIG_NAME.clear();
         config_clear();
         config_schema_reset();
@@ -149,22 +149,24 @@ TEST_F(ConfigSchema, SaveKeepsABackupAndAFailedSaveLosesNothing) {
     ASSERT_EQ(config_save(), 0);
     EXPECT_EQ(read_file("tarvelin.cfg"), all_tables());
     EXPECT_EQ(read_file("tarvelin.cfg.bak"), "old configuration\r\n");
-    EXPECT_FALSE(std::filesystem::exists("tarvelin.cfg.tmp"));
+    EXPECT_EQ(test::files_below("."), (std::vector<std::string>{"tarvelin.cfg", "tarvelin.cfg.bak"}));
     struct stat st;
     ASSERT_EQ(::stat("tarvelin.cfg", &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
-    // The new file cannot take the old one's place: the old file stays whole, the backup holds it too.
+    // The disk fills while the new file is written: the old file stays whole, the backup holds it too,
+    // and no temporary file is left.
     write_file("tarvelin.cfg", "kept configuration\r\n");
-    CONFIG_RENAME = [](const char*, const char*) { return -1; };
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(config_save(), -1);
+    {
+        test::FileSizeLimit full(64);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(config_save(), -1);
+    }
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("ERROR (config_save) >> can't replace tarvelin.cfg"), std::string::npos) << err;
+    EXPECT_NE(err.find("ERROR (config_save) >> can't write tarvelin.cfg"), std::string::npos) << err;
     EXPECT_EQ(read_file("tarvelin.cfg"), "kept configuration\r\n");
     EXPECT_EQ(read_file("tarvelin.cfg.bak"), "kept configuration\r\n");
-    EXPECT_FALSE(std::filesystem::exists("tarvelin.cfg.tmp"));
+    EXPECT_EQ(test::files_below("."), (std::vector<std::string>{"tarvelin.cfg", "tarvelin.cfg.bak"}));
     // A first save has no old file to keep.
-    CONFIG_RENAME = std::rename;
     CONFIG_NAME = "fresh.cfg";
     EXPECT_EQ(config_save(), 0);
     EXPECT_FALSE(std::filesystem::exists("fresh.cfg.bak"));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/file_fixture.h"
+#include "base/file_size_limit.h"
 #include "base/frames.h"
 #include "gui/panel.h"
 #include "gui_live/combo_save.h"
@@ -110,6 +111,19 @@ TEST_F(ComboSave, TwoSavesInOneSecondGetTwoFilesAndASmallFrameGivesAClampedIcon)
     EXPECT_EQ(icon.pixels32()[39], frame[39]);
     EXPECT_EQ(icon.pixels32()[40], 0u);
     EXPECT_EQ(icon.pixels32()[20 * 64], 0u);
+}
+
+// The disk fills while the combo file is written: no cut combo file is left for the next start to
+// load, and no icon without its combo.
+TEST_F(ComboSave, AFailedWriteLeavesNoComboFile) {
+    PFX_EDIT = record({"init", "emboss,shadow", "hue,12", "pipeline,3,40,50"});
+    pending("full disk", "");
+    {
+        FileSizeLimit full(40);
+        ASSERT_EQ(combo_save(), 1); // the slot holds the combo for this run
+    }
+    EXPECT_TRUE(COMBO_SLOTS[0].used);
+    EXPECT_TRUE(combo_files().empty());
 }
 
 TEST_F(ComboSave, PagesFollowTheSavedSlot) {

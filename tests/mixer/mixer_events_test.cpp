@@ -9,8 +9,14 @@
 namespace tv::test {
 namespace {
 
+// The starting state taken as reported, so that only what follows is recorded.
+void report_starting_state() {
+    event_post_mixer_changes();
+    event_list_clear();
+}
+
 TEST_F(MixerTest, MixerEventsSetVariablesWithoutRecordingThem) {
-    mixer_vars_baseline();
+    report_starting_state();
     EXPECT_TRUE(mixer_event_dispatch("mixer", "cross_fade,300"));
     EXPECT_TRUE(mixer_event_dispatch("mixer", "fader2_rotate_dir,down"));
     EXPECT_TRUE(mixer_event_dispatch("value", "blur,500"));
@@ -23,7 +29,7 @@ TEST_F(MixerTest, MixerEventsSetVariablesWithoutRecordingThem) {
 }
 
 TEST_F(MixerTest, ChangesAreRecordedOnceInTableOrder) {
-    mixer_vars_baseline();
+    report_starting_state();
     for (int i = 0; i < 3; ++i) event_post_mixer_changes();
     EXPECT_TRUE(posted().empty());
     MIXER.master_levels = 77;

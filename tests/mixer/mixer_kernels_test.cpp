@@ -1,6 +1,7 @@
 // The mixer's kernels in every form against the model, over all byte values and counts with tails.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "gfx/pixel_forms_fixture.h"
@@ -54,6 +55,24 @@ TEST(MixerKernels, EveryFormMatchesTheModel) {
         check("select", [&](const MixerKernels& k, uint32_t* out) {
             k.select(out, in.data(), map.data(), mask, count);
         });
+        for (bool stepped : {false, true})
+            check(stepped ? "tdistort stepped" : "tdistort", [&](const MixerKernels& k, uint32_t* out) {
+                k.tdistort(out, ring.data(), slots, map.data(), count, stepped);
+            });
+        // The map at amounts below and above 127 (the upper ones saturate), on every byte value.
+        std::vector<uint8_t> levels(n);
+        for (int64_t i = 0; i < n; ++i) levels[i] = uint8_t(i);
+        for (int32_t amount : {0, 1, 64, 127, 128, 200, 255}) {
+            std::vector<uint8_t> want(n, 7);
+            MIXER_KERNELS_SCALAR.tdistort_map(want.data(), levels.data(), amount, count);
+            for (int64_t i = 0; i < count; ++i)
+                ASSERT_EQ(want[i], std::min(255, levels[i] * 2 * amount >> 8)) << amount << " " << i;
+            for_each_pixel_form([&](PixelForm) {
+                std::vector<uint8_t> got(n, 7);
+                mixer_kernels().tdistort_map(got.data(), levels.data(), amount, count);
+                ASSERT_EQ(got, want) << "tdistort_map " << amount;
+            });
+        }
     }
 }
 

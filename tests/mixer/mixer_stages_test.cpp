@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "base/random.h"
+#include "gfx/picture_ops.h"
+#include "mixer/fader_block.h"
 #include "mixer/mixer_blur.h"
 #include "mixer/mixer_colour.h"
 #include "mixer/mixer_fixture.h"
@@ -227,6 +229,40 @@ TEST_F(MixerStages, TimeDistortionPicksOlderFrames) {
     MIXER.time_distort_map = 5;
     random_fill(OUTPUT_FRAME);
     mixer_stage_tdistort();
+}
+
+// The map built from the amount over a fader map of one level: the whole 0..255 range of the variable
+// reaches older frames (map min(255, level x 2 x amount >> 8)); only the generator's sum stops at 127.
+TEST_F(MixerStages, TimeDistortionMapFollowsTheWholeAmount) {
+    FADERS.map_count = 1;
+    std::memset(gfx_pic_alloc8(&FADERS.maps[0].map, FRAME_WIDTH, FRAME_HEIGHT), 128,
+                static_cast<size_t>(frame_pixels()));
+    struct Case {
+        int32_t amount, gen, gen_out;
+        uint32_t expected; // grey level after frames 1..20: frame 20 - (k + 1), k = map >> 4
+    } cases[] = {
+        {64, 0, 0, 15},     // map 64: k 4
+        {127, 0, 0, 12},    // map 127: k 7
+        {200, 0, 0, 7},     // map 200: k 12
+        {255, 0, 0, 4},     // map 255: k 15
+        {200, 1, 10, 12},   // 210 with the generator, kept to 127
+        {100, 1, -120, 20}, // kept to 0: the frame stays as it is
+    };
+    MIXER.time_distort_type = 2;
+    MIXER.time_distort_map = 0;
+    for (const Case& c : cases) {
+        TDISTORT_STARTED = TDISTORT_INDEX = 0;
+        MIXER.time_distort = c.amount;
+        MIXER.time_distort_gen = c.gen;
+        MIXER.gen.out_y = c.gen_out;
+        for (uint32_t n = 1; n <= 20; ++n) {
+            fill(OUTPUT_FRAME, n * 0x010101u);
+            mixer_stage_tdistort();
+        }
+        EXPECT_TRUE(all(OUTPUT_FRAME, c.expected * 0x010101u)) << c.amount << " " << c.gen_out;
+    }
+    gfx_pic_free(&FADERS.maps[0].map);
+    FADERS.map_count = 0;
 }
 
 } // namespace

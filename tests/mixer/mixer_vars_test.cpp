@@ -3,9 +3,13 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "base/config.h"
+#include "base/show_time.h"
 #include "base/startup_state.h"
+#include "control/event.h"
+#include "control/event_fixture.h"
 #include "mixer/mixer_state.h"
 #include "mixer/mixer_vars.h"
 
@@ -95,7 +99,10 @@ TEST_F(MixerVarsTest, SettingByTextFollowsTheRange) {
         {"gray", 1, "off", 0},
         {"gray", 0, "1", 1},
         {"fader_invert", 0, "maybe", 0},
-        {"fader_invert", 1, "2", 1},
+        {"fader_invert", 1, "maybe", 1},
+        {"fader_invert", 0, "2", 1},
+        {"fader_invert", 1, "-3", 0},
+        {"gray", 1, "0", 0},
     };
     for (const Case& c : cases) {
         MixerVar* v = mixer_var_find(c.name);
@@ -147,9 +154,42 @@ TEST_F(MixerVarsTest, ScanlineHeightsAreClamped) {
     EXPECT_EQ(MIXER.scanline_bottom, 60); // FRAME_HEIGHT / 2
 }
 
-TEST_F(MixerVarsTest, BaselineTakesTheCurrentValues) {
-    mixer_vars_baseline();
-    for (const MixerVar* v = MIXER_VARS; v->name; ++v) EXPECT_EQ(v->last, *v->value) << v->name;
+// The first report records every row at the time the clock starts from, later ones the changes at the
+// show time; each goes before the events of its time, so that a replay applies it before them.
+TEST_F(MixerVarsTest, FirstReportHoldsTheWholeStartingState) {
+    event_list_clear();
+    EVENT_RECORDING = 1;
+    event_post(1000, "log", "earlier", 1);
+    event_post(2000, "restart", nullptr, 1);
+    event_post(2000, "mixer", "cross_fade,100", 0);
+    event_post(2040, "log", "next", 0);
+    SHOW_TIME_OFFSET = 2000;
+    SHOW_TIME_MS = 2040;
+    MIXER.contrast = 33;
+    event_post_mixer_changes();
+    std::vector<std::string> want = {"1000 log=earlier d"};
+    for (const MixerVar* v = MIXER_VARS; v->name; ++v)
+        want.push_back("2000 mixer=" + std::string(v->name) + "," + std::to_string(*v->value) + " d");
+    for (const char* rest : {"2000 restart d", "2000 mixer=cross_fade,100", "2040 log=next"})
+        want.push_back(rest);
+    EXPECT_EQ(event_dump(), want);
+    EXPECT_TRUE(event_list_consistent());
+
+    event_post_mixer_changes();
+    EXPECT_EQ(event_count(), int32_t(want.size()));
+    MIXER.contrast = 34;
+    event_post_mixer_changes();
+    const std::vector<std::string> after = event_dump();
+    ASSERT_EQ(after.size(), want.size() + 1);
+    EXPECT_EQ(after[after.size() - 2], "2040 mixer=contrast,34 d");
+    EXPECT_EQ(after.back(), "2040 log=next");
+
+    // Forgotten (a new start): the whole state again.
+    mixer_vars_forget();
+    event_list_clear();
+    event_post_mixer_changes();
+    EXPECT_EQ(event_count(), MIXER_VAR_COUNT);
+    event_list_clear();
 }
 
 } // namespace

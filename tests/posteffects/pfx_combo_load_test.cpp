@@ -121,5 +121,24 @@ TEST_F(ComboLoad, ATruncatedFileLoadsWhatItHoldsWithValuesClamped) {
     EXPECT_EQ(COMBO_COUNT, 1);
 }
 
+// Files that hold no posteffect command (empty, not a combo at all, or only a header) take no slot, so
+// the show's own combo keeps the slot it asks for.
+TEST_F(ComboLoad, AFileWithoutCommandsIsRefusedWithoutTakingASlot) {
+    write_file(FOLDER + "a_empty.cmb", "");
+    write_file(FOLDER + "b_noise.cmb", std::string("\x01\x02\xff\x00zz\n", 7) + "not,a,combo\nhello\n");
+    write_file(FOLDER + "c_header.cmb", "$combo_name,bare\r\n$combo_pos,<free>\r\n");
+    const PfxSettings nega = record({"init", "nega,on"});
+    write_file(FOLDER + "show.cmb", combo_text("show", "0", "", nega));
+
+    const std::string log = load_logging();
+
+    EXPECT_EQ(COMBO_COUNT, 1);
+    ASSERT_TRUE(COMBO_SLOTS[0].used);
+    EXPECT_STREQ(COMBO_SLOTS[0].name, "SHOW");
+    EXPECT_TRUE(same(*COMBO_SLOTS[0].settings, nega)) << differing_bytes(*COMBO_SLOTS[0].settings, nega);
+    for (const char* file : {"a_empty.cmb", "b_noise.cmb", "c_header.cmb"})
+        EXPECT_TRUE(contains(log, std::string(file) + " refused: no posteffect command")) << file << log;
+}
+
 } // namespace
 } // namespace tv::test

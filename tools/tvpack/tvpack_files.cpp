@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "base/fd_io.h"
+#include "base/file_write.h"
 #include "tvpack.h"
 
 namespace tv {
@@ -23,15 +24,8 @@ bool tvpack_read_file(const std::string& path, std::string* bytes) {
 }
 
 bool tvpack_write_file(const std::string& path, const std::string& bytes) {
-    std::string temp = path + ".part";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    bool ok = fd >= 0 && fd_write_full(fd, bytes.data(), bytes.size());
-    if (fd >= 0) ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        std::fprintf(stderr, "tvpack: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
-        ::unlink(temp.c_str());
-    }
+    const bool ok = file_write_atomic(path, bytes, 0644);
+    if (!ok) std::fprintf(stderr, "tvpack: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
     return ok;
 }
 

@@ -76,7 +76,5 @@ std::string config_write_table(const ConfigKeyDesc* table);
 // Writes the four tables to CONFIG_NAME through a temporary file that then replaces it, the old
 // file kept as CONFIG_NAME.bak. 0, or -1 (logged) with the old file untouched.
 int32_t config_save();
-// The rename that puts the new file in place (the system's, unless a test puts its own here).
-extern int (*CONFIG_RENAME)(const char* from, const char* to);
 
 } // namespace tv

@@ -52,6 +52,39 @@ TEST_F(Vq3dTest, TheListLoadsModelsAndBuildsItsSequences) {
         }
 }
 
+// A mesh of the counts, its faces cycling over its vertices.
+Mesh3D counted_mesh(int32_t vertices, int32_t faces) {
+    Mesh3D m;
+    for (int32_t i = 0; i < vertices; ++i) m.vertices.push_back({float(i % 256), float(i / 256), 0, 0, 0});
+    for (int32_t j = 0; j < faces; ++j) {
+        const int32_t a = j % (vertices - 2);
+        m.faces.push_back({uint16_t(a), uint16_t(a + 1), uint16_t(a + 2)});
+    }
+    return m;
+}
+
+// A model whose twelve copies would take the model store past its memory budget is refused at init,
+// with a log line, and keeps its slot empty: alone (65535 vertices and 200,000 faces, 284 MB of
+// copies), and after a model that took more than half of the budget; the models around them load.
+TEST_F(Vq3dTest, AModelPastTheMemoryBudgetIsRefused) {
+    write_model("small.3d", triangle_mesh());
+    write_model("heavy.3d", counted_mesh(65535, 200000));
+    write_model("half.3d", counted_mesh(30000, 100000)); // 145 MB of copies
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(open("small.3d\nheavy.3d\nhalf.3d\nhalf.3d\nsmall.3d\n"));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(VQ3D_MODEL_COUNT, 5);
+    for (int c = 0; c < VQ3D_CHANNELS; ++c)
+        for (int set = 0; set < VQ3D_SETS; ++set) {
+            for (int m : {0, 2, 4}) EXPECT_NE(vq3d_object(set, c, m), nullptr) << set << " " << c << " " << m;
+            for (int m : {1, 3}) EXPECT_EQ(vq3d_object(set, c, m), nullptr) << set << " " << c << " " << m;
+        }
+    EXPECT_STREQ(VQ3D_MODEL_SETS[VQ3D_SOURCE1][0][1].name, "3dview\\heavy.3d");
+    EXPECT_TRUE(contains(log, "3dview\\heavy.3d refused: its 12 copies would take 284 MB, past the 256 MB"))
+        << log;
+    EXPECT_TRUE(contains(log, "3dview\\half.3d refused")) << log;
+}
+
 // 101 model lines: a plain line, 22 "is" lines (21 sequences at most) and 21 "if" lines (20 entries a
 // sequence at most), then plain lines; the 101st line is not read.
 TEST_F(Vq3dTest, TheListKeepsToItsLimits) {

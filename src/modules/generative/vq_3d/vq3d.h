@@ -27,6 +27,9 @@ constexpr int32_t VQ3D_PICTURES_MAX = 256;
 constexpr int32_t VQ3D_SPRITES_MAX = 16384;
 constexpr int32_t VQ3D_CHANNELS = 4;
 constexpr int32_t VQ3D_DOT_STYLES = 3;
+// The memory that all models' copies together may take: a model whose twelve copies would pass it is
+// refused at init (its slot stays, empty).
+constexpr int64_t VQ3D_MODEL_BUDGET = int64_t{256} << 20;
 
 // The three model sets: each holds one scene per model and render channel.
 enum Vq3dSet : int32_t { VQ3D_SOURCE1 = 0, VQ3D_SOURCE2 = 1, VQ3D_WORKING = 2, VQ3D_SETS = 3 };

@@ -21,6 +21,10 @@ namespace tv {
 namespace {
 
 constexpr int32_t LIST_LINE_CAPACITY = 512;
+constexpr int64_t MB = int64_t{1} << 20;
+
+// The memory the loaded models' copies take, counted against VQ3D_MODEL_BUDGET.
+int64_t MODEL_BYTES = 0;
 
 void scene_named_empty(Scene3D* scene, const std::string& name) {
     scene->object_count = 0;
@@ -31,17 +35,30 @@ void scene_named_empty(Scene3D* scene, const std::string& name) {
 }
 
 // The file into the model's twelve scenes (three sets times four channels); read once, parsed for each.
+// A model whose copies would take the store past its memory budget is refused before any is made.
 void model_load(int32_t model, const std::string& path) {
     uint8_t* data = nullptr;
     const int32_t length = file_read_all(path.c_str(), &data, 0);
+    bool load = length >= 0 && data;
+    const int64_t copies =
+        load ? sys3d_scene_bytes(data, static_cast<size_t>(length)) * VQ3D_SETS * VQ3D_CHANNELS : 0;
+    if (copies > 0 && MODEL_BYTES + copies > VQ3D_MODEL_BUDGET) {
+        log("ERROR (vq-3d) >> %s refused: its %d copies would take %lld MB, past the %lld MB the models may "
+            "take (%lld MB in use)",
+            path.c_str(), VQ3D_SETS * VQ3D_CHANNELS, static_cast<long long>((copies + MB - 1) / MB),
+            static_cast<long long>(VQ3D_MODEL_BUDGET / MB), static_cast<long long>(MODEL_BYTES / MB));
+        load = false;
+    }
+    bool loaded = false;
     for (auto& set : VQ3D_MODEL_SETS)
         for (auto& channel : set) {
             Scene3D* scene = &channel[model];
-            if (length < 0 || !data)
+            if (!load)
                 scene_named_empty(scene, path);
             else
-                sys3d_scene_parse(data, static_cast<size_t>(length), path.c_str(), scene);
+                loaded = sys3d_scene_parse(data, static_cast<size_t>(length), path.c_str(), scene) == 0;
         }
+    if (loaded) MODEL_BYTES += copies;
     std::free(data);
 }
 
@@ -117,6 +134,7 @@ void vq3d_models_free() {
         list = Vq3dSpriteList{};
     }
     VQ3D_MODEL_COUNT = 0;
+    MODEL_BYTES = 0;
     VQ3D_SEQUENCE_LAST = -1;
     for (int32_t& s : VQ3D_MODEL_SEQ) s = 0;
     for (Vq3dSequence& s : VQ3D_SEQUENCES) {

@@ -1,14 +1,11 @@
 // Keys, knobs, MIDI controllers, the touch pad and the pointer of a row.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "base/engine_settings.h"
-#include "base/fd_io.h"
+#include "base/file_write.h"
 #include "base/log.h"
 #include "control/midi_mapper.h"
 #include "control/midi_store.h"
@@ -47,15 +44,10 @@ void select_by_user(AviplayState* st, int32_t row, int32_t index) {
 }
 
 // Ctrl+S: the clip's line, placed automatically, appended to the working folder's clip list.
+// The list is written again whole, so a failed write leaves it as it was.
 void append_to_list(const ClipEntry* c) {
-    const int fd = ::open("avi_list.txt", O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        log("AVIPLAY: avi_list.txt cannot be written");
-        return;
-    }
     const std::string line = std::string("_ _ ") + c->path + "\n";
-    if (!fd_write_full(fd, line.data(), line.size())) log("AVIPLAY: writing avi_list.txt failed");
-    ::close(fd);
+    if (!file_append_atomic("avi_list.txt", line, 0600)) log("AVIPLAY: writing avi_list.txt failed");
 }
 
 void toggle(uint8_t* flag) {

@@ -94,7 +94,7 @@ void aviplay_cache_write() {
     for (int32_t i = 0; i < bank.clip_count; ++i)
         if (thumb_fits(bank.clips[i].thumb))
             std::memcpy(pixels + int64_t{1 + TH * i} * TW, bank.clips[i].thumb.pixels, TW * TH * 4);
-    file_delete(name.c_str());
+    // The save replaces the old cache whole, or leaves it when it fails.
     tga_save(name.c_str(), pixels, TW, height, 1);
     std::free(pixels);
 }

@@ -1,0 +1,67 @@
+#include "base/file_write.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/file_fixture.h"
+#include "base/file_size_limit.h"
+
+namespace tv::test {
+namespace {
+
+using Files = std::vector<std::string>;
+
+TEST(FileWrite, WritesAndReplacesWholeFilesWithTheirMode) {
+    TempFolder folder;
+    ASSERT_TRUE(file_write_atomic("new.bin", std::string("first"), 0644));
+    EXPECT_EQ(read_file("new.bin"), "first");
+    ASSERT_TRUE(file_write_atomic("new.bin", std::string("second, longer"), 0600));
+    ASSERT_TRUE(file_write_atomic("empty.bin", std::string(), 0600));
+    EXPECT_EQ(read_file("new.bin"), "second, longer");
+    EXPECT_EQ(read_file("empty.bin"), "");
+    struct stat st;
+    ASSERT_EQ(::stat("new.bin", &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    // An append reads what is there (nothing, the first time).
+    ASSERT_TRUE(file_append_atomic("list.txt", "a\n", 0600));
+    ASSERT_TRUE(file_append_atomic("list.txt", "b\n", 0600));
+    EXPECT_EQ(read_file("list.txt"), "a\nb\n");
+    EXPECT_EQ(files_below("."), (Files{"empty.bin", "list.txt", "new.bin"}));
+}
+
+// A write that fails part of the way (the disk fills) or a name that cannot be taken leaves the old
+// file as it was, or no file, and no temporary file.
+TEST(FileWrite, AFailedWriteLeavesTheOldFileOrNone) {
+    TempFolder folder;
+    write_file("old.bin", "old content");
+    write_file("list.txt", "a\n");
+    std::filesystem::create_directory("folder.bin");
+    const std::string big(4096, 'x');
+    {
+        FileSizeLimit full(100);
+        errno = 0;
+        EXPECT_FALSE(file_write_atomic("old.bin", big, 0644));
+        EXPECT_EQ(errno, EFBIG);
+        EXPECT_FALSE(file_write_atomic("fresh.bin", big, 0644));
+        EXPECT_FALSE(file_append_atomic("list.txt", big, 0600));
+    }
+    {
+        FileSizeLimit none(0); // the first byte fails
+        EXPECT_FALSE(file_write_atomic("zero.bin", std::string("z"), 0644));
+    }
+    EXPECT_FALSE(file_write_atomic("folder.bin", std::string("over a folder"), 0644));
+    EXPECT_FALSE(file_write_atomic("missing/inside.bin", std::string("no folder"), 0644));
+    EXPECT_EQ(read_file("old.bin"), "old content");
+    EXPECT_EQ(read_file("list.txt"), "a\n");
+    EXPECT_TRUE(std::filesystem::is_directory("folder.bin"));
+    EXPECT_EQ(files_below("."), (Files{"list.txt", "old.bin"}));
+}
+
+} // namespace
+} // namespace tv::test
