@@ -1,6 +1,6 @@
 // The map and network sources at 1280 x 720 on the module harness with the default show's pack, beside
 // a memcpy of the frame ("x_memcpy"): the world map along its keyframes (and with the most coastline
-// points it reads), the star map, the solar system, the grey globe, the network cloud grown in every
+// points it reads), the star map, the solar system, the globe's rings, the network cloud grown in every
 // part, and the cracks; and the star map's reading of a catalogue of the most stars it takes.
 #include <benchmark/benchmark.h>
 #include <unistd.h>

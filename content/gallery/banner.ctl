@@ -1,4 +1,5 @@
 # frame at 2000
+# dark: a line of text typed out on black lights less than a tenth of the frame
 # banner on the first channel: the greeting typed out over three seconds at the bottom of the frame,
 # two thirds of it by the frame.
 00:00:00.000,start

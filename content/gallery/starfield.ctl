@@ -1,4 +1,5 @@
 # frame at 3000
+# dark: 1024 stars of one pixel each and their fading trails on black
 # starfield alone on the first channel: grey stars fly out from the vanishing point below the middle
 # of the frame, brightening and darkening again, over their fading trails.
 00:00:00.000,start

@@ -1,4 +1,5 @@
 # frame at 2000
+# dark: thin cracks and lines on a black canvas
 # v_netsp alone on the first channel: coloured cracks growing from 64 seeds across a softened
 # canvas, branching and stopping where they cross, with faint white lines from each start to its tip.
 00:00:00.000,start

@@ -1,17 +1,23 @@
 // The posteffects initialised at a small frame size, with each channel's frame and scratch frames of exact
-// size (no spare row, so a read or write past a frame trips AddressSanitizer), and the chain run the way
-// the channel render runs it. Pictures are coordinate-coded: pixel (x, y) holds x | y << 16.
+// size between guards (no spare row, so a read or write past a frame trips AddressSanitizer, and a write
+// past one shows in the guards in any build), and the chain run the way the channel render runs it. Pictures
+// are coordinate-coded: pixel (x, y) holds x | y << 16.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "base/file_fixture.h"
 #include "base/frames.h"
+#include "base/mem.h"
 #include "gfx/gfx_fixture.h"
 #include "gfx/scale.h"
+#include "guarded_buffer.h"
 #include "pfx_fixture.h"
 #include "pfx_kernels/pfx_fixture.h"
 #include "platform/input_context.h"
@@ -64,6 +70,7 @@ class PfxEffectTest : public PfxTest {
     void start_effects(int32_t width, int32_t height) {
         return_frames();
         release_frames();
+        kept_.clear();
         start(width, height);
         w = width;
         h = height;
@@ -73,9 +80,13 @@ class PfxEffectTest : public PfxTest {
         pfx_dispatch(PFXCMD_INIT, &call);
         const size_t n = size_t(width) * height;
         for (int c = 0; c < PFX_CHANNELS; ++c) {
-            for (auto& f : frames_[c]) f.assign(n, 0);
+            const char* const names[] = {"frame", "scratch frame", "second scratch frame"};
+            for (int k = 0; k < 3; ++k)
+                frames_[c][k].assign_pixels("channel " + std::to_string(c) + " " + names[k], n,
+                                            guard_bytes());
             PixelNoise noise(uint32_t(c + 1));
-            for (size_t i = 0; i < n; ++i) frames_[c][1][i] = noise.next(), frames_[c][2][i] = noise.next();
+            for (size_t i = 0; i < n; ++i)
+                frames_[c][1].data()[i] = noise.next(), frames_[c][2].data()[i] = noise.next();
             CHANNEL_SCRATCH[c] = frames_[c][1].data();
             CHANNEL_SCRATCH2[c] = frames_[c][2].data();
         }
@@ -125,6 +136,35 @@ class PfxEffectTest : public PfxTest {
         }
     }
 
+    // The posteffects' own per-channel buffers (kept frames, zoom and offset maps, light tables) move
+    // into guarded buffers of the fixture, their contents kept, so that guards_damage sees past them too.
+    void guard_posteffect_buffers() {
+        for (int c = 0; c < PFX_CHANNELS; ++c) {
+            const std::string of = " of channel " + std::to_string(c);
+            guard(&PFX_SCREENSHOT[c], frame_bytes(), "screenshot" + of);
+            guard(&PFX_FEEDBACK[c], frame_bytes(), "feedback frame" + of);
+            guard(&PFX_MERGE[c], frame_bytes(), "merge frame" + of);
+            guard(&PFX_GAPPER[c][0], frame_bytes(), "first gapper frame" + of);
+            guard(&PFX_GAPPER[c][1], frame_bytes(), "second gapper frame" + of);
+            guard(&PFX_ZOOM_MAP[c], pfx_map_bytes(), "zoom map" + of);
+            guard(&PFX_OFFSET_MAP[c], pfx_map_bytes(), "offset map" + of);
+            guard(&PFX_EMBOSS_TABLE[c], PFX_EMBOSS_TABLE_BYTES, "light table" + of);
+        }
+    }
+
+    // What writes past the fixture's buffers left in their guards: empty while none was written.
+    std::string guards_damage() const {
+        std::string out;
+        auto add = [&out](const GuardedBuffer& b) {
+            const std::string d = b.damage();
+            if (!d.empty()) out += (out.empty() ? "" : "; ") + d;
+        };
+        for (const auto& channel : frames_)
+            for (const GuardedBuffer& f : channel) add(f);
+        for (const GuardedBuffer& b : kept_) add(b);
+        return out;
+    }
+
     // True when the slots of all channels still name distinct frames of the fixture.
     bool slots_distinct() const {
         std::vector<const uint32_t*> seen;
@@ -138,12 +178,28 @@ class PfxEffectTest : public PfxTest {
     }
 
   private:
-    std::vector<uint32_t> frames_[PFX_CHANNELS][3];
+    GuardedBuffer frames_[PFX_CHANNELS][3];
+    std::deque<GuardedBuffer> kept_; // the posteffects' buffers, once guarded
 
-    bool ours(const uint32_t* p) const {
+    // Guards of a row of the widest frame, at least 256 bytes.
+    static size_t guard_bytes() { return std::max<size_t>(size_t(FRAME_WIDTH) * 4, 256); }
+
+    template <class T> void guard(T** slot, uint64_t bytes, const std::string& name) {
+        if (!*slot) return;
+        GuardedBuffer& b = kept_.emplace_back();
+        b.assign(name, size_t(bytes), guard_bytes());
+        std::memcpy(b.bytes(), *slot, size_t(bytes));
+        mem_release(slot);
+        *slot = reinterpret_cast<T*>(b.bytes());
+    }
+
+    bool ours(const void* p) const {
+        if (!p) return false;
         for (const auto& channel : frames_)
             for (const auto& f : channel)
-                if (p == f.data()) return true;
+                if (p == f.bytes()) return true;
+        for (const GuardedBuffer& b : kept_)
+            if (p == b.bytes()) return true;
         return false;
     }
     // Effects that exchange a frame slot with a kept frame (MERGE SWAP, the "down" blends) may leave one
@@ -165,6 +221,15 @@ class PfxEffectTest : public PfxTest {
                     std::swap(*k, *m);
                     break;
                 }
+        }
+        // Buffers of the fixture still in the posteffects' slots (all of them, once guarded) are the
+        // fixture's to free.
+        for (FrameSlot* k : kept)
+            if (ours(*k)) *k = nullptr;
+        for (int c = 0; c < PFX_CHANNELS; ++c) {
+            if (ours(PFX_ZOOM_MAP[c])) PFX_ZOOM_MAP[c] = nullptr;
+            if (ours(PFX_OFFSET_MAP[c])) PFX_OFFSET_MAP[c] = nullptr;
+            if (ours(PFX_EMBOSS_TABLE[c])) PFX_EMBOSS_TABLE[c] = nullptr;
         }
     }
 

@@ -1,7 +1,8 @@
 // Every effect with every variant and with fields beyond their keyword ranges (as the input handling or
 // a morph may leave them), over frames of exact size: odd heights, a frame exactly as wide as the smooth
-// mirror's band, frames higher than wide and very wide. Run under AddressSanitizer, a
-// read or write past a buffer fails the test.
+// mirror's band, frames higher than wide and very wide. Every frame, map and table an effect may write
+// lies between guards checked after each run, so a write past one fails the test in any build; under
+// AddressSanitizer a read past one fails it too.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -156,6 +157,7 @@ void sweep(PfxEffectTest& t, std::pair<int, int> size, int family, size_t varian
     write_offset_maps(size.first, size.second);
     t.start_effects(size.first, size.second);
     t.fill([](int32_t x, int32_t y) { return coded(x, y) ^ 0x00F0F0F0u; });
+    t.guard_posteffect_buffers();
     const auto& list = EFFECTS[size_t(family)].second;
     for (size_t k = 0; k < std::min(variants, list.size()); ++k)
         for (size_t p = 0; p < std::min(pointers, std::size(POINTERS)); ++p) {
@@ -169,6 +171,7 @@ void sweep(PfxEffectTest& t, std::pair<int, int> size, int family, size_t varian
             t.render();
             t.render();
             ASSERT_TRUE(t.slots_distinct()) << EFFECTS[size_t(family)].first << " variant " << k;
+            ASSERT_EQ(t.guards_damage(), "") << EFFECTS[size_t(family)].first << " variant " << k;
         }
 }
 

@@ -7,13 +7,13 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <ostream>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "base/file_fixture.h"
+#include "gallery_script.h"
 #include "reference_picture.h"
 #include "run_program.h"
 
@@ -201,6 +201,17 @@ void capture_looks(const std::vector<uint32_t>& f) {
     EXPECT_GT(black, 10000);
 }
 
+// The globe's rings in the surface colours on light grey: the grey left inside the innermost ring
+// and round the rings, nothing black.
+void earth_looks(const std::vector<uint32_t>& f) {
+    EXPECT_EQ(percent_in(f, W / 2 - 100, H / 2 - 100, W / 2 + 100, H / 2 + 100,
+                         [](uint32_t p) { return p == 0xC0C0C0u; }),
+              100);
+    EXPECT_EQ(percent(f, black), 0);
+    EXPECT_GT(percent(f, [](uint32_t p) { return !grey(p); }), 20);
+    EXPECT_GT(percent(f, [](uint32_t p) { return p == 0xC0C0C0u; }), 20);
+}
+
 struct Source {
     const char* module;
     void (*looks)(const std::vector<uint32_t>&);
@@ -214,17 +225,11 @@ class ProceduralFrame : public ::testing::TestWithParam<Source> {};
 
 TEST_P(ProceduralFrame, LooksAsTheSourceDrawsAndMatchesItsReference) {
     const Source& c = GetParam();
-    const std::filesystem::path here = std::filesystem::path(__FILE__).parent_path();
-    const std::string script =
-        (here.parent_path().parent_path() / "content" / "gallery" / (std::string(c.module) + ".ctl"))
-            .string();
+    const std::string script = test::gallery_script_path(c.module);
     std::smatch at;
     const std::string text = test::read_file(script);
     ASSERT_TRUE(std::regex_search(text, at, std::regex("# frame at (\\d+)"))) << script;
-    std::vector<std::string> args = {"-c", std::string("source_") + c.module};
-    const std::regex config("# config ([^\\n]*[^ \\n])");
-    for (auto m = std::sregex_iterator(text.begin(), text.end(), config); m != std::sregex_iterator(); ++m)
-        args.insert(args.end(), {"-c", (*m)[1]});
+    std::vector<std::string> args = test::gallery_config_args(c.module, text);
     args.insert(args.end(), {"-s", script, std::string(TV_BUILD_DIR) + "/show", at[1], "frame.png"});
     test::TempFolder folder;
     test::RunResult r = test::run_program(test::BUILT_TVFRAME, args);
@@ -243,8 +248,8 @@ TEST_P(ProceduralFrame, LooksAsTheSourceDrawsAndMatchesItsReference) {
 INSTANTIATE_TEST_SUITE_P(ProceduralSources, ProceduralFrame,
                          ::testing::Values(Source{"starfield", starfield_looks}, Source{"black", black_looks},
                                            Source{"copper", copper_looks}, Source{"screw", screw_looks},
-                                           Source{"shifter", shifter_looks},
-                                           Source{"v_netsp", v_netsp_looks}),
+                                           Source{"shifter", shifter_looks}, Source{"v_netsp", v_netsp_looks},
+                                           Source{"earth", earth_looks}),
                          [](const ::testing::TestParamInfo<Source>& info) {
                              return std::string(info.param.module);
                          });

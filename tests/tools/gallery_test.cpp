@@ -1,14 +1,16 @@
 // A frame of each picture module's gallery script (content/gallery/<module>.ctl), rendered by tvframe
-// with the module's "source_" line at 640 x 360 over the default show's content, matches the
-// reference beside this file (checked by eye once; TV_UPDATE_REFERENCE=1 writes them anew).
+// with the module's "source_" line and the script's "# config" lines at 640 x 360 over the default
+// show's content, matches the reference beside this file (checked by eye once;
+// TV_UPDATE_REFERENCE=1 writes them anew).
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "base/file_fixture.h"
+#include "gallery_script.h"
 #include "reference_picture.h"
 #include "run_program.h"
 
@@ -36,13 +38,12 @@ class GalleryFrame : public ::testing::TestWithParam<GalleryCase> {};
 
 TEST_P(GalleryFrame, MatchesItsReference) {
     const std::string module = GetParam().module;
-    const std::filesystem::path here = std::filesystem::path(__FILE__).parent_path();
-    const std::filesystem::path script =
-        here.parent_path().parent_path() / "content" / "gallery" / (module + ".ctl");
+    const std::string script = test::gallery_script_path(module);
+    std::vector<std::string> args = {"-c", "res_x=640", "-c", "res_y=360"};
+    for (const std::string& a : test::gallery_config_args(module, test::read_file(script))) args.push_back(a);
+    args.insert(args.end(), {"-s", script, std::string(TV_BUILD_DIR) + "/show", "2000", "frame.png"});
     test::TempFolder folder;
-    test::RunResult r = test::run_program(
-        test::BUILT_TVFRAME, {"-c", "res_x=640", "-c", "res_y=360", "-c", "source_" + module, "-s",
-                              script.string(), std::string(TV_BUILD_DIR) + "/show", "2000", "frame.png"});
+    test::RunResult r = test::run_program(test::BUILT_TVFRAME, args);
     ASSERT_EQ(r.code, 0) << r.out;
     test::expect_frame_matches_reference("frame.png", "gallery_" + plain_name(module.c_str()), 4,
                                          GetParam().min_mean);
@@ -57,8 +58,7 @@ INSTANTIATE_TEST_SUITE_P(PictureModules, GalleryFrame,
                                            GalleryCase{"picliner", 10}, GalleryCase{"picblock", 10},
                                            GalleryCase{"picslicer", 10}, GalleryCase{"slider", 10},
                                            GalleryCase{"vecwrl", 10}, GalleryCase{"stellar", 10},
-                                           GalleryCase{"solar", 10}, GalleryCase{"earth", 10},
-                                           GalleryCase{"v_net", 10}),
+                                           GalleryCase{"solar", 10}, GalleryCase{"v_net", 10}),
                          NAME);
 
 // The picture and text sources; banner draws text over black. poemviz places its words by the

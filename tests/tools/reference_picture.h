@@ -74,8 +74,10 @@ inline void expect_pixels_match_reference(const std::vector<uint32_t>& frame, in
                                           const std::string& name, int32_t box, double min_mean) {
     ASSERT_GT(w, 0);
     ASSERT_EQ(frame.size(), size_t(w) * h);
-    const std::filesystem::path reference =
-        std::filesystem::path(__FILE__).parent_path() / "data" / (name + ".ppm");
+    // A relative source path (as a compiler cache may give it) is relative to the build folder.
+    const std::filesystem::path reference = std::filesystem::path(TV_BUILD_DIR) /
+                                            std::filesystem::path(__FILE__).parent_path() / "data" /
+                                            (name + ".ppm");
     const std::string small = reduced_ppm(frame, w, h, box);
     const size_t header = small.find("255\n") + 4;
     int64_t total = 0;

@@ -24,10 +24,11 @@ namespace {
 
 constexpr double TWO_PI = 6.283185307179586;
 constexpr int32_t LINE_ROOM = 1023;
+constexpr float POINT_LIMIT = 16777216.0f;
 
 EarthState TEMPLATE{};
 // Each row's ring points, so that rows rendering at once do not share them.
-std::vector<float> RING_POINTS[EARTH_ROWS];
+std::vector<EarthPoint> RING_POINTS[EARTH_ROWS];
 float SIN[EARTH_SAMPLES], COS[EARTH_SAMPLES];
 
 std::string number_field(const char* line, int n) {
@@ -58,7 +59,7 @@ void release() {
     gfx_pic_free(&d.surface);
     std::vector<EarthVolcano>().swap(d.volcanoes);
     std::memset(d.bands, 0, sizeof d.bands);
-    for (auto& p : RING_POINTS) std::vector<float>().swap(p);
+    for (auto& p : RING_POINTS) std::vector<EarthPoint>().swap(p);
 }
 
 void reset() {
@@ -68,6 +69,11 @@ void reset() {
     TEMPLATE.phases = 64;
     TEMPLATE.emul = 256;
     TEMPLATE.step = 256;
+}
+
+// Opacity of ring s: 16 for the innermost, rising to 255 at ring 127.
+uint8_t ring_level(int32_t ring) {
+    return static_cast<uint8_t>(std::min(16 + 239 * ring / 127, 255));
 }
 
 } // namespace
@@ -120,7 +126,7 @@ void earth_tick(EarthState* st) {
     st->cy = static_cast<float>(FRAME_HEIGHT / 2 + st->centre_y);
 }
 
-int32_t earth_rings(const EarthState* st, int32_t now, int32_t row) {
+int32_t earth_rings(const EarthState* st, int32_t now, int32_t row, uint32_t* frame) {
     const EarthData& d = EARTH_DATA;
     const Picture &e = d.elevation, &s = d.surface;
     if (row < 0 || row >= EARTH_ROWS || !e.pixels || !s.pixels || e.width < EARTH_SAMPLES ||
@@ -128,20 +134,32 @@ int32_t earth_rings(const EarthState* st, int32_t now, int32_t row) {
         return 0;
     const int32_t first = static_cast<int32_t>(520 + 520 * std::sin(TWO_PI * (now % 20000) / 20000.0));
     const int32_t u = std::abs(static_cast<int32_t>((first - 640) * 128 / std::max(st->sphere, 1)));
-    std::vector<float>& points = RING_POINTS[row];
+    // This ring's points and the previous ring's, which the spokes join.
+    std::vector<EarthPoint>& points = RING_POINTS[row];
     points.resize(size_t(EARTH_SAMPLES) * 2);
+    EarthPoint* now_ring = points.data();
+    EarthPoint* before = now_ring + EARTH_SAMPLES;
     int32_t rings = 0;
     // Rings past the pictures' last rows are left out.
     for (int32_t ring = 0; ring < st->phase_count; ++ring, ++rings) {
         const int32_t y = first + ring;
         if (y < 0 || y >= e.height || y >= s.height) break;
         const uint8_t* elevation = e.pixels + int64_t{y} * e.width;
+        const uint32_t* surface = s.pixels32() + int64_t{y} * s.width;
         const float r = static_cast<float>(st->radius - u + ring * st->step / 128.0);
+        const uint8_t level = ring_level(ring);
+        std::swap(now_ring, before);
+        // The panel's ranges keep every point within some 100000 pixels of the frame; held within
+        // 2^24 pixels, the plain conversion truncates toward zero as the guarded one would, and the
+        // loop vectorises.
+        const float gain = st->emul / 128.0f, cx = st->cx, cy = st->cy;
         for (int32_t j = 0; j < EARTH_SAMPLES; ++j) {
-            const float radius = (elevation[j] - 127) * st->emul / 128.0f + r;
-            points[size_t(j) * 2] = st->cx + radius * SIN[j];
-            points[size_t(j) * 2 + 1] = st->cy + radius * COS[j];
+            const float radius = (elevation[j] - 127) * gain + r;
+            now_ring[j].x = static_cast<int32_t>(std::clamp(cx + radius * SIN[j], -POINT_LIMIT, POINT_LIMIT));
+            now_ring[j].y = static_cast<int32_t>(std::clamp(cy + radius * COS[j], -POINT_LIMIT, POINT_LIMIT));
         }
+        if (frame)
+            earth_draw_ring(frame, now_ring, ring > 0 ? before : nullptr, surface, EARTH_SAMPLES, level);
     }
     return rings;
 }
@@ -157,7 +175,8 @@ void earth_dispatch(uint8_t command, ModuleCall* call) {
     case MODCMD_RENDER:
         if (call->frame && *call->frame) {
             gfx_fill(*call->frame, Rgb{192, 192, 192});
-            if (row) earth_rings(row, SHOW_TIME_MS.load(std::memory_order_relaxed), call->layer);
+            if (row)
+                earth_rings(row, SHOW_TIME_MS.load(std::memory_order_relaxed), call->layer, *call->frame);
         }
         break;
     case MODCMD_RELEASE: release(); break;

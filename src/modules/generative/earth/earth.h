@@ -1,6 +1,6 @@
-// earth: loads an elevation map, a surface colour map and a table of volcanoes, shows a light grey
-// frame and works out each frame a stack of rings whose radius follows one row of the elevation map
-// (the rings are computed, not drawn).
+// earth: loads an elevation map, a surface colour map and a table of volcanoes, and draws each frame
+// on light grey a stack of rings whose radius follows one row of the elevation map, each ring in the
+// colours of the surface map's row, fainter inside and more opaque outward.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,7 @@
 
 #include "base/module_call.h"
 #include "gfx/picture.h"
+#include "modules/generative/earth/earth_lines.h"
 
 namespace tv {
 
@@ -60,7 +61,9 @@ void earth_read_volcanoes(const char* text, int32_t length, EarthData* d);
 // Band of the latitude: (90 - 0.140625 (i + 1), 90 - 0.140625 i] is band i; -1 outside every band.
 int32_t earth_band_of(double latitude);
 void earth_tick(EarthState* st);
-// The ring points of show time now into the row's point buffer; the number of rings computed.
-int32_t earth_rings(const EarthState* st, int32_t now, int32_t row);
+// The ring points of show time now into the row's point buffer, each ring joined round and, from the
+// second on, joined to the ring before at every odd sample, drawn into the frame (when not null) as
+// antialiased lines at the ring's opacity; the number of rings computed.
+int32_t earth_rings(const EarthState* st, int32_t now, int32_t row, uint32_t* frame);
 
 } // namespace tv

@@ -240,15 +240,55 @@ TEST_F(PicblockTest, BorderRectanglesFrameTheNewestBlock) {
     }
 }
 
-// The values parsing may set to 0 are read as 1 where they divide (the sanitizers watch).
+// The frame shows the row's block (w x h pixels in its block picture) with its top-left corner at
+// (x0, y0), copied whole at level 255, over black.
+void expect_block_at(const uint32_t* f, int w, int h, int x0, int y0) {
+    const Picture& b = picblock::blocks[0];
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const bool in = x >= x0 && x < x0 + w && y >= y0 && y < y0 + h;
+            ASSERT_EQ(f[y * W + x] & 0xFFFFFF, in ? b.pixels32()[(y - y0) * w + x - x0] & 0xFFFFFF : 0u)
+                << x << "," << y << " block at " << x0 << "," << y0;
+        }
+}
+
+// The values parsing may set to 0 are read as 1 where they divide: v3 and v4 add nothing to the
+// block's size, v9 gives a new block every millisecond, v11 an alpha wave standing at sin 0 (so
+// v12 / 2 + v10, here 255); with fade_pic a period of one millisecond never lets the block show;
+// round mode's v1 and v2 give source waves of 10 ms.
 TEST_F(PicblockTest, ZeroDivisorsFromParsingAreReadAsOne) {
     open();
-    for (const char* l : {"v3,0", "v4,0", "v9,0", "v11,0", "v1,0", "v2,0", "fade_pic,1", "keep_bg,0"})
+    for (const char* l : {"v3,0", "v4,0", "v9,0", "v11,0", "v1,30", "v2,20", "keep_bg,0", "clear_bg,1"})
         parse(l);
-    for (int t : {0, 1, 2, 7}) render_at(t);
-    parse("round,1");
-    for (int t : {8, 9}) render_at(t);
-    EXPECT_EQ(st()->block.width, 320);
+    for (int t : {500, 501, 777}) {
+        // Two draws for the size (each mod 1), then the source's corner in the 1810 x 1360 places.
+        rand_seed(uint32_t(t));
+        rand_next(), rand_next();
+        const int sx = rand_next() % (2000 - 190), sy = rand_next() % (1500 - 140);
+        rand_seed(uint32_t(t));
+        render_at(t);
+        EXPECT_EQ(st()->last_slot, t);
+        EXPECT_EQ(st()->alpha, 255);
+        ASSERT_EQ(st()->block.width, 30);
+        ASSERT_EQ(st()->block.height, 20);
+        EXPECT_EQ(st()->src_x, sx);
+        EXPECT_EQ(st()->src_y, sy);
+        expect_block_at(frame(), 30, 20, sx * W / 1810 - 30 / 4, sy * H / 1360 - 20 / 4);
+    }
+    parse("fade_pic,1");
+    render_at(600);
+    EXPECT_EQ(st()->last_slot, 600);
+    EXPECT_EQ(st()->alpha, 0);
+    for (int i = 0; i < W * H; ++i) ASSERT_EQ(frame()[i] & 0xFFFFFF, 0u) << i;
+    // Round: 320 x 320 from a 480 x 440 source whose corner swings on 10 ms waves, centred.
+    for (const char* l : {"fade_pic,0", "round,1", "v1,0", "v2,0"}) parse(l);
+    render_at(803);
+    const double s = std::sin(2 * M_PI * 3 / 10);
+    const int sx = int(760 + s * 760), sy = int(530 + s * 530);
+    ASSERT_EQ(st()->block.width, 320);
+    EXPECT_EQ(st()->src_x, sx);
+    EXPECT_EQ(st()->src_y, sy);
+    expect_block_at(frame(), 320, 320, sx * W / 1520 - 160, sy * H / 1060 - 160);
 }
 
 TEST_F(PicblockTest, SavedLinesParseBackToTheSameLines) {

@@ -227,11 +227,26 @@ TEST_F(PicslicerTest, WithoutAPhotoTheFrameIsClearedAndTheKeysDoNothing) {
     EXPECT_EQ(st()->photo, 0);
 }
 
+// Periods of 0 from parsing are read as 1, so every wave stands at sin 0: strips of v1 + v3 / 2 pixels
+// from source row 2 B (B a quarter of the photo's extra height), and horizontal strips from source
+// column 0 (a photo as wide as the frame).
 TEST_F(PicslicerTest, ZeroPeriodsFromParsingAreReadAsOne) {
-    open();
-    parse_all({"v2,0", "v5,0", "v7,0", "v3,50", "dir_h,1", "shade,1", "v9,0"});
+    open(W, H + 40);
+    // Vertical strips 16 + 25 = 41 wide, every other one drawn, from source row 2 x (40 >> 1) / 2 = 20.
+    parse_all({"v2,0", "v5,0", "v7,0", "v3,50", "skip,2"});
+    harness_set_time(1234);
     render_over(SENTINEL);
-    EXPECT_EQ(pixel(0, 0), test_pixel(0, 0, 9) & 0xFFFFFF);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            ASSERT_EQ(pixel(x, y), (x / 41) % 2 == 0 ? test_pixel(x, y + 20, 9) & 0xFFFFFF : SENTINEL)
+                << x << "," << y;
+    // Shade with no edge lines: the vertical pass draws nothing, and the horizontal strips, 41 rows
+    // each from the vertical pass's last source row (20) on, copy the photo row for row.
+    parse_all({"skip,0", "dir_h,1", "shade,1", "v9,0"});
+    render_over(SENTINEL);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            ASSERT_EQ(pixel(x, y), y < 20 ? SENTINEL : test_pixel(x, y, 9) & 0xFFFFFF) << x << "," << y;
 }
 
 TEST_F(PicslicerTest, SavedLinesParseBackToTheSameLines) {
