@@ -9,6 +9,7 @@
 #include "base/files.h"
 #include "base/line_reader.h"
 #include "base/log.h"
+#include "base/show_time.h"
 #include "control/event.h"
 #include "control/script_defines.h"
 #include "control/script_time.h"
@@ -35,7 +36,7 @@ void load_line(int32_t* time_ms, const char* line) {
             log("script > no event after the time: %s", line);
             return;
         }
-        *time_ms = event_time_add(*time_ms, script_define_value(std::string(rest.substr(0, comma)).c_str()));
+        *time_ms = show_time_add(*time_ms, script_define_value(std::string(rest.substr(0, comma)).c_str()));
         rest.remove_prefix(comma + 1);
     }
     size_t comma = rest.find(',');
@@ -92,7 +93,7 @@ int script_parse_line(int32_t* time_ms, const char* line) {
             log("script > no event after the time: %s", line);
             return 1;
         }
-        *time_ms = event_time_add(*time_ms, script_define_value(field_first(text.substr(1)).c_str()));
+        *time_ms = show_time_add(*time_ms, script_define_value(field_first(text.substr(1)).c_str()));
         key_field = 1;
     }
     std::string key = field_nth(text, key_field, ',', 1);
