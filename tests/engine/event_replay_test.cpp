@@ -131,6 +131,20 @@ TEST_F(EventReplay, ALoopDrawsItsNumbersAnew) {
     EXPECT_GT(drawn.size(), 10u);
 }
 
+// A piece's own work runs before the later pieces of its line; a jump ahead then skips what follows it.
+TEST_F(EventReplay, ThePiecesOfALineRunInTheirOrder) {
+    testing::internal::CaptureStderr();
+    run(1000, "cmd,log,a;cmd,log,b;goto,+5000;log,c");
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(lines_with(err, "a"), 1);
+    EXPECT_EQ(lines_with(err, "b"), 1);
+    EXPECT_EQ(lines_with(err, "c"), 0);
+    EXPECT_EQ(SHOW_TIME_MS.load(), 6000);
+    EXPECT_EQ(event_dump(), (std::vector<std::string>{"1000 cmd=log,a;cmd,log,b;goto,+5000;log,c d",
+                                                      "1000 log=a d", "1000 cmd=log,b d", "1000 log=b d",
+                                                      "1000 goto=+5000 d", "1000 log=c d"}));
+}
+
 // Work carries the depth of the event that posted it, one more for each step, through command lines
 // and triggers alike (and inserted scripts and macros); the deepest work is refused with one word.
 TEST_F(EventReplay, WorkStopsAtItsDepth) {
