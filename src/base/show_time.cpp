@@ -21,4 +21,13 @@ int32_t clock_timer_ms() {
 
 ClockTimer CLOCK_TIMER = clock_timer_ms;
 
+int32_t clock_timer_base() {
+    const int32_t now = CLOCK_TIMER();
+    return now == -1 ? -2 : now;
+}
+
+int32_t clock_timer_since(int32_t base) {
+    return show_time_clamp(clock_timer_elapsed(base, CLOCK_TIMER()));
+}
+
 } // namespace tv

@@ -19,11 +19,14 @@ struct Event {
     char* key;           // owned heap copy
     char* value;         // owned heap copy, or null when the event has no value
     uint8_t done;        // 0 pending, 1 fired (or applied already when it was posted)
-    uint8_t depth;       // how many inserted scripts the event came through (0 for everything else)
+    uint8_t depth;       // how many posting steps the event came through (0: a script line, live input)
+    uint8_t reposted;    // 1: work of the event at source_ms, which posts it again when it runs again
     Event* next;         // the older neighbour
     Event* prev;         // the newer neighbour
     MacroFamily* family; // shared with the events its macros gave; null until it expands one
     int32_t run;         // the stretch of the list in time order that it belongs to
+    int32_t source_ms;   // with reposted: the time of the event whose work it is
+    char* unexpanded;    // owned: the value as it was before its macro was expanded, else null
 };
 
 // The fixed oldest record; it is never freed. Walking from it through prev reaches every event from
@@ -33,14 +36,57 @@ extern Event* const EVENT_FIRST;
 extern Event* EVENT_HEAD;
 // While 0 (for good after an allocation failure), event_post adds nothing.
 extern uint8_t EVENT_RECORDING;
-// The depth that events added from now on carry; the interpreter raises it while it posts the lines
-// of an inserted script, and sets it back to 0.
+// What the events posted from now on carry: the depth, and whether they are the work of the event at
+// EVENT_POST_SOURCE_MS (reposted). The interpreter sets them while it posts an event's work and sets
+// them back after (EventWork); script lines and live input carry depth 0.
 extern uint8_t EVENT_POST_DEPTH;
+extern int32_t EVENT_POST_SOURCE_MS;
+extern uint8_t EVENT_POST_REPOSTED;
+
+// Posts made while it lives are work at the given depth. With reposted they are the work of the event
+// at source_ms, which posts them again when it runs again (the lines of an inserted script, the pieces
+// of a command line, what a time or music trigger posts, macro steps); without, they play again with
+// the stretch they lie in, as live input does (what a key or joystick trigger posts).
+struct EventWork {
+    uint8_t depth = EVENT_POST_DEPTH;
+    int32_t source_ms = EVENT_POST_SOURCE_MS;
+    uint8_t reposted = EVENT_POST_REPOSTED;
+    EventWork(uint8_t work_depth, int32_t work_source_ms, uint8_t work_reposted) {
+        EVENT_POST_DEPTH = work_depth;
+        EVENT_POST_SOURCE_MS = work_source_ms;
+        EVENT_POST_REPOSTED = work_reposted;
+    }
+    ~EventWork() {
+        EVENT_POST_DEPTH = depth;
+        EVENT_POST_SOURCE_MS = source_ms;
+        EVENT_POST_REPOSTED = reposted;
+    }
+    EventWork(const EventWork&) = delete;
+    EventWork& operator=(const EventWork&) = delete;
+};
 
 // Longest line of script text as read; a saved line, its CR LF included, fits in it too.
 constexpr int SCRIPT_LINE_MAX = 127;
 // Events that the value macros of one line may give in all, nested ones included.
 constexpr int32_t MACRO_EVENTS_PER_LINE = 100000;
+
+// Work that events post (depth above 0) is bounded, so that a script that posts itself, or many
+// copies of itself, cannot grow without end: its depth, the work events posted in one frame (enough
+// for the longest ramp a macro gives), and the work events the list holds at once (the record of a
+// show of many hours).
+constexpr uint8_t WORK_DEPTH_MAX = 16;
+constexpr int32_t WORK_EVENTS_PER_FRAME = 25000;
+constexpr int32_t WORK_EVENTS_MAX = 500000;
+
+// The depth of the work of an event of that depth.
+inline uint8_t event_work_depth(uint8_t depth) {
+    return static_cast<uint8_t>(depth > WORK_DEPTH_MAX ? WORK_DEPTH_MAX + 1 : depth + 1);
+}
+// True when work of that depth may be posted now. Else false, and said once a frame: "script > insert
+// depth" past WORK_DEPTH_MAX, "script > insert limit" once this frame's or the list's bound is reached.
+bool event_work_allowed(uint8_t depth);
+// A new frame: the work count of the frame and the once-a-frame messages start again.
+void event_work_new_frame();
 
 // Returns non-zero when it took the event (the handler is then not called).
 using EventFilter = int (*)(Event* event);
@@ -48,7 +94,11 @@ using EventHandler = void (*)(Event* event);
 
 // Inserts a copy of the event in time order, after every event of the same time. done 1 records
 // something already applied, done 0 queues it to run when due. Nothing while EVENT_RECORDING is 0
-// or the configuration holds "norecord". When memory runs out only this event is lost (logged).
+// or the configuration holds "norecord", nor work that event_work_allowed refuses. When memory runs
+// out only this event is lost (logged). The time is kept within the show-time range.
+// An event that a handler posts for the time of the event it runs goes right after that event (and
+// after what it posted for that time before), so that the work of an event runs where the event
+// stands: the later pieces of a command line come after the work of its earlier ones.
 // The insertion looks for its place in the newest run that starts no later than its time, next to
 // where events are being fired or were last inserted, so a live event costs a few steps however many
 // events are still to come.
@@ -56,9 +106,9 @@ void event_post(int32_t time_ms, const char* key, const char* value, uint8_t don
 // As event_post, but before every event of the same time: for something found done before the events
 // of its time ran.
 void event_post_first(int32_t time_ms, const char* key, const char* value, uint8_t done);
-// A step of a value macro of the event source: posted pending like event_post, it belongs to the
-// source's macro family and uses up one event of its budget. False (nothing posted) once the budget
-// is spent; the first time that is logged.
+// A step of a value macro of the event source: posted pending like event_post as the source's work,
+// it belongs to the source's macro family and uses up one event of its budget. False (nothing posted)
+// once the budget is spent (the first time that is logged) or the work is refused.
 bool event_post_step(Event* source, int32_t time_ms, const char* key, const char* value);
 // Appends a copy at the newest end whatever its time (a script is read in file order); returns 0
 // when memory ran out. Not gated by recording.
@@ -84,9 +134,14 @@ void event_cut_after(int32_t t);
 int32_t event_find_time(const char* key);
 void event_mark_done_until(int32_t t);
 void event_mark_pending_from(int32_t t);
+// The clock went back to t, to play the stretch from there again: the work of the events at or after
+// t leaves the list, since those events post it again when they run again; every other done event at
+// or after t becomes pending, a macro it expanded back in its value (event_mark_pending_from).
+void event_replay_from(int32_t t);
 // Number of events in the list.
 int32_t event_count();
-// Number of events in the list that came through inserted scripts (depth above 0).
+// Number of work events in the list (depth above 0): inserted lines, command pieces, what triggers
+// posted, macro steps.
 int32_t event_inserted_count();
 // Number of runs (stretches in time order) the list is kept as; 1 for a list in time order.
 int32_t event_runs();
@@ -94,11 +149,5 @@ int32_t event_runs();
 bool event_list_consistent();
 // Nodes visited by the walks of firing and inserting so far: the measure of their cost.
 extern uint64_t EVENT_VISITS;
-
-// time_ms + delta, kept within the 32-bit range.
-inline int32_t event_time_add(int32_t time_ms, int64_t delta) {
-    int64_t t = time_ms + delta;
-    return t > INT32_MAX ? INT32_MAX : t < INT32_MIN ? INT32_MIN : static_cast<int32_t>(t);
-}
 
 } // namespace tv

@@ -5,6 +5,7 @@
 #include "base/config.h"
 #include "base/log.h"
 #include "base/mem.h"
+#include "base/show_time.h"
 #include "control/event.h"
 #include "control/event_macros.h"
 #include "control/text_copy.h"
@@ -14,8 +15,11 @@ namespace tv {
 namespace {
 
 Event FIRST_RECORD{};
-// Events in the list that came through inserted scripts (depth above 0).
-int32_t INSERTED_EVENTS = 0;
+// Work events in the list (depth above 0), and those posted in this frame.
+int32_t WORK_EVENTS = 0;
+int32_t WORK_THIS_FRAME = 0;
+bool DEPTH_TOLD = false;
+bool LIMIT_TOLD = false;
 
 // The runs by number: each one's oldest node (null once its events are gone) and its cursor, before
 // which every event of the run is done (null when all of them are).
@@ -35,6 +39,7 @@ struct Visit {
     Event* held;   // the heap node handed to the callbacks (null when they got a copy)
     bool hit;      // the event was deleted or moved during the visit
     bool doomed;   // held was unlinked: free it when the visit ends
+    Event* anchor; // the node after which the next event posted for the event's time goes (null: none)
 };
 std::vector<Visit> VISITS;
 // Texts and macro families of visited events, released once the outermost walk is done.
@@ -51,20 +56,38 @@ void family_drop(MacroFamily* family) {
     if (family && --family->refs == 0) std::free(family);
 }
 
-// The texts of a visited event stay readable until the walk is done.
-void release_texts(Event* e) {
+// Frees the event's value and family, or keeps them until the walk is done when it is being visited.
+void release_value(Event* e) {
     if (holds_visited(e)) {
-        for (Visit& v : VISITS) v.hit = v.hit || v.holder == e;
-        DEFERRED_TEXTS.push_back(e->key);
         DEFERRED_TEXTS.push_back(e->value);
         DEFERRED_FAMILIES.push_back(e->family);
-        return;
+    } else {
+        std::free(e->value);
+        family_drop(e->family);
     }
-    std::free(e->key);
-    std::free(e->value);
-    family_drop(e->family);
+}
+
+// The texts of a visited event stay readable until the walk is done.
+void release_texts(Event* e) {
+    const bool visited = holds_visited(e);
+    if (visited) {
+        for (Visit& v : VISITS) v.hit = v.hit || v.holder == e;
+        DEFERRED_TEXTS.push_back(e->key);
+    } else {
+        std::free(e->key);
+    }
+    release_value(e);
+    std::free(e->unexpanded);
+    e->unexpanded = nullptr;
+    if (visited) return;
     e->key = e->value = nullptr;
     e->family = nullptr;
+}
+
+// The node no longer holds the event it held: the posts of a visit no longer go after it.
+void forget_anchor(const Event* e) {
+    for (Visit& v : VISITS)
+        if (v.anchor == e) v.anchor = nullptr;
 }
 
 // Frees an unlinked heap node whose texts were released or handed on.
@@ -80,13 +103,15 @@ void drop_node(Event* e) {
     if (!kept) std::free(e);
 }
 
-// A visited event's texts moved from one node to another.
+// An event moved from one node to another: a visit of it, and the posts after it, follow.
 void move_holder(const Event* from, Event* to) {
-    for (Visit& v : VISITS)
+    for (Visit& v : VISITS) {
         if (v.holder == from) {
             v.holder = to;
             v.hit = true;
         }
+        if (v.anchor == from) v.anchor = to;
+    }
 }
 
 void unlink(Event* e) {
@@ -101,14 +126,35 @@ char* copy_text(const char* text, bool* failed) {
     return copy;
 }
 
-void fill(Event* e, int32_t time_ms, char* key, char* value, uint8_t done, uint8_t depth,
-          MacroFamily* family) {
+// A new event takes the node, as work of the current posting origin.
+void fill(Event* e, int32_t time_ms, char* key, char* value, uint8_t done, MacroFamily* family) {
     e->time_ms = time_ms;
     e->key = key;
     e->value = value;
     e->done = done;
-    e->depth = depth;
+    e->depth = EVENT_POST_DEPTH;
+    e->reposted = EVENT_POST_DEPTH > 0 && EVENT_POST_REPOSTED;
+    e->source_ms = EVENT_POST_SOURCE_MS;
     e->family = family;
+    e->unexpanded = nullptr;
+}
+
+// The event of one node moves into another, which keeps its own links.
+void take_event(Event* to, const Event* from) {
+    Event* const next = to->next;
+    Event* const prev = to->prev;
+    *to = *from;
+    to->next = next;
+    to->prev = prev;
+}
+
+// Where a post of time t goes while an event is visited: right after the visited event and what its
+// visit posted for that time before, when t is the visited event's own time; else null (time order).
+Event* visit_anchor(int32_t t) {
+    if (VISITS.empty()) return nullptr;
+    const Visit& v = VISITS.back();
+    if (v.hit || !v.anchor || v.holder->time_ms != t) return nullptr;
+    return v.anchor;
 }
 
 int64_t distance(const Event* e, int32_t t) {
@@ -166,10 +212,15 @@ void run_pending(Event* placed) {
 // end with at_end; false when memory ran out.
 bool insert(int32_t time_ms, const char* key, const char* value, uint8_t done, bool at_end,
             MacroFamily* family, bool first = false) {
+    time_ms = show_time_clamp(time_ms);
     const bool empty = EVENT_HEAD == EVENT_FIRST;
+    // A post for the visited event's own time goes right after it; one that goes first, before every
+    // event of its time.
+    Event* anchor = at_end || first || empty ? nullptr : visit_anchor(time_ms);
     Event* older = empty    ? nullptr
                    : at_end ? EVENT_HEAD->next
-                            : newest_not_later(first ? event_time_add(time_ms, -1) : time_ms);
+                   : anchor ? anchor
+                            : newest_not_later(first ? show_time_add(time_ms, -1) : time_ms);
 
     bool failed = false;
     char* key_copy = copy_text(key ? key : "", &failed);
@@ -187,7 +238,7 @@ bool insert(int32_t time_ms, const char* key, const char* value, uint8_t done, b
     if (empty || older == EVENT_HEAD->next) {
         // The spare takes the event at the newest end and the new node becomes the spare.
         placed = EVENT_HEAD;
-        fill(placed, time_ms, key_copy, value_copy, done, EVENT_POST_DEPTH, family);
+        fill(placed, time_ms, key_copy, value_copy, done, family);
         node->next = placed;
         placed->prev = node;
         EVENT_HEAD = node;
@@ -215,12 +266,12 @@ bool insert(int32_t time_ms, const char* key, const char* value, uint8_t done, b
         const int32_t run = EVENT_FIRST->run;
         if (RUN_CURSOR[run] == EVENT_FIRST) RUN_CURSOR[run] = node;
         placed = EVENT_FIRST;
-        fill(placed, time_ms, key_copy, value_copy, done, EVENT_POST_DEPTH, family);
+        fill(placed, time_ms, key_copy, value_copy, done, family);
         run_pending(placed);
     } else {
         Event* newer = older->prev;
         placed = node;
-        fill(placed, time_ms, key_copy, value_copy, done, EVENT_POST_DEPTH, family);
+        fill(placed, time_ms, key_copy, value_copy, done, family);
         placed->run = older->run;
         placed->prev = newer;
         placed->next = older;
@@ -228,7 +279,11 @@ bool insert(int32_t time_ms, const char* key, const char* value, uint8_t done, b
         newer->next = placed;
         run_pending(placed);
     }
-    if (EVENT_POST_DEPTH > 0) ++INSERTED_EVENTS;
+    if (EVENT_POST_DEPTH > 0) {
+        ++WORK_EVENTS;
+        ++WORK_THIS_FRAME;
+    }
+    if (anchor) VISITS.back().anchor = placed;
     LAST_INSERT = placed;
     return true;
 }
@@ -247,8 +302,9 @@ void forget_node(Event* e, Event* replacement) {
 // Deletes the event e (not EVENT_HEAD). The fixed record takes over its newer neighbour's event,
 // or becomes the empty list's spare when it was the only event.
 void delete_event(Event* e) {
-    if (e->depth > 0) --INSERTED_EVENTS;
+    if (e->depth > 0) --WORK_EVENTS;
     release_texts(e);
+    forget_anchor(e);
     if (e != EVENT_FIRST) {
         forget_node(e, nullptr);
         unlink(e);
@@ -262,6 +318,7 @@ void delete_event(Event* e) {
         EVENT_FIRST->time_ms = 0;
         EVENT_FIRST->done = 0;
         EVENT_FIRST->depth = 0;
+        EVENT_FIRST->reposted = 0;
         EVENT_HEAD = EVENT_FIRST;
         RUN_START.clear();
         RUN_CURSOR.clear();
@@ -273,8 +330,7 @@ void delete_event(Event* e) {
     const bool same_run = newer->run == EVENT_FIRST->run;
     forget_node(EVENT_FIRST, same_run ? EVENT_FIRST : nullptr);
     forget_node(newer, EVENT_FIRST);
-    fill(EVENT_FIRST, newer->time_ms, newer->key, newer->value, newer->done, newer->depth, newer->family);
-    EVENT_FIRST->run = newer->run;
+    take_event(EVENT_FIRST, newer);
     move_holder(newer, EVENT_FIRST);
     unlink(newer);
     drop_node(newer);
@@ -294,6 +350,20 @@ void end_visit() {
 
 bool visit_hit() {
     return VISITS.back().hit;
+}
+
+// An event about to expand its macro keeps the value it had, to expand it anew when a jump of the
+// clock back plays it again.
+void keep_unexpanded(Event* e) {
+    if (e->unexpanded || !event_value_has_macro(e->value)) return;
+    e->unexpanded = control_text_copy(e->value);
+}
+
+// A macro that left the value as it was (an unknown name, an empty range) needs nothing kept.
+void drop_unexpanded_if_same(Event* e) {
+    if (!e->unexpanded || !e->value || std::strcmp(e->unexpanded, e->value) != 0) return;
+    std::free(e->unexpanded);
+    e->unexpanded = nullptr;
 }
 
 // Moves run k's cursor past the done events it stands on; returns it.
@@ -319,10 +389,32 @@ Event* const EVENT_FIRST = &FIRST_RECORD;
 Event* EVENT_HEAD = &FIRST_RECORD;
 uint8_t EVENT_RECORDING = 1;
 uint8_t EVENT_POST_DEPTH = 0;
+int32_t EVENT_POST_SOURCE_MS = 0;
+uint8_t EVENT_POST_REPOSTED = 0;
 uint64_t EVENT_VISITS = 0;
+
+bool event_work_allowed(uint8_t depth) {
+    if (depth > WORK_DEPTH_MAX) {
+        if (!DEPTH_TOLD) log("script > insert depth");
+        DEPTH_TOLD = true;
+        return false;
+    }
+    if (depth > 0 && (WORK_THIS_FRAME >= WORK_EVENTS_PER_FRAME || WORK_EVENTS >= WORK_EVENTS_MAX)) {
+        if (!LIMIT_TOLD) log("script > insert limit");
+        LIMIT_TOLD = true;
+        return false;
+    }
+    return true;
+}
+
+void event_work_new_frame() {
+    WORK_THIS_FRAME = 0;
+    DEPTH_TOLD = LIMIT_TOLD = false;
+}
 
 void event_post(int32_t time_ms, const char* key, const char* value, uint8_t done) {
     if (!EVENT_RECORDING || config_has("norecord")) return;
+    if (!event_work_allowed(EVENT_POST_DEPTH)) return;
     if (!insert(time_ms, key, value, done, false, nullptr)) post_failed();
 }
 
@@ -333,6 +425,8 @@ void event_post_first(int32_t time_ms, const char* key, const char* value, uint8
 
 bool event_post_step(Event* source, int32_t time_ms, const char* key, const char* value) {
     if (!EVENT_RECORDING || config_has("norecord")) return false;
+    const uint8_t depth = event_work_depth(source->depth);
+    if (!event_work_allowed(depth)) return false;
     MacroFamily* family = source->family;
     if (!family) {
         family = static_cast<MacroFamily*>(mem_alloc_block(sizeof(MacroFamily)));
@@ -352,6 +446,7 @@ bool event_post_step(Event* source, int32_t time_ms, const char* key, const char
         return false;
     }
     --family->left;
+    EventWork work(depth, source->time_ms, 1);
     if (!insert(time_ms, key, value, 0, false, family)) post_failed();
     return true;
 }
@@ -382,9 +477,11 @@ void event_fire_due(int32_t now, EventFilter filter, EventHandler handler) {
                 first_view = *e;
                 view = &first_view;
             }
-            VISITS.push_back({e, view == e ? e : nullptr, false, false});
+            VISITS.push_back({e, view == e ? e : nullptr, false, false, e});
             if (!(filter && filter(view)) && !visit_hit()) {
+                keep_unexpanded(e);
                 event_expand_macros(e);
+                drop_unexpanded_if_same(e);
                 first_view.value = e->value;
                 if (handler) handler(view);
             }
@@ -408,11 +505,11 @@ void event_fire_due(int32_t now, EventFilter filter, EventHandler handler) {
 
 void event_list_clear() {
     while (EVENT_HEAD != EVENT_FIRST) delete_event(EVENT_HEAD->next);
-    INSERTED_EVENTS = 0;
+    WORK_EVENTS = 0;
 }
 
 int32_t event_inserted_count() {
-    return INSERTED_EVENTS;
+    return WORK_EVENTS;
 }
 
 void event_cut_after(int32_t t) {
@@ -445,6 +542,28 @@ void event_mark_pending_from(int32_t t) {
         if (e->done && e->time_ms >= t) e->done = 0;
     RUN_CURSOR = RUN_START;
     REWOUND = true;
+}
+
+void event_replay_from(int32_t t) {
+    Event* e = EVENT_FIRST;
+    while (e != EVENT_HEAD) {
+        if (e->reposted && e->source_ms >= t) {
+            // The fixed record stays where it is and takes over the next event, so look at it again.
+            Event* newer = e == EVENT_FIRST ? EVENT_FIRST : e->prev;
+            delete_event(e);
+            e = newer;
+            continue;
+        }
+        if (e->done && e->time_ms >= t && e->unexpanded) {
+            // It expands its macro anew, with a budget of its own.
+            release_value(e);
+            e->value = e->unexpanded;
+            e->family = nullptr;
+            e->unexpanded = nullptr;
+        }
+        e = e->prev;
+    }
+    event_mark_pending_from(t);
 }
 
 int32_t event_count() {

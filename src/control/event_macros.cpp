@@ -8,6 +8,7 @@
 #include "base/fields.h"
 #include "base/log.h"
 #include "base/random.h"
+#include "base/show_time.h"
 #include "control/script_defines.h"
 #include "control/text_copy.h"
 
@@ -22,11 +23,10 @@ struct Macro {
 
 // Splits "prefix{name,args}suffix"; false when the value holds no macro.
 bool macro_split(const char* value, Macro* macro) {
-    if (!value || std::strchr(value, ';')) return false;
+    if (!event_value_has_macro(value)) return false;
     std::string_view text(value);
     size_t open = text.find('{');
     size_t close = text.find('}');
-    if (open == std::string_view::npos || close == std::string_view::npos || close < open) return false;
     macro->prefix = text.substr(0, open);
     macro->suffix = text.substr(close + 1);
     std::string_view inner = text.substr(open + 1, close - open - 1);
@@ -91,12 +91,12 @@ void macro_for(Event* event, const Macro& macro) {
         for (int32_t counter = from + dir * step; dir > 0 ? counter < to : counter > to;
              counter += dir * step) {
             int64_t offset = static_cast<int64_t>(counter - from) * duration / (to - from);
-            if (!event_post_step(event, event_time_add(start, offset), key.c_str(),
+            if (!event_post_step(event, show_time_add(start, offset), key.c_str(),
                                  macro_value(macro, counter).c_str()))
                 return;
         }
     }
-    event_post_step(event, event_time_add(start, duration), key.c_str(), macro_value(macro, to).c_str());
+    event_post_step(event, show_time_add(start, duration), key.c_str(), macro_value(macro, to).c_str());
 }
 
 // {rnd,min,max}: a number drawn from min..max.
@@ -114,6 +114,13 @@ void macro_str(Event* event, const Macro& macro) {
 }
 
 } // namespace
+
+bool event_value_has_macro(const char* value) {
+    if (!value || std::strchr(value, ';')) return false;
+    const char* open = std::strchr(value, '{');
+    const char* close = std::strchr(value, '}');
+    return open && close && close > open;
+}
 
 void event_expand_macros(Event* event) {
     Macro macro;

@@ -8,6 +8,8 @@
 #include "base/fields.h"
 #include "base/files.h"
 #include "base/line_reader.h"
+#include "base/log.h"
+#include "base/show_time.h"
 #include "control/event.h"
 #include "control/script_defines.h"
 #include "control/script_notices.h"
@@ -58,7 +60,7 @@ void load_line(int32_t* time_ms, const char* line, const char* where) {
             return;
         }
         check_offset(where, line, rest.substr(1, comma - 1), rest.substr(0, comma));
-        *time_ms = event_time_add(*time_ms, script_define_value(std::string(rest.substr(0, comma)).c_str()));
+        *time_ms = show_time_add(*time_ms, script_define_value(std::string(rest.substr(0, comma)).c_str()));
         rest.remove_prefix(comma + 1);
     }
     size_t comma = rest.find(',');
@@ -119,7 +121,7 @@ int script_parse_line(int32_t* time_ms, const char* line, const char* origin) {
         }
         const std::string offset = field_first(text.substr(1));
         check_offset(where, line, offset, offset);
-        *time_ms = event_time_add(*time_ms, script_define_value(offset.c_str()));
+        *time_ms = show_time_add(*time_ms, script_define_value(offset.c_str()));
         key_field = 1;
     }
     std::string key = field_nth(text, key_field, ',', 1);

@@ -6,6 +6,8 @@
 
 #include "control/script_defines.h"
 
+#include "base/show_time.h"
+
 namespace tv {
 
 std::string script_format_time(int32_t ms) {
@@ -24,7 +26,8 @@ int32_t script_parse_clock_time(const char* text) {
     static const int32_t weights[9] = {36000000, 3600000, 600000, 60000, 10000, 1000, 100, 10, 1};
     int64_t ms = 0;
     for (int i = 0; i < 9; ++i) ms += static_cast<int64_t>(text[positions[i]] - '0') * weights[i];
-    return static_cast<int32_t>(ms);
+    // Digits that are no digits can give any sum: it is kept within the show-time range.
+    return show_time_clamp(ms);
 }
 
 bool script_clock_time_reads(const char* text) {

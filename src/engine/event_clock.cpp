@@ -7,6 +7,7 @@
 #include "base/util.h"
 #include "control/script_defines.h"
 #include "control/script_time.h"
+#include "engine/triggers.h"
 
 namespace tv {
 
@@ -16,19 +17,24 @@ int32_t event_jump_time(const Event* event) {
     if (script_is_clock_time(text.c_str())) return script_parse_clock_time(text.c_str());
     if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
         const int64_t offset = script_define_value(text.c_str() + 1);
-        return event_time_add(event->time_ms, text[0] == '+' ? offset : -offset);
+        return show_time_add(event->time_ms, text[0] == '+' ? offset : -offset);
     }
-    return util_atoi(text);
+    return show_time_clamp(util_atoi(text));
 }
 
 void event_goto(int32_t event_time, int32_t t) {
+    t = show_time_clamp(t);
     SHOW_TIME_OFFSET = t;
     SHOW_TIME_MS = t;
-    if (t < event_time)
-        event_mark_pending_from(t);
-    else
-        event_mark_done_until(event_time_add(t, -1));
-    CLOCK_BASE = CLOCK_TIMER();
+    if (t < event_time) {
+        // The stretch from t plays again: the events in it run anew, the work they posted and the
+        // triggers they armed give way to what they post and arm this time.
+        event_replay_from(t);
+        trigger_replay_from(t);
+    } else {
+        event_mark_done_until(show_time_add(t, -1));
+    }
+    CLOCK_BASE = clock_timer_base();
     // The next frame's elapsed time counts from t, so the modules do not tick by the jump.
     PREV_STEP_TIME = t;
 }

@@ -9,10 +9,11 @@
 namespace tv {
 
 // The time an event's value names: "<realtime>" the time of day, a clock time hh:mm:ss.mmm, '+' or
-// '-' and a number or define relative to the event's time, else the number itself.
+// '-' and a number or define relative to the event's time, else the number itself; kept within the
+// show-time range.
 int32_t event_jump_time(const Event* event);
 // Moves the show clock to t as the event at event_time asks: a jump back plays the stretch from t
-// again, a jump ahead skips it. The clock runs on from t.
+// again (event_replay_from, trigger_replay_from), a jump ahead skips it. The clock runs on from t.
 void event_goto(int32_t event_time, int32_t t);
 
 } // namespace tv

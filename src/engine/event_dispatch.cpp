@@ -221,7 +221,7 @@ void on_end(Event*) {
 }
 
 void on_cmd(Event* e) {
-    script_command(e->value, e->depth);
+    script_command(e->value, e->time_ms, e->depth);
 }
 
 // Frame-saving mode from the start of a new count.
@@ -319,7 +319,7 @@ void trigger_event(const Event* e, bool remove) {
     if (remove)
         trigger_remove(e->time_ms, type_word, text);
     else
-        trigger_add(e->time_ms, type_word, text);
+        trigger_add(e->time_ms, type_word, text, e->depth);
 }
 
 } // namespace

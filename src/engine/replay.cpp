@@ -8,6 +8,7 @@
 #include "base/frames.h"
 #include "base/log.h"
 #include "base/random.h"
+#include "base/show_time.h"
 #include "control/event.h"
 #include "control/script_load.h"
 #include "control/script_save.h"
@@ -34,7 +35,7 @@ void engine_init_replay() {
         SHOW_TIME_OFFSET = start < 0 ? 0 : start;
         if (config_has("restart")) {
             if (config_has("restart_time")) {
-                SHOW_TIME_OFFSET = config_int("restart_time");
+                SHOW_TIME_OFFSET = show_time_clamp(config_int("restart_time"));
                 event_post(SHOW_TIME_OFFSET, "restart", nullptr, 1);
                 log(">> RESTART = %d", SHOW_TIME_OFFSET);
             } else {

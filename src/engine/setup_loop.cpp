@@ -34,8 +34,11 @@ void core_setup_loop() {
     os_window_set_title(GUI_WINDOW, (std::string(GUI_WINDOW_TITLE) + CONFIG_NAME).c_str());
     // The first copy takes the whole bitmap, so the window never shows what its texture held before.
     FULL_REDRAW = 1;
+    // The GUI animates against the timer, counted from here so that its differences hold across the
+    // timer's wrap.
+    const int32_t timer_base = clock_timer_base();
     while (QUIT_STATE.load() != 2) {
-        SHOW_TIME_MS = static_cast<int32_t>(os_time_ms());
+        SHOW_TIME_MS = clock_timer_since(timer_base);
         window_pump(GUI_WINDOW);
         {
             std::lock_guard<std::mutex> guard(PUMP_LOCK);

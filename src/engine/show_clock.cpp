@@ -23,12 +23,12 @@ int32_t clock_fixed_step_ms() {
 
 void clock_update() {
     if (SAVING_FRAMES || FIXED_STEP) {
-        SHOW_TIME_MS += clock_fixed_step_ms();
+        SHOW_TIME_MS = show_time_add(SHOW_TIME_MS, clock_fixed_step_ms());
     } else {
-        int32_t now = CLOCK_TIMER();
-        if (CLOCK_BASE == -1) CLOCK_BASE = now;
-        SHOW_TIME_MS = now - CLOCK_BASE + SHOW_TIME_OFFSET;
+        if (CLOCK_BASE == -1) CLOCK_BASE = clock_timer_base();
+        SHOW_TIME_MS = show_time_add(SHOW_TIME_OFFSET, clock_timer_elapsed(CLOCK_BASE, CLOCK_TIMER()));
     }
+    // Both times lie in the show-time range, so their difference fits.
     int32_t t = SHOW_TIME_MS;
     if (t != PREV_STEP_TIME) FRAME_DELTA_MS = t - PREV_STEP_TIME;
 }
@@ -46,7 +46,7 @@ void clock_toggle_fixed_step() {
     if (!FIXED_STEP) {
         CLOCK_BASE = -1;
         SHOW_TIME_OFFSET = SHOW_TIME_MS;
-        PREV_STEP_TIME = SHOW_TIME_MS - clock_fixed_step_ms();
+        PREV_STEP_TIME = show_time_add(SHOW_TIME_MS, -clock_fixed_step_ms());
     } else {
         FPS_NOW = static_cast<float>(FPS_VIDEO);
     }

@@ -23,7 +23,7 @@ static_assert(TRIG_KEY_DOWN == TRIGGER_KEY_DOWN && TRIG_JOY_DOWN == TRIGGER_JOY_
 
 namespace {
 
-Trigger FIRST_RECORD{0, TRIG_NONE, nullptr, 0, nullptr, nullptr};
+Trigger FIRST_RECORD{0, TRIG_NONE, nullptr, 0, 0, nullptr, nullptr};
 
 constexpr const char* TYPE_WORDS[] = {"time",   "module_instrument", "module_position", "key_down",
                                       "key_up", "joy_button_down",   "joy_button_up",   "joy_analog"};
@@ -54,9 +54,13 @@ uint8_t bad_data() {
 }
 
 // Posts the trigger's event: the field after the condition fields is the key, the text after the
-// comma that follows it the value (none without that comma).
+// comma that follows it the value (none without that comma). It is the arming event's work; what a
+// key or joystick set off is not posted again when that event runs again.
 void post_event(const Trigger* t, int condition_fields) {
     const std::string key = field(t->text, condition_fields);
+    const bool live = t->type == TRIG_KEY_DOWN || t->type == TRIG_KEY_UP || t->type == TRIG_JOY_DOWN ||
+                      t->type == TRIG_JOY_UP;
+    EventWork work(event_work_depth(t->depth), t->owner_time, live ? 0 : 1);
     event_post(SHOW_TIME_MS.load(), key.c_str(), after_comma(t->text, condition_fields + 1), 0);
 }
 
@@ -64,8 +68,9 @@ uint8_t check_time(Trigger* t) {
     const std::string when = field(t->text, 0);
     if (when.empty()) return bad_data();
     if (field(t->text, 1).empty()) return 0; // nothing to post: it never fires
-    const int32_t at =
-        script_is_clock_time(when.c_str()) ? script_parse_clock_time(when.c_str()) : util_atoi(when);
+    // Within the show-time range, as event times are: a time past its end fires once the clock is there.
+    const int32_t at = script_is_clock_time(when.c_str()) ? script_parse_clock_time(when.c_str())
+                                                          : show_time_clamp(util_atoi(when));
     if (SHOW_TIME_MS.load() < at) return 0;
     post_event(t, 1);
     return 1;
@@ -114,6 +119,28 @@ bool in_list(const Trigger* t) {
     return false;
 }
 
+// Removes the trigger from the list and frees it: 1 when the list became empty, else 0.
+int drop(Trigger* t) {
+    std::free(t->text);
+    t->text = nullptr;
+    if (t != TRIGGER_FIRST) {
+        t->prev->next = t->next;
+        t->next->prev = t->prev;
+        std::free(t);
+        return 0;
+    }
+    // The fixed first record takes over its newer neighbour (the spare, when it was the only one).
+    Trigger* newer = t->next;
+    const bool emptied = newer == TRIGGER_TAIL;
+    Trigger* const prev = t->prev;
+    *t = *newer;
+    t->prev = prev;
+    if (t->next) t->next->prev = t;
+    if (emptied) TRIGGER_TAIL = t;
+    std::free(newer);
+    return emptied ? 1 : 0;
+}
+
 } // namespace
 
 Trigger* const TRIGGER_FIRST = &FIRST_RECORD;
@@ -126,7 +153,7 @@ int32_t trigger_type_of(const char* type_word) {
     return TRIG_NONE;
 }
 
-void trigger_add(int32_t owner_time, const char* type_word, const char* text) {
+void trigger_add(int32_t owner_time, const char* type_word, const char* text, uint8_t depth) {
     if (!type_word || !type_word[0] || !text) {
         log("!! error insert trigger");
         return;
@@ -149,6 +176,7 @@ void trigger_add(int32_t owner_time, const char* type_word, const char* text) {
     t->type = type;
     t->text = copy;
     t->done = 0;
+    t->depth = depth;
     spare->type = TRIG_NONE;
     spare->prev = t;
     t->next = spare;
@@ -205,26 +233,21 @@ uint8_t trigger_check(Trigger* t) {
 int trigger_unlink(Trigger* t) {
     if (!t || !in_list(t)) return -1;
     log("trigger > removed %s,%s", TYPE_WORDS[t->type], t->text ? t->text : "");
-    std::free(t->text);
-    t->text = nullptr;
-    if (t != TRIGGER_FIRST) {
-        t->prev->next = t->next;
-        t->next->prev = t->prev;
-        std::free(t);
-        return 0;
+    return drop(t);
+}
+
+void trigger_replay_from(int32_t t) {
+    Trigger* n = TRIGGER_FIRST;
+    while (n != TRIGGER_TAIL) {
+        if (n->owner_time < t) {
+            n = n->next;
+            continue;
+        }
+        // The fixed first record takes over the next trigger, so look at it again.
+        Trigger* next = n == TRIGGER_FIRST ? TRIGGER_FIRST : n->next;
+        drop(n);
+        n = next;
     }
-    // The fixed first record takes over its newer neighbour (the spare, when it was the only one).
-    Trigger* newer = t->next;
-    const bool emptied = newer == TRIGGER_TAIL;
-    t->owner_time = newer->owner_time;
-    t->type = newer->type;
-    t->text = newer->text;
-    t->done = newer->done;
-    t->next = newer->next;
-    if (t->next) t->next->prev = t;
-    if (emptied) TRIGGER_TAIL = t;
-    std::free(newer);
-    return emptied ? 1 : 0;
 }
 
 int32_t trigger_count() {
@@ -240,7 +263,7 @@ void trigger_list_clear() {
         last->text = nullptr;
         if (last == TRIGGER_FIRST) {
             std::free(TRIGGER_TAIL);
-            *TRIGGER_FIRST = Trigger{0, TRIG_NONE, nullptr, 0, nullptr, nullptr};
+            *TRIGGER_FIRST = Trigger{0, TRIG_NONE, nullptr, 0, 0, nullptr, nullptr};
             TRIGGER_TAIL = TRIGGER_FIRST;
         } else {
             last->prev->next = TRIGGER_TAIL;

@@ -26,6 +26,7 @@ struct Trigger {
     int32_t type;       // TriggerType
     char* text;         // owned: the condition fields, then the key and value of the event to post
     uint8_t done;       // spent or disarmed; it stays in the list
+    uint8_t depth;      // the depth of the event that armed it; what it posts is work one deeper
     Trigger* prev;      // the older neighbour
     Trigger* next;      // the newer neighbour
 };
@@ -37,14 +38,17 @@ extern Trigger* TRIGGER_TAIL;
 
 using TriggerCheck = uint8_t (*)(Trigger* trigger);
 
-// Arms a trigger of the named type ("time", "module_instrument", ...) with its condition text.
-void trigger_add(int32_t owner_time, const char* type_word, const char* text);
+// Arms a trigger of the named type ("time", "module_instrument", ...) with its condition text, for the
+// event at owner_time of that depth.
+void trigger_add(int32_t owner_time, const char* type_word, const char* text, uint8_t depth = 0);
 // Disarms (instrument, position) or removes (key) the triggers that match the text.
 void trigger_remove(int32_t owner_time, const char* type_word, const char* text);
 // Calls the check for every armed trigger of the type, oldest first, and keeps its answer as the
 // trigger's done flag.
 void trigger_fire(int32_t type, TriggerCheck check);
-// Tests the trigger's condition and posts its event when it holds; the new done flag.
+// Tests the trigger's condition and posts its event when it holds; the new done flag. The event is the
+// work of the arming event: a time or music trigger's is posted again when that event runs again; what
+// a key or joystick set off plays again as live input does.
 uint8_t trigger_check(Trigger* trigger);
 // Removes the trigger from the list and frees it: 1 when the list became empty, 0 when it was
 // removed, -1 when the trigger is not in the list (nothing happens).
@@ -52,6 +56,9 @@ int trigger_unlink(Trigger* trigger);
 
 // The type of a type word, or TRIG_NONE.
 int32_t trigger_type_of(const char* type_word);
+// The clock went back to t: the triggers armed at or after t leave the list, since the events that
+// armed them arm them again.
+void trigger_replay_from(int32_t t);
 // Number of triggers in the list, spent ones included.
 int32_t trigger_count();
 // Frees every trigger; the list becomes empty (tests).

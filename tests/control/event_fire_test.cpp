@@ -91,12 +91,22 @@ TEST_F(EventFireTest, VisitsTheWholeUnsortedList) {
     EXPECT_EQ(FIRED, (Dump{"100 early"}));
 }
 
-TEST_F(EventFireTest, EventsPostedByTheHandlerForNowFireInTheSameWalk) {
+// What a handler posts for the time of its event goes right after that event, before the events of that
+// time still to come, so that the work of an event runs where the event stands; later times keep their
+// order.
+TEST_F(EventFireTest, EventsPostedByTheHandlerForItsTimeFireRightAfterIt) {
     event_post(100, "echo", nullptr, 0);
     event_post(100, "later", nullptr, 0);
+    event_post(100, "echo", nullptr, 0);
     fire(100);
-    EXPECT_EQ(FIRED, (Dump{"100 echo", "100 later", "100 now"}));
-    EXPECT_EQ(event_dump(), (Dump{"100 echo d", "100 later d", "100 now d", "101 next"}));
+    EXPECT_EQ(FIRED, (Dump{"100 echo", "100 now", "100 later", "100 echo", "100 now"}));
+    EXPECT_EQ(event_dump(),
+              (Dump{"100 echo d", "100 now d", "100 later d", "100 echo d", "100 now d", "101 next"}));
+    EXPECT_TRUE(event_list_consistent());
+    // Events posted outside a walk keep their order of posting.
+    event_post(100, "outside", nullptr, 0);
+    EXPECT_EQ(event_dump().back(), "101 next");
+    EXPECT_EQ(event_dump()[5], "100 outside");
 }
 
 TEST_F(EventFireTest, AHandlerMayDeleteTheEventItVisits) {

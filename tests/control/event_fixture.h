@@ -33,6 +33,7 @@ class EventTest : public ::testing::Test {
         script_defines_clear();
         config_clear();
         EVENT_RECORDING = 1;
+        event_work_new_frame();
     }
 };
 

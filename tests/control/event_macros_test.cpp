@@ -59,6 +59,29 @@ TEST_F(EventTest, MacrosExpand) {
     EXPECT_EQ(EVENT_FIRST->value, nullptr);
 }
 
+// A ramp's steps are the work of its event: one step deeper, with the event's time as their source;
+// the steps of an event at the deepest work are refused.
+TEST_F(EventTest, RampStepsAreTheWorkOfTheirEvent) {
+    for (const uint8_t depth : {uint8_t{0}, uint8_t{WORK_DEPTH_MAX - 1}, uint8_t{WORK_DEPTH_MAX}}) {
+        SCOPED_TRACE(int{depth});
+        reset();
+        event_post(700, "mixer", "blur,{for,0,10,5,100}", 0);
+        EVENT_FIRST->depth = depth;
+        testing::internal::CaptureStderr();
+        event_expand_macros(EVENT_FIRST);
+        const std::string err = testing::internal::GetCapturedStderr();
+        const bool refused = depth == WORK_DEPTH_MAX;
+        EXPECT_EQ(event_count(), refused ? 1 : 3);
+        EXPECT_EQ(event_inserted_count(), refused ? 0 : 2);
+        EXPECT_EQ(err.find("script > insert depth") != std::string::npos, refused) << err;
+        for (const Event* e = EVENT_FIRST->prev; e != EVENT_HEAD; e = e->prev) {
+            EXPECT_EQ(e->depth, depth + 1);
+            EXPECT_EQ(e->reposted, 1);
+            EXPECT_EQ(e->source_ms, 700);
+        }
+    }
+}
+
 TEST_F(EventTest, RandomMacroDrawsWithinItsRange) {
     rand_seed(7);
     bool seen[3] = {};

@@ -95,8 +95,10 @@ TEST_F(ScriptInsert, ASelfInsertingScriptStopsAtTheDepthLimit) {
         frame(1020);
         const std::string err = testing::internal::GetCapturedStderr();
         // Sixteen nested readings, one message, and nothing more in the next frame.
+        // A command line is a posting step of its own, as an inserted script is.
         const int rounds = events_of("log", "round");
-        EXPECT_EQ(rounds, c.files.size() == 2 ? 8 : 16) << c.name;
+        EXPECT_EQ(rounds, c.files.size() == 2 || std::string(c.name) == "through a command" ? 8 : 16)
+            << c.name;
         EXPECT_EQ(count_of(err, "script > insert depth"), 1) << c.name << ": " << err;
         EXPECT_EQ(count_of(err, "insert limit"), 0) << c.name;
     }
@@ -120,12 +122,12 @@ TEST_F(ScriptInsert, ReadingStopsAtTheLineLimitOfAFrame) {
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(count_of(err, "script > insert limit"), 1);
     // One event per line read, and the first event.
-    EXPECT_EQ(event_count(), INSERT_LINES_PER_FRAME + 1);
+    EXPECT_EQ(event_count(), WORK_EVENTS_PER_FRAME + 1);
     // Every insert of that frame has run or been refused; the next frame reads nothing more.
     testing::internal::CaptureStderr();
     frame(1020);
     err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(event_count(), INSERT_LINES_PER_FRAME + 1);
+    EXPECT_EQ(event_count(), WORK_EVENTS_PER_FRAME + 1);
     EXPECT_EQ(count_of(err, "insert limit"), 0);
     // A new frame reads again.
     write_file("dat/small.tvs", "log,small\n");
@@ -133,18 +135,37 @@ TEST_F(ScriptInsert, ReadingStopsAtTheLineLimitOfAFrame) {
     EXPECT_EQ(events_of("log", "small"), 1);
 }
 
+// Every jump back runs the inserts of the stretch again: what they inserted in the pass before leaves
+// the list, so each pass reads its frame's worth of lines anew and the list does not grow.
 TEST_F(ScriptInsert, JumpsBackDoNotFillTheListWithoutEnd) {
-    // Every jump back runs every insert of the rounds before again: without a bound on what inserted
-    // scripts hold, each round adds a frame's worth of lines and each frame takes longer.
     write_file("dat/wide.tvs", "insert,wide.tvs\ninsert,wide.tvs\nlog,x\n");
     load("00:00:00.100,insert,wide.tvs\n00:00:00.500,goto,0\n");
     testing::internal::CaptureStderr();
-    for (int32_t round = 0; round < 12; ++round)
-        for (int32_t now : {100, 300, 500}) frame(now);
+    for (int32_t round = 0; round < 4; ++round) {
+        frame(100);
+        EXPECT_EQ(event_inserted_count(), WORK_EVENTS_PER_FRAME) << round;
+        frame(300);
+        frame(500);
+        EXPECT_EQ(event_inserted_count(), 0) << round;
+        EXPECT_EQ(event_count(), 2) << round;
+    }
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(event_inserted_count(), INSERT_EVENTS_MAX);
-    EXPECT_EQ(event_count(), INSERT_EVENTS_MAX + 2);
-    EXPECT_GE(count_of(err, "script > insert limit"), 5);
+    EXPECT_EQ(count_of(err, "script > insert limit"), 4);
+}
+
+// Without a jump the work events the list holds are bounded too: ramps a second apart, each of the
+// longest a macro gives, fill it up to the bound and the ramps after it are dropped.
+TEST_F(ScriptInsert, TheListHoldsABoundedAmountOfWork) {
+    const int32_t ramps = WORK_EVENTS_MAX / 20481 + 2;
+    std::string script;
+    for (int32_t n = 0; n < ramps; ++n) script += "+1000,mixer,blur,{for,-10240,10240,1,65536}\n";
+    load(script);
+    testing::internal::CaptureStderr();
+    for (int32_t n = 1; n <= ramps; ++n) frame(1000 * n);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(event_inserted_count(), WORK_EVENTS_MAX);
+    EXPECT_EQ(event_count(), WORK_EVENTS_MAX + ramps);
+    EXPECT_EQ(count_of(err, "script > insert limit"), 2);
     // Events that leave the list make room again.
     event_cut_after(0);
     EXPECT_EQ(event_inserted_count(), 0);

@@ -79,6 +79,59 @@ TEST_F(ShowClockTest, FixedStepOnAndOffWithoutAJump) {
     EXPECT_EQ(SHOW_TIME_MS.load(), 160);
 }
 
+// The clock keeps within the show-time range whatever its offset, in real time and in fixed steps, and
+// the frame's elapsed time stays the real one.
+TEST_F(ShowClockTest, TheClockStaysWithinTheShowTimeRange) {
+    struct Case {
+        int32_t offset;
+        uint8_t fixed;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {INT32_MAX - 100, 0, SHOW_TIME_MAX},    {SHOW_TIME_MAX - 30, 0, SHOW_TIME_MAX},
+        {SHOW_TIME_MAX - 30, 1, SHOW_TIME_MAX}, {INT32_MIN, 0, SHOW_TIME_MIN},
+        {SHOW_TIME_MIN, 0, SHOW_TIME_MIN + 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offset);
+        clock_reset();
+        FIXED_STEP = c.fixed;
+        SHOW_TIME_MS = c.offset;
+        SHOW_TIME_OFFSET = c.offset;
+        PREV_STEP_TIME = show_time_clamp(c.offset);
+        for (int i = 0; i < 3; ++i) {
+            FAKE_NOW += 20;
+            frame();
+            EXPECT_GE(SHOW_TIME_MS.load(), SHOW_TIME_MIN);
+            EXPECT_LE(SHOW_TIME_MS.load(), SHOW_TIME_MAX);
+            EXPECT_GE(FRAME_DELTA_MS, 0);
+            EXPECT_LE(FRAME_DELTA_MS, 40);
+        }
+        EXPECT_EQ(SHOW_TIME_MS.load(), c.expected);
+        clock_toggle_fixed_step();
+        EXPECT_GE(PREV_STEP_TIME, SHOW_TIME_MIN);
+    }
+}
+
+// The timer's readings wrap at 2^32 ms (and turn negative at 2^31, after 24.8 days): the clock runs
+// on across both without a jump, and a base taken when the timer reads -1 is a base all the same.
+TEST_F(ShowClockTest, TheClockRunsOnAcrossTheTimersWrap) {
+    for (const int32_t start : {INT32_MAX - 50, -61, -1}) {
+        SCOPED_TRACE(start);
+        clock_reset();
+        SHOW_TIME_OFFSET = 1000;
+        FAKE_NOW = start;
+        frame();
+        EXPECT_NE(CLOCK_BASE, -1);
+        for (int i = 1; i <= 6; ++i) {
+            FAKE_NOW = static_cast<int32_t>(static_cast<uint32_t>(FAKE_NOW) + 20u);
+            frame();
+            EXPECT_EQ(SHOW_TIME_MS.load(), 1000 + 20 * i + (start == -1 ? 1 : 0));
+            EXPECT_EQ(FRAME_DELTA_MS, 20);
+        }
+    }
+}
+
 std::vector<uint8_t> track_file(int32_t count, const std::vector<int32_t>& times, int32_t frames_written) {
     std::vector<uint8_t> f(4 + 4 * times.size() + 1024 * size_t(frames_written));
     std::memcpy(f.data(), &count, 4);

@@ -27,12 +27,13 @@ constexpr int32_t FRAMES_MAX = 32;
 constexpr int32_t STEP_MAX_MS = 2000;
 constexpr int32_t INSERTED_BUDGET = 1000;
 
-// The time of the first pending event after t, or t + STEP_MAX_MS when it lies further ahead.
+// The time of the first pending event after t, or t + STEP_MAX_MS when it lies further ahead; within
+// the show-time range, as the clock keeps it.
 int32_t next_time(int32_t t) {
     int64_t next = int64_t{t} + STEP_MAX_MS;
     for (tv::Event* e = tv::EVENT_FIRST; e != tv::EVENT_HEAD; e = e->prev)
         if (!e->done && e->time_ms > t && e->time_ms < next) next = e->time_ms;
-    return next > INT32_MAX ? INT32_MAX : static_cast<int32_t>(next);
+    return tv::show_time_clamp(next);
 }
 
 void script_init() {
@@ -44,7 +45,7 @@ void script_one(const uint8_t* data, size_t size) {
     tv::fuzz::fuzz_show_reset();
     tv::fuzz::fuzz_write_file("dat/states/beat_flashes.tvs", parts[1]);
     tv::script_load_text(parts[0].data(), static_cast<int32_t>(parts[0].size()));
-    for (const std::string& line : tv::fuzz::fuzz_lines(parts[2], 16)) tv::script_command(line.c_str(), 0);
+    for (const std::string& line : tv::fuzz::fuzz_lines(parts[2], 16)) tv::script_command(line.c_str(), 0, 0);
     int32_t now = 0, previous = 0;
     for (int32_t frame = 0;
          frame < FRAMES_MAX && tv::QUIT_STATE.load() != 2 && tv::event_inserted_count() < INSERTED_BUDGET;

@@ -483,7 +483,7 @@ TEST_F(ShowContent, TheInterpreterEventsOfTheScriptPlayThroughToTheEnd) {
     EXPECT_EQ(script_define_value("$flash_ms"), 300);
     int flashes = 0;
     for (Event* e = EVENT_FIRST; e != EVENT_HEAD; e = e->prev)
-        if (std::string(e->key) == "fx_overlay" && e->depth == 1) {
+        if (std::string(e->key) == "fx_overlay" && e->reposted && e->source_ms == 20000) {
             EXPECT_EQ(e->time_ms, 20000 + 500 * flashes) << e->value;
             EXPECT_EQ(e->done, 1);
             ++flashes;

@@ -17,6 +17,7 @@
 
 #include "base/show_time.h"
 #include "base/startup_state.h"
+#include "control/event.h"
 #include "engine/core_main.h"
 #include "engine/engine_loop.h"
 #include "os/time.h"
@@ -34,10 +35,12 @@ uint32_t LONGEST_US = 0;
 bool BROKEN = false;
 std::atomic<uint64_t> FIRST_FRAME_US{0};
 
+// Each report and each loop's end also counts the events in the list: a show that loops holds it flat.
 void report() {
     std::printf(
-        "%s\n",
-        tv::soak_report_line(++REPORTS, WINDOW, tv::soak_memory(), tv::soak_open_files(), LOOPS).c_str());
+        "%s, %d events\n",
+        tv::soak_report_line(++REPORTS, WINDOW, tv::soak_memory(), tv::soak_open_files(), LOOPS).c_str(),
+        tv::event_count());
     std::fflush(stdout);
     WINDOW.frame_us.clear();
 }
@@ -47,7 +50,8 @@ void loop_end() {
     ++LOOPS;
     const tv::SoakMemory m = tv::soak_memory();
     const int64_t kb = m.resident_kb;
-    std::printf("soak: loop %d ended, %s\n", LOOPS, tv::soak_memory_text(m).c_str());
+    std::printf("soak: loop %d ended, %s, %d events\n", LOOPS, tv::soak_memory_text(m).c_str(),
+                tv::event_count());
     if (FIRST_LOOP_KB < 0) {
         FIRST_LOOP_KB = kb;
     } else if (kb > FIRST_LOOP_KB * (1 + LIMITS.growth_percent / 100)) {
