@@ -28,6 +28,11 @@ const DefineEntry* define_find(const char* name) {
 } // namespace
 
 void script_define_add(const char* name, int32_t value) {
+    // The same definition played again (a show that loops plays its define lines in every pass) is
+    // the one already there: it takes no entry, so a loop never fills the table.
+    const std::string entry_name = std::string("$") + name;
+    for (int32_t i = 0; i < DEFINE_COUNT; ++i)
+        if (DEFINE_TABLE[i].value == value && entry_name == DEFINE_TABLE[i].name) return;
     if (DEFINE_COUNT >= DEFINE_CAPACITY) {
         if (!TOLD_FULL) {
             TOLD_FULL = true;

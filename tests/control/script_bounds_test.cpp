@@ -150,6 +150,12 @@ TEST_F(EventTest, AFullDefineTableAndRedefinitionsAreLogged) {
     testing::internal::CaptureStderr();
     script_define_line("beat,500");
     script_define_line("beat,250"); // the first definition stays in use
+    // Played again as they stand (a loop), the definitions take no entries and say nothing.
+    for (int pass = 0; pass < DEFINE_CAPACITY; ++pass) {
+        script_define_line("beat,500");
+        script_define_line("beat,250");
+    }
+    EXPECT_EQ(DEFINE_COUNT, 2);
     for (int i = 1; i < DEFINE_CAPACITY + 10; ++i) script_define_add(("d" + std::to_string(i)).c_str(), i);
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(script_define_value("$beat"), 500);
