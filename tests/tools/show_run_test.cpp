@@ -152,9 +152,10 @@ TEST(ShowRun, TheGalleryScriptShowsColourBlurAndFrameMemoryEffects) {
 }
 
 // The PC emulator's own show, played on a copy (the guest writes into its disk images): the machine
-// boots our floppy, the frame shows its memory as pixels at the top and the text screen with our
-// banner and the self-check's results from row 320 down. The guest prints the time of day, so the
-// frame is compared in 16 x 16 boxes.
+// boots our floppy, and the channel's zoom shows, doubled, the memory picture's rows with the text page
+// and the BIOS at the top and the text screen under them, whole, with our banner and the self-check's
+// results. The guest prints the time of day, whose digits move a 16 x 16 box of doubled characters by
+// more than the check allows, so the frame is compared in 32 x 32 boxes.
 TEST(ShowRun, ThePcEmulatorsShowBootsAndShowsItsMemoryAndTheBanner) {
     test::TempFolder folder;
     std::filesystem::copy(std::string(TV_BUILD_DIR) + "/pcemu_show", "pcemu_show",
@@ -163,7 +164,7 @@ TEST(ShowRun, ThePcEmulatorsShowBootsAndShowsItsMemoryAndTheBanner) {
         test::run_program(test::BUILT_TVFRAME, {"-c", "source_ms-dos", "pcemu_show", "3000", "frame.png"});
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_TRUE(test::contains(r.out, "sector write: ok")) << r.out;
-    test::expect_frame_matches_reference("frame.png", "pcemu_show", 16, 0.2);
+    test::expect_frame_matches_reference("frame.png", "pcemu_show", 32, 0.4);
 }
 
 // Half a minute in, the second fader shows the 3D model viewer on its channel: the twisting cube's
