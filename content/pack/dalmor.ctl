@@ -56,38 +56,40 @@ mixer,cross_fade,{for,255,0,5,4000}
 # Bars 10-11: a flash on every beat, from a state script of its own.
 00:00:20.000,insert,states\beat_flashes.tvs
 
-# Full, bars 12-19: the second fader joins on the beat; spectrum lines sweep the picture and a
-# short flash opens every second bar.
+# Full, bars 12-19: the first fader blends the stained glass into the comet, the second keys the
+# model viewer's wires over them on the beat; the spectrum's lines run through the middle (once the
+# rings of the groove have ended) and a short flash opens every second bar.
 00:00:24.000,log,show: full
 fx_scene_fade,1000,cross,0
-fx_overlay,500-15000-500,0-100,fft_lines,640-360
 fx_overlay,0-100-600,0-70,flash,0
-+4000,fx_overlay,0-100-600,0-70,flash,0
++500,fx_overlay,500-14000-500,0-100,fft_osci,640-360-line
++3500,fx_overlay,0-100-600,0-70,flash,0
 +4000,fx_overlay,0-100-600,0-70,flash,0
 +4000,fx_overlay,0-100-600,0-70,flash,0
 # Between two of those flashes, a trigger armed earlier adds one more.
 00:00:26.000,trigger,time,00:00:34.000,cmd,log,show: trigger;fx_overlay,0-100-600,0-70,flash,0
 00:00:24.000,nop
-fader2,map
-mixer,fader2_map,7
-mixer,cross_fade2,{for,0,255,15,1000}
-+$bar,mixer,cross_fade2,{for,255,0,15,1000}
-+$bar,mixer,fader2_map,8
-mixer,cross_fade2,{for,0,255,15,1000}
-+$bar,mixer,cross_fade2,{for,255,0,15,1000}
+fader,cross
+mixer,cross_fade,{for,0,110,5,2000}
+fader2,lumakey
+mixer,cross_fade2,{for,0,200,10,1000}
++$bar,mixer,cross_fade2,{for,200,140,10,1000}
++$bar,mixer,cross_fade2,{for,140,220,10,1000}
++$bar,mixer,cross_fade2,{for,220,0,10,1500}
 +$bar,fader,lumakey
 fader_param,luma
 mixer,cross_fade,{for,0,255,5,4000}
 +$bar,nop
-+$bar,mixer,fader2_map,5
++$bar,fader2,map
+mixer,fader2_map,5
 mixer,cross_fade2,{for,0,255,5,2000}
 +$bar,mixer,cross_fade2,{for,255,0,5,2000}
 
-# Break, bars 20-23: everything calms down, a long blur over the hexagon spectrum.
+# Break, bars 20-23: everything calms down, a long blur over the spectrum drawn as lines.
 00:00:40.000,log,show: break
 fx_scene_fade,2000,stripe_shift,hor
 blur,motion
-fx_overlay,1000-6000-1000,0-100,fft_hex,640-360
+fx_overlay,1000-5500-1000,0-100,fft_osci,640-360-line
 fader,cross
 mixer,cross_fade,{for,255,64,3,2000}
 mixer,blur,{for,0,96,4,4000}
@@ -97,7 +99,7 @@ mixer,blur,{for,96,0,4,4000}
 # Two soft flashes from one command line.
 00:00:44.000,cmd,log,show: cmd;+500,fx_overlay,0-200-800,0-40,flash,0;+1500,fx_overlay,0-200-800,0-40,flash,0
 
-# Peak, bars 24-39: fast wipes on every second beat, the rings and lines together, split colours.
+# Peak, bars 24-39: fast wipes on every second beat, the spectrum's rings, split colours.
 00:00:48.000,log,show: peak
 fx_scene_fade,1500,blow,0
 00:00:56.000,mixer,time_distort_map,3
@@ -106,7 +108,6 @@ mixer,time_distort_type,2
 00:01:12.000,mixer,time_distort_type,0
 00:00:48.000,nop
 fx_overlay,200-30000-1000,0-100,fft_osci,640-360-tarv
-fx_overlay,200-30000-1000,0-80,fft_lines,640-360
 fx_overlay,2000-28000-2000,0-100,rgb_split,rnd
 fader,map
 mixer,fader_map,0
@@ -139,7 +140,7 @@ mixer,cross_fade2,{for,0,255,5,4000}
 # The picture bank through the sections: a picture a few bars, keys as a player would press them.
 00:00:08.000,state,down,pic,rings.tga
 state,up,pic,swirl.gif
-state,up,rot_size,120
+state,up,rot_size,40
 00:00:12.000,state,down,pic,tower.jpg
 state,down,pos_y,0.2
 00:00:16.000,state,down,pic,moss.tga
@@ -170,13 +171,13 @@ state,down,flash
 key_down,right,lctrl-e
 state,right,blur,100
 00:00:48.000,state,down,pic,swirl.gif
-state,down,rot_size,200
+state,down,rot_size,40
 state,down,blur,64
 00:00:56.000,state,down,color_cut_type,2
 00:00:58.000,key_down,down,b
 00:01:04.000,state,master,pic,rings.tga
 state,master,color_cut_type,0
-00:01:12.000,state,down,pic,comet.jpg
+00:01:12.000,state,down,pic,dunes.jpg
 state,down,rot_size,60
 00:01:20.000,state,all,blur,126
 
@@ -287,7 +288,6 @@ state,up,fft_scale,48
 
 # Outro, bars 40-43 and the tail: the fader brings in "up" with the credits, then all fades to black.
 00:01:20.000,log,show: outro
-fx_overlay,500-6000-500,0-100,fft_hex,640-360
 00:01:26.000,fx_overlay,3500-1000-0,100-0,fade,0
 # Bars 26-29 on "up": the show's own combos. Three are marked for the channel's autochange, which
 # morphs from one to the next every two seconds, back and forth; the first change selects a combo by

@@ -139,6 +139,22 @@ TEST(ShowRun, TheDefaultShowShowsAGeometryAndAMapEffect) {
     test::expect_frame_matches_reference("frame.png", "show_mirror_twirl", 4, 40);
 }
 
+// In the groove the first fader's map wipes between its two channels at the show's own frame size (the
+// fader maps are made for it): whichever channel a wipe uncovers shows a picture, the swirl filling
+// its channel as well, so hardly any of the frame is black.
+TEST(ShowRun, TheGroovesWipesUncoverPicturesOnBothChannels) {
+    test::TempFolder folder;
+    test::RunResult r =
+        test::run_program(test::BUILT_TVFRAME, {std::string(TV_BUILD_DIR) + "/show", "12000", "frame.png"});
+    ASSERT_EQ(r.code, 0) << r.out;
+    int32_t w = 0, h = 0;
+    const std::vector<uint32_t> px = test::png_pixels(test::read_file("frame.png"), &w, &h);
+    ASSERT_EQ(px.size(), size_t(1280) * 720);
+    int64_t black = 0;
+    for (uint32_t p : px) black += (p & 0xFF) + ((p >> 8) & 0xFF) + ((p >> 16) & 0xFF) < 24;
+    EXPECT_LT(black, int64_t(px.size()) / 10);
+}
+
 // The posteffects' gallery script: the dunes on the first channel blurred and paler (blur and colour
 // effects), barok's branches a quarter in the mix on the second, leaving their trails through the
 // feedback (a frame memory effect). The default show sets the same effects in its break.
@@ -152,9 +168,10 @@ TEST(ShowRun, TheGalleryScriptShowsColourBlurAndFrameMemoryEffects) {
 }
 
 // The PC emulator's own show, played on a copy (the guest writes into its disk images): the machine
-// boots our floppy, the frame shows its memory as pixels at the top and the text screen with our
-// banner and the self-check's results from row 320 down. The guest prints the time of day, so the
-// frame is compared in 16 x 16 boxes.
+// boots our floppy, and the channel's zoom shows, doubled, the memory picture's rows with the text page
+// and the BIOS at the top and the text screen under them, whole, with our banner and the self-check's
+// results. The guest prints the time of day, whose digits move a 16 x 16 box of doubled characters by
+// more than the check allows, so the frame is compared in 32 x 32 boxes.
 TEST(ShowRun, ThePcEmulatorsShowBootsAndShowsItsMemoryAndTheBanner) {
     test::TempFolder folder;
     std::filesystem::copy(std::string(TV_BUILD_DIR) + "/pcemu_show", "pcemu_show",
@@ -163,11 +180,12 @@ TEST(ShowRun, ThePcEmulatorsShowBootsAndShowsItsMemoryAndTheBanner) {
         test::run_program(test::BUILT_TVFRAME, {"-c", "source_ms-dos", "pcemu_show", "3000", "frame.png"});
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_TRUE(test::contains(r.out, "sector write: ok")) << r.out;
-    test::expect_frame_matches_reference("frame.png", "pcemu_show", 16, 0.2);
+    test::expect_frame_matches_reference("frame.png", "pcemu_show", 32, 0.4);
 }
 
-// Half a minute in, the second fader shows the 3D model viewer on its channel: the twisting cube's
-// wireframe around the torus in the aurora picture with its orange wire and dots.
+// Half a minute in, the second fader keys the 3D model viewer's channel over the mix by its brightness:
+// the twisting cube's wireframe around the torus in the aurora picture, with its orange wire and dots,
+// over the stained glass blended into the comet.
 TEST(ShowRun, TheDefaultShowShowsTheModelViewer) {
     test::TempFolder folder;
     test::RunResult r = show_frame_at("29500");

@@ -506,7 +506,7 @@ TEST_F(ShowContent, ThePictureBankLoadsEveryKindOfPicture) {
     } want[] = {
         {"dunes.jpg", 0, 0, 0, 0, PIC_32, 1600, 900}, {"aurora.tga", 0, 0, 0, 0, PIC_32, 1280, 720},
         {"rings.tga", 0, 0, 0, 0, PIC_32, 960, 540},  {"tower.jpg", 0, 0, 0, 0, PIC_8, 600, 800},
-        {"moss.tga", 0, 0, 0, 0, PIC_8, 1280, 720},   {"swirl.gif", 0, 1, 1, 0, PIC_32, 256, 192},
+        {"moss.tga", 0, 0, 0, 0, PIC_8, 1280, 720},   {"swirl.gif", 0, 1, 1, 0, PIC_32, 1440, 810},
         {"", 0, 0, 0, 1, PIC_32, 1280, 720},          {"comet.jpg", 1, 1, 0, 0, PIC_32, 1400, 820},
         {"ember.tga", 1, 1, 0, 0, PIC_32, 800, 450},
     };

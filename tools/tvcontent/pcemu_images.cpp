@@ -16,10 +16,16 @@ void put32(std::string* s, uint32_t at, uint32_t v) {
     for (int b = 0; b < 4; ++b) (*s)[at + b] = char(v >> (8 * b));
 }
 
-// The test show's script: the emulator on the first channel, shown at full brightness.
-const char SCRIPT[] = "# The PC emulator on the first channel.\n"
+// The test show's script: the emulator on the first channel, shown at full brightness. Its characters
+// are 6 pixels a cell, so the channel's zoom doubles the window from row 120 down: the text page and
+// the BIOS in the memory picture at the top, the text screen under them.
+const char SCRIPT[] = "# The PC emulator on the first channel, its picture from row 120 down doubled.\n"
                       "00:00:00.000,start\n"
-                      "source,down,ms-dos\n";
+                      "source,down,ms-dos\n"
+                      "posteffect,down,zoom2x_mouse,0\n"
+                      "posteffect,down,zoom2x_pos_x,0\n"
+                      "posteffect,down,zoom2x_pos_y,240\n"
+                      "posteffect,down,zoom2x,on\n";
 
 } // namespace
 

@@ -181,9 +181,10 @@ Canvas glass(uint32_t seed, int32_t W, int32_t H) {
     return c;
 }
 
-// A spiral of four arms that turns once in eight frames.
+// A spiral of four arms that turns a quarter in eight frames, a little larger than the frame: a GIF
+// frame is placed by its centre on black, so it fills the channel while it circles by up to 40 pixels.
 std::string swirl() {
-    constexpr int32_t W = 256, H = 192, FRAMES = 8;
+    constexpr int32_t W = 1440, H = 810, FRAMES = 8;
     uint32_t palette[16];
     for (int i = 0; i < 16; ++i)
         palette[i] = rgb(i * 16, 255 * std::pow(i / 15.0, 2), 120 + 8 * i) & 0xFFFFFF;
@@ -193,9 +194,9 @@ std::string swirl() {
         for (int32_t y = 0; y < H; ++y)
             for (int32_t x = 0; x < W; ++x) {
                 const double dx = x - W / 2.0, dy = y - H / 2.0, r = std::hypot(dx, dy);
-                const double a = std::atan2(dy, dx) + r * 0.05 - f * (PI / 2 / FRAMES);
+                const double a = std::atan2(dy, dx) + r * 0.012 - f * (PI / 2 / FRAMES);
                 const double arm = 0.5 + 0.5 * std::cos(4 * a);
-                idx[size_t(y) * W + x] = uint8_t(std::min(15.0, arm * 15 * std::exp(-r / 140)));
+                idx[size_t(y) * W + x] = uint8_t(std::min(15.0, arm * 15 * (0.4 + 0.6 * std::exp(-r / 700))));
             }
         frames.push_back(std::move(idx));
     }

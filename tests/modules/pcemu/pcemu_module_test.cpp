@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "gfx/bitmap_font.h"
 #include "modules/pcemu/pcemu_fixture.h"
 
 namespace tv {
@@ -47,6 +48,30 @@ TEST_F(PcemuModule, BootShowsTheBannerAndPassesTheSelfCheck) {
     EXPECT_EQ(prompt_row(), 9);
     for (int32_t i = 0; i < test::PCEMU_CHECKS; ++i)
         EXPECT_EQ(PCEMU.mem[test::PCEMU_PASS_BYTES + i], 'P') << "check " << i;
+}
+
+// Every host cell that holds a printable character is framed in black, and the host rows from 53 on lie
+// over the characters drawn from row 320 down. The boot program fills the rows below the page with
+// zeros, so every pixel of the banner's glyphs reaches the frame.
+TEST_F(PcemuModule, TheRowsBelowThePageHoldNothingSoTheCharactersDrawWhole) {
+    boot_to_keys();
+    for (int32_t i = 26 * PCEMU_TEXT_COLUMNS; i < PCEMU_TEXT_CELLS; ++i)
+        ASSERT_EQ(PCEMU_TEXT.cells[i], 0) << "cell " << i;
+    render();
+    std::vector<uint32_t> rendered(frame.pixels, frame.pixels + 640 * 480);
+    TestFrame glyphs(640, 480);
+    for (int32_t c = 0; c < PCEMU_TEXT_COLUMNS; ++c)
+        font_printf(glyphs.pixels, PCEMU_CELL_PIXELS * c, PCEMU_GLYPHS_TOP, PCEMU_TEXT_FONT, "%c",
+                    PCEMU_TEXT.cells[c]);
+    int32_t ink = 0, lost = 0;
+    for (int32_t y = PCEMU_GLYPHS_TOP; y < PCEMU_GLYPHS_TOP + PCEMU_CELL_PIXELS; ++y)
+        for (int32_t x = 0; x < PCEMU_CELL_PIXELS * PCEMU_TEXT_COLUMNS; ++x)
+            if (glyphs.at(x, y) == FONT_INK) {
+                ++ink;
+                lost += rendered[size_t(y) * 640 + x] != FONT_INK;
+            }
+    EXPECT_GT(ink, 300);
+    EXPECT_EQ(lost, 0);
 }
 
 TEST_F(PcemuModule, TheBootLogsTheDriveAndTheHandles) {

@@ -267,8 +267,11 @@ video_tty:
     push %di
     push %ds
     push %es
+    # A zero goes to the page like any byte but not to the console, where it would print nothing.
+    testb %al, %al
+    jz 1f
     HOSTCALL 0
-    xorw %bx, %bx
+1:  xorw %bx, %bx
     movw %bx, %ds
     movw $0xB800, %bx
     movw %bx, %es

@@ -45,9 +45,10 @@ boot_drive:
 
 main:
     movb $0, PHASE
-    # More than a screen of lines: the page scrolls.
     movw $0x0003, %ax
     int $0x10
+    call clear_below
+    # More than a screen of lines: the page scrolls.
     xorw %cx, %cx
 1:  movw $msg_scroll, %si
     call puts
@@ -111,6 +112,33 @@ newline:
     push %ax
     movb $13, %al
     call putc
+    pop %ax
+    ret
+
+# The host keeps 204 rows of text and frames every cell of it that holds a printable character, the
+# spaces it starts with included, over the memory picture and over the characters it draws below it.
+# Zeros from row 26 to the end of those rows leave only the page's own rows framed (row 25 cannot be
+# written without scrolling the page). The BIOS shows these rows nowhere.
+.set HOST_ROWS_CELLS, 16384
+clear_below:
+    push %ax
+    push %bx
+    push %cx
+    push %dx
+    movb $0x02, %ah
+    movw $0x1A00, %dx
+    xorb %bh, %bh
+    int $0x10
+    movw $HOST_ROWS_CELLS - 26 * 80, %cx
+    movw $0x0E00, %ax
+1:  int $0x10
+    loop 1b
+    movb $0x02, %ah
+    xorw %dx, %dx
+    int $0x10
+    pop %dx
+    pop %cx
+    pop %bx
     pop %ax
     ret
 
