@@ -6,8 +6,12 @@ namespace tv {
 
 namespace {
 
-void gif_lzw_reset_table(GifDecoder* d) {
-    for (uint32_t& p : d->prefix) p = GIF_NO_CODE;
+// The table back to its roots. Entries are only ever defined below next_code, so a clear code forgets
+// just those (a stream that clears every few codes does not wipe the whole table each time); the
+// first reset of an image, with first, forgets them all.
+void gif_lzw_reset_table(GifDecoder* d, bool first = false) {
+    const int32_t defined = first || d->next_code > GIF_CODES ? GIF_CODES : d->next_code;
+    for (int32_t code = first ? 0 : d->clear_code + 2; code < defined; ++code) d->prefix[code] = GIF_NO_CODE;
     d->next_code = d->clear_code + 2;
     d->code_width = d->min_code_size + 1;
     d->code_limit = 1 << (d->min_code_size + 1);
@@ -75,7 +79,7 @@ void gif_lzw_init(GifDecoder* d, int32_t min_code_size) {
     d->block_size = 0;
     d->block_pos = 0;
     d->end_of_data = 0;
-    gif_lzw_reset_table(d);
+    gif_lzw_reset_table(d, true);
 }
 
 void gif_lzw_decode(FILE* file, GifDecoder* d, uint8_t* row, int32_t length) {

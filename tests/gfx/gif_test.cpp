@@ -250,6 +250,33 @@ TEST_F(GifTest, TruncatedDataDecodesAsZeros) {
     EXPECT_EQ(Bytes(second.end() - 1024, second.end()), Bytes(1024, 0));
 }
 
+// After a clear code the strings defined before it are gone: a code that named one is unknown, and the
+// row ends in zeros there, as for any code that is not yet defined.
+TEST_F(GifTest, AClearForgetsTheStringsDefinedBeforeIt) {
+    // Minimum code size 2 (clear 4, end 5): the codes with the widths the decoder reads them in.
+    const std::pair<int, int> codes[] = {{4, 3}, {1, 3}, {2, 3}, {6, 3}, {4, 4}, {3, 3}, {7, 3}, {5, 3}};
+    Bytes data;
+    uint32_t acc = 0;
+    int bits = 0;
+    for (auto [code, width] : codes) {
+        acc |= uint32_t(code) << bits;
+        for (bits += width; bits >= 8; bits -= 8, acc >>= 8) data.push_back(uint8_t(acc));
+    }
+    if (bits > 0) data.push_back(uint8_t(acc));
+    Bytes b = gif_header(8, 1, 2);
+    put_descriptor(b, 0, 0, 8, 1, 0);
+    b.push_back(2);
+    const Bytes blocks = sub_blocks(data);
+    b.insert(b.end(), blocks.begin(), blocks.end());
+    b.push_back(';');
+    tv::GifFile* gif = load(b);
+    ASSERT_NE(gif, nullptr);
+    ASSERT_EQ(gif->block_count, 1);
+    // 1, 2, then code 6 ("1 2"), then after the clear 3 and code 7, which named "2 1" before it.
+    EXPECT_EQ(rows_of(gif->blocks[0]->image), (Bytes{1, 2, 1, 2, 3, 0, 0, 0}));
+    tv::gif_free(gif);
+}
+
 TEST_F(GifTest, GarbageCodesNeverLeaveTheTables) {
     // Random bytes as LZW data for several code sizes, including sizes no encoder writes.
     for (int m : {0, 1, 2, 5, 8, 11, 12, 200}) {
