@@ -506,7 +506,7 @@ TEST_F(ShowContent, ThePictureBankLoadsEveryKindOfPicture) {
     } want[] = {
         {"dunes.jpg", 0, 0, 0, 0, PIC_32, 1600, 900}, {"aurora.tga", 0, 0, 0, 0, PIC_32, 1280, 720},
         {"rings.tga", 0, 0, 0, 0, PIC_32, 960, 540},  {"tower.jpg", 0, 0, 0, 0, PIC_8, 600, 800},
-        {"moss.tga", 0, 0, 0, 0, PIC_8, 1280, 720},   {"swirl.gif", 0, 1, 1, 0, PIC_32, 1440, 810},
+        {"moss.tga", 0, 0, 0, 0, PIC_8, 1280, 720},   {"swirl.gif", 0, 1, 1, 0, PIC_32, 1360, 800},
         {"", 0, 0, 0, 1, PIC_32, 1280, 720},          {"comet.jpg", 1, 1, 0, 0, PIC_32, 1400, 820},
         {"ember.tga", 1, 1, 0, 0, PIC_32, 800, 450},
     };
@@ -533,7 +533,7 @@ TEST_F(ShowContent, ThePictureBankLoadsEveryKindOfPicture) {
             sum += (f[k] & 0xFF) + ((f[k] >> 8) & 0xFF) + ((f[k] >> 16) & 0xFF);
         EXPECT_GT(sum / (320 * 180 * 3), 10) << i;
     }
-    EXPECT_EQ(picblur::entries[5].gif_frame_count, 8);
+    EXPECT_EQ(picblur::entries[5].gif_frame_count, 4);
     EXPECT_EQ(file_count_matches("pictures\\dalmor\\browse\\*.jpg", 0), 2);
     harness_close(&h);
 }

@@ -181,10 +181,12 @@ Canvas glass(uint32_t seed, int32_t W, int32_t H) {
     return c;
 }
 
-// A spiral of four arms that turns a quarter in eight frames, a little larger than the frame: a GIF
-// frame is placed by its centre on black, so it fills the channel while it circles by up to 40 pixels.
+// A spiral of four arms that turns a quarter (once round its symmetry) in four frames, 40 pixels larger
+// than the frame on every side: a GIF frame is placed by its centre on black, so it fills the channel
+// while it circles by up to 40 pixels. Few frames keep its decoded copies small: a bank holds one per
+// line that names it.
 std::string swirl() {
-    constexpr int32_t W = 1440, H = 810, FRAMES = 8;
+    constexpr int32_t W = 1360, H = 800, FRAMES = 4;
     uint32_t palette[16];
     for (int i = 0; i < 16; ++i)
         palette[i] = rgb(i * 16, 255 * std::pow(i / 15.0, 2), 120 + 8 * i) & 0xFFFFFF;
