@@ -82,6 +82,10 @@ void log_step() {
 LogCell* LOG_LIST = &LOG_SENTINEL;
 LogCell* LOG_TAIL = &LOG_SENTINEL;
 
+void log_stderr_resume() {
+    STDERR_FAILED.store(false);
+}
+
 void log(const char* format, ...) {
     LOG_CALLS.fetch_add(1);
     va_list args;

@@ -37,6 +37,9 @@ void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void logf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // The seven-line start-up banner.
 void log_banner();
+// After a write to standard error failed, the log stops writing there for good; this lets it write
+// there again (for the tests that fill the disk on purpose, which may have failed such a write).
+void log_stderr_resume();
 
 // Number of filled cells in the list (for the GUI panel and the tests): at most LOG_HISTORY_MAX.
 int32_t log_list_count();

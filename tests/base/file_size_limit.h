@@ -9,6 +9,8 @@
 #include <sys/resource.h>
 #include <vector>
 
+#include "base/log.h"
+
 namespace tv::test {
 
 class FileSizeLimit {
@@ -23,6 +25,10 @@ class FileSizeLimit {
     ~FileSizeLimit() {
         ::setrlimit(RLIMIT_FSIZE, &old_);
         std::signal(SIGXFSZ, old_handler_);
+        // The limit holds for standard error too when it is a file (the test program run as one process
+        // with its output in a file): a log line written meanwhile may have failed, which stops the
+        // log's copy there for good. The disk is not full any more.
+        log_stderr_resume();
     }
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
