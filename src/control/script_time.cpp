@@ -4,9 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "control/script_defines.h"
-
 #include "base/show_time.h"
+#include "control/script_defines.h"
 
 namespace tv {
 

@@ -8,7 +8,6 @@
 #include "engine/key_routing.h"
 #include "engine/module_host.h"
 #include "engine/replay.h"
-#include "engine/script_insert.h"
 #include "engine/show_clock.h"
 #include "engine/triggers.h"
 #include "mixer/mixer_compose.h"
@@ -45,7 +44,7 @@ void engine_step() {
     input_joystick_poll();
     event_post_mixer_changes();
     trigger_fire(TRIG_TIME, trigger_check);
-    script_insert_new_frame();
+    event_work_new_frame();
     event_fire_due(SHOW_TIME_MS, event_filter, event_dispatch);
     FFT_FRAME_INDEX = fft_track_index(SHOW_TIME_MS);
     // The live spectrum of the recording over the first two track frames; without a recording the

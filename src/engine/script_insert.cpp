@@ -15,10 +15,6 @@
 
 namespace tv {
 
-void script_insert_new_frame() {
-    event_work_new_frame();
-}
-
 void script_insert(int32_t time_ms, const char* name, uint8_t depth) {
     const char* file = name ? name : "";
     const uint8_t lines_depth = event_work_depth(depth);

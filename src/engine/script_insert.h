@@ -19,7 +19,4 @@ void script_insert_rand(int32_t time_ms, const char* folder, uint8_t depth);
 // the command event at source_ms and depth.
 void script_command(const char* line, int32_t source_ms, uint8_t depth);
 
-// A new frame: the work count of the frame and the once-a-frame messages start again.
-void script_insert_new_frame();
-
 } // namespace tv

@@ -14,7 +14,6 @@
 #include "gfx/picture_file.h"
 #include "gfx/picture_ops.h"
 #include "posteffects/pfx_dispatch.h"
-#include "posteffects/pfx_keywords.h"
 
 namespace tv {
 
@@ -82,12 +81,14 @@ int32_t first_free_slot() {
     return -1;
 }
 
-void parse_on_channel0(const char* line) {
+// True when the line's keyword is one of the command language.
+bool parse_on_channel0(const char* line) {
     ModuleCall call{};
     call.layer = 0;
     call.layer_state = PFX_CHANNEL[0];
     call.line = line;
     pfx_dispatch(PFXCMD_PARSE, &call);
+    return !call.unknown;
 }
 
 } // namespace
@@ -129,8 +130,7 @@ void combo_load_file(const char* file) {
     while (read_line(fd, line)) {
         if (!line[0] || line[0] == '#' || line[0] == ';') continue;
         if (line[0] != '$') {
-            commands = commands || pfx_keyword_find(field_first(line)) != nullptr;
-            parse_on_channel0(line);
+            commands = parse_on_channel0(line) || commands;
             continue;
         }
         std::string key = field_first(line);

@@ -17,7 +17,6 @@
 #include "control/script_load.h"
 #include "engine/event_dispatch.h"
 #include "engine/module_fakes.h"
-#include "engine/script_insert.h"
 #include "engine/show_clock.h"
 #include "engine/triggers.h"
 #include "mixer/mixer_state.h"
@@ -72,7 +71,7 @@ class InterpreterTest : public ModuleHostTest {
         clock_reset();
         CLOCK_TIMER = [] { return FAKE_NOW; };
         FAKE_NOW = 0;
-        script_insert_new_frame();
+        event_work_new_frame();
         QUIT_STATE = 0;
         SNAP_REQUEST = STATE_SNAP_REQUEST = 0;
         GUI_SNAP_REQUEST = 0;
@@ -95,7 +94,7 @@ class InterpreterTest : public ModuleHostTest {
     static void frame(int32_t now) {
         SHOW_TIME_MS = now;
         trigger_fire(TRIG_TIME, trigger_check);
-        script_insert_new_frame();
+        event_work_new_frame();
         event_fire_due(now, event_filter, event_dispatch);
     }
 

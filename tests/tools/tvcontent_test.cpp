@@ -25,7 +25,6 @@
 #include "control/script_defines.h"
 #include "control/script_load.h"
 #include "engine/event_dispatch.h"
-#include "engine/script_insert.h"
 #include "engine/triggers.h"
 #include "gfx/bitmap_font.h"
 #include "gfx/content_tables.h"
@@ -465,7 +464,7 @@ TEST_F(ShowContent, TheInterpreterEventsOfTheScriptPlayThroughToTheEnd) {
     int frames = 0;
     for (; frames < 6000 && QUIT_STATE == 0; ++frames) {
         trigger_fire(TRIG_TIME, trigger_check);
-        script_insert_new_frame();
+        event_work_new_frame();
         event_fire_due(SHOW_TIME_MS, event_filter, event_dispatch);
         if (QUIT_STATE == 0) SHOW_TIME_MS = SHOW_TIME_MS + 20;
     }
