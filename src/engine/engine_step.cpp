@@ -42,9 +42,11 @@ void engine_step() {
     clock_step_rate();
     midi_poll();
     input_joystick_poll();
+    // The frame's count of posted work starts before anything of this frame posts: the time
+    // triggers' events count in it as much as the due events' work.
+    event_work_new_frame();
     event_post_mixer_changes();
     trigger_fire(TRIG_TIME, trigger_check);
-    event_work_new_frame();
     event_fire_due(SHOW_TIME_MS, event_filter, event_dispatch);
     FFT_FRAME_INDEX = fft_track_index(SHOW_TIME_MS);
     // The live spectrum of the recording over the first two track frames; without a recording the

@@ -26,7 +26,17 @@ void clock_update() {
         SHOW_TIME_MS = show_time_add(SHOW_TIME_MS, clock_fixed_step_ms());
     } else {
         if (CLOCK_BASE == -1) CLOCK_BASE = clock_timer_base();
-        SHOW_TIME_MS = show_time_add(SHOW_TIME_OFFSET, clock_timer_elapsed(CLOCK_BASE, CLOCK_TIMER()));
+        const int32_t now = CLOCK_TIMER();
+        uint32_t elapsed = clock_timer_elapsed(CLOCK_BASE, now);
+        // Half the timer's period from the base puts the clock past the end of the show-time range
+        // from any offset. The base moves up to now, and the offset to where the clock stands, so
+        // that the timer's next turn (49.7 days from the base) cannot take the clock back.
+        if (elapsed >= 0x80000000u) {
+            SHOW_TIME_OFFSET = show_time_add(SHOW_TIME_OFFSET, elapsed);
+            CLOCK_BASE = now == -1 ? -2 : now;
+            elapsed = 0;
+        }
+        SHOW_TIME_MS = show_time_add(SHOW_TIME_OFFSET, elapsed);
     }
     // Both times lie in the show-time range, so their difference fits.
     int32_t t = SHOW_TIME_MS;

@@ -132,6 +132,24 @@ TEST_F(ShowClockTest, TheClockRunsOnAcrossTheTimersWrap) {
     }
 }
 
+// An installation left running without a jump: the clock reaches the end of the show-time range and
+// stays there while the timer turns over more than once (49.7 days each), never going back.
+TEST_F(ShowClockTest, AClockLeftRunningForMonthsStaysAtTheEndOfTheRange) {
+    SHOW_TIME_OFFSET = 1000;
+    FAKE_NOW = 7;
+    frame();
+    int32_t last = SHOW_TIME_MS.load();
+    const uint32_t hour = 3600u * 1000u;
+    for (int h = 0; h < 24 * 120; ++h) {
+        FAKE_NOW = static_cast<int32_t>(static_cast<uint32_t>(FAKE_NOW) + hour);
+        frame();
+        ASSERT_GE(SHOW_TIME_MS.load(), last) << "hour " << h;
+        last = SHOW_TIME_MS.load();
+        ASSERT_GE(FRAME_DELTA_MS, 0);
+    }
+    EXPECT_EQ(last, SHOW_TIME_MAX);
+}
+
 std::vector<uint8_t> track_file(int32_t count, const std::vector<int32_t>& times, int32_t frames_written) {
     std::vector<uint8_t> f(4 + 4 * times.size() + 1024 * size_t(frames_written));
     std::memcpy(f.data(), &count, 4);

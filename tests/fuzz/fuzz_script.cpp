@@ -3,9 +3,10 @@
 // dat/, which the script may insert (by name or at random from its folder); and command lines, run as
 // the command-line event runs its value. The show then plays frame by frame from one due event to the
 // next (triggers, macros, inserts, clock jumps and the mixer's compose included) at a small frame size.
-// A show that inserts its scripts again on every jump back reaches the engine's bound on inserted events
-// (its own test holds it there); the run ends sooner, once inserted scripts hold INSERTED_BUDGET events,
-// since each frame of such a list costs the fuzzer the time of a hundred other inputs.
+// A show whose inserts fan out (scripts that insert themselves or each other several times a line)
+// reaches the engine's bound on posted work (its own test holds it there); the run ends sooner, once
+// inserted scripts hold INSERTED_BUDGET events, since each frame of such a list costs the fuzzer the
+// time of a hundred other inputs.
 
 #include <cstdint>
 #include <string>
