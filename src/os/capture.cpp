@@ -121,8 +121,12 @@ CaptureSource* capture_open(const char* device, int32_t pattern_width, int32_t p
             if (!opened) log("> capture < no camera found: the test pattern plays");
         } else {
             const std::string path = numeric(name.c_str()) ? "/dev/video" + name : name;
-            opened = capture_device_open(s, path.c_str());
-            if (!opened) log("> capture < %s cannot stream: the test pattern plays", path.c_str());
+            // A configured name opens a device node and nothing else: no file elsewhere is opened
+            // (read and write) because a configuration line names it.
+            if (path.compare(0, 5, "/dev/") != 0 || path.find("/../") != std::string::npos)
+                log("> capture < %s names no device under /dev/: the test pattern plays", path.c_str());
+            else if (!(opened = capture_device_open(s, path.c_str())))
+                log("> capture < %s cannot stream: the test pattern plays", path.c_str());
         }
         if (opened) {
             s->kind = CAPTURE_DEVICE;

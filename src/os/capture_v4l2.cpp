@@ -112,9 +112,11 @@ void stream_main(CaptureSource* s) {
 } // namespace
 
 bool capture_device_open(CaptureSource* s, const char* path) {
+    // Only a character device is opened; the open's own descriptor is checked again.
+    struct stat st {};
+    if (::stat(path, &st) != 0 || !S_ISCHR(st.st_mode)) return false;
     s->fd = ::open(path, O_RDWR | O_NONBLOCK | O_CLOEXEC);
     if (s->fd < 0) return false;
-    struct stat st {};
     if (::fstat(s->fd, &st) != 0 || !S_ISCHR(st.st_mode)) return fail_device(s);
     v4l2_capability cap{};
     if (xioctl(s->fd, VIDIOC_QUERYCAP, &cap) < 0) return fail_device(s);

@@ -3,9 +3,13 @@
 // frame, keys and lines, the published live picture, the pattern and the YUYV conversion, and two rows
 // rendering while the source writes.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -322,16 +326,42 @@ TEST_F(CaptureTest, ThePatternFillsTheRingWithTheShowClockAndTheLivePictureIsPub
     EXPECT_EQ(live->pixels, block); // one pixel block for the run
 }
 
+// A device that is missing, or not a camera, gives the pattern; a name outside /dev/ is not opened at
+// all, and says so.
 TEST_F(CaptureTest, ADeviceThatCannotStreamGivesThePattern) {
-    capture_pattern_size(320, 240);
-    testing::internal::CaptureStderr();
-    ASSERT_TRUE(
-        harness_open(&h, "capture", 320, 240, {"source_capture", "capture_device=/nonexistent/video9"}));
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("/nonexistent/video9 cannot stream: the test pattern plays"), std::string::npos)
-        << err;
-    EXPECT_EQ(capture_kind(capture::source), CAPTURE_PATTERN);
-    EXPECT_EQ(capture::capture_width, 320);
+    char folder[] = "/tmp/tvcapture-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::string file = std::string(folder) + "/video0";
+    std::FILE* f = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("not a camera", f);
+    std::fclose(f);
+    struct Case {
+        std::string device, said;
+    };
+    const std::vector<Case> cases = {
+        {"/dev/nonexistent-video9", "/dev/nonexistent-video9 cannot stream: the test pattern plays"},
+        {"/dev/null", "/dev/null cannot stream: the test pattern plays"},
+        {"99", "/dev/video99 cannot stream: the test pattern plays"},
+        {file, file + " names no device under /dev/: the test pattern plays"},
+        {"/dev/../" + file.substr(1), "names no device under /dev/: the test pattern plays"},
+        {"video0", "video0 names no device under /dev/: the test pattern plays"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.device);
+        capture_pattern_size(320, 240);
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(harness_open(&h, "capture", 320, 240, {"source_capture", "capture_device=" + c.device}));
+        const std::string err = testing::internal::GetCapturedStderr();
+        std::string said = c.said; // configuration values are read in lower case
+        for (char& ch : said) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        EXPECT_NE(err.find(said), std::string::npos) << err;
+        EXPECT_EQ(capture_kind(capture::source), CAPTURE_PATTERN);
+        EXPECT_EQ(capture::capture_width, 320);
+        harness_close(&h);
+    }
+    std::remove(file.c_str());
+    ::rmdir(folder);
 }
 
 TEST_F(CaptureTest, TwoRowsRenderWhileTheSourceWrites) {
