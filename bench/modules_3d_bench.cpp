@@ -189,7 +189,7 @@ void BM_ModelViewerShowObjectBySize(benchmark::State& state) {
                          "model_tmap,1", "model_txt,0", "model_alfa,80"});
 }
 
-// sides 16 .. 180: 1024 .. 64,800 quads, twice as many faces.
+// sides 16 .. 180: 512 .. 64,800 quads, twice as many faces (1,024 .. 129,600).
 void model_sizes(benchmark::internal::Benchmark* b) {
     for (int64_t sides : {16, 32, 48, 64, 90, 128, 180}) b->Arg(sides);
     b->Unit(benchmark::kMillisecond);
