@@ -22,8 +22,7 @@ int32_t clock_timer_ms() {
 ClockTimer CLOCK_TIMER = clock_timer_ms;
 
 int32_t clock_timer_base() {
-    const int32_t now = CLOCK_TIMER();
-    return now == -1 ? -2 : now;
+    return clock_timer_base_at(CLOCK_TIMER());
 }
 
 int32_t clock_timer_since(int32_t base) {

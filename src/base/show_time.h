@@ -58,8 +58,12 @@ int32_t clock_timer_ms(); // the multimedia timer: monotonic milliseconds
 inline uint32_t clock_timer_elapsed(int32_t from, int32_t to) {
     return static_cast<uint32_t>(to) - static_cast<uint32_t>(from);
 }
-// The timer now, as a base for CLOCK_BASE: never -1, which stands for "no base" (a reading of -1
+// A timer reading as a base for CLOCK_BASE: never -1, which stands for "no base" (a reading of -1
 // is taken as the millisecond before).
+inline int32_t clock_timer_base_at(int32_t reading) {
+    return reading == -1 ? -2 : reading;
+}
+// The timer now, as a base for CLOCK_BASE.
 int32_t clock_timer_base();
 // The show time counted from the timer reading `base` to now, kept within the show-time range.
 int32_t clock_timer_since(int32_t base);

@@ -33,7 +33,7 @@ void clock_update() {
         // that the timer's next turn (49.7 days from the base) cannot take the clock back.
         if (elapsed >= 0x80000000u) {
             SHOW_TIME_OFFSET = show_time_add(SHOW_TIME_OFFSET, elapsed);
-            CLOCK_BASE = now == -1 ? -2 : now;
+            CLOCK_BASE = clock_timer_base_at(now);
             elapsed = 0;
         }
         SHOW_TIME_MS = show_time_add(SHOW_TIME_OFFSET, elapsed);
