@@ -1,7 +1,7 @@
-// Whole-file writes that never leave a half-written file: the bytes go to a new temporary file beside
-// the target, which is flushed to the disk and then renamed over it. A write that fails (a full disk,
-// a file-size limit, a folder that cannot take the name) removes the temporary file, so the old file
-// stays as it was, or there is none.
+// Whole-file writes that never leave a half-written file: the bytes go to a new temporary file of a
+// short name beside the target, which is flushed to the disk and then renamed over it. A write that
+// fails (a full disk, a file-size limit, a folder that cannot take the name) removes the temporary
+// file, so the old file stays as it was, or there is none.
 #pragma once
 
 #include <cstddef>

@@ -13,6 +13,7 @@
 
 #include "base/fd_io.h"
 #include "base/file_fixture.h"
+#include "base/file_size_limit.h"
 #include "base/files.h"
 #include "base/pack.h"
 #include "run_program.h"
@@ -158,6 +159,45 @@ TEST(Tvpack, LinksArePackedUnderTheirOwnNames) {
     }
 }
 
+// Names as long as a pack's name field holds (255 bytes below the folder, which is also the longest
+// name of a file) pack and unpack whole, the entries after them too; a longer one is refused with its
+// name before any pack is written.
+TEST(Tvpack, NamesAsLongAsAPackHoldsRoundTripAndLongerOnesAreRefused) {
+    TempFolder tmp;
+    const std::vector<std::string> packed = {
+        "a.txt",
+        std::string(255, 'n'),
+        std::string(200, 'd') + "/" + std::string(54, 'f'),
+        std::string(100, 'd') + "/" + std::string(100, 'e') + "/" + std::string(53, 'f'),
+        "z.txt",
+    };
+    for (size_t i = 0; i < packed.size(); ++i) write_file("src/" + packed[i], noise(100 + i, unsigned(i)));
+    Result built = run(TVPACK, {"build", "src", "long.dat"});
+    ASSERT_EQ(built.code, 0) << built.out;
+    Result extracted = run(TVPACK, {"extract", "long.dat", "out"});
+    ASSERT_EQ(extracted.code, 0) << extracted.out;
+    EXPECT_TRUE(contains(extracted.out, "5 entries")) << extracted.out;
+    for (size_t i = 0; i < packed.size(); ++i)
+        EXPECT_EQ(read_file("out/" + packed[i]), noise(100 + i, unsigned(i))) << packed[i].size();
+    EXPECT_EQ(test::files_below("out").size(), packed.size()); // no temporary file stays
+
+    const std::string refused[] = {
+        std::string(200, 'd') + "/" + std::string(55, 'f'),
+        std::string(250, 'd') + "/file.txt",
+        std::string(100, 'd') + "/" + std::string(100, 'e') + "/" + std::string(100, 'f'),
+    };
+    for (const std::string& name : refused) {
+        std::filesystem::remove_all("big");
+        write_file("big/a.txt", "before it");
+        write_file("big/" + name, "too long");
+        Result r = run(TVPACK, {"build", "big", "big.dat"});
+        EXPECT_EQ(r.code, 1) << name.size();
+        EXPECT_TRUE(contains(r.out, "tvpack: big/" + name + ": a name in a pack holds at most 255 bytes"))
+            << r.out;
+        EXPECT_FALSE(std::filesystem::exists("big.dat")) << name.size();
+    }
+}
+
 // A copy of the program without any pack at its end.
 void copy_program(const std::string& to) {
     std::string bytes = read_file(TARVELIN);
@@ -230,8 +270,6 @@ TEST(Tvpack, RefusesWhatCannotBePackedOrUnpacked) {
     r = run(TVPACK, {"build", "many", "many.dat"});
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(contains(r.out, "too many entries: 1025")) << r.out;
-    write_file("long/" + std::string(250, 'd') + "/" + "file.txt", "");
-    EXPECT_EQ(run(TVPACK, {"build", "long", "long.dat"}).code, 1);
     EXPECT_EQ(run(TVPACK, {"build", "missing", "x.dat"}).code, 1);
     EXPECT_EQ(run(TVPACK, {"list", "dup/Name.txt"}).code, 1);
     EXPECT_EQ(run(TVPACK, {"frobnicate"}).code, 2);

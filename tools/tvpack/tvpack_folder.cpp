@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "base/file_names.h"
+#include "base/pack.h"
 #include "tvpack.h"
 
 namespace tv {
@@ -19,6 +21,11 @@ namespace tv {
 namespace {
 
 using FileId = std::pair<dev_t, ino_t>;
+
+// The longest name of an entry: the name field ends in a zero byte. No longer than the longest name
+// of a file, so a name that fits the field fits the file system in each of its parts.
+constexpr int PACK_NAME_MAX = PACK_NAME_LEN - 1;
+static_assert(PACK_NAME_MAX <= NAME_MAX);
 
 struct Walk {
     bool skip_out = false;
@@ -72,6 +79,13 @@ bool walk(Walk& w, const std::filesystem::path& folder, const std::string& relat
         } else if (!S_ISREG(st.st_mode)) {
             std::fprintf(stderr, "tvpack: skipped %s (%s)\n", path.c_str(), skipped_kind(st.st_mode));
         } else if (!(w.skip_out && id == w.out)) { // a pack written into the folder earlier stays out
+            // The pack's name field holds the whole name below the folder: a longer one could not be
+            // stored, and is refused before anything is written.
+            if (inside.size() > PACK_NAME_MAX) {
+                std::fprintf(stderr, "tvpack: %s: a name in a pack holds at most %d bytes (this one %zu)\n",
+                             path.c_str(), PACK_NAME_MAX, inside.size());
+                return false;
+            }
             w.files->push_back({file_pack_name(inside.c_str()), path.string()});
         }
     }
