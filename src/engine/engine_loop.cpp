@@ -271,8 +271,8 @@ void core_show_loop() {
         if (launchpad_refresh_wanted()) launchpad_refresh();
     }
     // The engine ends in order: during loading it stops at its next loading step. Esc while loading,
-    // or a termination request (SIGINT, SIGTERM) at any time, ends the process with 1 within two
-    // seconds even when a step does not return.
+    // or a termination request (SIGINT, SIGTERM, SIGHUP) at any time, ends the process with 1 within
+    // two seconds even when a step does not return.
     const bool loading = !ENGINE_UP.load() && !ENGINE_FINISHED.load();
     if (LOADING_ABORTED.load() || loading || os_termination_requested()) {
         for (int i = 0; i < 400 && !ENGINE_FINISHED.load(); ++i) os_sleep_ms(5);

@@ -48,6 +48,11 @@ void os_process_start() {
     sigemptyset(&terminate.sa_mask);
     ::sigaction(SIGINT, &terminate, nullptr);
     ::sigaction(SIGTERM, &terminate, nullptr);
+    // A hang-up (the terminal or remote session that started the show is gone) ends it in order too,
+    // unless the show was started to outlive its terminal (nohup leaves SIGHUP ignored).
+    struct sigaction hangup {};
+    if (::sigaction(SIGHUP, nullptr, &hangup) != 0 || hangup.sa_handler != SIG_IGN)
+        ::sigaction(SIGHUP, &terminate, nullptr);
     // SDL would put its own handlers in place of ours when its subsystems start.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 }

@@ -11,10 +11,11 @@ namespace tv {
 void os_allocator_start();
 // Opens /dev/null on each of the descriptors 0, 1 and 2 that is closed, so no file the show opens
 // later takes their place (and receives the log); ignores SIGPIPE, so a closed pipe that read the log
-// fails that write instead of ending the show; and turns SIGINT and SIGTERM into a termination
-// request: a flag, and the quit handler of the window layer (OS_QUIT_HANDLER).
+// fails that write instead of ending the show; and turns SIGINT, SIGTERM and SIGHUP into a
+// termination request: a flag, and the quit handler of the window layer (OS_QUIT_HANDLER). A SIGHUP
+// ignored from the start (nohup) stays ignored.
 void os_process_start();
-// True once SIGINT or SIGTERM arrived.
+// True once SIGINT, SIGTERM or SIGHUP arrived.
 bool os_termination_requested();
 
 } // namespace tv

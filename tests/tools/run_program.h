@@ -61,12 +61,12 @@ inline const std::string BUILT_TVSOAK = std::string(TV_BUILD_DIR) + "/tvsoak";
 inline const std::string BUILT_TVCONTENT = std::string(TV_BUILD_DIR) + "/tvcontent";
 
 // With SDL's dummy drivers and the current folder as the runtime folder, so the single-instance lock
-// of one test's run never ends another's. With stop_after_ms the program is asked to end (SIGTERM)
-// once that time has passed, or with stop_on once its output holds that text (within a generous
-// deadline); with close_stderr it starts with its standard error closed.
+// of one test's run never ends another's. With stop_after_ms the program is asked to end (with
+// stop_signal) once that time has passed, or with stop_on once its output holds that text (within a
+// generous deadline); with close_stderr it starts with its standard error closed.
 inline RunResult run_program(const std::string& program, const std::vector<std::string>& args,
                              int stop_after_ms = -1, bool close_stderr = false,
-                             const std::string& stop_on = std::string()) {
+                             const std::string& stop_on = std::string(), int stop_signal = SIGTERM) {
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -90,7 +90,7 @@ inline RunResult run_program(const std::string& program, const std::vector<std::
                 if (!stop_on.empty() && read_file("run-output.txt").find(stop_on) != std::string::npos) break;
                 ::usleep(10000);
             }
-            if (!ended) ::kill(pid, SIGTERM);
+            if (!ended) ::kill(pid, stop_signal);
             hung = !ended && wait_with_deadline(pid, &status) != 0;
         } else {
             hung = wait_with_deadline(pid, &status) != 0;

@@ -1,7 +1,9 @@
 // The program plays a small show headless to its end.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -47,16 +49,28 @@ TEST(ShowRun, SetupModeRunsUntilAskedToEnd) {
     EXPECT_FALSE(test::contains(setup.out, "inner loop start")) << setup.out;
 }
 
-TEST(ShowRun, AShowAskedToEndStopsInOrder) {
+// Ctrl+C, a request to end and a dropped terminal all end the show in order.
+class ShowRunSignal : public testing::TestWithParam<int> {};
+
+TEST_P(ShowRunSignal, AShowAskedToEndStopsInOrder) {
     test::TempFolder folder;
     test::write_file("src/dalmor.ctl", "00:00:00.000,start\n00:10:00.000,end\n");
     ASSERT_EQ(test::run_program(test::BUILT_TVPACK, {"build", "src", "tarvelin.dat"}).code, 0);
-    // Asked to end once its frames run (however long a slow build takes to load).
-    test::RunResult r =
-        test::run_program(test::BUILT_TARVELIN, {"0"}, -1, false, "> TARVELIN < inner loop start");
+    // The show starts with the signal at its default, whatever this run's own (nohup ignores SIGHUP),
+    // and is asked to end once its frames run (however long a slow build takes to load).
+    std::signal(GetParam(), SIG_DFL);
+    test::RunResult r = test::run_program(test::BUILT_TARVELIN, {"0"}, -1, false,
+                                          "> TARVELIN < inner loop start", GetParam());
+    EXPECT_EQ(r.signal, 0) << r.out;
     EXPECT_TRUE(test::contains(r.out, "> core < average ftp")) << r.out; // the shutdown ran
+    EXPECT_GE(frames_logged(r.out), 0) << r.out;
     EXPECT_EQ(r.code, 0) << r.out;
 }
+
+INSTANTIATE_TEST_SUITE_P(ShowRun, ShowRunSignal, testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return std::string(sigabbrev_np(info.param));
+                         });
 
 // A frame of a show saved as a picture, for the README.
 TEST(ShowRun, AFrameOfTheShowSavedAsPng) {
