@@ -143,10 +143,12 @@ state,up,pic,swirl.gif
 state,up,rot_size,40
 00:00:12.000,state,down,pic,tower.jpg
 state,down,pos_y,0.2
+# The grey moss without its red, so that the hue turn makes it green behind the violet swirl; the
+# key J gives it back its red with the dunes.
 00:00:16.000,state,down,pic,moss.tga
-state,down,color_cut,3
-state,down,color_cut_type,1
+state,down,red_off
 00:00:20.000,state,down,pic,dunes.jpg
+key_down,down,j
 state,down,color_cut,7
 state,down,color_cut_type,0
 state,down,scale_anim_min,0
