@@ -165,6 +165,8 @@ TEST(ShowRun, TheDefaultShowKeepsItsColoursWhereEffectsStack) {
     };
     const Moment moments[] = {
         {"16000", "the green moss of the groove's spiral wipe, as the violet swirl opens on it"},
+        {"22000", "the stained glass on the peak of the first beat flash of bar 11"},
+        {"36000", "the stained glass on the peak of the flash that opens bar 18"},
     };
     for (const Moment& m : moments) {
         test::TempFolder folder;
