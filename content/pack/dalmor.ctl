@@ -58,16 +58,17 @@ mixer,cross_fade,{for,255,0,5,4000}
 
 # Full, bars 12-19: the first fader blends the stained glass into the comet, the second keys the
 # model viewer's wires over them on the beat; the spectrum's lines run through the middle (once the
-# rings of the groove have ended) and a short flash opens every second bar.
+# rings of the groove have ended) and a short flash opens every second bar, soft enough that the
+# stained glass keeps its colours under it.
 00:00:24.000,log,show: full
 fx_scene_fade,1000,cross,0
-fx_overlay,0-100-600,0-70,flash,0
+fx_overlay,0-100-600,0-30,flash,0
 +500,fx_overlay,500-14000-500,0-100,fft_osci,640-360-line
-+3500,fx_overlay,0-100-600,0-70,flash,0
-+4000,fx_overlay,0-100-600,0-70,flash,0
-+4000,fx_overlay,0-100-600,0-70,flash,0
++3500,fx_overlay,0-100-600,0-30,flash,0
++4000,fx_overlay,0-100-600,0-30,flash,0
++4000,fx_overlay,0-100-600,0-30,flash,0
 # Between two of those flashes, a trigger armed earlier adds one more.
-00:00:26.000,trigger,time,00:00:34.000,cmd,log,show: trigger;fx_overlay,0-100-600,0-70,flash,0
+00:00:26.000,trigger,time,00:00:34.000,cmd,log,show: trigger;fx_overlay,0-100-600,0-30,flash,0
 00:00:24.000,nop
 fader,cross
 mixer,cross_fade,{for,0,110,5,2000}
@@ -143,10 +144,12 @@ state,up,pic,swirl.gif
 state,up,rot_size,40
 00:00:12.000,state,down,pic,tower.jpg
 state,down,pos_y,0.2
+# The grey moss without its red, so that the hue turn makes it green behind the violet swirl; the
+# key J gives it back its red with the dunes.
 00:00:16.000,state,down,pic,moss.tga
-state,down,color_cut,3
-state,down,color_cut_type,1
+state,down,red_off
 00:00:20.000,state,down,pic,dunes.jpg
+key_down,down,j
 state,down,color_cut,7
 state,down,color_cut_type,0
 state,down,scale_anim_min,0

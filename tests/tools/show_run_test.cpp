@@ -1,6 +1,7 @@
 // The program plays a small show headless to its end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -167,6 +168,40 @@ TEST(ShowRun, TheGroovesWipesUncoverPicturesOnBothChannels) {
     int64_t black = 0;
     for (uint32_t p : px) black += (p & 0xFF) + ((p >> 8) & 0xFF) + ((p >> 16) & 0xFF) < 24;
     EXPECT_LT(black, int64_t(px.size()) / 10);
+}
+
+// Where the script stacks effects on one picture, the picture keeps its colours: the frame is neither
+// mostly white nor mostly grey, and its pixels differ in their channels on average.
+TEST(ShowRun, TheDefaultShowKeepsItsColoursWhereEffectsStack) {
+    struct Moment {
+        const char* ms;
+        const char* what;
+    };
+    const Moment moments[] = {
+        {"16000", "the green moss of the groove's spiral wipe, as the violet swirl opens on it"},
+        {"22000", "the stained glass on the peak of the first beat flash of bar 11"},
+        {"36000", "the stained glass on the peak of the flash that opens bar 18"},
+    };
+    for (const Moment& m : moments) {
+        test::TempFolder folder;
+        test::RunResult r = show_frame_at(m.ms);
+        ASSERT_EQ(r.code, 0) << m.what << "\n" << r.out;
+        int32_t w = 0, h = 0;
+        const std::vector<uint32_t> px = test::png_pixels(test::read_file("frame.png"), &w, &h);
+        ASSERT_EQ(px.size(), size_t(640) * 360) << m.what;
+        int64_t chroma = 0, white = 0, grey = 0;
+        for (uint32_t p : px) {
+            const int32_t r8 = p >> 16 & 0xFF, g8 = p >> 8 & 0xFF, b8 = p & 0xFF;
+            const int32_t spread = std::max({r8, g8, b8}) - std::min({r8, g8, b8});
+            chroma += spread;
+            white += std::min({r8, g8, b8}) > 225;
+            grey += spread < 20;
+        }
+        const int64_t n = int64_t(px.size());
+        EXPECT_GT(chroma / n, 30) << m.what;
+        EXPECT_LT(white, n / 4) << m.what;
+        EXPECT_LT(grey, n / 2) << m.what;
+    }
 }
 
 // The posteffects' gallery script: the dunes on the first channel blurred and paler (blur and colour
