@@ -132,11 +132,11 @@ void core_frame() {
     clock_update();
     mixer_fader_automation();
     if (render_workers_count() > 0) render_phase();
-    // A module that asked to go while its channel rendered leaves its row here, on the engine thread,
-    // once no channel renders: after the render phase, and after the compose's renders on demand.
-    module_finish_unloads();
     mixer_fader_swap_prev();
     engine_step();
+    // A module that asked to go while its channel rendered leaves its row here, on the engine thread,
+    // once the frame's module calls are made: the render phase and the compose's renders on demand.
+    // Until then its row counts as empty.
     module_finish_unloads();
     FPS_SUM += FPS_NOW;
     FRAME_COUNT += 1;

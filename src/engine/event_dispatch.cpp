@@ -16,6 +16,7 @@
 #include "control/script_notices.h"
 #include "control/script_time.h"
 #include "engine/event_clock.h"
+#include "engine/key_routing.h"
 #include "engine/module_host.h"
 #include "engine/row_events.h"
 #include "engine/script_insert.h"
@@ -42,13 +43,6 @@ std::string_view value_of(const Event* e) {
 const char* after_first_comma(const Event* e) {
     const char* comma = e->value ? std::strchr(e->value, ',') : nullptr;
     return comma ? comma + 1 : nullptr;
-}
-
-// The channel rows 0..3 by their long or short name; -1 for any other word.
-int32_t channel_row(std::string_view word) {
-    for (int32_t row = 0; row < LAYER_TOOL; ++row)
-        if (word == LAYER_SLOTS[row].name || word == LAYER_SLOTS[row].short_name) return row;
-    return -1;
 }
 
 // "source", "state", "key_down" and "key_up": the rows' modules and their keys.
@@ -112,13 +106,9 @@ void on_mouse_wheel_button(Event* e) {
 // The channel row of "posteffect,row,line" and "combo,row,line", and the line after it; -1 (said in
 // the log) when the row is none of the channels or no line follows it.
 int32_t line_row(Event* e, const char** line) {
-    const std::string word = field_first(value_of(e));
-    const int32_t row = channel_row(word);
+    const int32_t row = row_event_row(e, field_first(value_of(e)), ROW_WORDS_CHANNELS | ROW_WORDS_CARRIED);
     *line = after_first_comma(e);
-    if (row < 0)
-        script_event_unusable(e, "unknown row " + script_notice_word(word));
-    else if (!*line)
-        script_event_unusable(e, "no line after the row");
+    if (row >= 0 && !*line) script_event_unusable(e, "no line after the row");
     return *line ? row : -1;
 }
 

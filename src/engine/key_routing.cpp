@@ -36,10 +36,38 @@ bool row_key(const InputEvent& ev) {
            k == '+' || ev.code == 52;
 }
 
+// Every row word in the order they are tried, each row's first word the one the key events write.
+// A channel row's entries are its long and short name at its fixed place; name_index says which
+// of the two, for the callers that read the names the rows carry now.
+struct RowWord {
+    const char* word;
+    int32_t row;
+    uint8_t words;      // the RowWords bit that takes it
+    uint8_t name_index; // 0 the row's long name, 1 its short name
+};
+constexpr RowWord ROW_WORDS[] = {{"down", 0, ROW_WORDS_CHANNELS, 0},
+                                 {"s1", 0, ROW_WORDS_CHANNELS, 1},
+                                 {"up", 1, ROW_WORDS_CHANNELS, 0},
+                                 {"s2", 1, ROW_WORDS_CHANNELS, 1},
+                                 {"right", 2, ROW_WORDS_CHANNELS, 0},
+                                 {"s3", 2, ROW_WORDS_CHANNELS, 1},
+                                 {"master", 3, ROW_WORDS_CHANNELS, 0},
+                                 {"mst", 3, ROW_WORDS_CHANNELS, 1},
+                                 {"downup", ROW_DOWNUP, ROW_WORDS_DOWNUP, 0},
+                                 {"updown", ROW_DOWNUP, ROW_WORDS_DOWNUP, 0},
+                                 {"s1s2", ROW_DOWNUP, ROW_WORDS_DOWNUP, 0},
+                                 {"all", ROW_ALL, ROW_WORDS_ALL, 0}};
+
+// The first word of a row (the row is one of the table's).
+const char* row_word(int32_t row) {
+    for (const RowWord& w : ROW_WORDS)
+        if (w.row == row) return w.word;
+    return "";
+}
+
 // "row,modifiers-key" as the key events carry it, for example "down,lctrl-A" or "right,shift-1".
 std::string key_event_value(const InputEvent& ev) {
-    static const char* const ROW_NAMES[] = {"down", "up", "right", "master", "downup"};
-    std::string text = ROW_NAMES[CURRENT_ROW];
+    std::string text = row_word(CURRENT_ROW);
     text += ',';
     if (ev.lctrl) text += "lctrl";
     if (ev.rctrl) text += "rctrl";
@@ -69,30 +97,14 @@ bool post_row_key(const char* event_key) {
 
 } // namespace
 
-int32_t keys_parse_row(std::string_view text) {
-    static const struct {
-        const char* word;
-        int32_t row;
-    } WORDS[] = {{"down", 0},
-                 {"s1", 0},
-                 {"up", 1},
-                 {"s2", 1},
-                 {"right", 2},
-                 {"s3", 2},
-                 {"master", 3},
-                 {"mst", 3},
-                 {"downup", ROW_DOWNUP},
-                 {"updown", ROW_DOWNUP},
-                 {"s1s2", ROW_DOWNUP},
-                 {"all", ROW_ALL}};
-    for (const auto& w : WORDS)
-        if (text == w.word) return w.row;
-    return -1;
-}
-
-int32_t keys_row_by_name(std::string_view text) {
-    for (int32_t row = 0; row < CHANNEL_COUNT; ++row)
-        if (text == LAYER_SLOTS[row].name || text == LAYER_SLOTS[row].short_name) return row;
+int32_t keys_parse_row(std::string_view text, uint8_t words) {
+    for (const RowWord& w : ROW_WORDS) {
+        if (!(w.words & words)) continue;
+        std::string_view word = w.word;
+        if ((words & ROW_WORDS_CARRIED) && w.words == ROW_WORDS_CHANNELS)
+            word = w.name_index ? LAYER_SLOTS[w.row].short_name : LAYER_SLOTS[w.row].name;
+        if (text == word) return w.row;
+    }
     return -1;
 }
 

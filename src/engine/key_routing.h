@@ -15,11 +15,20 @@ constexpr int32_t ROW_ALL = 32;
 extern uint8_t LAST_KEY;
 extern int32_t LAST_CODE;
 
-// "down"/"s1" 0, "up"/"s2" 1, "right"/"s3" 2, "master"/"mst" 3, "downup"/"updown"/"s1s2" 4, "all" 32,
-// else -1.
-int32_t keys_parse_row(std::string_view text);
-// The row 0..3 whose long or short name is the text, else -1.
-int32_t keys_row_by_name(std::string_view text);
+// The row words a caller takes, as bits. The tool row has no word, and no number names a row.
+enum RowWords : uint8_t {
+    ROW_WORDS_CHANNELS = 1, // "down"/"s1" 0, "up"/"s2" 1, "right"/"s3" 2, "master"/"mst" 3
+    ROW_WORDS_DOWNUP = 2,   // "downup", "updown", "s1s2": ROW_DOWNUP
+    ROW_WORDS_ALL = 4,      // "all": ROW_ALL
+    // The channel names as the rows carry them now (a swap of rows 0 and 1 exchanges them with the
+    // rows' content) in place of the rows' fixed places.
+    ROW_WORDS_CARRIED = 8,
+};
+// Every word, at the fixed places: the key events' rows.
+constexpr uint8_t ROW_WORDS_KEYS = ROW_WORDS_CHANNELS | ROW_WORDS_DOWNUP | ROW_WORDS_ALL;
+
+// The row the text names among the words taken, else -1.
+int32_t keys_parse_row(std::string_view text, uint8_t words);
 
 // Makes the current layout's pointer set current, then sends the input event (command 3) to the
 // module and the posteffects of CURRENT_ROW (0..3), of no row (4), or of rows 0 and 1 (any other value).

@@ -22,10 +22,6 @@ namespace {
 // never runs on a row.
 constexpr int32_t LOGO_TABLE_ROW = 1;
 
-void tell_unknown_row(const Event* event, std::string_view word) {
-    script_event_unusable(event, "unknown row " + script_notice_word(word));
-}
-
 // Why no loaded module has the name: none has it, or the one that has it is not loaded, and what
 // would load it.
 std::string not_loaded(const std::string& name) {
@@ -48,12 +44,8 @@ std::string not_loaded(const std::string& name) {
 // loaded module has leaves the row empty.
 void event_source(const Event* event, std::string_view value) {
     if (!loop_jump_open()) return;
-    const std::string row_word = field_first(value);
-    const int32_t row = keys_row_by_name(row_word);
-    if (row < 0) {
-        tell_unknown_row(event, row_word);
-        return;
-    }
+    const int32_t row = row_event_row(event, field_first(value), ROW_WORDS_CHANNELS | ROW_WORDS_CARRIED);
+    if (row < 0) return;
     const std::string name = field_second(value);
     module_detach(row);
     if (name == "<none>") return;
@@ -79,11 +71,9 @@ void send_line(int32_t row, const char* line) {
 // "row,line": the line after the first comma goes to the module of row 0..3, or of every row for "all".
 void event_state(const Event* event, const char* value) {
     const char* comma = std::strchr(value, ',');
-    const std::string row_word = field_first(value);
-    const int32_t row = keys_parse_row(row_word);
-    if (!(row >= 0 && row < CHANNEL_COUNT) && row != ROW_ALL) {
-        tell_unknown_row(event, row_word);
-    } else if (!comma) {
+    const int32_t row = row_event_row(event, field_first(value), ROW_WORDS_CHANNELS | ROW_WORDS_ALL);
+    if (row < 0) return;
+    if (!comma) {
         script_event_unusable(event, "no line after the row");
     } else if (row == ROW_ALL) {
         for (int32_t r = 0; r < CHANNEL_COUNT; ++r) send_line(r, comma + 1);
@@ -104,7 +94,7 @@ void event_key(std::string_view value, bool down) {
     InputEvent& ev = INPUT_EVENT;
     const int32_t saved_row = CURRENT_ROW;
     const uint8_t lctrl = ev.lctrl, rctrl = ev.rctrl, lalt = ev.lalt, ralt = ev.ralt, shift = ev.shift;
-    const int32_t row = keys_parse_row(field_first(value));
+    const int32_t row = keys_parse_row(field_first(value), ROW_WORDS_KEYS);
     if (row != -1) CURRENT_ROW = row;
     const std::string keys = field_second(value);
     uint8_t key = 0;
@@ -137,6 +127,12 @@ void event_key(std::string_view value, bool down) {
 }
 
 } // namespace
+
+int32_t row_event_row(const Event* event, std::string_view word, uint8_t words) {
+    const int32_t row = keys_parse_row(word, words);
+    if (row < 0) script_event_unusable(event, "unknown row " + script_notice_word(word));
+    return row;
+}
 
 bool row_event_dispatch(const Event* event) {
     const char* key = event->key;

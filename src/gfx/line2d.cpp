@@ -6,6 +6,8 @@
 #include "base/numeric.h"
 #include "base/startup_state.h"
 #include "gfx/blend.h"
+#include "gfx/line_forms.h"
+#include "gfx/pixel_forms.h"
 #include "gfx/row_table.h"
 
 namespace tv {
@@ -49,9 +51,8 @@ bool aa_prepare(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1) {
 }
 
 // Antialiased points every n-th step from the start (after the skipped first point).
-void aa_walk(uint32_t* frame, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t n, const Rgb* colour,
+void aa_walk(uint32_t* frame, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t n, uint32_t c,
              uint8_t alpha, uint8_t skip_first) {
-    uint32_t c = rgb_pixel(*colour);
     int32_t skip = skip_first ? 1 : 0;
     const int32_t W = FRAME_WIDTH;
     if (std::abs(y1 - y0) < std::abs(x1 - x0)) {
@@ -77,6 +78,14 @@ void aa_walk(uint32_t* frame, int32_t x0, int32_t y0, int32_t x1, int32_t y1, in
     }
 }
 
+// The model of the antialiased line: clipped, then walked point by point.
+int32_t line_aa_model(uint32_t* frame, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t colour,
+                      uint8_t alpha, uint8_t skip_first) {
+    if (!aa_prepare(&x0, &y0, &x1, &y1)) return -1;
+    aa_walk(frame, x0, y0, x1, y1, 1, colour, alpha, skip_first);
+    return 0;
+}
+
 // Both ends and every point between of a clipped line: plot(pixel index); returns the 16.16 step.
 template <class Plot> int32_t line_walk(int32_t x0, int32_t y0, int32_t x1, int32_t y1, Plot plot) {
     if (std::abs(y1 - y0) < std::abs(x1 - x0)) {
@@ -94,6 +103,12 @@ template <class Plot> int32_t line_walk(int32_t x0, int32_t y0, int32_t x1, int3
 }
 
 } // namespace
+
+const LineForms LINE_SCALAR = {line_aa_model};
+
+const LineForms& line_forms() {
+    return pixel_form() == FORM_SCALAR ? LINE_SCALAR : LINE_SSE2;
+}
 
 int32_t gfx_outcode(int32_t x, int32_t y) {
     int32_t code = 0;
@@ -188,15 +203,13 @@ void gfx_line_dotted(uint32_t* frame, int32_t x0, int32_t y0, int32_t x1, int32_
 
 int32_t gfx_line_aa(uint32_t* frame, int32_t x0, int32_t y0, int32_t x1, int32_t y1, const Rgb* colour,
                     uint8_t alpha, uint8_t skip_first) {
-    if (!aa_prepare(&x0, &y0, &x1, &y1)) return -1;
-    aa_walk(frame, x0, y0, x1, y1, 1, colour, alpha, skip_first);
-    return 0;
+    return line_forms().aa(frame, x0, y0, x1, y1, rgb_pixel(*colour), alpha, skip_first);
 }
 
 void gfx_line_aa_dotted(uint32_t* frame, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t n,
                         const Rgb* colour, uint8_t alpha, uint8_t skip_first) {
     if (!aa_prepare(&x0, &y0, &x1, &y1)) return;
-    aa_walk(frame, x0, y0, x1, y1, std::max(n, 1), colour, alpha, skip_first);
+    aa_walk(frame, x0, y0, x1, y1, std::max(n, 1), rgb_pixel(*colour), alpha, skip_first);
 }
 
 void gfx_line_add(uint32_t* frame, int32_t x0, int32_t y0, int32_t x1, int32_t y1, const Rgb* colour,

@@ -26,7 +26,8 @@ int32_t gfx_line(uint32_t* frame, int32_t x0, int32_t y0, int32_t x1, int32_t y1
 void gfx_line_dotted(uint32_t* frame, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t n,
                      const Rgb* colour);
 // Antialiased line at opacity alpha (255 opaque), two pixels a step; skip_first leaves out the first
-// point so that joined lines do not blend their shared end twice. -1 when clipped away, else 0.
+// point so that joined lines do not blend their shared end twice. -1 when clipped away, else 0. Drawn
+// by the form in use (gfx/line_forms.h).
 int32_t gfx_line_aa(uint32_t* frame, int32_t x0, int32_t y0, int32_t x1, int32_t y1, const Rgb* colour,
                     uint8_t alpha, uint8_t skip_first);
 void gfx_line_aa_dotted(uint32_t* frame, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t n,

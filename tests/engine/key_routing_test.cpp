@@ -9,6 +9,7 @@
 #include "base/show_time.h"
 #include "control/event_fixture.h"
 #include "engine/event_dispatch.h"
+#include "engine/row_actions.h"
 #include "engine/row_events.h"
 #include "mixer/mixer_fixture.h"
 #include "platform/input_devices.h"
@@ -63,18 +64,36 @@ class KeyRouting : public MixerTest {
     }
 };
 
+// The words each caller takes: the key events every word at the fixed places, "state" the channels
+// and "all", "source", "posteffect" and "combo" the channels by the names the rows carry.
 TEST_F(KeyRouting, RowWordsAndRowNames) {
+    constexpr uint8_t STATE = ROW_WORDS_CHANNELS | ROW_WORDS_ALL;
+    constexpr uint8_t NAMED = ROW_WORDS_CHANNELS | ROW_WORDS_CARRIED;
     const struct {
         const char* text;
-        int32_t parsed, named;
-    } cases[] = {{"down", 0, 0},    {"s1", 0, 0},      {"up", 1, 1},     {"s2", 1, 1},
-                 {"right", 2, 2},   {"s3", 2, 2},      {"master", 3, 3}, {"mst", 3, 3},
-                 {"downup", 4, -1}, {"updown", 4, -1}, {"s1s2", 4, -1},  {"all", 32, -1},
-                 {"tool", -1, -1},  {"tl", -1, -1},    {"Down", -1, -1}, {"", -1, -1}};
+        int32_t keys, state, named;
+    } cases[] = {{"down", 0, 0, 0},     {"s1", 0, 0, 0},       {"up", 1, 1, 1},      {"s2", 1, 1, 1},
+                 {"right", 2, 2, 2},    {"s3", 2, 2, 2},       {"master", 3, 3, 3},  {"mst", 3, 3, 3},
+                 {"downup", 4, -1, -1}, {"updown", 4, -1, -1}, {"s1s2", 4, -1, -1},  {"all", 32, 32, -1},
+                 {"tool", -1, -1, -1},  {"tl", -1, -1, -1},    {"Down", -1, -1, -1}, {"", -1, -1, -1},
+                 {"0", -1, -1, -1},     {"down ", -1, -1, -1}};
     for (const auto& c : cases) {
-        EXPECT_EQ(keys_parse_row(c.text), c.parsed) << c.text;
-        EXPECT_EQ(keys_row_by_name(c.text), c.named) << c.text;
+        EXPECT_EQ(keys_parse_row(c.text, ROW_WORDS_KEYS), c.keys) << c.text;
+        EXPECT_EQ(keys_parse_row(c.text, STATE), c.state) << c.text;
+        EXPECT_EQ(keys_parse_row(c.text, NAMED), c.named) << c.text;
     }
+    // After a swap of rows 0 and 1 their names are on the other row: the named callers follow them,
+    // the key events keep the places their recorded rows were written at.
+    mixer_swap_slots();
+    for (const char* down : {"down", "s1"}) {
+        EXPECT_EQ(keys_parse_row(down, NAMED), 1) << down;
+        EXPECT_EQ(keys_parse_row(down, ROW_WORDS_KEYS), 0) << down;
+    }
+    EXPECT_EQ(keys_parse_row("s2", NAMED), 0);
+    EXPECT_EQ(keys_parse_row("up", STATE), 1);
+    EXPECT_EQ(keys_parse_row("master", NAMED), 3);
+    mixer_swap_slots();
+    EXPECT_EQ(keys_parse_row("down", NAMED), 0);
 }
 
 TEST_F(KeyRouting, RouteGoesToTheCurrentRowOrToRowsZeroAndOne) {

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "gfx/line2d.h"
+#include "gfx/line_forms.h"
+#include "gfx/pixel_forms_fixture.h"
 #include "test_frame.h"
 
 namespace tv {
@@ -142,6 +144,78 @@ TEST(Line2d, AntialiasedDottedAndEdges) {
     EXPECT_EQ(e.at(50, 118), 0xFEFEFEu);
     EXPECT_TRUE(e.guards_intact());
     EXPECT_EQ(e.pixels[160 * 120], 0xFFFFFFu);
+}
+
+// The antialiased line in every form against the model, drawn one over the other on one frame so that
+// each line blends over what the ones before it left: the short lines inside the frame that the fast
+// form draws straight (extents up to 16 either way, ends on the last-but-one row and column, single
+// points, diagonals), the lines just past its reach (extent 17, ends on the last row or column, ends
+// outside), long and clipped lines, at opacities 0 to 255, with and without their first point.
+TEST(Line2d, EveryFormMatchesTheModel) {
+    constexpr int32_t W = 64, H = 48;
+    struct Line {
+        int32_t x0, y0, x1, y1;
+    };
+    std::vector<Line> lines = {
+        {0, 0, 0, 0},
+        {W - 2, H - 2, W - 2, H - 2},
+        {W - 1, H - 1, W - 1, H - 1},
+        {0, 0, 16, 0},
+        {0, 0, 17, 0},
+        {0, 0, 0, 16},
+        {0, 0, 0, 17},
+        {20, 20, 4, 4},
+        {4, 20, 20, 4},
+        {W - 18, 3, W - 2, 9},
+        {W - 17, 3, W - 1, 9},
+        {5, H - 18, 11, H - 2},
+        {5, H - 17, 11, H - 1},
+        {30, 30, 46, 15},
+        {30, 30, 14, 45},
+        {-1, 10, 10, 12},
+        {10, -1, 12, 10},
+        {-40, -5, W + 40, H + 5},
+        {3, 3, 60, 44},
+        {-20, 10, -1, 30},
+    };
+    uint32_t seed = 5;
+    auto next = [&](int32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return int32_t((seed >> 8) % uint32_t(n));
+    };
+    for (int32_t i = 0; i < 3000; ++i) {
+        const int32_t x0 = next(W + 8) - 4, y0 = next(H + 8) - 4, reach = i % 10 == 0 ? 80 : 18;
+        lines.push_back({x0, y0, x0 + next(2 * reach + 1) - reach, y0 + next(2 * reach + 1) - reach});
+    }
+    const uint8_t alphas[] = {0, 1, 127, 128, 200, 254, 255};
+    // Colours with a fourth byte, which no form reads.
+    auto draw = [&](const LineForms& forms, TestFrame& f, std::vector<int32_t>& results) {
+        uint32_t colour = 77;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            colour = colour * 1664525u + 1013904223u;
+            const Line& l = lines[i];
+            results.push_back(
+                forms.aa(f.pixels, l.x0, l.y0, l.x1, l.y1, colour, alphas[i % 7], uint8_t(i / 7 % 2)));
+        }
+    };
+    auto start = [&](TestFrame& f) {
+        uint32_t fill = 3;
+        for (int32_t k = 0; k < W * (H + 1); ++k) f.pixels[k] = fill = fill * 1664525u + 1013904223u;
+    };
+    TestFrame want(W, H);
+    start(want);
+    std::vector<int32_t> want_results;
+    draw(LINE_SCALAR, want, want_results);
+    for_each_pixel_form([&](PixelForm) {
+        TestFrame got(W, H);
+        start(got);
+        std::vector<int32_t> got_results;
+        draw(line_forms(), got, got_results);
+        EXPECT_EQ(got_results, want_results);
+        EXPECT_TRUE(got.guards_intact());
+        for (int32_t k = 0; k < W * (H + 1); ++k)
+            ASSERT_EQ(got.pixels[k], want.pixels[k]) << "pixel " << k % W << "," << k / W;
+    });
 }
 
 } // namespace

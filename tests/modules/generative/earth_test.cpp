@@ -9,6 +9,7 @@
 #include "base/file_fixture.h"
 #include "gfx/line2d.h"
 #include "gfx/picture_ops.h"
+#include "gfx/pixel_forms.h"
 #include "modules/generative/earth/earth.h"
 #include "modules/harness_fixture.h"
 
@@ -86,8 +87,11 @@ struct Globe {
 // The frame the rings make, line by line through the antialiased line: on light grey, ring s (rows
 // first + s of the pictures) at radius - u + s step / 128 plus the elevation, each point joined to the
 // one before and the last to the first, from the second ring on every odd point to the same point of
-// the ring before, in the surface colour of the point, at the opacity 16 + 239 s / 127.
+// the ring before, in the surface colour of the point, at the opacity 16 + 239 s / 127. The lines are
+// the model's, whichever form draws the module's.
 std::vector<uint32_t> expected_rings(const EarthState& st, int32_t first, int32_t u) {
+    const PixelForm in_use = pixel_form();
+    pixel_form_use(FORM_SCALAR);
     std::vector<uint32_t> f(size_t(FRAME_WIDTH) * (FRAME_HEIGHT + 1));
     gfx_fill(f.data(), Rgb{192, 192, 192});
     const float cx = float(FRAME_WIDTH / 2 + st.centre_x), cy = float(FRAME_HEIGHT / 2 + st.centre_y);
@@ -113,6 +117,7 @@ std::vector<uint32_t> expected_rings(const EarthState& st, int32_t first, int32_
         }
         join(x[EARTH_SAMPLES - 1], y[EARTH_SAMPLES - 1], x[0], y[0], EARTH_SAMPLES - 1);
     }
+    pixel_form_use(in_use);
     return f;
 }
 

@@ -1,6 +1,5 @@
-// The globe's ring lines: antialiased lines at an opacity, pixel for pixel as gfx_line_aa draws them
-// with their first point, the short ones that lie inside the frame drawn straight, without the
-// clipping and the division of the general line.
+// The globe's ring lines: antialiased lines at an opacity, with their first point, drawn by the
+// antialiased line's form in use (gfx/line_forms.h).
 #pragma once
 
 #include <cstdint>
