@@ -126,15 +126,16 @@ char* copy_text(const char* text, bool* failed) {
     return copy;
 }
 
-// A new event takes the node, as work of the current posting origin.
-void fill(Event* e, int32_t time_ms, char* key, char* value, uint8_t done, MacroFamily* family) {
+// A new event takes the node, as posted by origin.
+void fill(Event* e, int32_t time_ms, char* key, char* value, uint8_t done, PostOrigin origin,
+          MacroFamily* family) {
     e->time_ms = time_ms;
     e->key = key;
     e->value = value;
     e->done = done;
-    e->depth = EVENT_POST_DEPTH;
-    e->reposted = EVENT_POST_DEPTH > 0 && EVENT_POST_REPOSTED;
-    e->source_ms = EVENT_POST_SOURCE_MS;
+    e->depth = origin.depth;
+    e->reposted = origin.depth > 0 && origin.reposted;
+    e->source_ms = origin.source_ms;
     e->family = family;
     e->unexpanded = nullptr;
 }
@@ -210,7 +211,7 @@ void run_pending(Event* placed) {
 
 // Inserts in time order (after the events of its time, or before them with first), or at the newest
 // end with at_end; false when memory ran out.
-bool insert(int32_t time_ms, const char* key, const char* value, uint8_t done, bool at_end,
+bool insert(int32_t time_ms, const char* key, const char* value, uint8_t done, PostOrigin origin, bool at_end,
             MacroFamily* family, bool first = false) {
     time_ms = show_time_clamp(time_ms);
     const bool empty = EVENT_HEAD == EVENT_FIRST;
@@ -238,7 +239,7 @@ bool insert(int32_t time_ms, const char* key, const char* value, uint8_t done, b
     if (empty || older == EVENT_HEAD->next) {
         // The spare takes the event at the newest end and the new node becomes the spare.
         placed = EVENT_HEAD;
-        fill(placed, time_ms, key_copy, value_copy, done, family);
+        fill(placed, time_ms, key_copy, value_copy, done, origin, family);
         node->next = placed;
         placed->prev = node;
         EVENT_HEAD = node;
@@ -266,12 +267,12 @@ bool insert(int32_t time_ms, const char* key, const char* value, uint8_t done, b
         const int32_t run = EVENT_FIRST->run;
         if (RUN_CURSOR[run] == EVENT_FIRST) RUN_CURSOR[run] = node;
         placed = EVENT_FIRST;
-        fill(placed, time_ms, key_copy, value_copy, done, family);
+        fill(placed, time_ms, key_copy, value_copy, done, origin, family);
         run_pending(placed);
     } else {
         Event* newer = older->prev;
         placed = node;
-        fill(placed, time_ms, key_copy, value_copy, done, family);
+        fill(placed, time_ms, key_copy, value_copy, done, origin, family);
         placed->run = older->run;
         placed->prev = newer;
         placed->next = older;
@@ -279,7 +280,7 @@ bool insert(int32_t time_ms, const char* key, const char* value, uint8_t done, b
         newer->next = placed;
         run_pending(placed);
     }
-    if (EVENT_POST_DEPTH > 0) {
+    if (origin.depth > 0) {
         ++WORK_EVENTS;
         ++WORK_THIS_FRAME;
     }
@@ -388,9 +389,6 @@ void post_failed() {
 Event* const EVENT_FIRST = &FIRST_RECORD;
 Event* EVENT_HEAD = &FIRST_RECORD;
 uint8_t EVENT_RECORDING = 1;
-uint8_t EVENT_POST_DEPTH = 0;
-int32_t EVENT_POST_SOURCE_MS = 0;
-uint8_t EVENT_POST_REPOSTED = 0;
 uint64_t EVENT_VISITS = 0;
 
 bool event_work_allowed(uint8_t depth) {
@@ -412,21 +410,21 @@ void event_work_new_frame() {
     DEPTH_TOLD = LIMIT_TOLD = false;
 }
 
-void event_post(int32_t time_ms, const char* key, const char* value, uint8_t done) {
+void event_post(int32_t time_ms, const char* key, const char* value, uint8_t done, PostOrigin origin) {
     if (!EVENT_RECORDING || config_has("norecord")) return;
-    if (!event_work_allowed(EVENT_POST_DEPTH)) return;
-    if (!insert(time_ms, key, value, done, false, nullptr)) post_failed();
+    if (!event_work_allowed(origin.depth)) return;
+    if (!insert(time_ms, key, value, done, origin, false, nullptr)) post_failed();
 }
 
-void event_post_first(int32_t time_ms, const char* key, const char* value, uint8_t done) {
+void event_post_first(int32_t time_ms, const char* key, const char* value, uint8_t done, PostOrigin origin) {
     if (!EVENT_RECORDING || config_has("norecord")) return;
-    if (!insert(time_ms, key, value, done, false, nullptr, true)) post_failed();
+    if (!event_work_allowed(origin.depth)) return;
+    if (!insert(time_ms, key, value, done, origin, false, nullptr, true)) post_failed();
 }
 
-bool event_post_step(Event* source, int32_t time_ms, const char* key, const char* value) {
+bool event_post_step(Event* source, PostOrigin origin, int32_t time_ms, const char* key, const char* value) {
     if (!EVENT_RECORDING || config_has("norecord")) return false;
-    const uint8_t depth = event_work_depth(source->depth);
-    if (!event_work_allowed(depth)) return false;
+    if (!event_work_allowed(origin.depth)) return false;
     MacroFamily* family = source->family;
     if (!family) {
         family = static_cast<MacroFamily*>(mem_alloc_block(sizeof(MacroFamily)));
@@ -446,13 +444,12 @@ bool event_post_step(Event* source, int32_t time_ms, const char* key, const char
         return false;
     }
     --family->left;
-    EventWork work(depth, source->time_ms, 1);
-    if (!insert(time_ms, key, value, 0, false, family)) post_failed();
+    if (!insert(time_ms, key, value, 0, origin, false, family)) post_failed();
     return true;
 }
 
 int event_append(int32_t time_ms, const char* key, const char* value, uint8_t done) {
-    return insert(time_ms, key, value, done, true, nullptr) ? 1 : 0;
+    return insert(time_ms, key, value, done, POST_DIRECT, true, nullptr) ? 1 : 0;
 }
 
 void event_fire_due(int32_t now, EventFilter filter, EventHandler handler) {

@@ -30,7 +30,9 @@ TEST_F(ScriptInsert, LinesArePostedFromTheEventsTime) {
                                                       "9000 log=c", "9000 eof"}));
     for (const Event* e = EVENT_FIRST->prev; e != EVENT_HEAD; e = e->prev) EXPECT_EQ(e->depth, 1) << e->key;
     EXPECT_EQ(EVENT_FIRST->depth, 0);
-    EXPECT_EQ(EVENT_POST_DEPTH, 0);
+    // A line posted after the insertion is nobody's work.
+    post_line(9500, "log,d");
+    EXPECT_EQ(EVENT_HEAD->next->depth, 0);
 }
 
 TEST_F(ScriptInsert, ADefineOfAnInsertedScriptServesItsLaterLines) {

@@ -46,7 +46,8 @@ void script_one(const uint8_t* data, size_t size) {
     tv::fuzz::fuzz_show_reset();
     tv::fuzz::fuzz_write_file("dat/states/beat_flashes.tvs", parts[1]);
     tv::script_load_text(parts[0].data(), static_cast<int32_t>(parts[0].size()));
-    for (const std::string& line : tv::fuzz::fuzz_lines(parts[2], 16)) tv::script_command(line.c_str(), 0, 0);
+    for (const std::string& line : tv::fuzz::fuzz_lines(parts[2], 16))
+        tv::script_command(line.c_str(), tv::post_work_origin(0, 0));
     int32_t now = 0, previous = 0;
     for (int32_t frame = 0;
          frame < FRAMES_MAX && tv::QUIT_STATE.load() != 2 && tv::event_inserted_count() < INSERTED_BUDGET;
@@ -54,7 +55,6 @@ void script_one(const uint8_t* data, size_t size) {
         tv::SHOW_TIME_MS = now;
         tv::FRAME_DELTA_MS = now - previous < 0 || now - previous > 1000 ? 20 : now - previous;
         tv::engine_step();
-        tv::fuzz::fuzz_check(tv::EVENT_POST_DEPTH == 0, "the post depth comes back after every event");
         previous = tv::SHOW_TIME_MS.load();
         now = next_time(previous);
     }
