@@ -74,8 +74,8 @@ inline PostOrigin post_work_origin(uint8_t depth, int32_t source_ms, uint8_t rep
 inline PostOrigin event_work_origin(const Event* event) {
     return post_work_origin(event->depth, event->time_ms);
 }
-// True when work of that depth may be posted now. Else false, and said once a frame: "script > insert
-// depth" past WORK_DEPTH_MAX, "script > insert limit" once this frame's or the list's bound is reached.
+// True when work of that depth may be posted now. Else false, and said once a frame: "script > work
+// depth" past WORK_DEPTH_MAX, "script > work limit" once this frame's or the list's bound is reached.
 bool event_work_allowed(uint8_t depth);
 // A new frame: the work count of the frame and the once-a-frame messages start again.
 void event_work_new_frame();
@@ -136,7 +136,7 @@ void event_replay_from(int32_t t);
 int32_t event_count();
 // Number of work events in the list (depth above 0): inserted lines, command pieces, what triggers
 // posted, macro steps.
-int32_t event_inserted_count();
+int32_t event_work_count();
 // Number of runs (stretches in time order) the list is kept as; 1 for a list in time order.
 int32_t event_runs();
 // True when the runs, their cursors and their starts are as they should be (for the tests).

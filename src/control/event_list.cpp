@@ -415,12 +415,12 @@ uint64_t EVENT_VISITS = 0;
 
 bool event_work_allowed(uint8_t depth) {
     if (depth > WORK_DEPTH_MAX) {
-        if (!DEPTH_TOLD) log("script > insert depth");
+        if (!DEPTH_TOLD) log("script > work depth");
         DEPTH_TOLD = true;
         return false;
     }
     if (depth > 0 && (WORK_THIS_FRAME >= WORK_EVENTS_PER_FRAME || WORK_EVENTS >= WORK_EVENTS_MAX)) {
-        if (!LIMIT_TOLD) log("script > insert limit");
+        if (!LIMIT_TOLD) log("script > work limit");
         LIMIT_TOLD = true;
         return false;
     }
@@ -529,7 +529,7 @@ void event_list_clear() {
     WORK_EVENTS = 0;
 }
 
-int32_t event_inserted_count() {
+int32_t event_work_count() {
     return WORK_EVENTS;
 }
 

@@ -12,8 +12,8 @@ namespace tv {
 
 // Reads the script file (data pack first, then dat/) and posts each line pending, the running time
 // starting at time_ms, as work of the origin work (the inserting event's: event_work_origin).
-// Refused past the work depth ("script > insert depth"); reading stops once no more work may be
-// posted ("script > insert limit").
+// Refused past the work depth ("script > work depth"); reading stops once no more work may be
+// posted ("script > work limit").
 void script_insert(int32_t time_ms, const char* name, PostOrigin work);
 // Inserts one of the "*.tvs" files of the dat/ folder, picked at random.
 void script_insert_rand(int32_t time_ms, const char* folder, PostOrigin work);

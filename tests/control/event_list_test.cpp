@@ -63,7 +63,7 @@ TEST_F(EventTest, APostKeepsItsOrigin) {
         EXPECT_EQ(e->depth, c.depth);
         EXPECT_EQ(e->reposted, c.reposted);
         EXPECT_EQ(e->source_ms, c.origin.source_ms);
-        EXPECT_EQ(event_inserted_count(), c.work);
+        EXPECT_EQ(event_work_count(), c.work);
     }
 }
 
@@ -85,7 +85,7 @@ TEST_F(EventTest, TheWorkOfAnEventIsOneStepDeeperAtItsTime) {
     event_post_first(0, "deep", nullptr, 1, post_work_origin(WORK_DEPTH_MAX, 0));
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(event_count(), 0);
-    EXPECT_NE(err.find("script > insert depth"), std::string::npos) << err;
+    EXPECT_NE(err.find("script > work depth"), std::string::npos) << err;
 }
 
 TEST_F(EventTest, PostCopiesTexts) {

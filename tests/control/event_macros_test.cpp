@@ -72,8 +72,8 @@ TEST_F(EventTest, RampStepsAreTheWorkOfTheirEvent) {
         const std::string err = testing::internal::GetCapturedStderr();
         const bool refused = depth == WORK_DEPTH_MAX;
         EXPECT_EQ(event_count(), refused ? 1 : 3);
-        EXPECT_EQ(event_inserted_count(), refused ? 0 : 2);
-        EXPECT_EQ(err.find("script > insert depth") != std::string::npos, refused) << err;
+        EXPECT_EQ(event_work_count(), refused ? 0 : 2);
+        EXPECT_EQ(err.find("script > work depth") != std::string::npos, refused) << err;
         for (const Event* e = EVENT_FIRST->prev; e != EVENT_HEAD; e = e->prev) {
             EXPECT_EQ(e->depth, depth + 1);
             EXPECT_EQ(e->reposted, 1);

@@ -107,8 +107,8 @@ TEST_F(EventTest, NestedRampsStopAtTheWorkOfAFrame) {
     event_fire_due(1000000, nullptr, nullptr);
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(event_count(), 2 + WORK_EVENTS_PER_FRAME);
-    EXPECT_EQ(event_inserted_count(), WORK_EVENTS_PER_FRAME);
-    EXPECT_EQ(count_of(err, "script > insert limit"), 1) << err;
+    EXPECT_EQ(event_work_count(), WORK_EVENTS_PER_FRAME);
+    EXPECT_EQ(count_of(err, "script > work limit"), 1) << err;
     event_work_new_frame();
     event_post(1000001, "fader", "{for,0,100,10,100}", 0, POST_DIRECT);
     event_fire_due(1000001, nullptr, nullptr);
@@ -116,7 +116,7 @@ TEST_F(EventTest, NestedRampsStopAtTheWorkOfAFrame) {
     // The family goes with its events.
     event_list_clear();
     EXPECT_EQ(event_count(), 0);
-    EXPECT_EQ(event_inserted_count(), 0);
+    EXPECT_EQ(event_work_count(), 0);
 }
 
 // Over many frames the ramps of one line, nested ones included, stop at their own bound: the outer
@@ -132,7 +132,7 @@ TEST_F(EventTest, NestedRampsOfOneLineStopAtTheirBound) {
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(event_count(), 2 + MACRO_EVENTS_PER_LINE);
     EXPECT_EQ(count_of(err, "the macros of one line gave 100000 events"), 1) << err;
-    EXPECT_EQ(count_of(err, "insert limit"), 0) << err;
+    EXPECT_EQ(count_of(err, "work limit"), 0) << err;
 }
 
 TEST_F(EventTest, AFailedAllocationLeavesLaterRampsWhole) {
