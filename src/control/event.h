@@ -36,34 +36,18 @@ extern Event* const EVENT_FIRST;
 extern Event* EVENT_HEAD;
 // While 0 (for good after an allocation failure), event_post adds nothing.
 extern uint8_t EVENT_RECORDING;
-// What the events posted from now on carry: the depth, and whether they are the work of the event at
-// EVENT_POST_SOURCE_MS (reposted). The interpreter sets them while it posts an event's work and sets
-// them back after (EventWork); script lines and live input carry depth 0.
-extern uint8_t EVENT_POST_DEPTH;
-extern int32_t EVENT_POST_SOURCE_MS;
-extern uint8_t EVENT_POST_REPOSTED;
-
-// Posts made while it lives are work at the given depth. With reposted they are the work of the event
-// at source_ms, which posts them again when it runs again (the lines of an inserted script, the pieces
-// of a command line, what a time or music trigger posts, macro steps); without, they play again with
-// the stretch they lie in, as live input does (what a key or joystick trigger posts).
-struct EventWork {
-    uint8_t depth = EVENT_POST_DEPTH;
-    int32_t source_ms = EVENT_POST_SOURCE_MS;
-    uint8_t reposted = EVENT_POST_REPOSTED;
-    EventWork(uint8_t work_depth, int32_t work_source_ms, uint8_t work_reposted) {
-        EVENT_POST_DEPTH = work_depth;
-        EVENT_POST_SOURCE_MS = work_source_ms;
-        EVENT_POST_REPOSTED = work_reposted;
-    }
-    ~EventWork() {
-        EVENT_POST_DEPTH = depth;
-        EVENT_POST_SOURCE_MS = source_ms;
-        EVENT_POST_REPOSTED = reposted;
-    }
-    EventWork(const EventWork&) = delete;
-    EventWork& operator=(const EventWork&) = delete;
+// Who posts an event: how many posting steps it came through, and whether it is the work of the
+// event at source_ms, which posts it again when it runs again (reposted). Every post gives one.
+struct PostOrigin {
+    uint8_t depth;     // 0: a script line or live input; else the posting event's depth + 1
+    int32_t source_ms; // with reposted: the time of the event whose work it is
+    uint8_t reposted;  // 1: its source posts it again on replay (inserted lines, command pieces, what
+                       // a time or music trigger posts, macro steps); 0: it plays again with the
+                       // stretch it lies in, as live input does (what a key or joystick trigger posts)
 };
+
+// A script line, live input, a recorded change: nobody's work.
+constexpr PostOrigin POST_DIRECT{0, 0, 0};
 
 // Longest line of script text as read; a saved line, its CR LF included, fits in it too.
 constexpr int SCRIPT_LINE_MAX = 127;
@@ -82,8 +66,16 @@ constexpr int32_t WORK_EVENTS_MAX = 500000;
 inline uint8_t event_work_depth(uint8_t depth) {
     return static_cast<uint8_t>(depth > WORK_DEPTH_MAX ? WORK_DEPTH_MAX + 1 : depth + 1);
 }
-// True when work of that depth may be posted now. Else false, and said once a frame: "script > insert
-// depth" past WORK_DEPTH_MAX, "script > insert limit" once this frame's or the list's bound is reached.
+// The origin of work posted for an event of that depth at source_ms.
+inline PostOrigin post_work_origin(uint8_t depth, int32_t source_ms, uint8_t reposted = 1) {
+    return PostOrigin{event_work_depth(depth), source_ms, reposted};
+}
+// The origin of the event's work: one step deeper, posted again when the event runs again.
+inline PostOrigin event_work_origin(const Event* event) {
+    return post_work_origin(event->depth, event->time_ms);
+}
+// True when work of that depth may be posted now. Else false, and said once a frame: "script > work
+// depth" past WORK_DEPTH_MAX, "script > work limit" once this frame's or the list's bound is reached.
 bool event_work_allowed(uint8_t depth);
 // A new frame: the work count of the frame and the once-a-frame messages start again.
 void event_work_new_frame();
@@ -92,26 +84,28 @@ void event_work_new_frame();
 using EventFilter = int (*)(Event* event);
 using EventHandler = void (*)(Event* event);
 
-// Inserts a copy of the event in time order, after every event of the same time. done 1 records
-// something already applied, done 0 queues it to run when due. Nothing while EVENT_RECORDING is 0
-// or the configuration holds "norecord", nor work that event_work_allowed refuses. When memory runs
-// out only this event is lost (logged). The time is kept within the show-time range.
+// Inserts a copy of the event in time order, after every event of the same time, as posted by
+// origin. done 1 records something already applied, done 0 queues it to run when due. Nothing while
+// EVENT_RECORDING is 0 or the configuration holds "norecord", nor work that event_work_allowed
+// refuses. When memory runs out only this event is lost (logged). The time is kept within the
+// show-time range.
 // An event that a handler posts for the time of the event it runs goes right after that event (and
 // after what it posted for that time before), so that the work of an event runs where the event
 // stands: the later pieces of a command line come after the work of its earlier ones.
 // The insertion looks for its place in the newest run that starts no later than its time, next to
 // where events are being fired or were last inserted, so a live event costs a few steps however many
 // events are still to come.
-void event_post(int32_t time_ms, const char* key, const char* value, uint8_t done);
+void event_post(int32_t time_ms, const char* key, const char* value, uint8_t done, PostOrigin origin);
 // As event_post, but before every event of the same time: for something found done before the events
 // of its time ran.
-void event_post_first(int32_t time_ms, const char* key, const char* value, uint8_t done);
-// A step of a value macro of the event source: posted pending like event_post as the source's work,
-// it belongs to the source's macro family and uses up one event of its budget. False (nothing posted)
-// once the budget is spent (the first time that is logged) or the work is refused.
-bool event_post_step(Event* source, int32_t time_ms, const char* key, const char* value);
-// Appends a copy at the newest end whatever its time (a script is read in file order); returns 0
-// when memory ran out. Not gated by recording.
+void event_post_first(int32_t time_ms, const char* key, const char* value, uint8_t done, PostOrigin origin);
+// A step of a value macro of the event source, posted pending like event_post with origin, the
+// source's work (event_work_origin(source)): it belongs to the source's macro family and uses up one
+// event of its budget. False (nothing posted) once the budget is spent (the first time that is
+// logged) or the work is refused.
+bool event_post_step(Event* source, PostOrigin origin, int32_t time_ms, const char* key, const char* value);
+// Appends a copy at the newest end whatever its time (a script is read in file order), as a script
+// line (POST_DIRECT); returns 0 when memory ran out. Not gated by recording.
 int event_append(int32_t time_ms, const char* key, const char* value, uint8_t done);
 
 // Fires every pending event with time_ms <= now, oldest first: marks it done, offers it to the filter
@@ -142,7 +136,7 @@ void event_replay_from(int32_t t);
 int32_t event_count();
 // Number of work events in the list (depth above 0): inserted lines, command pieces, what triggers
 // posted, macro steps.
-int32_t event_inserted_count();
+int32_t event_work_count();
 // Number of runs (stretches in time order) the list is kept as; 1 for a list in time order.
 int32_t event_runs();
 // True when the runs, their cursors and their starts are as they should be (for the tests).

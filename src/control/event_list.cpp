@@ -33,7 +33,7 @@ bool REWOUND = false;
 
 // An event whose filter or handler is running. Deleting it meanwhile only unlinks it: its texts and
 // the node handed to the callbacks stay valid until the visit ends, and the walk then starts again
-// from the cursor.
+// from the cursor. The walk of firing that visits the event holds the visit.
 struct Visit {
     Event* holder; // the node that holds the event's texts now
     Event* held;   // the heap node handed to the callbacks (null when they got a copy)
@@ -41,14 +41,15 @@ struct Visit {
     bool doomed;   // held was unlinked: free it when the visit ends
     Event* anchor; // the node after which the next event posted for the event's time goes (null: none)
 };
-std::vector<Visit> VISITS;
+// The visits under way, the outermost first: deleting and moving events keeps them right.
+std::vector<Visit*> VISITS;
 // Texts and macro families of visited events, released once the outermost walk is done.
 std::vector<char*> DEFERRED_TEXTS;
 std::vector<MacroFamily*> DEFERRED_FAMILIES;
 
 bool holds_visited(const Event* e) {
-    for (const Visit& v : VISITS)
-        if (v.holder == e) return true;
+    for (const Visit* v : VISITS)
+        if (v->holder == e) return true;
     return false;
 }
 
@@ -71,7 +72,7 @@ void release_value(Event* e) {
 void release_texts(Event* e) {
     const bool visited = holds_visited(e);
     if (visited) {
-        for (Visit& v : VISITS) v.hit = v.hit || v.holder == e;
+        for (Visit* v : VISITS) v->hit = v->hit || v->holder == e;
         DEFERRED_TEXTS.push_back(e->key);
     } else {
         std::free(e->key);
@@ -86,18 +87,18 @@ void release_texts(Event* e) {
 
 // The node no longer holds the event it held: the posts of a visit no longer go after it.
 void forget_anchor(const Event* e) {
-    for (Visit& v : VISITS)
-        if (v.anchor == e) v.anchor = nullptr;
+    for (Visit* v : VISITS)
+        if (v->anchor == e) v->anchor = nullptr;
 }
 
 // Frees an unlinked heap node whose texts were released or handed on.
 void drop_node(Event* e) {
     bool kept = false;
-    for (Visit& v : VISITS) {
-        if (v.held != e) continue;
-        v.hit = true;
+    for (Visit* v : VISITS) {
+        if (v->held != e) continue;
+        v->hit = true;
         // Only the outermost visit of the node frees it.
-        if (!kept) v.doomed = true;
+        if (!kept) v->doomed = true;
         kept = true;
     }
     if (!kept) std::free(e);
@@ -105,12 +106,12 @@ void drop_node(Event* e) {
 
 // An event moved from one node to another: a visit of it, and the posts after it, follow.
 void move_holder(const Event* from, Event* to) {
-    for (Visit& v : VISITS) {
-        if (v.holder == from) {
-            v.holder = to;
-            v.hit = true;
+    for (Visit* v : VISITS) {
+        if (v->holder == from) {
+            v->holder = to;
+            v->hit = true;
         }
-        if (v.anchor == from) v.anchor = to;
+        if (v->anchor == from) v->anchor = to;
     }
 }
 
@@ -126,17 +127,19 @@ char* copy_text(const char* text, bool* failed) {
     return copy;
 }
 
-// A new event takes the node, as work of the current posting origin.
-void fill(Event* e, int32_t time_ms, char* key, char* value, uint8_t done, MacroFamily* family) {
-    e->time_ms = time_ms;
-    e->key = key;
-    e->value = value;
-    e->done = done;
-    e->depth = EVENT_POST_DEPTH;
-    e->reposted = EVENT_POST_DEPTH > 0 && EVENT_POST_REPOSTED;
-    e->source_ms = EVENT_POST_SOURCE_MS;
-    e->family = family;
-    e->unexpanded = nullptr;
+// A new event of the texts as posted by origin, not linked yet.
+Event new_event(int32_t time_ms, char* key, char* value, uint8_t done, PostOrigin origin,
+                MacroFamily* family) {
+    Event e{};
+    e.time_ms = time_ms;
+    e.key = key;
+    e.value = value;
+    e.done = done;
+    e.depth = origin.depth;
+    e.reposted = origin.depth > 0 && origin.reposted;
+    e.source_ms = origin.source_ms;
+    e.family = family;
+    return e;
 }
 
 // The event of one node moves into another, which keeps its own links.
@@ -146,15 +149,6 @@ void take_event(Event* to, const Event* from) {
     *to = *from;
     to->next = next;
     to->prev = prev;
-}
-
-// Where a post of time t goes while an event is visited: right after the visited event and what its
-// visit posted for that time before, when t is the visited event's own time; else null (time order).
-Event* visit_anchor(int32_t t) {
-    if (VISITS.empty()) return nullptr;
-    const Visit& v = VISITS.back();
-    if (v.hit || !v.anchor || v.holder->time_ms != t) return nullptr;
-    return v.anchor;
 }
 
 int64_t distance(const Event* e, int32_t t) {
@@ -208,37 +202,27 @@ void run_pending(Event* placed) {
     if (!placed->done && (!cursor || cursor->time_ms > placed->time_ms)) cursor = placed;
 }
 
-// Inserts in time order (after the events of its time, or before them with first), or at the newest
-// end with at_end; false when memory ran out.
-bool insert(int32_t time_ms, const char* key, const char* value, uint8_t done, bool at_end,
-            MacroFamily* family, bool first = false) {
-    time_ms = show_time_clamp(time_ms);
+// Where a post of time t goes in time order: the newest event not later than t (with first, earlier
+// than t, so that it goes before every event of its time); null before every event.
+Event* place_in_time(int32_t t, bool first) {
+    if (EVENT_HEAD == EVENT_FIRST) return nullptr;
+    return newest_not_later(first ? show_time_add(t, -1) : t);
+}
+
+// Where an appended event goes: after the newest event, whatever its time.
+Event* place_at_end() {
+    return EVENT_HEAD == EVENT_FIRST ? nullptr : EVENT_HEAD->next;
+}
+
+// Links the new event made after older (null: before every event; the newest event: at the newest
+// end, where an event older than it begins a run of its own); node is the fresh node the list grows
+// by. Returns the node that holds the event.
+Event* link_event(Event* older, Event* node, Event made) {
     const bool empty = EVENT_HEAD == EVENT_FIRST;
-    // A post for the visited event's own time goes right after it; one that goes first, before every
-    // event of its time.
-    Event* anchor = at_end || first || empty ? nullptr : visit_anchor(time_ms);
-    Event* older = empty    ? nullptr
-                   : at_end ? EVENT_HEAD->next
-                   : anchor ? anchor
-                            : newest_not_later(first ? show_time_add(time_ms, -1) : time_ms);
-
-    bool failed = false;
-    char* key_copy = copy_text(key ? key : "", &failed);
-    char* value_copy = copy_text(value, &failed);
-    Event* node = static_cast<Event*>(mem_alloc_block(sizeof(Event)));
-    if (failed || !node) {
-        std::free(key_copy);
-        std::free(value_copy);
-        std::free(node);
-        return false;
-    }
-    if (family) ++family->refs;
-
-    Event* placed;
     if (empty || older == EVENT_HEAD->next) {
         // The spare takes the event at the newest end and the new node becomes the spare.
-        placed = EVENT_HEAD;
-        fill(placed, time_ms, key_copy, value_copy, done, family);
+        Event* placed = EVENT_HEAD;
+        take_event(placed, &made);
         node->next = placed;
         placed->prev = node;
         EVENT_HEAD = node;
@@ -247,7 +231,7 @@ bool insert(int32_t time_ms, const char* key, const char* value, uint8_t done, b
             RUN_START.clear();
             RUN_CURSOR.clear();
             run_add(placed);
-        } else if (time_ms < older->time_ms) {
+        } else if (made.time_ms < older->time_ms) {
             // Appended out of time order: a run of its own begins.
             placed->run = int32_t(RUN_START.size());
             run_add(placed);
@@ -255,7 +239,9 @@ bool insert(int32_t time_ms, const char* key, const char* value, uint8_t done, b
             placed->run = older->run;
             run_pending(placed);
         }
-    } else if (!older) {
+        return placed;
+    }
+    if (!older) {
         // Older than every event: the fixed oldest record hands its event to the new node, and stays
         // the start of its run.
         *node = *EVENT_FIRST;
@@ -263,29 +249,44 @@ bool insert(int32_t time_ms, const char* key, const char* value, uint8_t done, b
         node->prev->next = node;
         EVENT_FIRST->prev = node;
         move_holder(EVENT_FIRST, node);
-        const int32_t run = EVENT_FIRST->run;
-        if (RUN_CURSOR[run] == EVENT_FIRST) RUN_CURSOR[run] = node;
-        placed = EVENT_FIRST;
-        fill(placed, time_ms, key_copy, value_copy, done, family);
-        run_pending(placed);
-    } else {
-        Event* newer = older->prev;
-        placed = node;
-        fill(placed, time_ms, key_copy, value_copy, done, family);
-        placed->run = older->run;
-        placed->prev = newer;
-        placed->next = older;
-        older->prev = placed;
-        newer->next = placed;
-        run_pending(placed);
+        made.run = EVENT_FIRST->run;
+        if (RUN_CURSOR[made.run] == EVENT_FIRST) RUN_CURSOR[made.run] = node;
+        take_event(EVENT_FIRST, &made);
+        run_pending(EVENT_FIRST);
+        return EVENT_FIRST;
     }
-    if (EVENT_POST_DEPTH > 0) {
+    Event* newer = older->prev;
+    made.run = older->run;
+    made.prev = newer;
+    made.next = older;
+    *node = made;
+    older->prev = node;
+    newer->next = node;
+    run_pending(node);
+    return node;
+}
+
+// A new event of its texts (copied) as posted by origin, linked after older; null when memory ran out.
+Event* add_event(Event* older, int32_t time_ms, const char* key, const char* value, uint8_t done,
+                 PostOrigin origin, MacroFamily* family) {
+    bool failed = false;
+    char* key_copy = copy_text(key ? key : "", &failed);
+    char* value_copy = copy_text(value, &failed);
+    Event* node = static_cast<Event*>(mem_alloc_block(sizeof(Event)));
+    if (failed || !node) {
+        std::free(key_copy);
+        std::free(value_copy);
+        std::free(node);
+        return nullptr;
+    }
+    if (family) ++family->refs;
+    Event* placed = link_event(older, node, new_event(time_ms, key_copy, value_copy, done, origin, family));
+    if (origin.depth > 0) {
         ++WORK_EVENTS;
         ++WORK_THIS_FRAME;
     }
-    if (anchor) VISITS.back().anchor = placed;
     LAST_INSERT = placed;
-    return true;
+    return placed;
 }
 
 // Node e leaves its place, its event going with it (replaced, when given, by the event that moves into
@@ -336,8 +337,34 @@ void delete_event(Event* e) {
     drop_node(newer);
 }
 
-void end_visit() {
-    Visit v = VISITS.back();
+// The visit under way, in whose walk of firing the events posted now are posted; null outside a walk.
+Visit* visit_under_way() {
+    return VISITS.empty() ? nullptr : VISITS.back();
+}
+
+// Where a post of time t made during the visit goes: right after the visited event and what the visit
+// posted for that time before, when t is the visited event's own time; else null (time order).
+Event* visit_place(const Visit* v, int32_t t) {
+    if (!v || v->hit || !v->anchor || v->holder->time_ms != t) return nullptr;
+    return v->anchor;
+}
+
+// A post in time order, before the events of its time with first. During the visit, one for the
+// visited event's time goes after what the visit placed last, and is placed last itself. False when
+// memory ran out.
+bool post(int32_t time_ms, const char* key, const char* value, uint8_t done, PostOrigin origin,
+          MacroFamily* family, bool first, Visit* visit) {
+    time_ms = show_time_clamp(time_ms);
+    Event* anchor = first ? nullptr : visit_place(visit, time_ms);
+    Event* placed =
+        add_event(anchor ? anchor : place_in_time(time_ms, first), time_ms, key, value, done, origin, family);
+    if (!placed) return false;
+    if (anchor) visit->anchor = placed;
+    return true;
+}
+
+// The walk is done with the visit, the innermost one under way.
+void end_visit(const Visit& v) {
     VISITS.pop_back();
     if (v.doomed) std::free(v.held);
     if (VISITS.empty()) {
@@ -346,10 +373,6 @@ void end_visit() {
         for (MacroFamily* family : DEFERRED_FAMILIES) family_drop(family);
         DEFERRED_FAMILIES.clear();
     }
-}
-
-bool visit_hit() {
-    return VISITS.back().hit;
 }
 
 // An event about to expand its macro keeps the value it had, to expand it anew when a jump of the
@@ -388,19 +411,16 @@ void post_failed() {
 Event* const EVENT_FIRST = &FIRST_RECORD;
 Event* EVENT_HEAD = &FIRST_RECORD;
 uint8_t EVENT_RECORDING = 1;
-uint8_t EVENT_POST_DEPTH = 0;
-int32_t EVENT_POST_SOURCE_MS = 0;
-uint8_t EVENT_POST_REPOSTED = 0;
 uint64_t EVENT_VISITS = 0;
 
 bool event_work_allowed(uint8_t depth) {
     if (depth > WORK_DEPTH_MAX) {
-        if (!DEPTH_TOLD) log("script > insert depth");
+        if (!DEPTH_TOLD) log("script > work depth");
         DEPTH_TOLD = true;
         return false;
     }
     if (depth > 0 && (WORK_THIS_FRAME >= WORK_EVENTS_PER_FRAME || WORK_EVENTS >= WORK_EVENTS_MAX)) {
-        if (!LIMIT_TOLD) log("script > insert limit");
+        if (!LIMIT_TOLD) log("script > work limit");
         LIMIT_TOLD = true;
         return false;
     }
@@ -412,21 +432,21 @@ void event_work_new_frame() {
     DEPTH_TOLD = LIMIT_TOLD = false;
 }
 
-void event_post(int32_t time_ms, const char* key, const char* value, uint8_t done) {
+void event_post(int32_t time_ms, const char* key, const char* value, uint8_t done, PostOrigin origin) {
     if (!EVENT_RECORDING || config_has("norecord")) return;
-    if (!event_work_allowed(EVENT_POST_DEPTH)) return;
-    if (!insert(time_ms, key, value, done, false, nullptr)) post_failed();
+    if (!event_work_allowed(origin.depth)) return;
+    if (!post(time_ms, key, value, done, origin, nullptr, false, visit_under_way())) post_failed();
 }
 
-void event_post_first(int32_t time_ms, const char* key, const char* value, uint8_t done) {
+void event_post_first(int32_t time_ms, const char* key, const char* value, uint8_t done, PostOrigin origin) {
     if (!EVENT_RECORDING || config_has("norecord")) return;
-    if (!insert(time_ms, key, value, done, false, nullptr, true)) post_failed();
+    if (!event_work_allowed(origin.depth)) return;
+    if (!post(time_ms, key, value, done, origin, nullptr, true, nullptr)) post_failed();
 }
 
-bool event_post_step(Event* source, int32_t time_ms, const char* key, const char* value) {
+bool event_post_step(Event* source, PostOrigin origin, int32_t time_ms, const char* key, const char* value) {
     if (!EVENT_RECORDING || config_has("norecord")) return false;
-    const uint8_t depth = event_work_depth(source->depth);
-    if (!event_work_allowed(depth)) return false;
+    if (!event_work_allowed(origin.depth)) return false;
     MacroFamily* family = source->family;
     if (!family) {
         family = static_cast<MacroFamily*>(mem_alloc_block(sizeof(MacroFamily)));
@@ -446,13 +466,13 @@ bool event_post_step(Event* source, int32_t time_ms, const char* key, const char
         return false;
     }
     --family->left;
-    EventWork work(depth, source->time_ms, 1);
-    if (!insert(time_ms, key, value, 0, false, family)) post_failed();
+    if (!post(time_ms, key, value, 0, origin, family, false, visit_under_way())) post_failed();
     return true;
 }
 
 int event_append(int32_t time_ms, const char* key, const char* value, uint8_t done) {
-    return insert(time_ms, key, value, done, true, nullptr) ? 1 : 0;
+    const int32_t at = show_time_clamp(time_ms);
+    return add_event(place_at_end(), at, key, value, done, POST_DIRECT, nullptr) ? 1 : 0;
 }
 
 void event_fire_due(int32_t now, EventFilter filter, EventHandler handler) {
@@ -477,16 +497,17 @@ void event_fire_due(int32_t now, EventFilter filter, EventHandler handler) {
                 first_view = *e;
                 view = &first_view;
             }
-            VISITS.push_back({e, view == e ? e : nullptr, false, false, e});
-            if (!(filter && filter(view)) && !visit_hit()) {
+            Visit visit{e, view == e ? e : nullptr, false, false, e};
+            VISITS.push_back(&visit);
+            if (!(filter && filter(view)) && !visit.hit) {
                 keep_unexpanded(e);
                 event_expand_macros(e);
                 drop_unexpanded_if_same(e);
                 first_view.value = e->value;
                 if (handler) handler(view);
             }
-            bool restart = visit_hit();
-            end_visit();
+            const bool restart = visit.hit;
+            end_visit(visit);
             // The clock went back: what the old time made due waits for the new time to reach it, so
             // a jump back fires nothing more in this walk (copies of one jump would each replay the
             // whole list at once).
@@ -508,7 +529,7 @@ void event_list_clear() {
     WORK_EVENTS = 0;
 }
 
-int32_t event_inserted_count() {
+int32_t event_work_count() {
     return WORK_EVENTS;
 }
 

@@ -79,6 +79,7 @@ void macro_for(Event* event, const Macro& macro) {
     int32_t duration = script_define_clamped(macro_arg(macro, 4), 0, 65536);
     const std::string key = event->key;
     const int32_t start = event->time_ms;
+    const PostOrigin work = event_work_origin(event);
     if (from == to) {
         // No ramp: the event itself takes the final value.
         set_value(event, macro_value(macro, to));
@@ -91,12 +92,12 @@ void macro_for(Event* event, const Macro& macro) {
         for (int32_t counter = from + dir * step; dir > 0 ? counter < to : counter > to;
              counter += dir * step) {
             int64_t offset = static_cast<int64_t>(counter - from) * duration / (to - from);
-            if (!event_post_step(event, show_time_add(start, offset), key.c_str(),
+            if (!event_post_step(event, work, show_time_add(start, offset), key.c_str(),
                                  macro_value(macro, counter).c_str()))
                 return;
         }
     }
-    event_post_step(event, show_time_add(start, duration), key.c_str(), macro_value(macro, to).c_str());
+    event_post_step(event, work, show_time_add(start, duration), key.c_str(), macro_value(macro, to).c_str());
 }
 
 // {rnd,min,max}: a number drawn from min..max.

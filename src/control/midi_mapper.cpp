@@ -175,7 +175,7 @@ void pointer_axis(bool x_axis, int32_t v) {
     INPUT_EVENT.type = INPUT_POINTER;
     char text[32];
     std::snprintf(text, sizeof text, "%d,%d", ENGINE_POINTER.x, ENGINE_POINTER.y);
-    event_post(SHOW_TIME_MS.load(), "mouse_position", text, 1);
+    event_post(SHOW_TIME_MS.load(), "mouse_position", text, 1, POST_DIRECT);
     MIDI_HOOKS.keys_route();
 }
 
@@ -238,7 +238,7 @@ void record(uint8_t controller, uint8_t value) {
     std::snprintf(text, sizeof text, "%s,%s%s%s%s%s%s%d", name, in.lctrl ? "lctrl" : "",
                   in.rctrl ? "rctrl" : "", in.lalt ? "lalt" : "", in.ralt ? "ralt" : "",
                   in.shift ? "shift" : "", held ? "-" : "", value);
-    event_post(SHOW_TIME_MS.load(), "midi", text, 1);
+    event_post(SHOW_TIME_MS.load(), "midi", text, 1, POST_DIRECT);
 }
 
 } // namespace

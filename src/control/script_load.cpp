@@ -105,10 +105,10 @@ int script_load_path(const char* path) {
     return script_load_from(path, 1);
 }
 
-int script_parse_line(int32_t* time_ms, const char* line, const char* origin) {
+int script_parse_line(int32_t* time_ms, const char* line, PostOrigin origin, const char* where) {
     if (std::strcmp(line, "EOF") == 0) return 0;
     std::string_view text(line);
-    const char* where = origin ? origin : "";
+    if (!where) where = "";
     int key_field = 0;
     check_clock_time(where, line);
     if (has_absolute_time(line)) {
@@ -132,18 +132,18 @@ int script_parse_line(int32_t* time_ms, const char* line, const char* origin) {
         start = comma == std::string_view::npos ? comma : comma + 1;
     }
     std::string value = start == std::string_view::npos ? std::string() : std::string(text.substr(start));
-    event_post(*time_ms, key.c_str(), start == std::string_view::npos ? nullptr : value.c_str(), 0);
+    event_post(*time_ms, key.c_str(), start == std::string_view::npos ? nullptr : value.c_str(), 0, origin);
     return 1;
 }
 
-int script_run_line(int32_t* time_ms, char* line, uint8_t split, const char* origin) {
+int script_run_line(int32_t* time_ms, char* line, uint8_t split, PostOrigin origin, const char* where) {
     field_trim_lower(line);
     if (!line[0] || line[0] == '#' || line[0] == ';') return 1;
-    if (!split) return script_parse_line(time_ms, line, origin);
+    if (!split) return script_parse_line(time_ms, line, origin, where);
     for (int n = 0;; ++n) {
         std::string piece = field_nth(line, n, ';', 1);
         if (piece.empty()) return 1;
-        if (!script_parse_line(time_ms, piece.c_str(), origin)) return 0;
+        if (!script_parse_line(time_ms, piece.c_str(), origin, where)) return 0;
     }
 }
 

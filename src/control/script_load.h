@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "control/event.h"
+
 namespace tv {
 
 // Clears the list and reads the script (data pack first, else dat/); 1, or 0 when it cannot be read.
@@ -14,12 +16,13 @@ int script_load_path(const char* path);
 // with the name.
 void script_load_text(const char* text, int32_t size, const char* name = "script");
 
-// One script line (time, key, value) posted pending at the running time, which it updates;
-// 0 for the line "EOF", else 1. origin names where the line came from (an inserted file, "cmd") in
-// the log line of a time that does not read.
-int script_parse_line(int32_t* time_ms, const char* line, const char* origin = nullptr);
+// One script line (time, key, value) posted pending at the running time, which it updates, as
+// posted by origin; 0 for the line "EOF", else 1. where names where the line came from (an inserted
+// file, "cmd") in the log line of a time that does not read.
+int script_parse_line(int32_t* time_ms, const char* line, PostOrigin origin, const char* where = nullptr);
 // Trims and lower-cases the line in place; comments and empty lines give 1. With split the line
 // is cut at ';' and each piece parsed with the same running time.
-int script_run_line(int32_t* time_ms, char* line, uint8_t split, const char* origin = nullptr);
+int script_run_line(int32_t* time_ms, char* line, uint8_t split, PostOrigin origin,
+                    const char* where = nullptr);
 
 } // namespace tv

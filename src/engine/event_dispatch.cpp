@@ -138,11 +138,11 @@ void on_combo(Event* e) {
 }
 
 void on_insert(Event* e) {
-    script_insert(e->time_ms, e->value, e->depth);
+    script_insert(e->time_ms, e->value, event_work_origin(e));
 }
 
 void on_insert_rand(Event* e) {
-    script_insert_rand(e->time_ms, e->value, e->depth);
+    script_insert_rand(e->time_ms, e->value, event_work_origin(e));
 }
 
 void on_goto(Event* e) {
@@ -211,7 +211,7 @@ void on_end(Event*) {
 }
 
 void on_cmd(Event* e) {
-    script_command(e->value, e->time_ms, e->depth);
+    script_command(e->value, event_work_origin(e));
 }
 
 // Frame-saving mode from the start of a new count.

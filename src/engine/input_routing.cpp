@@ -26,6 +26,10 @@ void overcontrol_input() {
 void fire_triggers(uint8_t kind) {
     trigger_fire(kind, trigger_check);
 }
+// The input devices post live input.
+void post_input(int32_t time_ms, const char* key, const char* value, uint8_t done) {
+    event_post(time_ms, key, value, done, POST_DIRECT);
+}
 
 } // namespace
 
@@ -37,7 +41,7 @@ void input_routing_install() {
                              keys_send_row_input,
                              mixer_fader_key,
                              mixer_joystick_faders,
-                             event_post,
+                             post_input,
                              gui_char,
                              gui_key,
                              gui_pointer,

@@ -90,7 +90,7 @@ bool post_row_key(const char* event_key) {
     if (ev.code == 12) ev.key = '-';
     if (ev.code == 13) ev.key = '+';
     if (CURRENT_ROW < 0 || CURRENT_ROW > ROW_DOWNUP || !row_key(ev)) return false;
-    event_post(SHOW_TIME_MS, event_key, key_event_value(ev).c_str(), 1);
+    event_post(SHOW_TIME_MS, event_key, key_event_value(ev).c_str(), 1, POST_DIRECT);
     keys_route();
     return true;
 }

@@ -57,7 +57,7 @@ void command_line(const InputEvent& e) {
     char line[COMMAND_LINE_SIZE];
     std::memcpy(line, COMMAND_LINE_TEXT, sizeof line);
     int32_t now = SHOW_TIME_MS.load();
-    script_run_line(&now, line, 0);
+    script_run_line(&now, line, 0, POST_DIRECT);
     COMMAND_LINE_ACTIVE = 0;
     TYPED_CHAR_HOOK = nullptr;
 }
@@ -147,7 +147,7 @@ void transition_key(const InputEvent& e) {
             std::snprintf(value, sizeof value, "%s,%s", t.name, t.param);
         else
             std::snprintf(value, sizeof value, "%s", t.name);
-        event_post(SHOW_TIME_MS.load(), KEYS[f], value, 1);
+        event_post(SHOW_TIME_MS.load(), KEYS[f], value, 1, POST_DIRECT);
         return;
     }
 }
@@ -190,7 +190,7 @@ void blur_key(const InputEvent& e) {
     for (int32_t i = 0; BLUR_MODES[i].apply; ++i) {
         if (BLUR_MODES[i].key != e.key) continue;
         mixer_blur_select(BLUR_MODES[i].name);
-        event_post(SHOW_TIME_MS.load(), "blur", BLUR_MODES[i].name, 1);
+        event_post(SHOW_TIME_MS.load(), "blur", BLUR_MODES[i].name, 1, POST_DIRECT);
         return;
     }
 }
@@ -207,7 +207,7 @@ void sources(const InputEvent& e) {
                 continue;
             char value[64];
             std::snprintf(value, sizeof value, "%s,%s", slot.name, slot.module_text);
-            event_post(SHOW_TIME_MS.load(), "source", value, 1);
+            event_post(SHOW_TIME_MS.load(), "source", value, 1, POST_DIRECT);
             module_detach(row);
             slot.module = m;
             module_attach(row);

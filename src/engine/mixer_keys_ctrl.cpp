@@ -49,7 +49,7 @@ void browse(bool forward) {
     char path[600];
     std::snprintf(path, sizeof path, "%s\\%s", dir, name);
     log("%s", path);
-    event_post(SHOW_TIME_MS.load(), "insert", path, 0);
+    event_post(SHOW_TIME_MS.load(), "insert", path, 0, POST_DIRECT);
 }
 
 void toggle_type(int32_t type) {

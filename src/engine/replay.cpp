@@ -36,7 +36,7 @@ void engine_init_replay() {
         if (config_has("restart")) {
             if (config_has("restart_time")) {
                 SHOW_TIME_OFFSET = show_time_clamp(config_int("restart_time"));
-                event_post(SHOW_TIME_OFFSET, "restart", nullptr, 1);
+                event_post(SHOW_TIME_OFFSET, "restart", nullptr, 1, POST_DIRECT);
                 log(">> RESTART = %d", SHOW_TIME_OFFSET);
             } else {
                 log("!! NO_RESTART_TIME !!");

@@ -15,10 +15,9 @@
 
 namespace tv {
 
-void script_insert(int32_t time_ms, const char* name, uint8_t depth) {
+void script_insert(int32_t time_ms, const char* name, PostOrigin work) {
     const char* file = name ? name : "";
-    const uint8_t lines_depth = event_work_depth(depth);
-    if (!event_work_allowed(lines_depth)) return;
+    if (!event_work_allowed(work.depth)) return;
     if (!file_name_inside_dat("insert", file)) return;
     uint8_t* block = nullptr;
     int32_t size = file_read_all(file, &block, 0);
@@ -26,18 +25,17 @@ void script_insert(int32_t time_ms, const char* name, uint8_t depth) {
         log("script > can't insert %s", file);
         return;
     }
-    EventWork work(lines_depth, time_ms, 1);
     int32_t running = time_ms;
     int32_t pos = 0;
     char line[SCRIPT_LINE_MAX + 1];
     while (file_read_line_mem(reinterpret_cast<const char*>(block), &size, &pos, line, sizeof line, 1)) {
-        if (!event_work_allowed(lines_depth)) break;
-        if (!script_run_line(&running, line, 0, file)) break;
+        if (!event_work_allowed(work.depth)) break;
+        if (!script_run_line(&running, line, 0, work, file)) break;
     }
     std::free(block);
 }
 
-void script_insert_rand(int32_t time_ms, const char* folder, uint8_t depth) {
+void script_insert_rand(int32_t time_ms, const char* folder, PostOrigin work) {
     const std::string dir = folder ? folder : "";
     if (!file_name_inside_dat("insert_rand", dir.c_str())) return;
     // An empty folder name stands for dat/ itself.
@@ -49,18 +47,16 @@ void script_insert_rand(int32_t time_ms, const char* folder, uint8_t depth) {
         return;
     }
     const char* name = file_match_name(pattern.c_str(), rand_next() % count, 0);
-    if (name) script_insert(time_ms, (prefix + name).c_str(), depth);
+    if (name) script_insert(time_ms, (prefix + name).c_str(), work);
 }
 
-void script_command(const char* line, int32_t source_ms, uint8_t depth) {
+void script_command(const char* line, PostOrigin work) {
     if (!line) return;
-    const uint8_t pieces_depth = event_work_depth(depth);
-    if (!event_work_allowed(pieces_depth)) return;
+    if (!event_work_allowed(work.depth)) return;
     // The line is trimmed and cut in place.
     std::vector<char> buffer(line, line + std::strlen(line) + 1);
-    EventWork work(pieces_depth, source_ms, 1);
     int32_t running = SHOW_TIME_MS.load();
-    script_run_line(&running, buffer.data(), 1, "cmd");
+    script_run_line(&running, buffer.data(), 1, work, "cmd");
 }
 
 } // namespace tv

@@ -6,17 +6,19 @@
 
 #include <cstdint>
 
+#include "control/event.h"
+
 namespace tv {
 
 // Reads the script file (data pack first, then dat/) and posts each line pending, the running time
-// starting at time_ms, as the work of the inserting event at that time; depth is that event's and the
-// lines carry depth + 1. Refused past the work depth ("script > insert depth"); reading stops once
-// no more work may be posted ("script > insert limit").
-void script_insert(int32_t time_ms, const char* name, uint8_t depth);
+// starting at time_ms, as work of the origin work (the inserting event's: event_work_origin).
+// Refused past the work depth ("script > work depth"); reading stops once no more work may be
+// posted ("script > work limit").
+void script_insert(int32_t time_ms, const char* name, PostOrigin work);
 // Inserts one of the "*.tvs" files of the dat/ folder, picked at random.
-void script_insert_rand(int32_t time_ms, const char* folder, uint8_t depth);
-// The pieces of a command line ("a;b;c") posted pending from the current show time, as the work of
-// the command event at source_ms and depth.
-void script_command(const char* line, int32_t source_ms, uint8_t depth);
+void script_insert_rand(int32_t time_ms, const char* folder, PostOrigin work);
+// The pieces of a command line ("a;b;c") posted pending from the current show time, as work of the
+// origin work (the command event's).
+void script_command(const char* line, PostOrigin work);
 
 } // namespace tv

@@ -60,8 +60,8 @@ void post_event(const Trigger* t, int condition_fields) {
     const std::string key = field(t->text, condition_fields);
     const bool live = t->type == TRIG_KEY_DOWN || t->type == TRIG_KEY_UP || t->type == TRIG_JOY_DOWN ||
                       t->type == TRIG_JOY_UP;
-    EventWork work(event_work_depth(t->depth), t->owner_time, live ? 0 : 1);
-    event_post(SHOW_TIME_MS.load(), key.c_str(), after_comma(t->text, condition_fields + 1), 0);
+    event_post(SHOW_TIME_MS.load(), key.c_str(), after_comma(t->text, condition_fields + 1), 0,
+               post_work_origin(t->depth, t->owner_time, live ? 0 : 1));
 }
 
 uint8_t check_time(Trigger* t) {

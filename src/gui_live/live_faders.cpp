@@ -156,7 +156,7 @@ void choose_transition(int32_t f, int32_t i) {
             std::snprintf(value, sizeof value, "%s,%s", MIXER.trans[f].name, MIXER.trans[f].param);
         else
             std::snprintf(value, sizeof value, "%s", MIXER.trans[f].name);
-        event_post(SHOW_TIME_MS.load(), EVENT_KEYS[f], value, 1);
+        event_post(SHOW_TIME_MS.load(), EVENT_KEYS[f], value, 1, POST_DIRECT);
         return;
     }
 }

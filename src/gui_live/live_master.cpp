@@ -76,7 +76,7 @@ void blur_click(int32_t i) {
     const int32_t at = std::clamp(MIXER.blur_list_index, 0, FADER_LIST_SIZE - 1);
     mixer_text_copy(MIXER.blur_list[at], name);
     MIXER.blur_list_index = (at + 1) % FADER_LIST_SIZE;
-    event_post(SHOW_TIME_MS.load(), "blur", name, 1);
+    event_post(SHOW_TIME_MS.load(), "blur", name, 1, POST_DIRECT);
 }
 ListWidget BLUR_L{0, 6, -1, blur_get, blur_click, 1, 0, BLUR_ENTRIES};
 ChoiceWidget BLUR_SEQ{2, 0, Switch<&MixerState::blur_seq_play>::get, Switch<&MixerState::blur_seq_play>::set,

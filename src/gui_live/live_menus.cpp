@@ -69,7 +69,7 @@ void source_click(int32_t i) {
     const int32_t row = edit_row(), m = SOURCE_MODULES[i];
     char value[64];
     std::snprintf(value, sizeof value, "%s,%s", LAYER_SLOTS[row].name, MODULE_TABLE[m].name);
-    event_post(SHOW_TIME_MS.load(), "source", value, 1);
+    event_post(SHOW_TIME_MS.load(), "source", value, 1, POST_DIRECT);
     put_module(row, m);
 }
 void tool_click(int32_t i) {

@@ -167,7 +167,7 @@ void event_post_mixer_changes() {
         if (*v->value == v->last) continue;
         char text[64];
         std::snprintf(text, sizeof text, "%s,%d", v->name, *v->value);
-        event_post_first(at, "mixer", text, 1);
+        event_post_first(at, "mixer", text, 1, POST_DIRECT);
         v->last = *v->value;
     }
 }

@@ -50,7 +50,7 @@ TEST_F(EventTest, FiringCostsTheDueEventsNotTheList) {
         EXPECT_LE(most, uint64_t(3 * (backwards + 1)));
         // A live event finds its place in a few steps too.
         uint64_t before = EVENT_VISITS;
-        event_post(12000, "live", nullptr, 1);
+        event_post(12000, "live", nullptr, 1, POST_DIRECT);
         EXPECT_LE(EVENT_VISITS - before, uint64_t(backwards + 4));
         EXPECT_TRUE(event_list_consistent());
     }
@@ -61,8 +61,8 @@ TEST_F(EventTest, LiveEventsAndTheRecorderInsertInAFewSteps) {
     event_fire_due(10500, nullptr, nullptr);
     // A frame's changes (done, at the current time) and a ramp's later steps (pending, increasing).
     uint64_t before = EVENT_VISITS;
-    for (int i = 0; i < 94; ++i) event_post(10500, "mixer", "x,1", 1);
-    for (int i = 1; i <= 50; ++i) event_post(10500 + 3 * i, "fader", nullptr, 0);
+    for (int i = 0; i < 94; ++i) event_post(10500, "mixer", "x,1", 1, POST_DIRECT);
+    for (int i = 1; i <= 50; ++i) event_post(10500 + 3 * i, "fader", nullptr, 0, POST_DIRECT);
     EXPECT_LE(EVENT_VISITS - before, uint64_t(3 * (94 + 50)));
     EXPECT_EQ(event_count(), 100000 + 94 + 50);
     EXPECT_TRUE(event_list_consistent());
@@ -75,7 +75,7 @@ TEST_F(EventTest, EventsOfOneTimeInsertInAFewSteps) {
         event_list_clear();
         long_script(script);
         uint64_t before = EVENT_VISITS;
-        for (int i = 0; i < 20000; ++i) event_post(5000, "mixer", "x,1", 0);
+        for (int i = 0; i < 20000; ++i) event_post(5000, "mixer", "x,1", 0, POST_DIRECT);
         EXPECT_LE(EVENT_VISITS - before, uint64_t(3 * 20000));
         EXPECT_EQ(event_count(), script + 20000);
         EXPECT_TRUE(event_list_consistent());
@@ -127,7 +127,7 @@ TEST_F(EventTest, TheCursorAgreesWithThePlainRulesThroughEveryOperation) {
             const std::string key = "k" + std::to_string(step);
             if (op < 40) {
                 const bool done = rand_next() % 4 == 0;
-                event_post(t, key.c_str(), nullptr, done ? 1 : 0);
+                event_post(t, key.c_str(), nullptr, done ? 1 : 0, POST_DIRECT);
                 plain_post(t, key, done);
             } else if (op < 75) {
                 now += rand_next() % 60;

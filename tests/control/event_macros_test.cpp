@@ -16,7 +16,7 @@ using Dump = std::vector<std::string>;
 
 // Posts one event, expands its macro and returns the whole list.
 Dump expand(int32_t time_ms, const char* value) {
-    event_post(time_ms, "mixer", value, 0);
+    event_post(time_ms, "mixer", value, 0, POST_DIRECT);
     event_expand_macros(EVENT_FIRST);
     return event_dump();
 }
@@ -54,7 +54,7 @@ TEST_F(EventTest, MacrosExpand) {
         EXPECT_EQ(expand(5000, c.value), c.list);
     }
     event_list_clear();
-    event_post(0, "k", nullptr, 0);
+    event_post(0, "k", nullptr, 0, POST_DIRECT);
     event_expand_macros(EVENT_FIRST);
     EXPECT_EQ(EVENT_FIRST->value, nullptr);
 }
@@ -65,15 +65,15 @@ TEST_F(EventTest, RampStepsAreTheWorkOfTheirEvent) {
     for (const uint8_t depth : {uint8_t{0}, uint8_t{WORK_DEPTH_MAX - 1}, uint8_t{WORK_DEPTH_MAX}}) {
         SCOPED_TRACE(int{depth});
         reset();
-        event_post(700, "mixer", "blur,{for,0,10,5,100}", 0);
+        event_post(700, "mixer", "blur,{for,0,10,5,100}", 0, POST_DIRECT);
         EVENT_FIRST->depth = depth;
         testing::internal::CaptureStderr();
         event_expand_macros(EVENT_FIRST);
         const std::string err = testing::internal::GetCapturedStderr();
         const bool refused = depth == WORK_DEPTH_MAX;
         EXPECT_EQ(event_count(), refused ? 1 : 3);
-        EXPECT_EQ(event_inserted_count(), refused ? 0 : 2);
-        EXPECT_EQ(err.find("script > insert depth") != std::string::npos, refused) << err;
+        EXPECT_EQ(event_work_count(), refused ? 0 : 2);
+        EXPECT_EQ(err.find("script > work depth") != std::string::npos, refused) << err;
         for (const Event* e = EVENT_FIRST->prev; e != EVENT_HEAD; e = e->prev) {
             EXPECT_EQ(e->depth, depth + 1);
             EXPECT_EQ(e->reposted, 1);

@@ -101,29 +101,29 @@ TEST_F(EventTest, ListLinesAreReadWholeWhateverTheirBytes) {
 // give over a hundred million events in one frame; the frame's work stops at its bound, with one word,
 // and a ramp in the next frame is whole again.
 TEST_F(EventTest, NestedRampsStopAtTheWorkOfAFrame) {
-    event_post(0, "mixer", "{for,0,10240,1,1000}{for,0,10240,1,1000}", 0);
-    event_post(5000, "after", nullptr, 0);
+    event_post(0, "mixer", "{for,0,10240,1,1000}{for,0,10240,1,1000}", 0, POST_DIRECT);
+    event_post(5000, "after", nullptr, 0, POST_DIRECT);
     testing::internal::CaptureStderr();
     event_fire_due(1000000, nullptr, nullptr);
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(event_count(), 2 + WORK_EVENTS_PER_FRAME);
-    EXPECT_EQ(event_inserted_count(), WORK_EVENTS_PER_FRAME);
-    EXPECT_EQ(count_of(err, "script > insert limit"), 1) << err;
+    EXPECT_EQ(event_work_count(), WORK_EVENTS_PER_FRAME);
+    EXPECT_EQ(count_of(err, "script > work limit"), 1) << err;
     event_work_new_frame();
-    event_post(1000001, "fader", "{for,0,100,10,100}", 0);
+    event_post(1000001, "fader", "{for,0,100,10,100}", 0, POST_DIRECT);
     event_fire_due(1000001, nullptr, nullptr);
     EXPECT_EQ(event_count(), 2 + WORK_EVENTS_PER_FRAME + 11);
     // The family goes with its events.
     event_list_clear();
     EXPECT_EQ(event_count(), 0);
-    EXPECT_EQ(event_inserted_count(), 0);
+    EXPECT_EQ(event_work_count(), 0);
 }
 
 // Over many frames the ramps of one line, nested ones included, stop at their own bound: the outer
 // ramp's steps come a second apart, each bringing an inner ramp of 10241 events.
 TEST_F(EventTest, NestedRampsOfOneLineStopAtTheirBound) {
-    event_post(0, "mixer", "{for,0,10,1,10000}{for,0,10240,1,1000}", 0);
-    event_post(20000, "after", nullptr, 0);
+    event_post(0, "mixer", "{for,0,10,1,10000}{for,0,10240,1,1000}", 0, POST_DIRECT);
+    event_post(20000, "after", nullptr, 0, POST_DIRECT);
     testing::internal::CaptureStderr();
     for (int32_t now = 0; now <= 20000; now += 500) {
         event_work_new_frame();
@@ -132,15 +132,15 @@ TEST_F(EventTest, NestedRampsOfOneLineStopAtTheirBound) {
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(event_count(), 2 + MACRO_EVENTS_PER_LINE);
     EXPECT_EQ(count_of(err, "the macros of one line gave 100000 events"), 1) << err;
-    EXPECT_EQ(count_of(err, "insert limit"), 0) << err;
+    EXPECT_EQ(count_of(err, "work limit"), 0) << err;
 }
 
 TEST_F(EventTest, AFailedAllocationLeavesLaterRampsWhole) {
     mem_fail_next(1);
     testing::internal::CaptureStderr();
-    event_post(0, "lost", nullptr, 0);
+    event_post(0, "lost", nullptr, 0, POST_DIRECT);
     testing::internal::GetCapturedStderr();
-    event_post(0, "fader", "{for,0,40,10,400}", 0);
+    event_post(0, "fader", "{for,0,40,10,400}", 0, POST_DIRECT);
     event_fire_due(1000, nullptr, nullptr);
     EXPECT_EQ(event_dump(),
               (Dump{"0 fader=0 d", "100 fader=10 d", "200 fader=20 d", "300 fader=30 d", "400 fader=40 d"}));

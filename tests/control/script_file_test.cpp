@@ -66,7 +66,7 @@ const Dump LOADED = {"0 $define=beat,500 d",
 
 TEST_F(ScriptFileTest, LoadReadsEveryLineForm) {
     write_file("dat/show.ctl", SCRIPT);
-    event_post(0, "old", nullptr, 0);
+    event_post(0, "old", nullptr, 0, POST_DIRECT);
     EXPECT_EQ(script_load("Show.ctl"), 1);
     EXPECT_EQ(event_dump(), LOADED);
     EXPECT_EQ(script_define_value("$beat"), 500);
@@ -96,8 +96,8 @@ TEST_F(ScriptFileTest, SaveAndLoadRoundTrip) {
 }
 
 TEST_F(ScriptFileTest, SaveTakesAFreeNumberedNameAndDoneEventsToo) {
-    event_post(0, "a", "1", 1);
-    event_post(10, "b", nullptr, 0);
+    event_post(0, "a", "1", 1, POST_DIRECT);
+    event_post(10, "b", nullptr, 0, POST_DIRECT);
     ASSERT_EQ(script_save("rec.ctl"), 1);
     ASSERT_EQ(script_save("rec.ctl"), 1);
     ASSERT_EQ(script_save("rec.ctl"), 1);
@@ -114,7 +114,7 @@ TEST_F(ScriptFileTest, SaveTakesAFreeNumberedNameAndDoneEventsToo) {
 }
 
 TEST_F(ScriptFileTest, FailuresLeaveAnEmptyList) {
-    event_post(0, "a", nullptr, 0);
+    event_post(0, "a", nullptr, 0, POST_DIRECT);
     EXPECT_EQ(script_load("missing.ctl"), 0);
     EXPECT_EQ(event_count(), 0);
     EXPECT_EQ(script_save("../outside.ctl"), 0);
@@ -135,9 +135,9 @@ TEST_F(ScriptFileTest, LongLinesAreCutOnReading) {
 
 TEST_F(ScriptFileTest, LongValuesAreCutOnSavingSoEachEventReadsBackAsOneLine) {
     std::string value(200, 'x');
-    event_post(1000, "key", value.c_str(), 0);
-    event_post(2000, std::string(150, 'k').c_str(), nullptr, 0);
-    event_post(3000, "next", "v", 0);
+    event_post(1000, "key", value.c_str(), 0, POST_DIRECT);
+    event_post(2000, std::string(150, 'k').c_str(), nullptr, 0, POST_DIRECT);
+    event_post(3000, "next", "v", 0, POST_DIRECT);
     ASSERT_EQ(script_save("cut.ctl"), 1);
     std::string saved = read_file("dat/cut.ctl");
     std::string first = saved.substr(0, saved.find("\r\n") + 2);

@@ -59,7 +59,7 @@ TEST_F(EventTest, RunLinePostsPendingEvents) {
         int32_t time = 1000;
         char line[200];
         std::strcpy(line, c.line);
-        EXPECT_EQ(script_run_line(&time, line, c.split), c.result);
+        EXPECT_EQ(script_run_line(&time, line, c.split, POST_DIRECT), c.result);
         EXPECT_EQ(time, c.time_after);
         EXPECT_EQ(event_dump(), c.list);
     }
@@ -68,15 +68,15 @@ TEST_F(EventTest, RunLinePostsPendingEvents) {
 TEST_F(EventTest, RunLineTrimsInPlace) {
     int32_t time = 0;
     char line[] = "  KEY_DOWN,Down,A  ";
-    script_run_line(&time, line, 0);
+    script_run_line(&time, line, 0, POST_DIRECT);
     EXPECT_STREQ(line, "key_down,down,a");
 }
 
 TEST_F(EventTest, ParseLineStopsAtEof) {
     int32_t time = 0;
-    EXPECT_EQ(script_parse_line(&time, "EOF"), 0);
+    EXPECT_EQ(script_parse_line(&time, "EOF", POST_DIRECT), 0);
     EXPECT_EQ(event_count(), 0);
-    EXPECT_EQ(script_parse_line(&time, "eof"), 1); // lower-cased it is a plain event
+    EXPECT_EQ(script_parse_line(&time, "eof", POST_DIRECT), 1); // lower-cased it is a plain event
     EXPECT_EQ(event_dump(), (Dump{"0 eof"}));
 }
 

@@ -18,7 +18,7 @@ namespace {
 TEST_F(EventTest, AFailedSaveLeavesNoPartOfTheRecording) {
     test::TempFolder folder;
     test::write_file("dat/rec.ctl", "an earlier recording");
-    for (int32_t i = 0; i < 200; ++i) event_post(i * 10, "log", "a line of the recording", 1);
+    for (int32_t i = 0; i < 200; ++i) event_post(i * 10, "log", "a line of the recording", 1, POST_DIRECT);
     testing::internal::CaptureStderr();
     {
         test::FileSizeLimit full(1000);

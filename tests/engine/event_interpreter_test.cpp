@@ -257,7 +257,8 @@ TEST_F(EventInterpreter, RecordedMixerAndPointerEventsReplayToTheSameEffects) {
         FADER_POS[0] = s.fade;
         MIXER.blur = s.blur;
         event_post_mixer_changes();
-        event_post(s.at, "mouse_position", (std::to_string(s.x) + "," + std::to_string(s.y)).c_str(), 1);
+        event_post(s.at, "mouse_position", (std::to_string(s.x) + "," + std::to_string(s.y)).c_str(), 1,
+                   POST_DIRECT);
     }
     std::filesystem::create_directories("dat");
     script_save("take.ctl");

@@ -172,7 +172,7 @@ TEST_F(EventReplay, WorkStopsAtItsDepth) {
         frame(0);
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(event_count(), c.events);
-        EXPECT_EQ(count_of(err, "script > insert depth"), c.refused ? 1 : 0) << err;
+        EXPECT_EQ(count_of(err, "script > work depth"), c.refused ? 1 : 0) << err;
         EXPECT_EQ(lines_with(err, "x"), c.refused ? 0 : 1) << err;
         int32_t deepest = 0;
         for (const Event* e = EVENT_FIRST; e != EVENT_HEAD; e = e->prev)

@@ -80,7 +80,6 @@ class InterpreterTest : public ModuleHostTest {
         ENGINE_POINTER = InputPointer{};
         INPUT_SETS = InputSets{};
         for (int32_t& s : JOY_BUTTON_STATE) s = 0;
-        EVENT_POST_DEPTH = 0;
         PFX_LINES.clear();
         COMBO_LINES.clear();
     }
@@ -105,7 +104,7 @@ class InterpreterTest : public ModuleHostTest {
     }
     static void post_line(int32_t at, const std::string& line) {
         int32_t running = at;
-        script_parse_line(&running, line.c_str());
+        script_parse_line(&running, line.c_str(), POST_DIRECT);
     }
 
     // Occurrences of a part in the text.

@@ -75,7 +75,7 @@ TEST_F(MidiFrame, ControllerMessagesMoveAFaderAndAMixerVariable) {
     for (int i = 0; i < 32; ++i) EXPECT_EQ(INPUT_EVENT.knob_changed[i / 8][i % 8], 0);
     // The fader automation takes the new position at the start of the next frame. A recorded "midi"
     // event replayed from a script changes nothing: no replayed key applies controller values.
-    event_post(SHOW_TIME_MS.load(), "midi", "midi_mixer_blur,99", 0);
+    event_post(SHOW_TIME_MS.load(), "midi", "midi_mixer_blur,99", 0, POST_DIRECT);
     core_frame();
     EXPECT_EQ(FADER_POS[0], 255);
     EXPECT_EQ(MIXER.blur, 42);

@@ -76,7 +76,7 @@ TEST_F(ReplayTest, WithoutStartOrScriptTheClockStartsAtZero) {
 
 TEST_F(ReplayTest, RecordIsSavedUnlessRecordingIsOff) {
     configure({"record=rec.ctl"});
-    event_post(100, "fader", "5", 1);
+    event_post(100, "fader", "5", 1, POST_DIRECT);
     engine_save_record();
     EXPECT_TRUE(test::contains(test::read_file("dat/rec.ctl"), "00:00:00.100,fader,5"));
 }

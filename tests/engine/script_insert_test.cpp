@@ -30,7 +30,9 @@ TEST_F(ScriptInsert, LinesArePostedFromTheEventsTime) {
                                                       "9000 log=c", "9000 eof"}));
     for (const Event* e = EVENT_FIRST->prev; e != EVENT_HEAD; e = e->prev) EXPECT_EQ(e->depth, 1) << e->key;
     EXPECT_EQ(EVENT_FIRST->depth, 0);
-    EXPECT_EQ(EVENT_POST_DEPTH, 0);
+    // A line posted after the insertion is nobody's work.
+    post_line(9500, "log,d");
+    EXPECT_EQ(EVENT_HEAD->next->depth, 0);
 }
 
 TEST_F(ScriptInsert, ADefineOfAnInsertedScriptServesItsLaterLines) {
@@ -99,8 +101,8 @@ TEST_F(ScriptInsert, ASelfInsertingScriptStopsAtTheDepthLimit) {
         const int rounds = events_of("log", "round");
         EXPECT_EQ(rounds, c.files.size() == 2 || std::string(c.name) == "through a command" ? 8 : 16)
             << c.name;
-        EXPECT_EQ(count_of(err, "script > insert depth"), 1) << c.name << ": " << err;
-        EXPECT_EQ(count_of(err, "insert limit"), 0) << c.name;
+        EXPECT_EQ(count_of(err, "script > work depth"), 1) << c.name << ": " << err;
+        EXPECT_EQ(count_of(err, "work limit"), 0) << c.name;
     }
 }
 
@@ -111,7 +113,7 @@ TEST_F(ScriptInsert, AScriptThatInsertsItselfLaterAlsoStopsAtTheDepthLimit) {
     for (int32_t now = 20; now <= 3000; now += 20) frame(now);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(events_of("log", "tick"), 16);
-    EXPECT_EQ(count_of(err, "script > insert depth"), 1);
+    EXPECT_EQ(count_of(err, "script > work depth"), 1);
 }
 
 TEST_F(ScriptInsert, ReadingStopsAtTheLineLimitOfAFrame) {
@@ -120,7 +122,7 @@ TEST_F(ScriptInsert, ReadingStopsAtTheLineLimitOfAFrame) {
     testing::internal::CaptureStderr();
     run(1000, "insert,wide.tvs");
     std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(count_of(err, "script > insert limit"), 1);
+    EXPECT_EQ(count_of(err, "script > work limit"), 1);
     // One event per line read, and the first event.
     EXPECT_EQ(event_count(), WORK_EVENTS_PER_FRAME + 1);
     // Every insert of that frame has run or been refused; the next frame reads nothing more.
@@ -128,7 +130,7 @@ TEST_F(ScriptInsert, ReadingStopsAtTheLineLimitOfAFrame) {
     frame(1020);
     err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(event_count(), WORK_EVENTS_PER_FRAME + 1);
-    EXPECT_EQ(count_of(err, "insert limit"), 0);
+    EXPECT_EQ(count_of(err, "work limit"), 0);
     // A new frame reads again.
     write_file("dat/small.tvs", "log,small\n");
     run(1040, "insert,small.tvs");
@@ -143,14 +145,14 @@ TEST_F(ScriptInsert, JumpsBackDoNotFillTheListWithoutEnd) {
     testing::internal::CaptureStderr();
     for (int32_t round = 0; round < 4; ++round) {
         frame(100);
-        EXPECT_EQ(event_inserted_count(), WORK_EVENTS_PER_FRAME) << round;
+        EXPECT_EQ(event_work_count(), WORK_EVENTS_PER_FRAME) << round;
         frame(300);
         frame(500);
-        EXPECT_EQ(event_inserted_count(), 0) << round;
+        EXPECT_EQ(event_work_count(), 0) << round;
         EXPECT_EQ(event_count(), 2) << round;
     }
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(count_of(err, "script > insert limit"), 4);
+    EXPECT_EQ(count_of(err, "script > work limit"), 4);
 }
 
 // Without a jump the work events the list holds are bounded too: ramps a second apart, each of the
@@ -163,18 +165,18 @@ TEST_F(ScriptInsert, TheListHoldsABoundedAmountOfWork) {
     testing::internal::CaptureStderr();
     for (int32_t n = 1; n <= ramps; ++n) frame(1000 * n);
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(event_inserted_count(), WORK_EVENTS_MAX);
+    EXPECT_EQ(event_work_count(), WORK_EVENTS_MAX);
     EXPECT_EQ(event_count(), WORK_EVENTS_MAX + ramps);
-    EXPECT_EQ(count_of(err, "script > insert limit"), 2);
+    EXPECT_EQ(count_of(err, "script > work limit"), 2);
     // Events that leave the list make room again.
     event_cut_after(0);
-    EXPECT_EQ(event_inserted_count(), 0);
+    EXPECT_EQ(event_work_count(), 0);
     write_file("dat/small.tvs", "log,small\n");
     run(1000, "insert,small.tvs");
     EXPECT_EQ(events_of("log", "small"), 1);
-    EXPECT_EQ(event_inserted_count(), 1);
+    EXPECT_EQ(event_work_count(), 1);
     event_list_clear();
-    EXPECT_EQ(event_inserted_count(), 0);
+    EXPECT_EQ(event_work_count(), 0);
 }
 
 TEST_F(ScriptInsert, InsertRandPicksWithTheThreadsGenerator) {

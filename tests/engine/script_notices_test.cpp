@@ -133,7 +133,7 @@ TEST_F(ScriptNotices, UsableLinesAndLinesFromElsewhereSayNothing) {
 
 TEST_F(ScriptNotices, PastItsBoundTheMemoryNamesNoFurtherLines) {
     for (int i = 0; i < SCRIPT_NOTICES_MAX + 50; ++i)
-        event_post(i, ("bad" + std::to_string(i)).c_str(), "1", 0);
+        event_post(i, ("bad" + std::to_string(i)).c_str(), "1", 0, POST_DIRECT);
     ::testing::internal::CaptureStderr();
     frame(SCRIPT_NOTICES_MAX + 50);
     frame(SCRIPT_NOTICES_MAX + 60);
@@ -143,7 +143,7 @@ TEST_F(ScriptNotices, PastItsBoundTheMemoryNamesNoFurtherLines) {
     EXPECT_EQ(script_notices_count(), SCRIPT_NOTICES_MAX);
     // Forgetting them starts the count again.
     script_notices_clear();
-    event_post(0, "bad0", "1", 0);
+    event_post(0, "bad0", "1", 0, POST_DIRECT);
     ::testing::internal::CaptureStderr();
     frame(SCRIPT_NOTICES_MAX + 70);
     EXPECT_EQ(count_of(::testing::internal::GetCapturedStderr(), "unknown event key \"bad0\""), 1);

@@ -73,7 +73,6 @@ inline void fuzz_show_reset() {
     clock_reset();
     mixer_reset();
     EVENT_RECORDING = 1;
-    EVENT_POST_DEPTH = 0;
     QUIT_STATE = 0;
 }
 

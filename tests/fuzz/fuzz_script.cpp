@@ -5,8 +5,8 @@
 // next (triggers, macros, inserts, clock jumps and the mixer's compose included) at a small frame size.
 // A show whose inserts fan out (scripts that insert themselves or each other several times a line)
 // reaches the engine's bound on posted work (its own test holds it there); the run ends sooner, once
-// inserted scripts hold INSERTED_BUDGET events, since each frame of such a list costs the fuzzer the
-// time of a hundred other inputs.
+// the list holds WORK_BUDGET work events, since each frame of such a list costs the fuzzer the time of
+// a hundred other inputs.
 
 #include <cstdint>
 #include <string>
@@ -26,7 +26,7 @@ namespace {
 
 constexpr int32_t FRAMES_MAX = 32;
 constexpr int32_t STEP_MAX_MS = 2000;
-constexpr int32_t INSERTED_BUDGET = 1000;
+constexpr int32_t WORK_BUDGET = 1000;
 
 // The time of the first pending event after t, or t + STEP_MAX_MS when it lies further ahead; within
 // the show-time range, as the clock keeps it.
@@ -46,15 +46,14 @@ void script_one(const uint8_t* data, size_t size) {
     tv::fuzz::fuzz_show_reset();
     tv::fuzz::fuzz_write_file("dat/states/beat_flashes.tvs", parts[1]);
     tv::script_load_text(parts[0].data(), static_cast<int32_t>(parts[0].size()));
-    for (const std::string& line : tv::fuzz::fuzz_lines(parts[2], 16)) tv::script_command(line.c_str(), 0, 0);
+    for (const std::string& line : tv::fuzz::fuzz_lines(parts[2], 16))
+        tv::script_command(line.c_str(), tv::post_work_origin(0, 0));
     int32_t now = 0, previous = 0;
     for (int32_t frame = 0;
-         frame < FRAMES_MAX && tv::QUIT_STATE.load() != 2 && tv::event_inserted_count() < INSERTED_BUDGET;
-         ++frame) {
+         frame < FRAMES_MAX && tv::QUIT_STATE.load() != 2 && tv::event_work_count() < WORK_BUDGET; ++frame) {
         tv::SHOW_TIME_MS = now;
         tv::FRAME_DELTA_MS = now - previous < 0 || now - previous > 1000 ? 20 : now - previous;
         tv::engine_step();
-        tv::fuzz::fuzz_check(tv::EVENT_POST_DEPTH == 0, "the post depth comes back after every event");
         previous = tv::SHOW_TIME_MS.load();
         now = next_time(previous);
     }

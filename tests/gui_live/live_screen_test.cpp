@@ -406,7 +406,7 @@ TEST_F(LiveScreenTest, InformationPanelTabsShowTheirWindows) {
         bool ink;
     };
     log("live info test line");
-    event_post(500, "fader1", "40", 1);
+    event_post(500, "fader1", "40", 1, POST_DIRECT);
     for (const Case& c :
          {Case{50, 1, false}, Case{120, 3, true}, Case{90, 2, true}, Case{140, 4, true}, Case{20, 0, true}}) {
         SCOPED_TRACE(c.tab);

@@ -159,10 +159,10 @@ TEST_F(MixerVarsTest, ScanlineHeightsAreClamped) {
 TEST_F(MixerVarsTest, FirstReportHoldsTheWholeStartingState) {
     event_list_clear();
     EVENT_RECORDING = 1;
-    event_post(1000, "log", "earlier", 1);
-    event_post(2000, "restart", nullptr, 1);
-    event_post(2000, "mixer", "cross_fade,100", 0);
-    event_post(2040, "log", "next", 0);
+    event_post(1000, "log", "earlier", 1, POST_DIRECT);
+    event_post(2000, "restart", nullptr, 1, POST_DIRECT);
+    event_post(2000, "mixer", "cross_fade,100", 0, POST_DIRECT);
+    event_post(2040, "log", "next", 0, POST_DIRECT);
     SHOW_TIME_OFFSET = 2000;
     SHOW_TIME_MS = 2040;
     MIXER.contrast = 33;
