@@ -208,6 +208,120 @@ TEST(Files, RelativeNamesThatLeaveDatAreNeverRead) {
               "> files < fonts\\list.txt line 3 refused, the name leaves dat/: /etc/victim\n");
 }
 
+// The gate judges the name given from outside and the whole it makes under its folder, and says a
+// refusal once, naming the given name and where it came from.
+TEST(Files, TheGateJudgesTheGivenNameAndTheWhole) {
+    const struct {
+        FileOrigin from;
+        const char* folder;
+        const char* given;
+        const char* name; // the name let through, or null when refused
+        const char* told;
+    } cases[] = {
+        {{"pics\\list.txt", 2}, "pics\\", "sub/a.tga", "pics\\sub/a.tga", ""},
+        {{"pics\\list.txt", 2}, "pics\\", "..x.tga", "pics\\..x.tga", ""},
+        {{"pics\\list.txt", 2}, "pics\\", "", "pics\\", ""},
+        {{"key"}, "", "a\\b.txt", "a\\b.txt", ""},
+        // Absolute under a folder would still stay below dat/, but the list meant a path of the host.
+        {{"pics\\list.txt", 3},
+         "pics\\",
+         "/etc/passwd",
+         nullptr,
+         "> files < pics\\list.txt line 3 refused, the name leaves dat/: /etc/passwd\n"},
+        {{"pics\\list.txt", 4},
+         "pics\\",
+         "c:\\x.tga",
+         nullptr,
+         "> files < pics\\list.txt line 4 refused, the name leaves dat/: c:\\x.tga\n"},
+        {{"pics\\list.txt", 5},
+         "pics\\",
+         "\\x.tga",
+         nullptr,
+         "> files < pics\\list.txt line 5 refused, the name leaves dat/: \\x.tga\n"},
+        {{"insert"},
+         "",
+         "a/../../x.tvs",
+         nullptr,
+         "> files < insert refused, the name leaves dat/: a/../../x.tvs\n"},
+        {{"insert"}, "", "..", nullptr, "> files < insert refused, the name leaves dat/: ..\n"},
+        // A folder of outside text that leaves dat/ is told whole.
+        {{"dir_key"},
+         "pictures\\..\\",
+         "a.tga",
+         nullptr,
+         "> files < dir_key refused, the name leaves dat/: pictures\\..\\a.tga\n"},
+    };
+    for (const auto& c : cases) {
+        testing::internal::CaptureStderr();
+        const DatName name = file_dat_name(c.from, c.folder, c.given);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.told) << c.given;
+        EXPECT_EQ(name.ok(), c.name != nullptr) << c.given;
+        EXPECT_EQ(name.str(), c.name ? c.name : "") << c.given;
+    }
+    // A name in the show's folder itself, such as a script's music, has the same rule.
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(file_show_folder_name(FileOrigin{"music"}, "tone.wav"));
+    EXPECT_FALSE(file_show_folder_name(FileOrigin{"show.ctl", 7}, "../tone.wav"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "> files < show.ctl line 7 refused, the name leaves the show's folder: ../tone.wav\n");
+}
+
+// A refused name reads, opens, finds and writes nothing, and adds no line of its own to the refusal.
+TEST(Files, ARefusedNameReachesNoFile) {
+    TempFolder tmp;
+    write_file("victim.txt", "keep");
+    write_file("dat/in.txt", "in");
+    testing::internal::CaptureStderr();
+    const DatName refused = file_dat_name(FileOrigin{"list.txt", 1}, "../victim.txt");
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(contains(told, "list.txt line 1 refused")) << told;
+    testing::internal::CaptureStderr();
+    uint8_t* block = nullptr;
+    EXPECT_EQ(file_read_all(refused, &block), -1);
+    EXPECT_EQ(block, nullptr);
+    EXPECT_EQ(file_open(refused), -1);
+    EXPECT_EQ(file_exists(refused), 0);
+    EXPECT_EQ(file_create(refused, 1), -1);
+    EXPECT_EQ(file_save(refused, 1, "x", 0600), "");
+    file_delete(refused);
+    EXPECT_EQ(file_chmod(refused, 0777), -1);
+    EXPECT_EQ(file_count_matches(refused), 0);
+    EXPECT_EQ(file_match_name(refused, 0), nullptr);
+    EXPECT_EQ(file_match_exists(refused), 0);
+    EXPECT_EQ(file_spot(refused).path, "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(read_file("victim.txt"), "keep");
+    // The same file by its name inside dat/ reads as before.
+    const DatName inside = file_dat_name(FileOrigin{"list.txt", 2}, "in.txt");
+    ASSERT_EQ(file_read_all(inside, &block), 2);
+    std::free(block);
+    EXPECT_EQ(file_spot(inside).path, "dat/in.txt");
+}
+
+// A host path is used as it is: no pack, no dat/, no gate.
+TEST(Files, HostPathsAreUsedAsTheyAre) {
+    TempFolder tmp;
+    write_file("folder/state.tvs", "abc");
+    write_file("folder/other.tvs", "");
+    const std::string absolute = tmp.path() + "/folder/state.tvs";
+    uint8_t* block = nullptr;
+    ASSERT_EQ(file_host_read_all(absolute.c_str(), &block), 3);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(block), 3), "abc");
+    std::free(block);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(file_host_read_all("folder/missing.tvs", &block), -1);
+    EXPECT_TRUE(contains(testing::internal::GetCapturedStderr(), "FILEREAD ERROR: folder/missing.tvs"));
+    EXPECT_TRUE(file_host_exists("folder/state.tvs"));
+    EXPECT_FALSE(file_host_exists("folder/missing.tvs"));
+    const int fd = file_host_open("folder/state.tvs", O_RDWR);
+    ASSERT_GE(fd, 0);
+    EXPECT_NE(::fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
+    ::close(fd);
+    EXPECT_EQ(file_host_count_matches("folder/*.tvs"), 2);
+    EXPECT_STREQ(file_host_match_name("folder/*.tvs", 1), "state.tvs");
+    EXPECT_EQ(file_host_match_exists("folder/*.cmb"), 0);
+}
+
 TEST(Files, WildcardMatchesAreSortedNames) {
     TempFolder tmp;
     for (const char* f : {"dat/combos/b.cmb", "dat/combos/a.cmb", "dat/combos/c.CMB", "dat/combos/x.txt"})
