@@ -61,12 +61,6 @@ const char* match_name(const Search& s, int32_t index) {
     return FIND_RECORD.name;
 }
 
-// The older forms' search: an absolute pattern used as it is, else through the gate.
-Search search(const char* pattern, bool absolute) {
-    return absolute ? search(std::string(pattern))
-                    : search(file_dat_name(FileOrigin{"file search"}, pattern));
-}
-
 } // namespace
 
 int file_match_exists(const DatName& pattern) {
@@ -91,18 +85,6 @@ int32_t file_host_count_matches(const char* pattern) {
 
 const char* file_host_match_name(const char* pattern, int32_t index) {
     return match_name(search(std::string(pattern)), index);
-}
-
-int file_match_exists(const char* pattern, uint8_t dat) {
-    return search(pattern, !dat).names.empty() ? 0 : 1;
-}
-
-int32_t file_count_matches(const char* pattern, uint8_t absolute) {
-    return static_cast<int32_t>(search(pattern, absolute).names.size());
-}
-
-const char* file_match_name(const char* pattern, int32_t index, uint8_t absolute) {
-    return match_name(search(pattern, absolute), index);
 }
 
 } // namespace tv

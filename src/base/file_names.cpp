@@ -1,7 +1,5 @@
 #include "base/file_names.h"
 
-#include <cstring>
-
 #include "base/fields.h"
 #include "base/files.h"
 #include "base/log.h"
@@ -66,23 +64,9 @@ std::string file_pack_name(const char* name) {
 }
 
 std::string file_dat_path(const DatName& name) {
-    return file_dat_path(name.c_str());
-}
-
-std::string file_dat_path(const char* name) {
     std::string out(DAT_DIR);
-    for (const char* p = name; *p; ++p) out += *p == '\\' ? '/' : util_tolower(*p);
+    for (const char* p = name.c_str(); *p; ++p) out += *p == '\\' ? '/' : util_tolower(*p);
     return out;
-}
-
-bool file_name_absolute(const char* name) {
-    return name[0] == '/' || std::strchr(name, ':') != nullptr;
-}
-
-bool file_name_inside_dat(const char* where, const char* name, int32_t line) {
-    if (file_name_stays_inside(name)) return true;
-    log_refusal(FileOrigin{where, line}, "dat/", name);
-    return false;
 }
 
 } // namespace tv

@@ -56,9 +56,4 @@ std::string file_pack_name(const char* name);
 // the file itself (clips, sounds, GIF pictures, fonts).
 std::string file_dat_path(const DatName& name);
 
-// The older forms, until every reader takes the gate.
-std::string file_dat_path(const char* name);
-bool file_name_absolute(const char* name);
-bool file_name_inside_dat(const char* where, const char* name, int32_t line = 0);
-
 } // namespace tv

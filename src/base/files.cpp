@@ -199,43 +199,6 @@ bool file_host_exists(const char* path) {
     return ::stat(path, &st) == 0;
 }
 
-int32_t file_read_all(const char* name, uint8_t** out, uint8_t absolute) {
-    if (absolute) return file_host_read_all(name, out);
-    // A relative name never reaches past dat/, whoever formed it.
-    return file_read_all(file_dat_name(FileOrigin{"file_read_all"}, name), out);
-}
-
-int file_open(const char* name) {
-    if (file_name_absolute(name)) return open_file(name);
-    return file_open(file_dat_name(FileOrigin{"file_open"}, name));
-}
-
-int file_exists(const char* name) {
-    if (file_name_absolute(name)) {
-        int fd = open_file(name);
-        if (fd < 0) return 0;
-        ::close(fd);
-        return 1;
-    }
-    return file_exists(file_dat_name(FileOrigin{"file_exists"}, name));
-}
-
-int file_create(const char* name, uint8_t overwrite) {
-    return file_create(file_dat_name(FileOrigin{"file_create"}, name), overwrite);
-}
-
-std::string file_save(const char* name, uint8_t overwrite, const std::string& bytes, int mode) {
-    return file_save(file_dat_name(FileOrigin{"file_save"}, name), overwrite, bytes, mode);
-}
-
-void file_delete(const char* name) {
-    file_delete(file_dat_name(FileOrigin{"file_delete"}, name));
-}
-
-int file_chmod(const char* name, int mode) {
-    return file_chmod(file_dat_name(FileOrigin{"file_chmod"}, name), mode);
-}
-
 int32_t file_replace_ext(char* dest, size_t capacity, const char* name, const char* ending) {
     if (capacity == 0) return 0;
     std::string out(name);

@@ -67,18 +67,6 @@ int file_host_match_exists(const char* pattern);
 int32_t file_host_count_matches(const char* pattern);
 const char* file_host_match_name(const char* pattern, int32_t index);
 
-// The older forms, until every reader takes the gate.
-int32_t file_read_all(const char* name, uint8_t** out, uint8_t absolute);
-int file_open(const char* name);
-int file_exists(const char* name);
-int file_create(const char* name, uint8_t overwrite);
-std::string file_save(const char* name, uint8_t overwrite, const std::string& bytes, int mode);
-void file_delete(const char* name);
-int file_chmod(const char* name, int mode);
-int file_match_exists(const char* pattern, uint8_t dat);
-int32_t file_count_matches(const char* pattern, uint8_t absolute);
-const char* file_match_name(const char* pattern, int32_t index, uint8_t absolute);
-
 // Copies name into dest (capacity bytes) with the ending written over its last extension;
 // returns the dot's position, or 0 when the name has no dot after its first character.
 int32_t file_replace_ext(char* dest, size_t capacity, const char* name, const char* ending);

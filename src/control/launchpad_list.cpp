@@ -44,14 +44,26 @@ std::vector<std::string> words(const std::string& line) {
     return out;
 }
 
-// The whole file as text; false when it cannot be read.
-bool read_text(const std::string& path, uint8_t absolute, std::string* text) {
-    uint8_t* block = nullptr;
-    const int32_t length = file_read_all(path.c_str(), &block, absolute);
+// The block a whole read gave as text (freed); false when the read failed.
+bool take_text(uint8_t* block, int32_t length, std::string* text) {
     if (length < 0) return false;
     text->assign(reinterpret_cast<const char*>(block), static_cast<size_t>(length));
     std::free(block);
     return true;
+}
+
+// The whole file as text; false when it cannot be read.
+bool read_text(const DatName& name, std::string* text) {
+    uint8_t* block = nullptr;
+    const int32_t length = file_read_all(name, &block);
+    return take_text(block, length, text);
+}
+
+// The same for a path of the host.
+bool read_host_text(const std::string& path, std::string* text) {
+    uint8_t* block = nullptr;
+    const int32_t length = file_host_read_all(path.c_str(), &block);
+    return take_text(block, length, text);
 }
 
 bool is_records(int32_t section) {
@@ -82,7 +94,8 @@ bool source_entry(int32_t pad_row, int32_t column, const std::string& name) {
         log("launcher source: assigning %s on already taken target", path.c_str());
         return false;
     }
-    if (!file_name_inside_dat("launcher source", name.c_str()) || !read_text(path, 0, &pad.script)) {
+    const DatName file = file_dat_name(FileOrigin{"launcher source"}, SOURCES_FOLDER, name);
+    if (!file.ok() || !read_text(file, &pad.script)) {
         log("launcher source: error loading target %s", path.c_str());
         return false;
     }
@@ -95,8 +108,8 @@ bool source_entry(int32_t pad_row, int32_t column, const std::string& name) {
 bool sample_entry(int32_t pad_row, int32_t column, const std::string& name) {
     LaunchpadGrid& g = LP_GRID;
     if (g.sample_count >= LP_SAMPLE_MAX || pad_row >= LP_SIZE) return true; // no pad left: nothing stored
-    const bool inside = file_name_inside_dat("launcher samples", name.c_str());
-    if (!inside || media_open(g.sample_count + 4, file_dat_path(name.c_str()).c_str()) != 0) {
+    const DatName sample = file_dat_name(FileOrigin{"launcher samples"}, name);
+    if (!sample.ok() || media_open(g.sample_count + 4, file_dat_path(sample).c_str()) != 0) {
         log("launcher samples: error initializing sample %s", name.c_str());
         return false;
     }
@@ -115,7 +128,8 @@ void record_entry(ListPosition& at, int32_t pad_row, int32_t column, const std::
         log("launcher records: assigning %s on already taken target", path.c_str());
         return;
     }
-    if (!file_name_inside_dat("launcher records", name.c_str()) || !read_text(path, 0, &pad.script)) {
+    const DatName file = file_dat_name(FileOrigin{"launcher records"}, RECORDS_FOLDER, name);
+    if (!file.ok() || !read_text(file, &pad.script)) {
         log("launcher records: error loading target %s", path.c_str());
         return;
     }
@@ -177,15 +191,15 @@ void load_states() {
     if (!config_has("launchpad_load_states") || !config_has("state_dir")) return;
     const std::string folder = config_text("state_dir");
     const std::string pattern = folder + "/*.tvs";
-    const int32_t count = file_count_matches(pattern.c_str(), 1);
+    const int32_t count = file_host_count_matches(pattern.c_str());
     for (int32_t i = 0; i < count; ++i) {
-        const char* found = file_match_name(pattern.c_str(), i, 1);
+        const char* found = file_host_match_name(pattern.c_str(), i);
         if (!found) break;
         const std::string path = folder + "/" + found;
         int32_t mode, row, column;
         if (!first_empty_record(&mode, &row, &column)) return;
         LaunchpadPad& pad = LP_GRID.pads[mode][row][column];
-        if (!read_text(path, 1, &pad.script)) {
+        if (!read_host_text(path, &pad.script)) {
             log("launcher records: error loading target %s", path.c_str());
             continue;
         }
@@ -198,7 +212,7 @@ void load_states() {
 
 void launchpad_read_list() {
     std::string text;
-    if (!read_text(LIST_NAME, 0, &text)) {
+    if (!read_text(file_dat_name(FileOrigin{"launcher"}, LIST_NAME), &text)) {
         log("launcher list access error");
         return;
     }

@@ -60,9 +60,10 @@ void launchpad_input(uint32_t message, int32_t length, void*) {
 void load_map_file() {
     if (!config_has_value("midi_map")) return;
     const char* name = config_text("midi_map");
-    if (!file_name_inside_dat("midi_map", name)) return;
+    const DatName map = file_dat_name(FileOrigin{"midi_map"}, name);
+    if (!map.ok()) return;
     uint8_t* block = nullptr;
-    int32_t length = file_read_all(name, &block, 0);
+    int32_t length = file_read_all(map, &block);
     if (length < 0) {
         log("> midi_mapper < can't read the controller map %s", name);
         return;

@@ -19,9 +19,10 @@ void script_insert(int32_t time_ms, const char* name, uint8_t depth) {
     const char* file = name ? name : "";
     const uint8_t lines_depth = event_work_depth(depth);
     if (!event_work_allowed(lines_depth)) return;
-    if (!file_name_inside_dat("insert", file)) return;
+    const DatName script = file_dat_name(FileOrigin{"insert"}, file);
+    if (!script.ok()) return;
     uint8_t* block = nullptr;
-    int32_t size = file_read_all(file, &block, 0);
+    int32_t size = file_read_all(script, &block);
     if (size < 0) {
         log("script > can't insert %s", file);
         return;
@@ -39,16 +40,17 @@ void script_insert(int32_t time_ms, const char* name, uint8_t depth) {
 
 void script_insert_rand(int32_t time_ms, const char* folder, uint8_t depth) {
     const std::string dir = folder ? folder : "";
-    if (!file_name_inside_dat("insert_rand", dir.c_str())) return;
+    const DatName inside = file_dat_name(FileOrigin{"insert_rand"}, dir);
+    if (!inside.ok()) return;
     // An empty folder name stands for dat/ itself.
     const std::string prefix = dir.empty() ? std::string() : dir + "\\";
-    const std::string pattern = prefix + "*.tvs";
-    const int32_t count = file_count_matches(pattern.c_str(), 0);
+    const DatName pattern = file_dat_name(FileOrigin{"insert_rand"}, prefix + "*.tvs");
+    const int32_t count = file_count_matches(pattern);
     if (count <= 0) {
         log("WARNING (insert_rand) >> no *.tvs files here %s", dir.c_str());
         return;
     }
-    const char* name = file_match_name(pattern.c_str(), rand_next() % count, 0);
+    const char* name = file_match_name(pattern, rand_next() % count);
     if (name) script_insert(time_ms, (prefix + name).c_str(), depth);
 }
 

@@ -31,10 +31,10 @@ uint32_t* getter_none() {
 
 // Loads one map picture into the next free map; refuses pictures the transitions cannot read as one
 // byte per frame pixel.
-bool fader_map_load(const std::string& path, uint8_t key) {
+bool fader_map_load(const DatName& path, uint8_t key) {
     if (FADERS.map_count >= FADER_MAP_MAX) return false;
     FaderMap& m = FADERS.maps[FADERS.map_count];
-    if (file_load_picture(path.c_str(), &m.map) != 0) return false;
+    if (file_load_picture(path, &m.map) != 0) return false;
     if (m.map.kind != PIC_8 || m.map.width != FRAME_WIDTH || m.map.height != FRAME_HEIGHT) {
         log("ERROR (fader_init) >> %s is not an 8-bit %dx%d map", path.c_str(), FRAME_WIDTH, FRAME_HEIGHT);
         gfx_pic_free(&m.map);
@@ -49,10 +49,11 @@ bool fader_map_load(const std::string& path, uint8_t key) {
 
 void fader_maps_load() {
     const char* const list = "tarvelin\\fadermaps\\list.txt";
+    const FileOrigin own{"fader_init"};
     uint8_t* text = nullptr;
-    int32_t length = file_read_all(list, &text, 0);
+    int32_t length = file_read_all(file_dat_name(own, list), &text);
     if (length < 0) {
-        fader_map_load("tarvelin\\motionblur\\mask.tga", 'q');
+        fader_map_load(file_dat_name(own, "tarvelin\\motionblur\\mask.tga"), 'q');
         return;
     }
     TextReader reader;
@@ -63,9 +64,10 @@ void fader_maps_load() {
         if (line[0] == 0 || line[0] == '#' || line[0] == ';') continue;
         std::string key = field_nth(line, 0, ' ', 1);
         std::string name = field_nth(line, 1, ' ', 1);
-        if (key.empty() || name.empty() || !file_name_inside_dat(list, name.c_str(), reader.line)) continue;
-        std::string path = "tarvelin\\fadermaps\\" + name;
-        if (path.size() > MAP_PATH_MAX) {
+        if (key.empty() || name.empty()) continue;
+        const DatName path = file_dat_name(FileOrigin{list, reader.line}, "tarvelin\\fadermaps\\", name);
+        if (!path.ok()) continue;
+        if (path.str().size() > MAP_PATH_MAX) {
             log("ERROR (fader_init) >> map name too long: %s", name.c_str());
             continue;
         }

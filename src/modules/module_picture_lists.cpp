@@ -11,7 +11,7 @@
 
 namespace tv {
 
-bool module_list_lines(const char* path, int32_t capacity, std::vector<std::string>* lines) {
+bool module_list_lines(const DatName& path, int32_t capacity, std::vector<std::string>* lines) {
     lines->clear();
     return pic_list_lines(path, capacity, [lines](const char* line) {
         lines->emplace_back(line);

@@ -13,9 +13,9 @@ constexpr int32_t LIST_LINES = 1024;
 constexpr uint32_t TEXT_ROOM = 261; // texts of up to 260 characters
 } // namespace
 
-void pfx_read_list(const char* owner, const char* folder, const char* first, const char* second,
-                   int32_t names,
-                   const std::function<void(int32_t line, const char* a, const char* b)>& item) {
+void pfx_read_list(
+    const char* owner, const char* folder, const char* first, const char* second, int32_t names,
+    const std::function<void(int32_t line, const char* a, const char* b, const PfxListFiles& files)>& item) {
     ListReader list{};
     list.owner = owner;
     list.folder = folder;
@@ -30,10 +30,11 @@ void pfx_read_list(const char* owner, const char* folder, const char* first, con
     for (int32_t line = 1;; ++line) {
         a[0] = b[0] = 0;
         if (!config_file_next(&list, columns)) break;
-        if ((names > 0 && !file_name_inside_dat(list_name.c_str(), a, line)) ||
-            (names > 1 && !file_name_inside_dat(list_name.c_str(), b, line)))
-            continue;
-        item(line, a, b);
+        const FileOrigin at{list_name.c_str(), line};
+        PfxListFiles files;
+        if (names > 0 && !(files.first = file_dat_name(at, folder, a)).ok()) continue;
+        if (names > 1 && !(files.second = file_dat_name(at, folder, b)).ok()) continue;
+        item(line, a, b, files);
     }
     config_file_close(&list);
 }

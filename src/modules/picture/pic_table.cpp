@@ -4,7 +4,6 @@
 #include <string>
 
 #include "base/fields.h"
-#include "base/file_names.h"
 #include "base/files.h"
 #include "base/log.h"
 #include "gfx/picture_file.h"
@@ -20,9 +19,9 @@ void pic_table_free(PicTable* t) {
     t->count = 0;
 }
 
-bool pic_list_lines(const char* path, int32_t capacity, const std::function<bool(const char*)>& line) {
+bool pic_list_lines(const DatName& path, int32_t capacity, const std::function<bool(const char*)>& line) {
     uint8_t* block = nullptr;
-    int32_t size = file_read_all(path, &block, 0);
+    int32_t size = file_read_all(path, &block);
     if (size < 0) return false;
     std::string text(static_cast<size_t>(capacity > 1 ? capacity : 2), '\0');
     int32_t pos = 0;
@@ -39,12 +38,14 @@ void pic_table_load_list(PicTable* t, const PicListRules& rules) {
         ++number;
         if (t->count >= t->capacity || t->own_count >= PIC_TABLE_OWN_MAX) return false;
         if (name[0] == 0 || (rules.skip_comments && (name[0] == '#' || name[0] == ';'))) return true;
-        if (!file_name_inside_dat(rules.list_path, name, number)) return true;
         // The line is lower-cased already, so the registered name is the one parameter lines give.
-        const std::string path = std::string(rules.folder) + "\\" + name;
+        const DatName file =
+            file_dat_name(FileOrigin{rules.list_path, number}, std::string(rules.folder) + "\\", name);
+        if (!file.ok()) return true;
+        const std::string& path = file.str();
         Picture* p = &t->own[t->own_count];
         *p = Picture{};
-        if (file_load_picture(path.c_str(), p) != 0) {
+        if (file_load_picture(file, p) != 0) {
             log(rules.load_error, path.c_str());
             return true;
         }
@@ -58,7 +59,8 @@ void pic_table_load_list(PicTable* t, const PicListRules& rules) {
         picreg_add(p, path.c_str(), t->group);
         return true;
     };
-    if (!pic_list_lines(rules.list_path, 512, load) && rules.access_error)
+    if (!pic_list_lines(file_dat_name(FileOrigin{rules.folder}, rules.list_path), 512, load) &&
+        rules.access_error)
         log(rules.access_error, rules.list_path);
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "base/file_names.h"
 #include "gfx/picture.h"
 
 namespace tv {
@@ -39,7 +40,7 @@ struct PicListRules {
 void pic_table_free(PicTable* t);
 // Calls line(text) for each line of the file (trimmed, lower-cased, at most capacity - 1
 // characters) until it returns false; false when the file cannot be read.
-bool pic_list_lines(const char* path, int32_t capacity, const std::function<bool(const char*)>& line);
+bool pic_list_lines(const DatName& path, int32_t capacity, const std::function<bool(const char*)>& line);
 // Loads the list's pictures into the table, each registered under its lower-cased path and the
 // table's group, while the table and the own records have room.
 void pic_table_load_list(PicTable* t, const PicListRules& rules);

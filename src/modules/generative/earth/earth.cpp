@@ -39,12 +39,12 @@ std::string number_field(const char* line, int n) {
 
 void init() {
     EarthData& d = EARTH_DATA;
-    file_load_picture("earth\\elevation.tga", &d.elevation);
-    file_load_picture("earth\\surface.tga", &d.surface);
+    file_load_picture(file_dat_name(FileOrigin{"earth"}, "earth\\elevation.tga"), &d.elevation);
+    file_load_picture(file_dat_name(FileOrigin{"earth"}, "earth\\surface.tga"), &d.surface);
     if (d.elevation.kind != PIC_8) gfx_pic_free(&d.elevation);
     if (d.surface.kind != PIC_32) gfx_pic_free(&d.surface);
     uint8_t* data = nullptr;
-    const int32_t length = file_read_all("earth\\volcanos.txt", &data, 0);
+    const int32_t length = file_read_all(file_dat_name(FileOrigin{"earth"}, "earth\\volcanos.txt"), &data);
     earth_read_volcanoes(data ? reinterpret_cast<const char*>(data) : nullptr, length, &d);
     std::free(data);
     for (int32_t j = 0; j < EARTH_SAMPLES; ++j) {

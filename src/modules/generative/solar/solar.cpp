@@ -40,7 +40,8 @@ SolarPanel PANEL{};
 
 void init() {
     uint8_t* data = nullptr;
-    const int32_t length = file_read_all("solarsystem\\solarsystem.txt", &data, 0);
+    const int32_t length =
+        file_read_all(file_dat_name(FileOrigin{"solar"}, "solarsystem\\solarsystem.txt"), &data);
     solar_read_table(data ? reinterpret_cast<const char*>(data) : nullptr, length);
     std::free(data);
 }

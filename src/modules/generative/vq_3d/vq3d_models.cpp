@@ -36,9 +36,10 @@ void scene_named_empty(Scene3D* scene, const std::string& name) {
 
 // The file into the model's twelve scenes (three sets times four channels); read once, parsed for each.
 // A model whose copies would take the store past its memory budget is refused before any is made.
-void model_load(int32_t model, const std::string& path) {
+void model_load(int32_t model, const DatName& file) {
+    const std::string& path = file.str();
     uint8_t* data = nullptr;
-    const int32_t length = file_read_all(path.c_str(), &data, 0);
+    const int32_t length = file_read_all(file, &data);
     bool load = length >= 0 && data;
     const int64_t copies =
         load ? sys3d_scene_bytes(data, static_cast<size_t>(length)) * VQ3D_SETS * VQ3D_CHANNELS : 0;
@@ -79,10 +80,10 @@ void sequence_begin(int32_t model, const std::string& duration, const std::strin
     VQ3D_MODEL_SEQ[model] = VQ3D_SEQUENCE_LAST;
 }
 
-void line_read(const char* line) {
+void line_read(const char* line, const DatName& file) {
     const int32_t model = VQ3D_MODEL_COUNT;
-    const std::string file = field_first(line), word = field_second(line);
-    model_load(model, "3dview\\" + file);
+    const std::string word = field_second(line);
+    model_load(model, file);
     if (word.empty()) {
         VQ3D_MODEL_SEQ[model] = -1;
     } else if (word == "is" && VQ3D_SEQUENCE_LAST < VQ3D_SEQUENCES_MAX - 1) {
@@ -105,7 +106,7 @@ void line_read(const char* line) {
 void vq3d_models_read() {
     const char* const list = "3dview\\list.txt";
     uint8_t* data = nullptr;
-    int32_t length = file_read_all(list, &data, 0);
+    int32_t length = file_read_all(file_dat_name(FileOrigin{"vq-3d"}, list), &data);
     if (length < 0 || !data) {
         std::free(data);
         return;
@@ -116,8 +117,9 @@ void vq3d_models_read() {
     while (VQ3D_MODEL_COUNT < VQ3D_MODELS_MAX &&
            file_read_line_mem(text, &length, &pos, line, sizeof line, 0)) {
         ++number;
-        if (line[0] == ';' || !file_name_inside_dat(list, field_first(line).c_str(), number)) continue;
-        line_read(line);
+        if (line[0] == ';') continue;
+        const DatName file = file_dat_name(FileOrigin{list, number}, "3dview\\", field_first(line));
+        if (file.ok()) line_read(line, file);
     }
     std::free(data);
     log(". vq-3d: %d models, %d sequences", VQ3D_MODEL_COUNT, VQ3D_SEQUENCE_LAST + 1);

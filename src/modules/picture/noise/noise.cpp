@@ -59,18 +59,19 @@ Picture* listed_picture(Picture* loaded) {
 void init(ModuleCall* call) {
     release();
     const char* name = config_has("noise_list") ? config_text("noise_list") : "list.txt";
-    const std::string list = std::string("noise\\") + name;
+    const DatName list = file_dat_name(FileOrigin{"noise_list"}, "noise\\", name);
     std::vector<std::string> lines;
-    if (file_name_inside_dat("noise_list", name) && !module_list_lines(list.c_str(), 512, &lines))
-        log("noise error access %s", list.c_str());
+    if (list.ok() && !module_list_lines(list, 512, &lines)) log("noise error access %s", list.c_str());
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
         if (NOISE_PICTURES.size() >= NOISE_MAX_PICTURES) break;
         if (line.empty() || line[0] == '#' || line[0] == ';') continue;
-        if (!file_name_inside_dat(list.c_str(), line.c_str(), static_cast<int32_t>(i + 1))) continue;
-        const std::string path = "noise\\" + line;
+        const DatName file =
+            file_dat_name(FileOrigin{list.c_str(), static_cast<int32_t>(i + 1)}, "noise\\", line);
+        if (!file.ok()) continue;
+        const std::string& path = file.str();
         Picture loaded{};
-        if (file_load_picture(path.c_str(), &loaded) != 0) {
+        if (file_load_picture(file, &loaded) != 0) {
             log("noise error load %s", path.c_str());
             continue;
         }

@@ -51,14 +51,16 @@ void release() {
 void load_list() {
     std::vector<std::string> lines;
     const char* const list = "twister\\list.txt";
-    if (!module_list_lines(list, 512, &lines)) return;
+    if (!module_list_lines(file_dat_name(FileOrigin{"twister"}, list), 512, &lines)) return;
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
         if (TWISTER_PICTURES.size() >= TWISTER_MAX_PICTURES) break;
-        if (line.empty() || !file_name_inside_dat(list, line.c_str(), static_cast<int32_t>(i + 1))) continue;
-        const std::string path = "twister\\" + line;
+        if (line.empty()) continue;
+        const DatName file = file_dat_name(FileOrigin{list, static_cast<int32_t>(i + 1)}, "twister\\", line);
+        if (!file.ok()) continue;
+        const std::string& path = file.str();
         Picture loaded{};
-        if (file_load_picture(path.c_str(), &loaded) != 0) {
+        if (file_load_picture(file, &loaded) != 0) {
             log("twister > cannot load %s", path.c_str());
             continue;
         }
@@ -78,7 +80,8 @@ void init(ModuleCall* call) {
     release();
     load_list();
     Picture depth{};
-    const bool loaded = file_load_picture("twister\\d.tga", &depth) == 0;
+    const bool loaded =
+        file_load_picture(file_dat_name(FileOrigin{"twister"}, "twister\\d.tga"), &depth) == 0;
     const bool fits =
         loaded && depth.kind == PIC_8 && depth.width == TWISTER_MAP && depth.height == TWISTER_MAP;
     if (loaded && !fits) log("twister > twister\\d.tga is not an 8-bit picture of 1536 x 1536: depths of 0");
