@@ -27,6 +27,7 @@ int config_file_open(ListReader* reader) {
             reader->size = size;
             file_reader_init(&reader->reader, &reader->data, size);
             reader->text = TextReader{};
+            reader->name = path;
             reader->line_count = 0;
             return 1;
         }

@@ -7,6 +7,7 @@
 
 #include "base/file_names.h"
 #include "base/files.h"
+#include "base/line_reader.h"
 #include "base/log.h"
 #include "base/random.h"
 #include "base/show_time.h"
@@ -21,21 +22,19 @@ void script_insert(int32_t time_ms, const char* name, uint8_t depth) {
     if (!event_work_allowed(lines_depth)) return;
     const DatName script = file_dat_name(FileOrigin{"insert"}, file);
     if (!script.ok()) return;
-    uint8_t* block = nullptr;
-    int32_t size = file_read_all(script, &block);
-    if (size < 0) {
+    TextReader reader;
+    if (!text_reader_open(&reader, script, TEXT_LIST, 1)) {
         log("script > can't insert %s", file);
         return;
     }
     EventWork work(lines_depth, time_ms, 1);
     int32_t running = time_ms;
-    int32_t pos = 0;
     char line[SCRIPT_LINE_MAX + 1];
-    while (file_read_line_mem(reinterpret_cast<const char*>(block), &size, &pos, line, sizeof line, 1)) {
+    while (text_reader_line(&reader, line, sizeof line)) {
         if (!event_work_allowed(lines_depth)) break;
         if (!script_run_line(&running, line, 0, file)) break;
     }
-    std::free(block);
+    text_reader_close(&reader);
 }
 
 void script_insert_rand(int32_t time_ms, const char* folder, uint8_t depth) {

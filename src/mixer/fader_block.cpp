@@ -48,16 +48,14 @@ bool fader_map_load(const DatName& path, uint8_t key) {
 } // namespace
 
 void fader_maps_load() {
-    const char* const list = "tarvelin\\fadermaps\\list.txt";
     const FileOrigin own{"fader_init"};
-    uint8_t* text = nullptr;
-    int32_t length = file_read_all(file_dat_name(own, list), &text);
-    if (length < 0) {
+    const DatName list = file_dat_name(own, "tarvelin\\fadermaps\\list.txt");
+    TextReader reader;
+    if (!text_reader_open(&reader, list, TEXT_CHECKED, 0)) {
         fader_map_load(file_dat_name(own, "tarvelin\\motionblur\\mask.tga"), 'q');
         return;
     }
-    TextReader reader;
-    text_reader_init(&reader, reinterpret_cast<const char*>(text), length, "fader_init");
+    reader.what = "fader_init"; // the log's name; the names still come from the list
     char line[LIST_LINE_CAPACITY];
     while (FADERS.map_count < FADER_MAP_MAX && text_reader_line(&reader, line, LIST_LINE_CAPACITY)) {
         field_trim_lower(line);
@@ -65,7 +63,7 @@ void fader_maps_load() {
         std::string key = field_nth(line, 0, ' ', 1);
         std::string name = field_nth(line, 1, ' ', 1);
         if (key.empty() || name.empty()) continue;
-        const DatName path = file_dat_name(FileOrigin{list, reader.line}, "tarvelin\\fadermaps\\", name);
+        const DatName path = file_dat_name(text_reader_origin(&reader), "tarvelin\\fadermaps\\", name);
         if (!path.ok()) continue;
         if (path.str().size() > MAP_PATH_MAX) {
             log("ERROR (fader_init) >> map name too long: %s", name.c_str());
@@ -74,7 +72,7 @@ void fader_maps_load() {
         char k = key[0];
         fader_map_load(path, static_cast<uint8_t>(k >= 'a' && k <= 'z' ? k - 'a' + 'A' : k));
     }
-    std::free(text);
+    text_reader_close(&reader);
 }
 
 void fader_init() {

@@ -1,7 +1,5 @@
 #include "posteffects/pfx_lists.h"
 
-#include <string>
-
 #include "base/file_names.h"
 #include "base/list_reader.h"
 
@@ -26,15 +24,15 @@ void pfx_read_list(
                                  {LIST_TEXT, second, b, 0, 0, sizeof b},
                                  {LIST_END, nullptr, nullptr, 0, 0, 0}};
     if (!config_file_open(&list)) return;
-    const std::string list_name = std::string(folder) + list.default_name;
-    for (int32_t line = 1;; ++line) {
+    for (;;) {
         a[0] = b[0] = 0;
         if (!config_file_next(&list, columns)) break;
-        const FileOrigin at{list_name.c_str(), line};
+        // The names come from the list read, at the line just read.
+        const FileOrigin at = text_reader_origin(&list.text);
         PfxListFiles files;
         if (names > 0 && !(files.first = file_dat_name(at, folder, a)).ok()) continue;
         if (names > 1 && !(files.second = file_dat_name(at, folder, b)).ok()) continue;
-        item(line, a, b, files);
+        item(at.line, a, b, files);
     }
     config_file_close(&list);
 }

@@ -363,8 +363,9 @@ TEST(Files, ReplaceExtension) {
     }
 }
 
-// One table for the three line readers. Each case lists the lines (result, text) the handle and the
-// block readers give, and those the list reader gives (byte 15 ordinary, no trimming).
+// One table for the line readers. Each case lists the lines (result, text) the handle and the block
+// readers give (the text reader's list rule too), and those the list reader gives (byte 15 ordinary,
+// no trimming: the text reader's table rule).
 struct LineCase {
     std::string input;
     int32_t capacity;
@@ -418,15 +419,26 @@ TEST(Files, LineReadersOnOneTable) {
         std::memcpy(block, c.input.c_str(), c.input.size() + 1);
         LineReader reader;
         file_reader_init(&reader, &block, length);
+        TextReader list, table;
+        text_reader_init(&list, c.input.data(), length, "lines.txt", TEXT_LIST, c.trim);
+        text_reader_init(&table, c.input.data(), length, "lines.txt", TEXT_PLAIN);
         std::vector<char> dest(static_cast<size_t>(c.capacity));
+        int32_t delivered = 0;
         for (const auto& [result, text] : c.lines) {
             EXPECT_EQ(file_read_line(fd, dest.data(), c.capacity, c.trim), result) << c.input;
             EXPECT_EQ(std::string(dest.data()), text) << c.input;
             EXPECT_EQ(file_read_line_mem(block, &length, &pos, dest.data(), c.capacity, c.trim), result);
             EXPECT_EQ(std::string(dest.data()), text) << c.input;
+            EXPECT_EQ(text_reader_line(&list, dest.data(), c.capacity), result) << c.input;
+            EXPECT_EQ(std::string(dest.data()), text) << c.input;
+            // Each line delivered is counted, the pieces of a long one too.
+            delivered += result;
+            EXPECT_EQ(list.line, delivered) << c.input;
         }
         for (const auto& [result, text] : c.reader_lines) {
             EXPECT_EQ(file_reader_getc_line(&reader, dest.data(), c.capacity), result) << c.input;
+            EXPECT_EQ(std::string(dest.data()), text) << c.input;
+            EXPECT_EQ(text_reader_line(&table, dest.data(), c.capacity), result) << c.input;
             EXPECT_EQ(std::string(dest.data()), text) << c.input;
         }
         file_reader_close(&reader);
@@ -452,6 +464,32 @@ int64_t read_calls() {
 
 // The handle reader reads in blocks, not a system call per byte, and leaves the handle right after the
 // line it delivered, so what is read next starts there; a pipe, which cannot seek, gives the same lines.
+// A text reader that read its file through the file layer tells where each line came from, so that a
+// name on the line goes to the gate with it; a reader may keep another name for its own log lines.
+TEST(Files, TheTextReaderTellsWhereItsLinesCameFrom) {
+    TempFolder tmp;
+    write_file("dat/maps/list.txt", "a a.tga\r\n\nB ../b.tga\n");
+    const DatName name = test::dat("maps\\list.txt");
+    TextReader reader;
+    ASSERT_TRUE(text_reader_open(&reader, name, TEXT_LIST, 1));
+    reader.what = "fader_init";
+    char line[32];
+    std::vector<std::string> told;
+    while (text_reader_line(&reader, line, sizeof line)) {
+        const FileOrigin at = text_reader_origin(&reader);
+        told.push_back(std::string(at.where) + ":" + std::to_string(at.line) + ":" + line);
+    }
+    text_reader_close(&reader);
+    EXPECT_EQ(told, (std::vector<std::string>{"maps\\list.txt:1:a a.tga",
+                                              "maps\\list.txt:2:", "maps\\list.txt:3:b ../b.tga"}));
+    EXPECT_EQ(reader.block, nullptr);
+    // A file that cannot be read gives no reader, with the file layer's line.
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(text_reader_open(&reader, test::dat("maps\\missing.txt"), TEXT_LIST, 1));
+    EXPECT_TRUE(contains(testing::internal::GetCapturedStderr(), "FILEREAD ERROR: maps\\missing.txt"));
+    EXPECT_EQ(text_reader_line(&reader, line, sizeof line), 0);
+}
+
 TEST(Files, TheHandleReaderReadsInBlocksAndStopsAfterItsLine) {
     TempFolder tmp;
     const std::string long_line(4000, 'q');

@@ -88,11 +88,12 @@ void earth_read_volcanoes(const char* text, int32_t length, EarthData* d) {
     d->volcanoes.clear();
     std::memset(d->bands, 0, sizeof d->bands);
     if (text && length > 0) {
-        LineReader r{text, 0, length};
+        TextReader r;
+        text_reader_init(&r, text, length, "earth", TEXT_PLAIN);
         char line[LINE_ROOM];
         bool header = true;
         while (int32_t(d->volcanoes.size()) < EARTH_VOLCANOES_MAX &&
-               file_reader_getc_line(&r, line, sizeof line)) {
+               text_reader_line(&r, line, sizeof line)) {
             if (header) {
                 header = false;
                 continue;

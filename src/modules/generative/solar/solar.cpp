@@ -63,10 +63,11 @@ void panel(ModuleCall* call) {
 void solar_read_table(const char* text, int32_t length) {
     SOLAR_COUNT = 0;
     if (!text || length <= 0) return;
-    LineReader r{text, 0, length}; // read in place: the block stays the caller's
+    TextReader r; // read in place: the block stays the caller's
+    text_reader_init(&r, text, length, "solar", TEXT_PLAIN);
     char line[LINE_ROOM];
     bool header = true;
-    while (SOLAR_COUNT < SOLAR_BODIES_MAX && file_reader_getc_line(&r, line, sizeof line)) {
+    while (SOLAR_COUNT < SOLAR_BODIES_MAX && text_reader_line(&r, line, sizeof line)) {
         if (header) {
             header = false;
             continue;

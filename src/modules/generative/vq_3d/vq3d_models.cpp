@@ -12,6 +12,7 @@
 #include "base/fields.h"
 #include "base/file_names.h"
 #include "base/files.h"
+#include "base/line_reader.h"
 #include "base/log.h"
 #include "base/mem.h"
 #include "modules/generative/vq_3d/vq3d_parts.h"
@@ -104,24 +105,19 @@ void line_read(const char* line, const DatName& file) {
 } // namespace
 
 void vq3d_models_read() {
-    const char* const list = "3dview\\list.txt";
-    uint8_t* data = nullptr;
-    int32_t length = file_read_all(file_dat_name(FileOrigin{"vq-3d"}, list), &data);
-    if (length < 0 || !data) {
-        std::free(data);
+    const DatName list = file_dat_name(FileOrigin{"vq-3d"}, "3dview\\list.txt");
+    TextReader reader;
+    if (!text_reader_open(&reader, list, TEXT_LIST, 0) || !reader.block) {
+        text_reader_close(&reader);
         return;
     }
-    const char* text = reinterpret_cast<const char*>(data);
-    int32_t pos = 0, number = 0;
     char line[LIST_LINE_CAPACITY];
-    while (VQ3D_MODEL_COUNT < VQ3D_MODELS_MAX &&
-           file_read_line_mem(text, &length, &pos, line, sizeof line, 0)) {
-        ++number;
+    while (VQ3D_MODEL_COUNT < VQ3D_MODELS_MAX && text_reader_line(&reader, line, sizeof line)) {
         if (line[0] == ';') continue;
-        const DatName file = file_dat_name(FileOrigin{list, number}, "3dview\\", field_first(line));
+        const DatName file = file_dat_name(text_reader_origin(&reader), "3dview\\", field_first(line));
         if (file.ok()) line_read(line, file);
     }
-    std::free(data);
+    text_reader_close(&reader);
     log(". vq-3d: %d models, %d sequences", VQ3D_MODEL_COUNT, VQ3D_SEQUENCE_LAST + 1);
 }
 

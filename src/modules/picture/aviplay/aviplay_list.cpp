@@ -9,6 +9,7 @@
 #include "base/fields.h"
 #include "base/file_names.h"
 #include "base/files.h"
+#include "base/line_reader.h"
 #include "base/log.h"
 #include "gfx/picture_ops.h"
 #include "modules/picture/aviplay/aviplay_parts.h"
@@ -153,16 +154,11 @@ std::string thumb_name(const std::string& path) {
 
 bool read_list(const DatName& path) {
     if (!file_exists(path)) return false;
-    uint8_t* block = nullptr;
-    int32_t length = file_read_all(path, &block);
-    if (length < 0) return false;
-    const char* text = reinterpret_cast<const char*>(block);
-    int32_t pos = 0, line_number = 0;
+    TextReader reader;
+    if (!text_reader_open(&reader, path, TEXT_LIST, 1)) return false;
     char raw[LINE_CAPACITY];
     bool in_comment = false;
-    while (bank.clip_count < AVIPLAY_MAX_CLIPS &&
-           file_read_line_mem(text, &length, &pos, raw, LINE_CAPACITY, 1)) {
-        ++line_number;
+    while (bank.clip_count < AVIPLAY_MAX_CLIPS && text_reader_line(&reader, raw, LINE_CAPACITY)) {
         const std::string line = raw;
         list_hash = aviplay_hash_line(list_hash, line);
         if (in_comment) {
@@ -182,10 +178,10 @@ bool read_list(const DatName& path) {
             forced_bank = -1;
             free_bank_start = number < 0 ? 0 : number;
         } else {
-            aviplay_clip_line(line, FileOrigin{path.c_str(), line_number});
+            aviplay_clip_line(line, text_reader_origin(&reader));
         }
     }
-    std::free(block);
+    text_reader_close(&reader);
     return true;
 }
 

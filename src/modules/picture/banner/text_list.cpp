@@ -3,7 +3,6 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "base/fields.h"
 #include "base/file_names.h"
@@ -11,7 +10,7 @@
 #include "base/show_time.h"
 #include "gfx/picture_ops.h"
 #include "modules/module_lines.h"
-#include "modules/module_picture_lists.h"
+#include "modules/picture/pic_table.h"
 #include "platform/input_context.h"
 #include "platform/input_devices.h"
 
@@ -114,11 +113,11 @@ bool text_list_line(const std::string& line, const char* where, int32_t number, 
 
 bool text_list_read(const char* path,
                     void (*add)(const std::string& line, const char* where, int32_t number)) {
-    std::vector<std::string> lines;
-    if (!module_list_lines(file_dat_name(FileOrigin{"text list"}, path), TEXT_LINE_CHARS + 1, &lines))
-        return false;
-    for (size_t i = 0; i < lines.size(); ++i) add(lines[i], path, static_cast<int32_t>(i + 1));
-    return true;
+    return pic_list_lines(file_dat_name(FileOrigin{"text list"}, path), TEXT_LINE_CHARS + 1,
+                          [add](const char* line, const FileOrigin& at) {
+                              add(line, at.where, at.line);
+                              return true;
+                          });
 }
 
 bool text_entry_load(TextEntry* entry) {

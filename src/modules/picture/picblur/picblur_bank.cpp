@@ -11,6 +11,7 @@
 #include "base/fields.h"
 #include "base/file_names.h"
 #include "base/files.h"
+#include "base/line_reader.h"
 #include "base/log.h"
 #include "base/mem.h"
 #include "base/numeric.h"
@@ -175,18 +176,15 @@ void picblur_read_list(std::string_view prefix, uint8_t group, uint8_t on_use, i
     // The folder of this list's pictures: the configured one, and a bank line's sub-folder.
     const std::string folder =
         has_dir ? "pictures\\" + dir + "\\" + std::string(prefix) : "pictures\\" + std::string(prefix);
-    const std::string list = folder + "list.txt";
-    uint8_t* block = nullptr;
-    int32_t size = file_read_all(kept_name(list), &block);
-    if (size < 0) {
+    const DatName list = kept_name(folder + "list.txt");
+    TextReader reader;
+    if (!text_reader_open(&reader, list, TEXT_LIST, 1)) {
         log("picblur access error: %s", list.c_str());
         return;
     }
-    int32_t pos = 0, number = 0;
     char line[256];
-    while (entry_count < PICBLUR_MAX_ENTRIES &&
-           file_read_line_mem(reinterpret_cast<const char*>(block), &size, &pos, line, sizeof line, 1)) {
-        ++number;
+    while (entry_count < PICBLUR_MAX_ENTRIES && text_reader_line(&reader, line, sizeof line)) {
+        const FileOrigin at = text_reader_origin(&reader);
         if (line[0] == 0 || line[0] == '#' || line[0] == ';') continue;
         if (field_nth(line, 0, ',', 1) == "bank") {
             // bank,<group>,<subfolder>[,noload]: the sub-list, relative to the configured folder.
@@ -195,7 +193,7 @@ void picblur_read_list(std::string_view prefix, uint8_t group, uint8_t on_use, i
                 continue;
             }
             const std::string sub = field_nth(line, 2, ',', 1);
-            if (!file_dat_name(FileOrigin{list.c_str(), number}, sub).ok()) continue;
+            if (!file_dat_name(at, sub).ok()) continue;
             const uint8_t sub_group = static_cast<uint8_t>(util_atoi(field_nth(line, 1, ',', 1)));
             const uint8_t noload = field_nth(line, 3, ',', 1) == "noload" ? 1 : 0;
             picblur_read_list(sub + "\\", sub_group, noload, depth + 1);
@@ -206,8 +204,7 @@ void picblur_read_list(std::string_view prefix, uint8_t group, uint8_t on_use, i
         // What the line turns into a path: its picture, or the folder a browse entry steps through.
         const std::string name = browsing ? field_nth(line, 2, ' ', 1) : word;
         // A browse folder lies in the configured folder whatever list names it.
-        const DatName file = file_dat_name(FileOrigin{list.c_str(), number},
-                                           browsing ? "pictures\\" + dir + "\\" : folder, name);
+        const DatName file = file_dat_name(at, browsing ? "pictures\\" + dir + "\\" : folder, name);
         if (!file.ok()) continue;
         PicblurEntry& e = entries[entry_count];
         e = PicblurEntry{};
@@ -225,7 +222,7 @@ void picblur_read_list(std::string_view prefix, uint8_t group, uint8_t on_use, i
         copy_text(e.name, sizeof e.name, word, "name");
         if (picblur_load_entry(e.path, entry_count, on_use)) ++entry_count;
     }
-    std::free(block);
+    text_reader_close(&reader);
 }
 
 void picblur_load_line(std::string_view value) {

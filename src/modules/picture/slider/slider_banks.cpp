@@ -68,12 +68,12 @@ DatName kept_name(const char* name) {
     return file_dat_name(FileOrigin{"slider"}, name);
 }
 
-void read_bank_line(const char* line, int32_t number) {
+void read_bank_line(const char* line, const FileOrigin& at) {
     if (line[0] == '#' || line[0] == ';') return;
     const std::vector<std::string> w = words(line);
     if (w.size() < 4) return;
     const int32_t b = bank_of_key(w[0][0]);
-    if (b < 0 || !usable_name(FileOrigin{BANK_LIST, number}, "slider\\", w[1], SLIDER_TEXT).ok()) return;
+    if (b < 0 || !usable_name(at, "slider\\", w[1], SLIDER_TEXT).ok()) return;
     // A later line for the same key replaces the bank.
     SliderBank& bank = banks[b];
     bank = SliderBank{};
@@ -88,28 +88,27 @@ void read_bank_line(const char* line, int32_t number) {
 void read_folder(int32_t b) {
     SliderBank& bank = banks[b];
     const std::string folder = std::string("slider\\") + bank.folder + "\\";
-    const std::string list = folder + "list.txt";
     bank.first = picture_count;
-    int32_t number = 0;
-    pic_list_lines(kept_name(list.c_str()), 129, [&](const char* name) {
-        ++number;
-        if (name[0] == 0 || picture_count >= SLIDER_MAX_PICTURES) return false; // an empty line ends the list
-        if (name[0] == '#' || name[0] == ';') return true;
-        const DatName file = usable_name(FileOrigin{list.c_str(), number}, folder, name, SLIDER_TEXT);
-        const std::string& path = file.str();
-        if (!file.ok() || path.size() > SLIDER_TEXT) return true;
-        if (!file_exists(file)) {
-            log("!slider! file %s doesn't exist!", path.c_str());
-            return true;
-        }
-        SliderPicture& p = pictures[picture_count];
-        p.bank = static_cast<uint8_t>(b);
-        std::memcpy(p.path, path.c_str(), path.size() + 1);
-        for (int32_t& o : p.order) o = picture_count;
-        ++picture_count;
-        ++bank.count;
-        return true;
-    });
+    pic_list_lines(kept_name((folder + "list.txt").c_str()), 129,
+                   [&](const char* name, const FileOrigin& at) {
+                       if (name[0] == 0 || picture_count >= SLIDER_MAX_PICTURES)
+                           return false; // an empty line ends the list
+                       if (name[0] == '#' || name[0] == ';') return true;
+                       const DatName file = usable_name(at, folder, name, SLIDER_TEXT);
+                       const std::string& path = file.str();
+                       if (!file.ok() || path.size() > SLIDER_TEXT) return true;
+                       if (!file_exists(file)) {
+                           log("!slider! file %s doesn't exist!", path.c_str());
+                           return true;
+                       }
+                       SliderPicture& p = pictures[picture_count];
+                       p.bank = static_cast<uint8_t>(b);
+                       std::memcpy(p.path, path.c_str(), path.size() + 1);
+                       for (int32_t& o : p.order) o = picture_count;
+                       ++picture_count;
+                       ++bank.count;
+                       return true;
+                   });
     bank.has_pictures = bank.count > 0;
     if (!bank.has_pictures) return;
     const char* first = pictures[bank.first].path;
@@ -154,9 +153,8 @@ void slider_free_banks() {
 
 void slider_read_banks() {
     slider_free_banks();
-    int32_t number = 0;
-    pic_list_lines(kept_name(BANK_LIST), 129, [&number](const char* line) {
-        read_bank_line(line, ++number);
+    pic_list_lines(kept_name(BANK_LIST), 129, [](const char* line, const FileOrigin& at) {
+        read_bank_line(line, at);
         return true;
     });
     for (int32_t b = 0; b < SLIDER_BANKS; ++b)
