@@ -12,18 +12,22 @@ namespace tv {
 int config_file_open(ListReader* reader) {
     std::string folder(reader->folder ? reader->folder : "");
     if (folder.empty() || folder.back() != '\\') folder += '\\';
-    // A configured name that leaves dat/ is refused, and the default name read in its place.
-    bool configured = reader->config_key && config_has_value(reader->config_key) &&
-                      file_name_inside_dat(reader->config_key, config_text(reader->config_key));
+    // A configured name that leaves dat/ is refused by the gate, and the default name read in its place.
+    DatName named;
+    if (reader->config_key && config_has_value(reader->config_key))
+        named = file_dat_name(FileOrigin{reader->config_key}, folder, config_text(reader->config_key));
+    bool configured = named.ok();
     for (;;) {
-        std::string path = folder + (configured ? config_text(reader->config_key) : reader->default_name);
+        const DatName path =
+            configured ? named : file_dat_name(FileOrigin{reader->owner}, folder, reader->default_name);
         uint8_t* block = nullptr;
-        int32_t size = file_read_all(path.c_str(), &block, 0);
+        int32_t size = file_read_all(path, &block);
         if (size >= 0) {
             reader->data = reinterpret_cast<char*>(block);
             reader->size = size;
             file_reader_init(&reader->reader, &reader->data, size);
             reader->text = TextReader{};
+            reader->name = path;
             reader->line_count = 0;
             return 1;
         }

@@ -62,16 +62,16 @@ bool fft_track_parse(const uint8_t* data, int32_t length) {
     return true;
 }
 
-void fft_track_load(const char* name) {
+void fft_track_load(const DatName& name) {
     uint8_t* data = nullptr;
-    int32_t length = file_read_all(name, &data, 0);
+    int32_t length = file_read_all(name, &data);
     if (length < 0 || !data) {
-        logf("error loading fft_data: %s", name);
+        logf("error loading fft_data: %s", name.c_str());
         fft_track_empty();
         return;
     }
     if (!fft_track_parse(data, length))
-        log("error loading fft_data: %s: its frame count does not fit the file", name);
+        log("error loading fft_data: %s: its frame count does not fit the file", name.c_str());
     std::free(data);
 }
 

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "base/file_names.h"
+
 namespace tv {
 
 constexpr int FFT_BINS = 256;
@@ -16,7 +18,7 @@ extern float* FFT_FRAMES;       // max(FFT_FRAME_COUNT, 2) x 256 values
 extern int32_t FFT_FRAME_INDEX;
 
 // Reads the track from the pack or dat/; a missing or damaged file leaves an empty track.
-void fft_track_load(const char* name);
+void fft_track_load(const DatName& name);
 // Parses a whole track file; false when its count does not fit its length.
 bool fft_track_parse(const uint8_t* data, int32_t length);
 void fft_track_free();

@@ -1,17 +1,18 @@
-// Line readers over a file handle and over a memory block.
+// Line readers over a file handle and over a memory block: one rule for both.
 #include <cerrno>
 #include <cstdint>
 #include <unistd.h>
 
 #include "base/fields.h"
 #include "base/files.h"
+#include "base/line_reader.h"
 
 namespace tv {
 
 namespace {
 
 // next() gives the next byte 0..255, or -1 at the end of the data.
-template <class Next> int read_line(Next next, char* dest, int32_t capacity, uint8_t trim) {
+template <class Next> int read_line(Next next, char* dest, int32_t capacity, bool byte15, uint8_t trim) {
     if (capacity < 2) {
         if (capacity == 1) dest[0] = 0;
         return 0; // no room for a single character
@@ -24,7 +25,7 @@ template <class Next> int read_line(Next next, char* dest, int32_t capacity, uin
             break;
         }
         int c = next();
-        if (c < 0 || c == 15) {
+        if (c < 0 || (byte15 && c == 15)) {
             result = stored > 0 ? 1 : 0;
             break;
         }
@@ -52,7 +53,7 @@ int file_read_line(int handle, char* dest, int32_t capacity, uint8_t trim) {
             uint8_t b;
             return ::read(handle, &b, 1) == 1 ? int{b} : -1;
         };
-        return read_line(next, dest, capacity, trim);
+        return read_line(next, dest, capacity, true, trim);
     }
     uint8_t block[512];
     ssize_t have = 0, used = 0;
@@ -70,18 +71,23 @@ int file_read_line(int handle, char* dest, int32_t capacity, uint8_t trim) {
         }
         return int{block[used++]};
     };
-    int result = read_line(next, dest, capacity, trim);
+    int result = read_line(next, dest, capacity, true, trim);
     ::lseek(handle, at + used, SEEK_SET);
     return result;
 }
 
+int file_block_line(const char* data, int32_t size, int32_t* pos, char* dest, int32_t capacity, bool byte15,
+                    uint8_t trim) {
+    auto next = [data, size, pos]() {
+        if (!data || *pos < 0 || *pos >= size) return -1;
+        return int{static_cast<uint8_t>(data[(*pos)++])};
+    };
+    return read_line(next, dest, capacity, byte15, trim);
+}
+
 int file_read_line_mem(const char* block, int32_t* length, int32_t* pos, char* dest, int32_t capacity,
                        uint8_t trim) {
-    auto next = [block, length, pos]() {
-        if (!block || *pos < 0 || *pos >= *length) return -1;
-        return int{static_cast<uint8_t>(block[(*pos)++])};
-    };
-    return read_line(next, dest, capacity, trim);
+    return file_block_line(block, *length, pos, dest, capacity, true, trim);
 }
 
 } // namespace tv

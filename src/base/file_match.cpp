@@ -21,11 +21,9 @@ struct Search {
     std::vector<std::string> names;
 };
 
-// Under dat/ the pattern is lower-cased and '\' becomes '/'; an absolute pattern is used as it is.
-Search search(const char* pattern, bool absolute) {
+// The names in the path's folder that match its last component ("*.*" also the names without a dot).
+Search search(const std::string& path) {
     Search s;
-    if (!absolute && !file_name_inside_dat("file search", pattern)) return s;
-    std::string path = absolute ? std::string(pattern) : file_dat_path(pattern);
     size_t sep = path.find_last_of('/');
     s.folder = sep == std::string::npos ? std::string(".") : path.substr(0, sep + 1);
     std::string mask = sep == std::string::npos ? path : path.substr(sep + 1);
@@ -41,18 +39,13 @@ Search search(const char* pattern, bool absolute) {
     return s;
 }
 
-} // namespace
-
-int file_match_exists(const char* pattern, uint8_t dat) {
-    return search(pattern, !dat).names.empty() ? 0 : 1;
+// Under dat/ the pattern is lower-cased and '\' becomes '/'; a refused name finds nothing.
+Search search(const DatName& pattern) {
+    return pattern.ok() ? search(file_dat_path(pattern)) : Search{};
 }
 
-int32_t file_count_matches(const char* pattern, uint8_t absolute) {
-    return static_cast<int32_t>(search(pattern, absolute).names.size());
-}
-
-const char* file_match_name(const char* pattern, int32_t index, uint8_t absolute) {
-    Search s = search(pattern, absolute);
+// The index-th name of the search in the shared record, or null.
+const char* match_name(const Search& s, int32_t index) {
     if (index < 0 || static_cast<size_t>(index) >= s.names.size()) return nullptr;
     const std::string& name = s.names[static_cast<size_t>(index)];
     FIND_RECORD = FindRecord{};
@@ -66,6 +59,32 @@ const char* file_match_name(const char* pattern, int32_t index, uint8_t absolute
     std::memcpy(FIND_RECORD.name, name.data(), n);
     FIND_RECORD.name[n] = 0;
     return FIND_RECORD.name;
+}
+
+} // namespace
+
+int file_match_exists(const DatName& pattern) {
+    return search(pattern).names.empty() ? 0 : 1;
+}
+
+int32_t file_count_matches(const DatName& pattern) {
+    return static_cast<int32_t>(search(pattern).names.size());
+}
+
+const char* file_match_name(const DatName& pattern, int32_t index) {
+    return match_name(search(pattern), index);
+}
+
+int file_host_match_exists(const char* pattern) {
+    return search(std::string(pattern)).names.empty() ? 0 : 1;
+}
+
+int32_t file_host_count_matches(const char* pattern) {
+    return static_cast<int32_t>(search(std::string(pattern)).names.size());
+}
+
+const char* file_host_match_name(const char* pattern, int32_t index) {
+    return match_name(search(std::string(pattern)), index);
 }
 
 } // namespace tv

@@ -1,12 +1,61 @@
 #include "base/file_names.h"
 
-#include <cstring>
-
 #include "base/fields.h"
 #include "base/files.h"
 #include "base/log.h"
 
 namespace tv {
+
+namespace {
+
+bool stays_inside(std::string_view name) {
+    if (!name.empty() && (name[0] == '/' || name[0] == '\\')) return false;
+    if (name.find(':') != std::string_view::npos) return false;
+    // No component between separators may be "..".
+    for (size_t at = 0; at <= name.size();) {
+        size_t end = name.find_first_of("/\\", at);
+        if (end == std::string_view::npos) end = name.size();
+        if (name.substr(at, end - at) == "..") return false;
+        at = end + 1;
+    }
+    return true;
+}
+
+// The one wording of a refusal, for every name and every folder it would leave.
+void log_refusal(const FileOrigin& from, const char* folder, std::string_view name) {
+    const std::string text(name);
+    const char* where = from.where ? from.where : "file";
+    if (from.line > 0)
+        log("> files < %s line %d refused, the name leaves %s: %s", where, static_cast<int>(from.line),
+            folder, text.c_str());
+    else
+        log("> files < %s refused, the name leaves %s: %s", where, folder, text.c_str());
+}
+
+} // namespace
+
+DatName file_dat_name(const FileOrigin& from, std::string_view folder, std::string_view given) {
+    DatName out;
+    std::string whole(folder);
+    whole += given;
+    if (!stays_inside(given) || !stays_inside(whole)) {
+        log_refusal(from, "dat/", stays_inside(given) ? std::string_view(whole) : given);
+        return out;
+    }
+    out.name_ = std::move(whole);
+    out.ok_ = true;
+    return out;
+}
+
+bool file_show_folder_name(const FileOrigin& from, const char* name) {
+    if (stays_inside(name)) return true;
+    log_refusal(from, "the show's folder", name);
+    return false;
+}
+
+bool file_name_stays_inside(const char* name) {
+    return stays_inside(name);
+}
 
 std::string file_pack_name(const char* name) {
     std::string out(name);
@@ -14,35 +63,10 @@ std::string file_pack_name(const char* name) {
     return out;
 }
 
-std::string file_dat_path(const char* name) {
+std::string file_dat_path(const DatName& name) {
     std::string out(DAT_DIR);
-    for (const char* p = name; *p; ++p) out += *p == '\\' ? '/' : util_tolower(*p);
+    for (const char* p = name.c_str(); *p; ++p) out += *p == '\\' ? '/' : util_tolower(*p);
     return out;
-}
-
-bool file_name_absolute(const char* name) {
-    return name[0] == '/' || std::strchr(name, ':') != nullptr;
-}
-
-bool file_name_stays_inside(const char* name) {
-    if (file_name_absolute(name) || name[0] == '\\') return false;
-    // No component between separators may be "..".
-    for (const char* p = name; *p;) {
-        size_t len = std::strcspn(p, "/\\");
-        if (len == 2 && p[0] == '.' && p[1] == '.') return false;
-        p += len;
-        if (*p) ++p;
-    }
-    return true;
-}
-
-bool file_name_inside_dat(const char* where, const char* name, int32_t line) {
-    if (file_name_stays_inside(name)) return true;
-    if (line > 0)
-        log("> files < %s line %d refused, the name leaves dat/: %s", where, static_cast<int>(line), name);
-    else
-        log("> files < %s refused, the name leaves dat/: %s", where, name);
-    return false;
 }
 
 } // namespace tv

@@ -1,24 +1,59 @@
-// Names of the file layer: the pack's spelling, the loose path under dat/, and the one check on names
-// that outside data (lists, configuration values, scripts, parameter lines) turns into paths.
+// Names of the file layer. Every name that comes from outside (a list's line, a script's argument, a
+// configuration value, a parameter line) passes one gate, file_dat_name, before the file layer takes
+// it: a name that would leave dat/ is refused there, with one log line that says where it came from.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tv {
 
+// Where a name came from: a list or a script and its line (from 1), or a command, a parameter or a
+// configuration key (line 0).
+struct FileOrigin {
+    const char* where;
+    int32_t line = 0;
+};
+
+// A name of the show's files, relative to dat/ and the pack, as the gate let it through. Only
+// file_dat_name makes one, and the file layer's functions for the show's files take nothing else, so
+// no name from outside reaches a file without passing the gate.
+class DatName {
+  public:
+    DatName() = default; // no name: what a refusal gives
+    bool ok() const { return ok_; }
+    const char* c_str() const { return name_.c_str(); }
+    const std::string& str() const { return name_; }
+
+  private:
+    friend DatName file_dat_name(const FileOrigin& from, std::string_view folder, std::string_view given);
+    std::string name_;
+    bool ok_ = false;
+};
+
+// The gate: the folder (the program's own: a constant, or a name that passed the gate, with its
+// separator) followed by the name given from outside. Refused when the given name or the whole is
+// absolute or has a ".." component (file_name_stays_inside), with the log line
+// "> files < <where> [line <n>] refused, the name leaves dat/: <given>". The check is lexical: links
+// inside dat/ are followed, as whoever filled the folder put them there.
+DatName file_dat_name(const FileOrigin& from, std::string_view folder, std::string_view given);
+inline DatName file_dat_name(const FileOrigin& from, std::string_view given) {
+    return file_dat_name(from, std::string_view(), given);
+}
+// The same gate for a name in the show's folder itself, beside dat/ (a script's music): true when it
+// stays there, else false with the log line "... refused, the name leaves the show's folder: <name>".
+bool file_show_folder_name(const FileOrigin& from, const char* name);
+
+// True when the relative name stays below its folder: no leading '/' or '\', no ':' (a drive or a
+// scheme), no ".." component. The gate's rule; outside the file layer only tvpack uses it, for the
+// names of a pack it unpacks.
+bool file_name_stays_inside(const char* name);
+
 // Lower-cased, with '/' turned into '\': the spelling of the pack's directory.
 std::string file_pack_name(const char* name);
-// DAT_DIR + the lower-cased name with '\' turned into '/'.
-std::string file_dat_path(const char* name);
-// A name used as a path unchanged: it holds ':' or begins with '/'.
-bool file_name_absolute(const char* name);
-// True when the relative name stays below its folder: not absolute, no ".." component.
-bool file_name_stays_inside(const char* name);
-// True when the name stays inside dat/ (or the pack): not absolute, no ".." component. Otherwise logs
-// the refusal with where the name came from (a list's name and, when line > 0, its line; a command or
-// a configuration key) and returns false. The check is lexical: links inside dat/ are followed, as
-// whoever filled the folder put them there.
-bool file_name_inside_dat(const char* where, const char* name, int32_t line = 0);
+// DAT_DIR + the lower-cased name with '\' turned into '/': the loose file, for a library that opens
+// the file itself (clips, sounds, GIF pictures, fonts).
+std::string file_dat_path(const DatName& name);
 
 } // namespace tv

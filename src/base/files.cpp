@@ -1,5 +1,6 @@
 #include "base/files.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -78,38 +79,8 @@ int open_pack_entry(uint32_t offset, int32_t size) {
     return -1;
 }
 
-// The name as a read handle: unchanged when absolute, else the pack entry, else the file under dat/.
-// Without bounded the pack entry's handle is the pack file itself (enough to test for existence).
-int open_resolved(const char* name, bool bounded) {
-    if (file_name_absolute(name)) return open_file(name);
-    if (!file_name_inside_dat(bounded ? "file_open" : "file_exists", name)) return -1;
-    RESOURCE_ERROR = 0;
-    std::string key = file_pack_name(name);
-    if (uint32_t offset = pack_entry_offset(key.c_str())) {
-        if (bounded) return open_pack_entry(offset, pack_entry_size(key.c_str()));
-        int fd = ::open(PACK_PATH, O_RDONLY | O_CLOEXEC);
-        if (fd < 0) RESOURCE_ERROR = 1;
-        return fd;
-    }
-    return open_file(file_dat_path(name).c_str());
-}
-
-} // namespace
-
-int32_t file_read_all(const char* name, uint8_t** out, uint8_t absolute) {
-    RESOURCE_ERROR = 0;
-    *out = nullptr;
-    // A relative name never reaches past dat/, whoever formed it.
-    if (!absolute && !file_name_inside_dat("file_read_all", name)) return -1;
-    int32_t len;
-    std::string key = file_pack_name(name);
-    uint32_t offset = absolute ? 0 : pack_entry_offset(key.c_str());
-    if (absolute)
-        len = read_loose(name, out);
-    else if (offset)
-        len = pack_read_entry(PACK_PATH, offset, pack_entry_size(key.c_str()), out);
-    else
-        len = read_loose(file_dat_path(name).c_str(), out);
+// A failed whole read says so with the name the caller gave; a good one is counted.
+int32_t finish_read(const char* name, int32_t len, uint8_t** out) {
     if (len < 0) {
         logf("FILEREAD ERROR: %s", name);
         RESOURCE_ERROR = 0;
@@ -120,24 +91,11 @@ int32_t file_read_all(const char* name, uint8_t** out, uint8_t absolute) {
     return len;
 }
 
-int file_open(const char* name) {
-    return open_resolved(name, true);
-}
-
-int file_exists(const char* name) {
-    int fd = open_resolved(name, false);
-    if (fd < 0) return 0;
-    ::close(fd);
-    return 1;
-}
-
-namespace {
-
-// The name, or while it exists its first free numbered variant: stem.ext becomes stem001.ext,
-// stem002.ext, ...; a name without an extension gets the number at its end. Empty when none is free.
-std::string free_name(const char* name) {
-    std::string chosen(name);
-    if (!file_exists(name)) return chosen;
+// The name's first free numbered variant while it exists: stem.ext becomes stem001.ext, stem002.ext,
+// ...; a name without an extension gets the number at its end. Refused when none is free.
+DatName free_name(const DatName& name) {
+    if (!file_exists(name)) return name;
+    const std::string& chosen = name.str();
     size_t dot = chosen.find_last_of('.');
     size_t sep = chosen.find_last_of("/\\");
     if (dot != std::string::npos && sep != std::string::npos && dot < sep) dot = std::string::npos;
@@ -146,46 +104,99 @@ std::string free_name(const char* name) {
     for (int n = 1; n < FILE_NUMBER_LIMIT; ++n) {
         char number[16];
         std::snprintf(number, sizeof number, "%03d", n);
-        chosen = stem + number + ext;
-        if (!file_exists(chosen.c_str())) return chosen;
+        // A number between a name's stem and its ending keeps it inside: the gate never refuses it.
+        DatName numbered = file_dat_name(FileOrigin{"file_create"}, stem + number + ext);
+        if (!file_exists(numbered)) return numbered;
     }
-    return std::string();
+    return DatName();
 }
 
-} // namespace
-
-int file_create(const char* name, uint8_t overwrite) {
-    if (!file_name_inside_dat("file_create", name)) return -1;
-    std::string chosen(name);
-    if (overwrite) {
-        std::string path = file_dat_path(name);
-        ::chmod(path.c_str(), 0600);
-        ::unlink(path.c_str());
-    } else {
-        chosen = free_name(name);
-        if (chosen.empty()) return -1;
-    }
-    return ::open(file_dat_path(chosen.c_str()).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-}
-
-std::string file_save(const char* name, uint8_t overwrite, const std::string& bytes, int mode) {
-    if (!file_name_inside_dat("file_save", name)) return std::string();
-    const std::string chosen = overwrite ? std::string(name) : free_name(name);
-    if (chosen.empty() || !file_write_atomic(file_dat_path(chosen.c_str()), bytes, mode))
-        return std::string();
-    return chosen;
-}
-
-void file_delete(const char* name) {
-    if (!file_name_inside_dat("file_delete", name)) return;
-    std::string path = file_dat_path(name);
+// Removes a file under dat/ that may be read-only.
+void remove_loose(const std::string& path) {
     ::chmod(path.c_str(), 0600);
     ::unlink(path.c_str());
 }
 
-int file_chmod(const char* name, int mode) {
-    if (!file_name_inside_dat("file_chmod", name)) return -1;
+} // namespace
+
+FileSpot file_spot(const DatName& name) {
+    if (!name.ok()) return FileSpot{std::string(), 0, 0};
+    const std::string key = file_pack_name(name.c_str());
+    if (const uint32_t offset = pack_entry_offset(key.c_str()))
+        return FileSpot{PACK_PATH, offset, pack_entry_size(key.c_str())};
+    return FileSpot{file_dat_path(name), 0, 0};
+}
+
+int32_t file_read_all(const DatName& name, uint8_t** out) {
+    RESOURCE_ERROR = 0;
+    *out = nullptr;
+    if (!name.ok()) return -1;
+    const FileSpot spot = file_spot(name);
+    const int32_t len = spot.offset ? pack_read_entry(spot.path.c_str(), spot.offset, spot.size, out)
+                                    : read_loose(spot.path.c_str(), out);
+    return finish_read(name.c_str(), len, out);
+}
+
+int file_open(const DatName& name) {
+    if (!name.ok()) return -1;
+    RESOURCE_ERROR = 0;
+    const FileSpot spot = file_spot(name);
+    return spot.offset ? open_pack_entry(spot.offset, spot.size) : open_file(spot.path.c_str());
+}
+
+int file_exists(const DatName& name) {
+    if (!name.ok()) return 0;
+    RESOURCE_ERROR = 0;
+    const FileSpot spot = file_spot(name);
+    // A pack entry needs only the pack file to open.
+    const int fd =
+        spot.offset ? ::open(spot.path.c_str(), O_RDONLY | O_CLOEXEC) : open_file(spot.path.c_str());
+    if (spot.offset && fd < 0) RESOURCE_ERROR = 1;
+    if (fd < 0) return 0;
+    ::close(fd);
+    return 1;
+}
+
+int file_create(const DatName& name, uint8_t overwrite) {
+    if (!name.ok()) return -1;
+    const DatName chosen = overwrite ? name : free_name(name);
+    if (!chosen.ok()) return -1;
+    if (overwrite) remove_loose(file_dat_path(chosen));
+    return ::open(file_dat_path(chosen).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+}
+
+std::string file_save(const DatName& name, uint8_t overwrite, const std::string& bytes, int mode) {
+    if (!name.ok()) return std::string();
+    const DatName chosen = overwrite ? name : free_name(name);
+    if (!chosen.ok() || !file_write_atomic(file_dat_path(chosen), bytes, mode)) return std::string();
+    return chosen.str();
+}
+
+void file_delete(const DatName& name) {
+    if (name.ok()) remove_loose(file_dat_path(name));
+}
+
+int file_chmod(const DatName& name, int mode) {
+    if (!name.ok()) return -1;
     return ::chmod(file_dat_path(name).c_str(), static_cast<mode_t>(mode));
+}
+
+int32_t file_host_read_all(const char* path, uint8_t** out) {
+    RESOURCE_ERROR = 0;
+    *out = nullptr;
+    return finish_read(path, read_loose(path, out), out);
+}
+
+int file_host_open(const char* path, int flags) {
+    int fd;
+    do fd = ::open(path, flags | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+bool file_host_exists(const char* path) {
+    struct stat st;
+    return ::stat(path, &st) == 0;
 }
 
 int32_t file_replace_ext(char* dest, size_t capacity, const char* name, const char* ending) {

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "base/files.h"
 #include "base/log.h"
 
 namespace tv {
@@ -13,36 +14,53 @@ void file_reader_init(LineReader* reader, char** block, int32_t length) {
 }
 
 int file_reader_getc_line(LineReader* reader, char* dest, int32_t capacity) {
-    if (capacity <= 0) return 0;
-    int32_t stored = 0;
-    while (reader->data && reader->pos < reader->size) {
-        if (stored >= capacity - 1) {
-            dest[stored] = 0;
-            return 1;
-        }
-        char c = reader->data[reader->pos++];
-        if (c == '\r') continue;
-        if (c == '\n') {
-            dest[stored] = 0;
-            return 1;
-        }
-        dest[stored++] = c;
+    if (capacity == 1) {
+        // No room for a character: an empty line while the block has bytes left.
+        dest[0] = 0;
+        return reader->data && reader->pos < reader->size ? 1 : 0;
     }
-    dest[stored] = 0;
-    return stored > 0 ? 1 : 0;
+    return file_block_line(reader->data, reader->size, &reader->pos, dest, capacity, false, 0);
 }
 
-void text_reader_init(TextReader* reader, const char* data, int32_t size, const char* what) {
+void file_reader_close(LineReader* reader) {
+    std::free(const_cast<char*>(reader->data));
+    reader->data = nullptr;
+    reader->pos = reader->size = 0;
+}
+
+void text_reader_init(TextReader* reader, const char* data, int32_t size, const char* what, uint8_t rules,
+                      uint8_t trim) {
     reader->data = data;
     reader->size = data && size > 0 ? size : 0;
     reader->pos = 0;
     reader->what = what ? what : "text";
     reader->line = 0;
     reader->told_control = false;
+    reader->rules = rules;
+    reader->trim = trim;
+    reader->file = reader->what;
+    reader->block = nullptr;
 }
 
-int text_reader_line(TextReader* reader, char* dest, int32_t capacity) {
-    if (capacity <= 0) return 0;
+bool text_reader_open(TextReader* reader, const DatName& name, uint8_t rules, uint8_t trim) {
+    uint8_t* block = nullptr;
+    const int32_t size = file_read_all(name, &block);
+    text_reader_init(reader, reinterpret_cast<const char*>(block), size, name.c_str(), rules, trim);
+    reader->block = block;
+    return size >= 0;
+}
+
+void text_reader_close(TextReader* reader) {
+    std::free(reader->block);
+    reader->block = nullptr;
+    reader->data = nullptr;
+    reader->size = reader->pos = 0;
+}
+
+namespace {
+
+// A line of a checked text (TEXT_CHECKED).
+int checked_line(TextReader* reader, char* dest, int32_t capacity) {
     if (reader->pos >= reader->size) {
         dest[0] = 0;
         return 0;
@@ -74,10 +92,19 @@ int text_reader_line(TextReader* reader, char* dest, int32_t capacity) {
     return 1;
 }
 
-void file_reader_close(LineReader* reader) {
-    std::free(const_cast<char*>(reader->data));
-    reader->data = nullptr;
-    reader->pos = reader->size = 0;
+} // namespace
+
+int text_reader_line(TextReader* reader, char* dest, int32_t capacity) {
+    if (capacity <= 0) return 0;
+    if (reader->rules == TEXT_CHECKED) return checked_line(reader, dest, capacity);
+    const int got = file_block_line(reader->data, reader->size, &reader->pos, dest, capacity,
+                                    reader->rules == TEXT_LIST, reader->trim);
+    if (got) ++reader->line;
+    return got;
+}
+
+FileOrigin text_reader_origin(const TextReader* reader) {
+    return FileOrigin{reader->file, reader->line};
 }
 
 } // namespace tv

@@ -1,7 +1,11 @@
-// A line reader over a block of memory.
+// The line readers over a block of memory: the list reader record of the file layer, and the text
+// reader that the show's scripts, lists and tables are read with, which keeps the file's name and the
+// line's number, so that a name read from a line goes to the file layer's gate with where it came from.
 #pragma once
 
 #include <cstdint>
+
+#include "base/file_names.h"
 
 namespace tv {
 
@@ -19,11 +23,27 @@ int file_reader_getc_line(LineReader* reader, char* dest, int32_t capacity);
 // Frees the block.
 void file_reader_close(LineReader* reader);
 
-// The reader of a script or list file held in memory (the block stays the caller's). A carriage
-// return is skipped and a line feed ends a line; other control bytes (all below 32 but the tab, and
-// 127) are skipped, told once per file; a line longer than the room is cut, and the rest of it up to its
-// line feed skipped, told once per line. So no byte of the text ends the reading early, and no part of a
-// long line is read as a line of its own.
+// The one line rule of the block readers, from data[*pos] up to size: a carriage return is skipped, a
+// line feed ends the line (1 even when empty), with byte15 the byte 15 ends it (1 only after
+// characters), a full buffer (capacity - 1 characters) ends it and the rest comes with the next call,
+// the end of the data ends it (1 only after characters). With trim the line is then trimmed and
+// lower-cased. 0, with an empty line, when there is no room for a character.
+int file_block_line(const char* data, int32_t size, int32_t* pos, char* dest, int32_t capacity, bool byte15,
+                    uint8_t trim);
+
+// How a text reader cuts its lines.
+enum TextRules : uint8_t {
+    // Scripts and checked texts: a carriage return is skipped and a line feed ends a line; other control
+    // bytes (all below 32 but the tab, and 127) are skipped, told once per file; a line longer than the
+    // room is cut, and the rest of it up to its line feed skipped, told once per line. So no byte of the
+    // text ends the reading early, and no part of a long line is read as a line of its own.
+    TEXT_CHECKED = 0,
+    // List files: the rule of file_read_line_mem (byte 15 ends a line, a long line goes on as the next).
+    TEXT_LIST = 1,
+    // Tables: the rule of file_reader_getc_line (byte 15 an ordinary character).
+    TEXT_PLAIN = 2,
+};
+
 struct TextReader {
     const char* data;
     int32_t size;
@@ -31,11 +51,24 @@ struct TextReader {
     const char* what; // the file's name in the log lines
     int32_t line;     // number of the last line read, from 1
     bool told_control;
+    uint8_t rules;    // TextRules
+    uint8_t trim;     // TEXT_LIST and TEXT_PLAIN: lines trimmed and lower-cased
+    const char* file; // where the names its lines give came from (what, unless set apart)
+    uint8_t* block;   // the bytes text_reader_open read, freed by text_reader_close
 };
 
-void text_reader_init(TextReader* reader, const char* data, int32_t size, const char* what);
+// A reader of the text (the block stays the caller's).
+void text_reader_init(TextReader* reader, const char* data, int32_t size, const char* what,
+                      uint8_t rules = TEXT_CHECKED, uint8_t trim = 0);
+// Reads the file whole through the file layer and sets the reader up over it, named by the file's name
+// (the DatName must outlive the reader); false, with the file layer's log line, when it cannot be read.
+bool text_reader_open(TextReader* reader, const DatName& name, uint8_t rules, uint8_t trim);
+// Frees what text_reader_open read.
+void text_reader_close(TextReader* reader);
 // Next line into dest (at most capacity - 1 characters, NUL-terminated): 1 when a line was read (an
-// empty line too), 0 at the end of the block.
+// empty line too), 0 at the end of the block (for a list, also at a byte 15 that begins a line).
 int text_reader_line(TextReader* reader, char* dest, int32_t capacity);
+// Where the last line read came from: the file and the line's number.
+FileOrigin text_reader_origin(const TextReader* reader);
 
 } // namespace tv

@@ -13,6 +13,7 @@ int config_file_next(ListReader* reader, const ListField* columns) {
     if (reader->text.data != reader->reader.data) {
         text_reader_init(&reader->text, reader->reader.data, reader->reader.size, reader->owner);
         reader->text.pos = reader->reader.pos;
+        if (reader->name.ok()) reader->text.file = reader->name.c_str();
     }
     if (!text_reader_line(&reader->text, line, sizeof line)) return 0;
     if (reader->line_count >= reader->line_limit) return 0;

@@ -34,7 +34,8 @@ struct ListReader {
     char* data;
     int32_t size;
     LineReader reader; // owns the block
-    TextReader text;   // reads its lines
+    TextReader text;   // reads its lines, named by the owner; their names come from the list read
+    DatName name;      // the list read
 };
 
 constexpr int LIST_LINE_MAX = 1023;

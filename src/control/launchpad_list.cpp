@@ -8,6 +8,7 @@
 #include "base/fields.h"
 #include "base/file_names.h"
 #include "base/files.h"
+#include "base/line_reader.h"
 #include "base/log.h"
 #include "control/launchpad.h"
 #include "control/launchpad_parts.h"
@@ -44,14 +45,26 @@ std::vector<std::string> words(const std::string& line) {
     return out;
 }
 
-// The whole file as text; false when it cannot be read.
-bool read_text(const std::string& path, uint8_t absolute, std::string* text) {
-    uint8_t* block = nullptr;
-    const int32_t length = file_read_all(path.c_str(), &block, absolute);
+// The block a whole read gave as text (freed); false when the read failed.
+bool take_text(uint8_t* block, int32_t length, std::string* text) {
     if (length < 0) return false;
     text->assign(reinterpret_cast<const char*>(block), static_cast<size_t>(length));
     std::free(block);
     return true;
+}
+
+// The whole file as text; false when it cannot be read.
+bool read_text(const DatName& name, std::string* text) {
+    uint8_t* block = nullptr;
+    const int32_t length = file_read_all(name, &block);
+    return take_text(block, length, text);
+}
+
+// The same for a path of the host.
+bool read_host_text(const std::string& path, std::string* text) {
+    uint8_t* block = nullptr;
+    const int32_t length = file_host_read_all(path.c_str(), &block);
+    return take_text(block, length, text);
 }
 
 bool is_records(int32_t section) {
@@ -75,14 +88,15 @@ void scene_line(ListPosition& at, const std::string& name) {
 }
 
 // A sources entry on page 0 (rows 0..7) or 1 (rows 8..15); false when it takes no pad.
-bool source_entry(int32_t pad_row, int32_t column, const std::string& name) {
+bool source_entry(int32_t pad_row, int32_t column, const std::string& name, const FileOrigin& at) {
     const std::string path = SOURCES_FOLDER + name;
     LaunchpadPad& pad = LP_GRID.pads[pad_row >= 8 ? 1 : 0][pad_row % 8][column];
     if (pad.filled) {
         log("launcher source: assigning %s on already taken target", path.c_str());
         return false;
     }
-    if (!file_name_inside_dat("launcher source", name.c_str()) || !read_text(path, 0, &pad.script)) {
+    const DatName file = file_dat_name(at, SOURCES_FOLDER, name);
+    if (!file.ok() || !read_text(file, &pad.script)) {
         log("launcher source: error loading target %s", path.c_str());
         return false;
     }
@@ -92,11 +106,11 @@ bool source_entry(int32_t pad_row, int32_t column, const std::string& name) {
 
 // A samples entry: the sample opens in media slot sample count + 4, from under dat/; false when it
 // does not open.
-bool sample_entry(int32_t pad_row, int32_t column, const std::string& name) {
+bool sample_entry(int32_t pad_row, int32_t column, const std::string& name, const FileOrigin& at) {
     LaunchpadGrid& g = LP_GRID;
     if (g.sample_count >= LP_SAMPLE_MAX || pad_row >= LP_SIZE) return true; // no pad left: nothing stored
-    const bool inside = file_name_inside_dat("launcher samples", name.c_str());
-    if (!inside || media_open(g.sample_count + 4, file_dat_path(name.c_str()).c_str()) != 0) {
+    const DatName sample = file_dat_name(at, name);
+    if (!sample.ok() || media_open(g.sample_count + 4, file_dat_path(sample).c_str()) != 0) {
         log("launcher samples: error initializing sample %s", name.c_str());
         return false;
     }
@@ -106,7 +120,8 @@ bool sample_entry(int32_t pad_row, int32_t column, const std::string& name) {
     return true;
 }
 
-void record_entry(ListPosition& at, int32_t pad_row, int32_t column, const std::string& name) {
+void record_entry(ListPosition& at, int32_t pad_row, int32_t column, const std::string& name,
+                  const FileOrigin& from) {
     LaunchpadGrid& g = LP_GRID;
     if (at.records >= RECORDS_PER_SECTION) return;
     const std::string path = RECORDS_FOLDER + name;
@@ -115,7 +130,8 @@ void record_entry(ListPosition& at, int32_t pad_row, int32_t column, const std::
         log("launcher records: assigning %s on already taken target", path.c_str());
         return;
     }
-    if (!file_name_inside_dat("launcher records", name.c_str()) || !read_text(path, 0, &pad.script)) {
+    const DatName file = file_dat_name(from, RECORDS_FOLDER, name);
+    if (!file.ok() || !read_text(file, &pad.script)) {
         log("launcher records: error loading target %s", path.c_str());
         return;
     }
@@ -124,7 +140,7 @@ void record_entry(ListPosition& at, int32_t pad_row, int32_t column, const std::
     ++at.records;
 }
 
-void pad_entry(ListPosition& at, const std::string& line) {
+void pad_entry(ListPosition& at, const std::string& line, const FileOrigin& from) {
     const std::vector<std::string> w = words(line);
     if (at.section < 0 || at.section >= LP_SIZE || at.row < 0 || at.row >= LIST_ROWS) return;
     const int32_t position = at.row * 8 + at.column;
@@ -133,14 +149,14 @@ void pad_entry(ListPosition& at, const std::string& line) {
     const std::string name = w.size() > 1 ? w[1] : std::string();
     switch (at.section) {
     case LP_MODE_SOURCES:
-        if (!source_entry(pad_row, column, name)) return;
+        if (!source_entry(pad_row, column, name, from)) return;
         break;
     case LP_MODE_SAMPLES:
-        if (!sample_entry(pad_row, column, name)) return;
+        if (!sample_entry(pad_row, column, name, from)) return;
         break;
     default:
         if (!is_records(at.section)) break;
-        record_entry(at, pad_row, column, name);
+        record_entry(at, pad_row, column, name, from);
         // A full records section goes on in the next one, from its first pad.
         if (at.records >= RECORDS_PER_SECTION && at.section != LP_MODE_RECORDS3) {
             ++at.section;
@@ -151,7 +167,7 @@ void pad_entry(ListPosition& at, const std::string& line) {
     ++at.column;
 }
 
-void list_line(ListPosition& at, const std::string& line) {
+void list_line(ListPosition& at, const std::string& line, const FileOrigin& from) {
     if (line.empty() || line[0] == '#' || line[0] == ';') return;
     const std::string key = field_first(line);
     if (key == "$scene" && line.find(',') != std::string::npos)
@@ -160,7 +176,7 @@ void list_line(ListPosition& at, const std::string& line) {
         at.row = util_atoi(field_second(line));
         at.column = 0;
     } else if (line[0] == '_')
-        pad_entry(at, line);
+        pad_entry(at, line, from);
 }
 
 // The first empty record pad, in the order mode, row, column; false when all are full.
@@ -177,15 +193,15 @@ void load_states() {
     if (!config_has("launchpad_load_states") || !config_has("state_dir")) return;
     const std::string folder = config_text("state_dir");
     const std::string pattern = folder + "/*.tvs";
-    const int32_t count = file_count_matches(pattern.c_str(), 1);
+    const int32_t count = file_host_count_matches(pattern.c_str());
     for (int32_t i = 0; i < count; ++i) {
-        const char* found = file_match_name(pattern.c_str(), i, 1);
+        const char* found = file_host_match_name(pattern.c_str(), i);
         if (!found) break;
         const std::string path = folder + "/" + found;
         int32_t mode, row, column;
         if (!first_empty_record(&mode, &row, &column)) return;
         LaunchpadPad& pad = LP_GRID.pads[mode][row][column];
-        if (!read_text(path, 1, &pad.script)) {
+        if (!read_host_text(path, &pad.script)) {
             log("launcher records: error loading target %s", path.c_str());
             continue;
         }
@@ -197,15 +213,16 @@ void load_states() {
 } // namespace
 
 void launchpad_read_list() {
-    std::string text;
-    if (!read_text(LIST_NAME, 0, &text)) {
+    const DatName list = file_dat_name(FileOrigin{"launcher"}, LIST_NAME);
+    TextReader reader;
+    if (!text_reader_open(&reader, list, TEXT_LIST, 1)) {
         log("launcher list access error");
         return;
     }
     ListPosition at;
-    int32_t length = static_cast<int32_t>(text.size()), pos = 0;
     char line[LIST_LINE_LENGTH + 1];
-    while (file_read_line_mem(text.data(), &length, &pos, line, sizeof line, 1)) list_line(at, line);
+    while (text_reader_line(&reader, line, sizeof line)) list_line(at, line, text_reader_origin(&reader));
+    text_reader_close(&reader);
     load_states();
     int32_t filled = 0;
     for (int32_t mode = LP_MODE_RECORDS1; mode <= LP_MODE_RECORDS3; ++mode)

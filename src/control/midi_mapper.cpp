@@ -7,6 +7,7 @@
 #include "base/config.h"
 #include "base/file_names.h"
 #include "base/files.h"
+#include "base/line_reader.h"
 #include "base/log.h"
 #include "base/show_time.h"
 #include "base/startup_state.h"
@@ -60,18 +61,16 @@ void launchpad_input(uint32_t message, int32_t length, void*) {
 void load_map_file() {
     if (!config_has_value("midi_map")) return;
     const char* name = config_text("midi_map");
-    if (!file_name_inside_dat("midi_map", name)) return;
-    uint8_t* block = nullptr;
-    int32_t length = file_read_all(name, &block, 0);
-    if (length < 0) {
+    const DatName map = file_dat_name(FileOrigin{"midi_map"}, name);
+    if (!map.ok()) return;
+    TextReader reader;
+    if (!text_reader_open(&reader, map, TEXT_LIST, 1)) {
         log("> midi_mapper < can't read the controller map %s", name);
         return;
     }
-    int32_t pos = 0;
     char line[MAP_LINE_MAX + 1];
-    const char* text = reinterpret_cast<const char*>(block);
-    while (file_read_line_mem(text, &length, &pos, line, sizeof line, 1)) config_add_line(line);
-    std::free(block);
+    while (text_reader_line(&reader, line, sizeof line)) config_add_line(line);
+    text_reader_close(&reader);
 }
 
 void build_map() {

@@ -86,10 +86,8 @@ void script_load_text(const char* text, int32_t size, const char* name) {
 }
 
 namespace {
-int script_load_from(const char* name, uint8_t absolute) {
-    event_list_clear();
-    uint8_t* block = nullptr;
-    int32_t size = file_read_all(name, &block, absolute);
+// The script read whole (size -1 when it could not be) into the cleared list.
+int script_load_block(uint8_t* block, int32_t size, const char* name) {
     if (size < 0) return 0;
     script_load_text(reinterpret_cast<const char*>(block), size, name);
     std::free(block);
@@ -97,12 +95,18 @@ int script_load_from(const char* name, uint8_t absolute) {
 }
 } // namespace
 
-int script_load(const char* name) {
-    return script_load_from(name, 0);
+int script_load(const DatName& name) {
+    event_list_clear();
+    uint8_t* block = nullptr;
+    const int32_t size = file_read_all(name, &block);
+    return script_load_block(block, size, name.c_str());
 }
 
 int script_load_path(const char* path) {
-    return script_load_from(path, 1);
+    event_list_clear();
+    uint8_t* block = nullptr;
+    const int32_t size = file_host_read_all(path, &block);
+    return script_load_block(block, size, path);
 }
 
 int script_parse_line(int32_t* time_ms, const char* line, PostOrigin origin, const char* where) {

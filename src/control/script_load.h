@@ -3,12 +3,13 @@
 
 #include <cstdint>
 
+#include "base/file_names.h"
 #include "control/event.h"
 
 namespace tv {
 
 // Clears the list and reads the script (data pack first, else dat/); 1, or 0 when it cannot be read.
-int script_load(const char* name);
+int script_load(const DatName& name);
 // The same for a script file given by its path, read as it is (not through the pack or dat/).
 int script_load_path(const char* path);
 // Reads script text from memory into the list (appended in file order, without clearing). Control

@@ -26,7 +26,7 @@ std::string save_line(const Event* e) {
 
 } // namespace
 
-int script_save(const char* name) {
+int script_save(const DatName& name) {
     // The whole file is written at once under a free name: a failed save leaves no partial file.
     std::string text;
     // The work an event posted (the lines of an inserted script, the pieces of a command line, what a
@@ -36,7 +36,7 @@ int script_save(const char* name) {
         if (!e->reposted) text += save_line(e);
     text += "EOF";
     if (file_save(name, 0, text, 0600).empty()) {
-        log("error saving records to %s", name);
+        log("error saving records to %s", name.c_str());
         return 0;
     }
     return 1;

@@ -45,7 +45,8 @@ namespace {
 
 void load_output_shader() {
     if (!config_has("output_shader")) return;
-    if (file_load_picture(config_text("output_shader"), &OUTPUT_SHADER) != 0 ||
+    if (file_load_picture(file_dat_name(FileOrigin{"output_shader"}, config_text("output_shader")),
+                          &OUTPUT_SHADER) != 0 ||
         OUTPUT_SHADER.kind != PIC_32 || OUTPUT_SHADER.width != FRAME_WIDTH ||
         OUTPUT_SHADER.height != FRAME_HEIGHT) {
         log("! output_shader in wrong format, needed in render resolution!");

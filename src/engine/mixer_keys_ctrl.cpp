@@ -34,9 +34,10 @@ namespace {
 void browse(bool forward) {
     const char* dir = config_text("browse_states_dir");
     if (!dir) dir = "";
-    char pattern[300];
-    std::snprintf(pattern, sizeof pattern, "%s*.tvs", dir);
-    const int32_t count = file_count_matches(pattern, 0);
+    char text[300];
+    std::snprintf(text, sizeof text, "%s*.tvs", dir);
+    const DatName pattern = file_dat_name(FileOrigin{"browse_states_dir"}, text);
+    const int32_t count = file_count_matches(pattern);
     if (count <= 0) return;
     if (forward)
         BROWSE_INDEX = BROWSE_INDEX >= count - 1 ? 0 : BROWSE_INDEX + 1;
@@ -44,7 +45,7 @@ void browse(bool forward) {
         BROWSE_INDEX = BROWSE_INDEX <= 0 ? count - 1 : BROWSE_INDEX - 1;
     // After the folder shrank the index may still lie past its last file: no path is formed then.
     if (BROWSE_INDEX >= count) return;
-    const char* name = file_match_name(pattern, BROWSE_INDEX, 0);
+    const char* name = file_match_name(pattern, BROWSE_INDEX);
     if (!name) return;
     char path[600];
     std::snprintf(path, sizeof path, "%s\\%s", dir, name);

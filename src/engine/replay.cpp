@@ -5,6 +5,7 @@
 #include "base/config.h"
 #include "base/engine_settings.h"
 #include "base/fft_track.h"
+#include "base/file_names.h"
 #include "base/frames.h"
 #include "base/log.h"
 #include "base/random.h"
@@ -29,7 +30,7 @@ void engine_init_replay() {
         if (own_file)
             script_load_path(name);
         else
-            script_load(name);
+            script_load(file_dat_name(FileOrigin{"replay"}, name));
         int32_t start = event_find_time("start");
         SHOW_TIME_MS = start;
         SHOW_TIME_OFFSET = start < 0 ? 0 : start;
@@ -45,11 +46,12 @@ void engine_init_replay() {
         if (SHOW_TIME_OFFSET > 0) event_mark_done_until(SHOW_TIME_OFFSET - 1);
     }
     if (config_has("saveavi")) SAVING_FRAMES = 1;
-    fft_track_load("fft_25.data");
+    fft_track_load(file_dat_name(FileOrigin{"fft_data"}, "fft_25.data"));
 }
 
 void engine_save_record() {
-    if (config_has("record") && !NO_RECORD) script_save(config_text("record"));
+    if (config_has("record") && !NO_RECORD)
+        script_save(file_dat_name(FileOrigin{"record"}, config_text("record")));
 }
 
 } // namespace tv

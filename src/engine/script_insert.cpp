@@ -7,6 +7,7 @@
 
 #include "base/file_names.h"
 #include "base/files.h"
+#include "base/line_reader.h"
 #include "base/log.h"
 #include "base/random.h"
 #include "base/show_time.h"
@@ -18,35 +19,35 @@ namespace tv {
 void script_insert(int32_t time_ms, const char* name, PostOrigin work) {
     const char* file = name ? name : "";
     if (!event_work_allowed(work.depth)) return;
-    if (!file_name_inside_dat("insert", file)) return;
-    uint8_t* block = nullptr;
-    int32_t size = file_read_all(file, &block, 0);
-    if (size < 0) {
+    const DatName script = file_dat_name(FileOrigin{"insert"}, file);
+    if (!script.ok()) return;
+    TextReader reader;
+    if (!text_reader_open(&reader, script, TEXT_LIST, 1)) {
         log("script > can't insert %s", file);
         return;
     }
     int32_t running = time_ms;
-    int32_t pos = 0;
     char line[SCRIPT_LINE_MAX + 1];
-    while (file_read_line_mem(reinterpret_cast<const char*>(block), &size, &pos, line, sizeof line, 1)) {
+    while (text_reader_line(&reader, line, sizeof line)) {
         if (!event_work_allowed(work.depth)) break;
         if (!script_run_line(&running, line, 0, work, file)) break;
     }
-    std::free(block);
+    text_reader_close(&reader);
 }
 
 void script_insert_rand(int32_t time_ms, const char* folder, PostOrigin work) {
     const std::string dir = folder ? folder : "";
-    if (!file_name_inside_dat("insert_rand", dir.c_str())) return;
+    const DatName inside = file_dat_name(FileOrigin{"insert_rand"}, dir);
+    if (!inside.ok()) return;
     // An empty folder name stands for dat/ itself.
     const std::string prefix = dir.empty() ? std::string() : dir + "\\";
-    const std::string pattern = prefix + "*.tvs";
-    const int32_t count = file_count_matches(pattern.c_str(), 0);
+    const DatName pattern = file_dat_name(FileOrigin{"insert_rand"}, prefix + "*.tvs");
+    const int32_t count = file_count_matches(pattern);
     if (count <= 0) {
         log("WARNING (insert_rand) >> no *.tvs files here %s", dir.c_str());
         return;
     }
-    const char* name = file_match_name(pattern.c_str(), rand_next() % count, 0);
+    const char* name = file_match_name(pattern, rand_next() % count);
     if (name) script_insert(time_ms, (prefix + name).c_str(), work);
 }
 

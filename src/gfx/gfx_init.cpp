@@ -39,7 +39,7 @@ void gfx_init() {
     // A second start builds every table afresh from its own files.
     gfx_release();
     uint8_t* block = nullptr;
-    int32_t got = file_read_all("tarvelin\\coltab.dat", &block, 0);
+    int32_t got = file_read_all(file_dat_name(FileOrigin{"gfx_init"}, "tarvelin\\coltab.dat"), &block);
     // Rows the file did not supply are cleared.
     if (!gfx_coltab_install(got < 0 ? nullptr : block, got)) {
         std::free(block);
@@ -52,7 +52,7 @@ void gfx_init() {
     if (GUI_SHOWN) gfx_build_preview_map();
     gfx_build_bilinear(BILINEAR_WEIGHTS);
     gfx_build_factorials();
-    file_load_picture("tarvelin\\dotcol.tga", &DOTCOL_PICTURE);
+    file_load_picture(file_dat_name(FileOrigin{"gfx_init"}, "tarvelin\\dotcol.tga"), &DOTCOL_PICTURE);
     gfx_build_dot_bank();
     gfx_build_bilinear(BILINEAR_WEIGHTS2);
 }

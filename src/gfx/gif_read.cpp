@@ -1,8 +1,13 @@
 // Reading a GIF file into its object model.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "base/file_check.h"
+#include "base/files.h"
 #include "base/log.h"
 #include "gfx/gif.h"
 
@@ -272,8 +277,12 @@ GifFile* gif_from_stream(FILE* file) {
 
 GifFile* gif_open(const char* path) {
     if (!file_path_regular(path)) return nullptr;
-    FILE* file = std::fopen(path, "rb");
-    if (!file) return nullptr;
+    const int fd = file_host_open(path, O_RDONLY);
+    FILE* file = fd >= 0 ? ::fdopen(fd, "rb") : nullptr;
+    if (!file) {
+        if (fd >= 0) ::close(fd);
+        return nullptr;
+    }
     GifFile* gif = gif_from_stream(file);
     std::fclose(file);
     return gif;

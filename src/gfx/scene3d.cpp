@@ -181,9 +181,10 @@ int64_t sys3d_scene_bytes(const uint8_t* data, size_t length) {
     return bytes;
 }
 
-void sys3d_scene_load(const char* path, Scene3D* scene) {
+void sys3d_scene_load(const DatName& name, Scene3D* scene) {
+    const char* path = name.c_str();
     uint8_t* data = nullptr;
-    int32_t length = file_read_all(path, &data, 0);
+    int32_t length = file_read_all(name, &data);
     if (length < 0 || data == nullptr) {
         scene_empty(scene);
         std::free(data);

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/file_names.h"
 #include "gfx/picture.h"
 
 namespace tv {
@@ -61,7 +62,7 @@ struct Scene3D {
 
 // Loads a .3d file (data pack first, then dat/) into the scene. A missing file, or one whose counts,
 // sizes or face indexes do not fit its data, leaves an empty scene (count 0) with a log line.
-void sys3d_scene_load(const char* path, Scene3D* scene);
+void sys3d_scene_load(const DatName& name, Scene3D* scene);
 // The same from a block in memory; 0 when loaded, -1 when refused (empty scene).
 int sys3d_scene_parse(const uint8_t* data, size_t length, const char* name, Scene3D* scene);
 // The memory that parsing the block takes (its objects with their vertices, faces and work lists), or

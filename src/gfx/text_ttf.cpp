@@ -1,7 +1,6 @@
 // The font engine, its cache of opened faces and the entry point of text rendering.
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <string>
 #include <unistd.h>
 
@@ -10,9 +9,8 @@
 
 #include "base/fd_io.h"
 #include "base/file_check.h"
-#include "base/file_names.h"
+#include "base/files.h"
 #include "base/log.h"
-#include "base/pack.h"
 #include "gfx/text_ttf.h"
 
 namespace tv {
@@ -27,37 +25,35 @@ namespace {
 FT_Library TEXT_ENGINE = nullptr;
 
 // The stored bytes of a pack entry: the font file as it was packed.
-uint8_t* text_pack_bytes(uint32_t offset, int32_t size) {
-    if (size <= 0 || static_cast<int64_t>(offset) > PACK_FILE_SIZE || static_cast<uint32_t>(size) > offset)
-        return nullptr;
-    int fd = ::open(PACK_PATH, O_RDONLY | O_CLOEXEC);
+uint8_t* text_pack_bytes(const DatName& name, int32_t size) {
+    if (size <= 0) return nullptr;
+    const int fd = file_open(name);
     if (fd < 0) return nullptr;
     uint8_t* data = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(size)));
-    bool ok = data && fd_pread_full(fd, data, static_cast<size_t>(size), int64_t{PACK_FILE_SIZE} - offset);
+    bool ok = data && fd_read_full(fd, data, static_cast<size_t>(size));
     ::close(fd);
     if (ok) return data;
     std::free(data);
     return nullptr;
 }
 
-FontFace text_face_open_locked(const char* name) {
-    std::string key = std::string("dat\\") + name;
-    if (key.size() >= FONT_FACE_KEY_LEN || !file_name_inside_dat("font", name)) return nullptr;
+FontFace text_face_open_locked(const DatName& name) {
+    std::string key = std::string("dat\\") + name.c_str();
+    if (!name.ok() || key.size() >= FONT_FACE_KEY_LEN) return nullptr;
     for (int32_t i = 0; i < FONT_FACE_COUNT; i++)
         if (key == FONT_FACES[i].path) return FONT_FACES[i].face;
     if (FONT_FACE_COUNT >= FONT_FACE_SLOTS || !TEXT_ENGINE) return nullptr;
 
     FT_Face face = nullptr;
     uint8_t* data = nullptr;
-    std::string pack_name = file_pack_name(name);
-    if (uint32_t offset = pack_entry_offset(pack_name.c_str())) {
-        int32_t size = pack_entry_size(pack_name.c_str());
-        data = text_pack_bytes(offset, size);
-        if (!data || FT_New_Memory_Face(TEXT_ENGINE, data, size, 0, &face) != 0) face = nullptr;
+    const FileSpot spot = file_spot(name);
+    if (spot.offset) {
+        data = text_pack_bytes(name, spot.size);
+        if (!data || FT_New_Memory_Face(TEXT_ENGINE, data, spot.size, 0, &face) != 0) face = nullptr;
     } else {
         // FreeType opens the file itself: it must be a regular file of a sane size.
-        std::string path = file_dat_path(name);
-        if (!file_path_regular(path.c_str()) || FT_New_Face(TEXT_ENGINE, path.c_str(), 0, &face) != 0)
+        if (!file_path_regular(spot.path.c_str()) ||
+            FT_New_Face(TEXT_ENGINE, spot.path.c_str(), 0, &face) != 0)
             face = nullptr;
     }
     if (!face) {
@@ -99,7 +95,7 @@ void text_release() {
     TEXT_READY.store(0);
 }
 
-FontFace text_face_open(const char* name) {
+FontFace text_face_open(const DatName& name) {
     std::lock_guard<std::mutex> guard(TEXT_LOCK);
     return text_face_open_locked(name);
 }
@@ -112,7 +108,8 @@ int text_render(const char* text, uint8_t wide, int32_t length, const char* font
         log("!! freetype uninitialised !!");
         return 1;
     }
-    FontFace face = text_face_open_locked(font);
+    // The font's name comes from a list line that passed the gate when it was read.
+    FontFace face = text_face_open_locked(file_dat_name(FileOrigin{"font"}, font));
     if (!face) {
         log("!! freetype: can't load %s font !!", font);
         return 1;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <mutex>
 
+#include "base/file_names.h"
 #include "gfx/picture.h"
 
 struct FT_FaceRec_;
@@ -42,7 +43,7 @@ void text_init();
 // Closes every cached face and the font engine; text_init starts it again.
 void text_release();
 // The cached or newly opened face of the font, or null.
-FontFace text_face_open(const char* name);
+FontFace text_face_open(const DatName& name);
 // Renders length bytes of text (-1: up to the first 0 byte; 16-bit little-endian characters when
 // wide is set) into picture as an 8-bit picture sized to the text. With reuse the picture's own
 // block is drawn into, and a text that does not fit it is refused. 0 when made; 1 on failure, the

@@ -172,16 +172,15 @@ int tga_load_pack(const char* path, uint32_t offset, int32_t stored_size, Pictur
     return result;
 }
 
-int tga_save(const char* name, const uint32_t* pixels, int32_t width, int32_t height, uint8_t dat) {
-    if (!file_name_inside_dat("tga_save", name)) return -1;
+namespace {
+
+// The picture as a 24-bit TGA file at the path, written whole.
+int save_at(const char* name, const std::string& path, const uint32_t* pixels, int32_t width,
+            int32_t height) {
     if (width <= 0 || height <= 0 || width > 65535 || height > 65535) {
         log("> gfxlib < tga_save %s: size %d x %d cannot be written", name, width, height);
         return -1;
     }
-    std::string path = dat ? file_dat_path(name) : std::string(name);
-    if (!dat)
-        for (char& c : path)
-            if (c == '\\') c = '/';
     size_t body = size_t(width) * size_t(height) * 3;
     auto* buffer = static_cast<uint8_t*>(std::malloc(TGA_HEADER + body));
     if (!buffer) return -1;
@@ -210,6 +209,21 @@ int tga_save(const char* name, const uint32_t* pixels, int32_t width, int32_t he
         return -1;
     }
     return 0;
+}
+
+} // namespace
+
+int tga_save(const DatName& name, const uint32_t* pixels, int32_t width, int32_t height) {
+    if (!name.ok()) return -1;
+    return save_at(name.c_str(), file_dat_path(name), pixels, width, height);
+}
+
+int tga_save_path(const char* path, const uint32_t* pixels, int32_t width, int32_t height) {
+    if (!file_show_folder_name(FileOrigin{"tga_save"}, path)) return -1;
+    std::string host(path);
+    for (char& c : host)
+        if (c == '\\') c = '/';
+    return save_at(path, host, pixels, width, height);
 }
 
 } // namespace tv

@@ -133,7 +133,7 @@ void gui_cells_init(int32_t width, int32_t height) {
     gui_cells_release();
     std::memset(CELLS.font, 0, sizeof CELLS.font);
     uint8_t* data = nullptr;
-    int32_t size = file_read_all(GUI_FONT_NAME, &data, 0);
+    int32_t size = file_read_all(file_dat_name(FileOrigin{"gui_cells"}, GUI_FONT_NAME), &data);
     if (size > 0 && data) std::memcpy(CELLS.font, data, static_cast<size_t>(std::min(size, GUI_FONT_BYTES)));
     std::free(data);
     CELLS.cols = std::max(width, 0) / 8;

@@ -95,13 +95,14 @@ int32_t combo_write(int32_t slot) {
         MODULE_PFX_DISPATCH(MODCMD_SAVE, &call);
     }
     // Written whole: a failed save leaves no partial combo file behind.
-    const bool written = !file_save(file.c_str(), 1, WRITE_TEXT, 0600).empty();
+    const FileOrigin own{"combo_save"};
+    const bool written = !file_save(file_dat_name(own, file), 1, WRITE_TEXT, 0600).empty();
     WRITE_TEXT.clear();
     if (!written) {
         log("ERROR (combo_save) >> can't create %s file", file.c_str());
         return -1;
     }
-    if (s.icon.pixels) tga_save(icon.c_str(), s.icon.pixels32(), s.icon.width, s.icon.height, 1);
+    if (s.icon.pixels) tga_save(file_dat_name(own, icon), s.icon.pixels32(), s.icon.width, s.icon.height);
     log("> COMBO SAVE < %s", icon.c_str());
     return 0;
 }

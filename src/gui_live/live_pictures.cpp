@@ -94,7 +94,8 @@ void live_hue_strip(Picture* out, int32_t width, int32_t height) {
 
 void live_picture_load(const char* name, Picture* out, uint8_t kind, int32_t width, int32_t height) {
     gfx_pic_free(out);
-    if (file_load_picture(name, out) == 0 && kind == PIC_32 && out->pixels && out->kind == PIC_8)
+    if (file_load_picture(file_dat_name(FileOrigin{"gui"}, name), out) == 0 && kind == PIC_32 &&
+        out->pixels && out->kind == PIC_8)
         gfx_pic_to32(out);
     if (fits(*out, kind, width, height)) return;
     log("> gui < %s is missing or not %d x %d; a blank picture stands in", name, width, height);

@@ -31,10 +31,10 @@ uint32_t* getter_none() {
 
 // Loads one map picture into the next free map; refuses pictures the transitions cannot read as one
 // byte per frame pixel.
-bool fader_map_load(const std::string& path, uint8_t key) {
+bool fader_map_load(const DatName& path, uint8_t key) {
     if (FADERS.map_count >= FADER_MAP_MAX) return false;
     FaderMap& m = FADERS.maps[FADERS.map_count];
-    if (file_load_picture(path.c_str(), &m.map) != 0) return false;
+    if (file_load_picture(path, &m.map) != 0) return false;
     if (m.map.kind != PIC_8 || m.map.width != FRAME_WIDTH || m.map.height != FRAME_HEIGHT) {
         log("ERROR (fader_init) >> %s is not an 8-bit %dx%d map", path.c_str(), FRAME_WIDTH, FRAME_HEIGHT);
         gfx_pic_free(&m.map);
@@ -48,31 +48,31 @@ bool fader_map_load(const std::string& path, uint8_t key) {
 } // namespace
 
 void fader_maps_load() {
-    const char* const list = "tarvelin\\fadermaps\\list.txt";
-    uint8_t* text = nullptr;
-    int32_t length = file_read_all(list, &text, 0);
-    if (length < 0) {
-        fader_map_load("tarvelin\\motionblur\\mask.tga", 'q');
+    const FileOrigin own{"fader_init"};
+    const DatName list = file_dat_name(own, "tarvelin\\fadermaps\\list.txt");
+    TextReader reader;
+    if (!text_reader_open(&reader, list, TEXT_CHECKED, 0)) {
+        fader_map_load(file_dat_name(own, "tarvelin\\motionblur\\mask.tga"), 'q');
         return;
     }
-    TextReader reader;
-    text_reader_init(&reader, reinterpret_cast<const char*>(text), length, "fader_init");
+    reader.what = "fader_init"; // the log's name; the names still come from the list
     char line[LIST_LINE_CAPACITY];
     while (FADERS.map_count < FADER_MAP_MAX && text_reader_line(&reader, line, LIST_LINE_CAPACITY)) {
         field_trim_lower(line);
         if (line[0] == 0 || line[0] == '#' || line[0] == ';') continue;
         std::string key = field_nth(line, 0, ' ', 1);
         std::string name = field_nth(line, 1, ' ', 1);
-        if (key.empty() || name.empty() || !file_name_inside_dat(list, name.c_str(), reader.line)) continue;
-        std::string path = "tarvelin\\fadermaps\\" + name;
-        if (path.size() > MAP_PATH_MAX) {
+        if (key.empty() || name.empty()) continue;
+        const DatName path = file_dat_name(text_reader_origin(&reader), "tarvelin\\fadermaps\\", name);
+        if (!path.ok()) continue;
+        if (path.str().size() > MAP_PATH_MAX) {
             log("ERROR (fader_init) >> map name too long: %s", name.c_str());
             continue;
         }
         char k = key[0];
         fader_map_load(path, static_cast<uint8_t>(k >= 'a' && k <= 'z' ? k - 'a' + 'A' : k));
     }
-    std::free(text);
+    text_reader_close(&reader);
 }
 
 void fader_init() {

@@ -55,7 +55,7 @@ void mixer_init() {
     mixer_release();
     // The engine thread initialises the mixer: its pointer state is the one events and keys use.
     mixer_input_engine_thread();
-    file_load_picture("tarvelin\\motionblur\\mask.tga", &MIXER_MASK);
+    file_load_picture(file_dat_name(FileOrigin{"mixer_init"}, "tarvelin\\motionblur\\mask.tga"), &MIXER_MASK);
     const int64_t pixels = int64_t{FRAME_WIDTH} * FRAME_HEIGHT;
     // The motion-blur frame takes MIX_FRAME's place in turns, so it has the spare row of every frame.
     MOTION_BLUR_FRAME = frame_alloc();

@@ -305,7 +305,7 @@ uint32_t* harness_frame(ModuleHarness* h, int32_t row) {
 
 bool harness_write_picture(ModuleHarness* h, int32_t row, const char* path) {
     uint32_t* frame = harness_frame(h, row);
-    return frame && tga_save(path, frame, FRAME_WIDTH, FRAME_HEIGHT, 0) == 0;
+    return frame && tga_save_path(path, frame, FRAME_WIDTH, FRAME_HEIGHT) == 0;
 }
 
 } // namespace tv

@@ -5,19 +5,10 @@
 #include "base/fields.h"
 #include "gfx/picture_ops.h"
 #include "gfx/registry.h"
-#include "modules/picture/pic_table.h"
 #include "platform/input_context.h"
 #include "platform/input_devices.h"
 
 namespace tv {
-
-bool module_list_lines(const char* path, int32_t capacity, std::vector<std::string>* lines) {
-    lines->clear();
-    return pic_list_lines(path, capacity, [lines](const char* line) {
-        lines->emplace_back(line);
-        return true;
-    });
-}
 
 void module_collect_pictures(std::vector<Picture*>* list, size_t limit, const char* own_group,
                              bool (*fits)(const Picture*)) {

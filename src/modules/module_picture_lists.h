@@ -1,5 +1,5 @@
-// Picture lists of the sources that show pictures: list files of picture names, the pictures the other
-// modules publish in the registry, the "pic" parameter line, and stepping through a list.
+// Picture lists of the sources that show pictures: the pictures the other modules publish in the
+// registry, the "pic" parameter line, and stepping through a list. (List files: pic_list_lines.)
 #pragma once
 
 #include <cstdint>
@@ -10,10 +10,6 @@
 #include "gfx/picture.h"
 
 namespace tv {
-
-// The lines of a list file (pack first, then dat/), each cut to capacity - 1 characters, trimmed and
-// lower-cased. False, with the file layer's log line, when the file cannot be read.
-bool module_list_lines(const char* path, int32_t capacity, std::vector<std::string>* lines);
 
 // Appends every registered picture of the other modules' groups (all groups but own_group) that fits,
 // while the list holds fewer than limit pictures.

@@ -7,7 +7,7 @@ namespace tv {
 
 void module_picture_load(Picture* picture, const char* name) {
     gfx_pic_free(picture);
-    file_load_picture(name, picture);
+    file_load_picture(file_dat_name(FileOrigin{"module picture"}, name), picture);
 }
 
 void module_pictures_load(std::initializer_list<PictureFile> files) {

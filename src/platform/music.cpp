@@ -44,11 +44,8 @@ void sound_music_play(const char* path) {
 }
 
 void sound_music_play_named(const char* name) {
-    if (!file_name_stays_inside(name)) {
-        log("> MUSIC < %s refused, the name leaves the show's folder", name);
-        return;
-    }
-    sound_music_play(name);
+    // A script's music lies in the show's folder, beside dat/.
+    if (file_show_folder_name(FileOrigin{"music"}, name)) sound_music_play(name);
 }
 
 void sound_music_stop() {

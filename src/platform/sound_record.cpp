@@ -105,7 +105,7 @@ int sound_record_callback(AudioHandle, const void* buffer, uint32_t length, void
     if (!SOUND_RECORD_FILE_ON) return 1;
     if (SOUND_RECORD_HANDLE == -1) {
         const char* name = config_text("sound_record");
-        int fd = file_create(name, 0);
+        int fd = file_create(file_dat_name(FileOrigin{"sound_record"}, name), 0);
         if (fd < 0) {
             SOUND_RECORD_FILE_ON = 0;
             log("sound record: can't create dat\\%s file", name);

@@ -84,8 +84,9 @@ void splash_start() {
     if (SPLASH_RUNNING) return;
     gfx_pic_free(&SPLASH_PIC);
     gfx_pic_free(&SPLASH_MASK);
-    bool loaded = file_load_picture("tarvelin\\splash.tga", &SPLASH_PIC) == 0 &&
-                  file_load_picture("tarvelin\\splash_mask.tga", &SPLASH_MASK) == 0;
+    const FileOrigin own{"splash"};
+    bool loaded = file_load_picture(file_dat_name(own, "tarvelin\\splash.tga"), &SPLASH_PIC) == 0 &&
+                  file_load_picture(file_dat_name(own, "tarvelin\\splash_mask.tga"), &SPLASH_MASK) == 0;
     if (!loaded || !splash_pictures_fit(SPLASH_PIC, SPLASH_MASK)) {
         log("splash: pictures missing or not %d x %d, no splash", SPLASH_WIDTH, SPLASH_HEIGHT);
         gfx_pic_free(&SPLASH_PIC);

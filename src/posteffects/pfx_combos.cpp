@@ -47,11 +47,11 @@ bool read_line(int fd, char (&line)[COMBO_LINE_MAX + 1]) {
 
 // A 64 x 24 picture of the combo folder (8-bit ones are made 32-bit); false when the file is missing,
 // unreadable or of another size.
-bool load_icon(const std::string& name, Picture* icon) {
+bool load_icon(const DatName& name, Picture* icon) {
     // A missing icon is no fault: the no-icon picture stands in without a message.
-    if (!file_exists(name.c_str())) return false;
+    if (!file_exists(name)) return false;
     Picture p{};
-    const bool loaded = file_load_picture(name.c_str(), &p) == 0;
+    const bool loaded = file_load_picture(name, &p) == 0;
     if (loaded) gfx_pic_to32(&p);
     if (!loaded || p.kind != PIC_32 || !p.pixels || p.width != COMBO_ICON_WIDTH ||
         p.height != COMBO_ICON_HEIGHT) {
@@ -63,16 +63,11 @@ bool load_icon(const std::string& name, Picture* icon) {
     return true;
 }
 
-// The icon a file names, or the no-icon picture. A name that would leave the combo folder is refused.
-void slot_icon(ComboSlot& slot, const std::string& icon, const std::string& file) {
-    if (!icon.empty()) {
-        if (!file_name_stays_inside(icon.c_str()))
-            log("WARNING (combo_load) >> %s: icon %s refused, it leaves the combo folder", file.c_str(),
-                icon.c_str());
-        else if (load_icon(COMBO_FOLDER + icon, &slot.icon))
-            return;
-    }
-    if (!load_icon(COMBO_NOICON, &slot.icon)) gfx_pic_free(&slot.icon);
+// The icon a file names (in the combo folder, at the file's line), or the no-icon picture.
+void slot_icon(ComboSlot& slot, const std::string& icon, const FileOrigin& at) {
+    if (!icon.empty() && load_icon(file_dat_name(at, COMBO_FOLDER, icon), &slot.icon)) return;
+    if (!load_icon(file_dat_name(FileOrigin{"combo_load"}, COMBO_NOICON), &slot.icon))
+        gfx_pic_free(&slot.icon);
 }
 
 int32_t first_free_slot() {
@@ -118,16 +113,17 @@ void combo_label_render(int32_t slot) {
 
 void combo_load_file(const char* file) {
     const std::string path = std::string(COMBO_FOLDER) + file;
-    const int fd = file_open(path.c_str());
+    const int fd = file_open(file_dat_name(FileOrigin{"combo_load"}, COMBO_FOLDER, file));
     if (fd < 0) {
         log("> error loading %s combo", path.c_str());
         return;
     }
     std::string name, desc, icon;
-    int32_t pos = POS_FREE;
+    int32_t pos = POS_FREE, number = 0, icon_line = 0;
     bool commands = false; // a line of the command language: the file holds settings
     char line[COMBO_LINE_MAX + 1];
     while (read_line(fd, line)) {
+        ++number;
         if (!line[0] || line[0] == '#' || line[0] == ';') continue;
         if (line[0] != '$') {
             commands = parse_on_channel0(line) || commands;
@@ -142,8 +138,10 @@ void combo_load_file(const char* file) {
             desc = value;
         else if (key == "$combo_pos")
             pos = value == "<free>" ? POS_FREE : util_atoi(value);
-        else if (key == "$combo_icon")
+        else if (key == "$combo_icon") {
             icon = value;
+            icon_line = number;
+        }
     }
     ::close(fd);
     // An empty file, or one without a single posteffect command (not a combo file, or a broken one),
@@ -172,7 +170,7 @@ void combo_load_file(const char* file) {
     combo_set_text(s.name, name, true);
     combo_set_text(s.desc, desc, false);
     combo_label_render(slot);
-    slot_icon(s, icon, path);
+    slot_icon(s, icon, FileOrigin{path.c_str(), icon_line});
     mem_alloc(&s.settings, sizeof(PfxSettings));
     if (s.settings && PFX_CHANNEL[0]) std::memcpy(s.settings, PFX_CHANNEL[0], sizeof(PfxSettings));
 }
@@ -181,11 +179,11 @@ void combo_load_all() {
     // The files' lines run through channel 0, and a lens or twirl line would set the shared levels for
     // every channel: they are kept as they were.
     const int32_t lens = PFX_LENS_LEVEL, twirl = PFX_TWIRL_LEVEL;
-    const char* const pattern = "tarvelin\\combos\\*.cmb";
+    const DatName pattern = file_dat_name(FileOrigin{"combo_load"}, "tarvelin\\combos\\*.cmb");
     std::vector<std::string> files;
-    const int32_t count = file_count_matches(pattern, 0);
+    const int32_t count = file_count_matches(pattern);
     for (int32_t i = 0; i < count; ++i)
-        if (const char* name = file_match_name(pattern, i, 0)) files.emplace_back(name);
+        if (const char* name = file_match_name(pattern, i)) files.emplace_back(name);
     if (!PFX_CHANNEL[0] && !files.empty()) {
         log("ERROR (combo_load) >> no channel record to load the combos through");
         files.clear();

@@ -65,7 +65,7 @@ void pfx_load_fonts() {
     pfx_free_fonts();
     pfx_read_list(
         "POSTEFFECTS-FONT", FONT_FOLDER, "file", "size", 1,
-        [](int32_t line, const char* file, const char* size) {
+        [](int32_t line, const char* file, const char* size, const PfxListFiles& files) {
             if (!file[0]) {
                 log("WARNING (pfx_load_fonts) >> line %d names no font, skipped", line);
                 return;
@@ -81,7 +81,7 @@ void pfx_load_fonts() {
                 return;
             }
             uint8_t* bytes = nullptr;
-            const int32_t length = file_read_all((std::string(FONT_FOLDER) + file).c_str(), &bytes, 0);
+            const int32_t length = file_read_all(files.first, &bytes);
             if (length < 0) return; // the file layer has said why
             const int32_t glyphs = length / (cell->width / 8 * cell->height);
             if (glyphs < 1) {

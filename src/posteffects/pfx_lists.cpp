@@ -1,7 +1,5 @@
 #include "posteffects/pfx_lists.h"
 
-#include <string>
-
 #include "base/file_names.h"
 #include "base/list_reader.h"
 
@@ -13,9 +11,9 @@ constexpr int32_t LIST_LINES = 1024;
 constexpr uint32_t TEXT_ROOM = 261; // texts of up to 260 characters
 } // namespace
 
-void pfx_read_list(const char* owner, const char* folder, const char* first, const char* second,
-                   int32_t names,
-                   const std::function<void(int32_t line, const char* a, const char* b)>& item) {
+void pfx_read_list(
+    const char* owner, const char* folder, const char* first, const char* second, int32_t names,
+    const std::function<void(int32_t line, const char* a, const char* b, const PfxListFiles& files)>& item) {
     ListReader list{};
     list.owner = owner;
     list.folder = folder;
@@ -26,14 +24,15 @@ void pfx_read_list(const char* owner, const char* folder, const char* first, con
                                  {LIST_TEXT, second, b, 0, 0, sizeof b},
                                  {LIST_END, nullptr, nullptr, 0, 0, 0}};
     if (!config_file_open(&list)) return;
-    const std::string list_name = std::string(folder) + list.default_name;
-    for (int32_t line = 1;; ++line) {
+    for (;;) {
         a[0] = b[0] = 0;
         if (!config_file_next(&list, columns)) break;
-        if ((names > 0 && !file_name_inside_dat(list_name.c_str(), a, line)) ||
-            (names > 1 && !file_name_inside_dat(list_name.c_str(), b, line)))
-            continue;
-        item(line, a, b);
+        // The names come from the list read, at the line just read.
+        const FileOrigin at = text_reader_origin(&list.text);
+        PfxListFiles files;
+        if (names > 0 && !(files.first = file_dat_name(at, folder, a)).ok()) continue;
+        if (names > 1 && !(files.second = file_dat_name(at, folder, b)).ok()) continue;
+        item(at.line, a, b, files);
     }
     config_file_close(&list);
 }

@@ -142,7 +142,7 @@ void pfx_fill_row_offset() {
 void pfx_load_emboss_light() {
     gfx_pic_free(&PFX_EMBOSS_LIGHT);
     LIGHT_MISSING_TOLD = false;
-    if (file_load_picture(EMBOSS_LIGHT_FILE, &PFX_EMBOSS_LIGHT) != 0) {
+    if (file_load_picture(file_dat_name(FileOrigin{"pfx_maps"}, EMBOSS_LIGHT_FILE), &PFX_EMBOSS_LIGHT) != 0) {
         gfx_pic_free(&PFX_EMBOSS_LIGHT);
         return;
     }

@@ -73,10 +73,9 @@ void release_item(int32_t n) {
 }
 
 // Loads item n from its two file names; false (with the pictures released) when it cannot be a map.
-bool load_item(int32_t n, const char* file1, const char* file2) {
-    const std::string folder(OFFSET_FOLDER);
-    const bool loaded = file_load_picture((folder + file1).c_str(), &PFX_OFFSET_X[n]) == 0 &&
-                        file_load_picture((folder + file2).c_str(), &PFX_OFFSET_Y[n]) == 0;
+bool load_item(int32_t n, const char* file1, const char* file2, const PfxListFiles& files) {
+    const bool loaded = file_load_picture(files.first, &PFX_OFFSET_X[n]) == 0 &&
+                        file_load_picture(files.second, &PFX_OFFSET_Y[n]) == 0;
     if (loaded && !(frame_grey(PFX_OFFSET_X[n]) && frame_grey(PFX_OFFSET_Y[n])))
         log("WARNING (pfx_load_offset_maps) >> %s and %s are not both 8-bit pictures of %d x %d, skipped",
             file1, file2, FRAME_WIDTH, FRAME_HEIGHT);
@@ -116,7 +115,7 @@ void pfx_build_offset_map(int32_t map, int32_t* out, int32_t level, int32_t smoo
 void pfx_load_offset_maps() {
     pfx_free_offset_maps();
     pfx_read_list("POSTEFFECTS-OFFSET", OFFSET_FOLDER, "file1", "file2", 2,
-                  [](int32_t line, const char* file1, const char* file2) {
+                  [](int32_t line, const char* file1, const char* file2, const PfxListFiles& files) {
                       if (!file1[0] || !file2[0]) {
                           log("WARNING (pfx_load_offset_maps) >> line %d names no pair of pictures, skipped",
                               line);
@@ -128,7 +127,7 @@ void pfx_load_offset_maps() {
                               PFX_OFFSET_MAPS_MAX, file1);
                           return;
                       }
-                      if (!load_item(n, file1, file2)) return;
+                      if (!load_item(n, file1, file2, files)) return;
                       make_icon(n);
                       yield();
                       pfx_build_offset_map(n, PFX_OFFSET_FULL[n], 255, 1);

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "base/config.h"
 #include "base/config_file.h"
 #include "base/file_fixture.h"
+#include "base/list_reader.h"
 
 namespace tv {
 namespace {
@@ -60,6 +62,40 @@ TEST(ConfigFile, ConfiguredNameThenDefaultWithTheirLogLines) {
         ASSERT_EQ(file_reader_getc_line(&r.reader, line, sizeof line), 1);
         EXPECT_STREQ(line, c.first_line);
         config_file_close(&r);
+    }
+}
+
+// The names on a list's lines come from the list that was read, the configured one or the default, at
+// the line's number; the reader's own log lines keep its owner's name.
+TEST(ConfigFile, ANamesOriginIsTheListRead) {
+    TempFolder tmp;
+    write_file("dat/tarvelin/posteffects/font/list.txt", "default.tga 8x8\n");
+    write_file("dat/tarvelin/posteffects/font/mine.txt", "\x01mine.tga 4x4\nsecond.tga 8x8\n");
+    char file[64];
+    const ListField columns[] = {{LIST_TEXT, "file", file, 0, 0, sizeof file},
+                                 {LIST_END, nullptr, nullptr, 0, 0, 0}};
+    for (const char* config : {"", "pfx_fontlist=mine.txt"}) {
+        config_clear();
+        if (config[0]) config_add_line(config);
+        ListReader r = font_list();
+        ASSERT_EQ(config_file_open(&r), 1);
+        testing::internal::CaptureStderr();
+        std::vector<std::string> origins;
+        while (config_file_next(&r, columns)) {
+            const FileOrigin at = text_reader_origin(&r.text);
+            origins.push_back(std::string(at.where) + " " + std::to_string(at.line) + " " + file);
+        }
+        const std::string err = testing::internal::GetCapturedStderr();
+        config_file_close(&r);
+        if (config[0]) {
+            EXPECT_EQ(origins,
+                      (std::vector<std::string>{"tarvelin\\posteffects\\font\\mine.txt 1 mine.tga",
+                                                "tarvelin\\posteffects\\font\\mine.txt 2 second.tga"}));
+            EXPECT_TRUE(contains(err, "WARNING (POSTEFFECTS-FONT) >> control bytes skipped")) << err;
+        } else {
+            EXPECT_EQ(origins,
+                      (std::vector<std::string>{"tarvelin\\posteffects\\font\\list.txt 1 default.tga"}));
+        }
     }
 }
 

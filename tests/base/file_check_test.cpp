@@ -79,10 +79,10 @@ TEST(FileCheck, SpecialAndHugeFilesAreRefusedByEveryReader) {
     for (const auto& c : reads) {
         testing::internal::CaptureStderr();
         uint8_t* block = nullptr;
-        EXPECT_EQ(file_read_all(c.name, &block, 0), -1) << c.name;
+        EXPECT_EQ(file_read_all(test::dat(c.name), &block), -1) << c.name;
         EXPECT_EQ(block, nullptr);
-        EXPECT_EQ(file_open(c.name), -1) << c.name;
-        EXPECT_EQ(file_exists(c.name), 0) << c.name;
+        EXPECT_EQ(file_open(test::dat(c.name)), -1) << c.name;
+        EXPECT_EQ(file_exists(test::dat(c.name)), 0) << c.name;
         std::string err = testing::internal::GetCapturedStderr();
         EXPECT_TRUE(contains(err, c.logged)) << err;
         EXPECT_TRUE(contains(err, std::string("FILEREAD ERROR: ") + c.name)) << err;
@@ -96,7 +96,7 @@ TEST(FileCheck, SpecialAndHugeFilesAreRefusedByEveryReader) {
     for (const auto& c : pictures) {
         testing::internal::CaptureStderr();
         Picture p{};
-        EXPECT_EQ(file_load_picture(c.name, &p), 1) << c.name;
+        EXPECT_EQ(file_load_picture(test::dat(c.name), &p), 1) << c.name;
         EXPECT_EQ(p.pixels, nullptr);
         std::string err = testing::internal::GetCapturedStderr();
         EXPECT_TRUE(contains(err, c.logged)) << err;

@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "base/file_names.h"
 #include "base/pack_write.h"
 
 namespace tv::test {
@@ -54,6 +55,11 @@ inline std::string pack_image(const std::vector<PackWriteEntry>& entries) {
     std::string image, error;
     EXPECT_TRUE(pack_build_image(entries, &image, &error)) << error;
     return image;
+}
+
+// A name of the test's own, through the file layer's gate.
+inline DatName dat(std::string_view name) {
+    return file_dat_name(FileOrigin{"test"}, name);
 }
 
 inline bool contains(const std::string& text, const std::string& part) {

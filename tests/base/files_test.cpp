@@ -34,7 +34,7 @@ TEST(Files, LooseFileReadWholeWithSpareZeroWhateverTheCase) {
     for (const char* name : {"sub\\notes.txt", "SUB\\Notes.TXT", "sub/notes.txt"}) {
         uint8_t* block = nullptr;
         int64_t before = MEM_TOTAL;
-        ASSERT_EQ(file_read_all(name, &block, 0), 5) << name;
+        ASSERT_EQ(file_read_all(test::dat(name), &block), 5) << name;
         EXPECT_EQ(std::string(reinterpret_cast<char*>(block), 5), "hello");
         EXPECT_EQ(block[5], 0);
         EXPECT_EQ(MEM_TOTAL - before, 6 + 5); // the block, then the length on top
@@ -42,7 +42,7 @@ TEST(Files, LooseFileReadWholeWithSpareZeroWhateverTheCase) {
     }
     uint8_t* block = nullptr;
     std::string absolute = tmp.path() + "/dat/sub/notes.txt";
-    ASSERT_EQ(file_read_all(absolute.c_str(), &block, 1), 5);
+    ASSERT_EQ(file_host_read_all(absolute.c_str(), &block), 5);
     std::free(block);
 }
 
@@ -50,36 +50,36 @@ TEST(Files, MissingFileLogsAndLeavesTheFlagCleared) {
     TempFolder tmp;
     uint8_t* block = reinterpret_cast<uint8_t*>(&tmp);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(file_read_all("Missing.TXT", &block, 0), -1);
+    EXPECT_EQ(file_read_all(test::dat("Missing.TXT"), &block), -1);
     EXPECT_TRUE(contains(testing::internal::GetCapturedStderr(), "FILEREAD ERROR: Missing.TXT"));
     EXPECT_EQ(block, nullptr);
     EXPECT_EQ(RESOURCE_ERROR, 0);
     // A failed allocation is a failure too.
     write_file("dat/a.txt", "abc");
     mem_fail_next(1);
-    EXPECT_EQ(file_read_all("a.txt", &block, 0), -1);
+    EXPECT_EQ(file_read_all(test::dat("a.txt"), &block), -1);
     EXPECT_EQ(RESOURCE_ERROR, 0);
 }
 
 TEST(Files, OpenExistsAndCurrentDir) {
     TempFolder tmp;
     write_file("dat/list.txt", "x");
-    int fd = file_open("LIST.txt");
+    int fd = file_open(test::dat("LIST.txt"));
     ASSERT_GE(fd, 0);
     char c = 0;
     EXPECT_EQ(::read(fd, &c, 1), 1);
     EXPECT_EQ(c, 'x');
     ::close(fd);
-    EXPECT_EQ(file_exists("list.txt"), 1);
-    EXPECT_EQ(file_exists("other.txt"), 0);
-    EXPECT_EQ(file_open("other.txt"), -1);
+    EXPECT_EQ(file_exists(test::dat("list.txt")), 1);
+    EXPECT_EQ(file_exists(test::dat("other.txt")), 0);
+    EXPECT_EQ(file_open(test::dat("other.txt")), -1);
     // A folder is not a file.
     std::filesystem::create_directories("dat/folder");
-    EXPECT_EQ(file_open("folder"), -1);
-    EXPECT_EQ(file_exists("folder"), 0);
-    EXPECT_EQ(file_exists(""), 0);
+    EXPECT_EQ(file_open(test::dat("folder")), -1);
+    EXPECT_EQ(file_exists(test::dat("folder")), 0);
+    EXPECT_EQ(file_exists(test::dat("")), 0);
     std::string absolute = tmp.path() + "/dat/list.txt";
-    EXPECT_EQ(file_exists(absolute.c_str()), 1);
+    EXPECT_TRUE(file_host_exists(absolute.c_str()));
     char dir[512];
     EXPECT_EQ(file_current_dir(dir, sizeof dir), static_cast<int32_t>(tmp.path().size()));
     EXPECT_EQ(std::string(dir), std::filesystem::canonical(tmp.path()).string());
@@ -89,7 +89,7 @@ TEST(Files, OpenExistsAndCurrentDir) {
 std::string create_named(const char* name, uint8_t overwrite, const char* text) {
     std::vector<std::string> before;
     for (auto& e : std::filesystem::recursive_directory_iterator("dat")) before.push_back(e.path().string());
-    int fd = file_create(name, overwrite);
+    int fd = file_create(test::dat(name), overwrite);
     if (fd < 0) return "";
     EXPECT_EQ(::write(fd, text, std::strlen(text)), static_cast<ssize_t>(std::strlen(text)));
     struct stat st;
@@ -119,7 +119,7 @@ TEST(Files, CreateNumbersFreeNames) {
     for (const Case& c : cases) EXPECT_EQ(create_named(c.name, c.overwrite, "new"), c.want) << c.name;
     EXPECT_EQ(read_file("dat/rec/show.ctl"), "new");
     // An existing file is opened without being cut.
-    int fd = file_create("rec\\show.ctl", 1);
+    int fd = file_create(test::dat("rec\\show.ctl"), 1);
     ::close(fd);
     EXPECT_EQ(read_file("dat/rec/show.ctl"), "");
 
@@ -143,18 +143,17 @@ TEST(Files, NamesThatLeaveDatAreRefused) {
     for (const char* name : {"../victim.txt", "..\\victim.txt", "sub/../../victim.txt", "sub\\..",
                              "/tmp/x.txt", "c:\\x.txt", "\\x.txt", absolute.c_str()}) {
         testing::internal::CaptureStderr();
-        EXPECT_EQ(file_create(name, 1), -1) << name;
-        file_delete(name);
-        EXPECT_EQ(file_chmod(name, 0777), -1) << name;
+        const DatName refused = file_dat_name(FileOrigin{"record"}, name);
+        EXPECT_EQ(file_create(refused, 1), -1) << name;
+        file_delete(refused);
+        EXPECT_EQ(file_chmod(refused, 0777), -1) << name;
         std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_TRUE(contains(err, "file_create refused, the name leaves dat/: ")) << err;
-        EXPECT_TRUE(contains(err, "file_delete refused")) << err;
-        EXPECT_TRUE(contains(err, "file_chmod refused")) << err;
+        EXPECT_EQ(err, std::string("> files < record refused, the name leaves dat/: ") + name + "\n");
     }
     EXPECT_EQ(read_file("victim.txt"), "keep");
     // Names with dots that are not ".." stay inside.
     EXPECT_EQ(create_named("sub\\..x.txt", 0, "ok"), "dat/sub/..x.txt");
-    file_delete("sub\\..X.txt");
+    file_delete(test::dat("sub\\..X.txt"));
     EXPECT_FALSE(std::filesystem::exists("dat/sub/..x.txt"));
 }
 
@@ -169,31 +168,31 @@ TEST(Files, RelativeNamesThatLeaveDatAreNeverRead) {
     text_init();
     const struct {
         const char* name;
-        std::function<bool(const char*)> refused;
+        std::function<bool(const DatName&)> refused;
         const char* where;
     } readers[] = {
         {"../victim.txt",
-         [](const char* n) {
+         [](const DatName& n) {
              uint8_t* block = nullptr;
-             return file_read_all(n, &block, 0) == -1 && block == nullptr;
+             return file_read_all(n, &block) == -1 && block == nullptr;
          },
          "file_read_all"},
-        {"sub/../../victim.txt", [](const char* n) { return file_open(n) == -1; }, "file_open"},
-        {"sub\\..\\..\\victim.txt", [](const char* n) { return file_exists(n) == 0; }, "file_exists"},
-        {"../*.txt", [](const char* n) { return file_count_matches(n, 0) == 0; }, "file search"},
-        {"../*.txt", [](const char* n) { return file_match_name(n, 0, 0) == nullptr; }, "file search"},
-        {"../*.txt", [](const char* n) { return file_match_exists(n, 1) == 0; }, "file search"},
+        {"sub/../../victim.txt", [](const DatName& n) { return file_open(n) == -1; }, "file_open"},
+        {"sub\\..\\..\\victim.txt", [](const DatName& n) { return file_exists(n) == 0; }, "file_exists"},
+        {"../*.txt", [](const DatName& n) { return file_count_matches(n) == 0; }, "file search"},
+        {"../*.txt", [](const DatName& n) { return file_match_name(n, 0) == nullptr; }, "file search"},
+        {"../*.txt", [](const DatName& n) { return file_match_exists(n) == 0; }, "file search"},
         {"../victim.tga",
-         [](const char* n) {
+         [](const DatName& n) {
              Picture p{};
              return file_load_picture(n, &p) == 1 && p.pixels == nullptr;
          },
          "file_load_picture"},
-        {"../victim.ttf", [](const char* n) { return text_face_open(n) == nullptr; }, "font"},
+        {"../victim.ttf", [](const DatName& n) { return text_face_open(n) == nullptr; }, "font"},
     };
     for (const auto& r : readers) {
         testing::internal::CaptureStderr();
-        EXPECT_TRUE(r.refused(r.name)) << r.where << " " << r.name;
+        EXPECT_TRUE(r.refused(file_dat_name(FileOrigin{r.where}, r.name))) << r.where << " " << r.name;
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_TRUE(
             contains(err, std::string("> files < ") + r.where + " refused, the name leaves dat/: " + r.name))
@@ -202,31 +201,145 @@ TEST(Files, RelativeNamesThatLeaveDatAreNeverRead) {
     }
     text_release();
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(file_name_inside_dat("fonts\\list.txt", "/etc/victim", 3));
-    EXPECT_TRUE(file_name_inside_dat("fonts\\list.txt", "sub/in.txt", 4));
+    EXPECT_FALSE(file_dat_name(FileOrigin{"fonts\\list.txt", 3}, "/etc/victim").ok());
+    EXPECT_TRUE(file_dat_name(FileOrigin{"fonts\\list.txt", 4}, "sub/in.txt").ok());
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "> files < fonts\\list.txt line 3 refused, the name leaves dat/: /etc/victim\n");
+}
+
+// The gate judges the name given from outside and the whole it makes under its folder, and says a
+// refusal once, naming the given name and where it came from.
+TEST(Files, TheGateJudgesTheGivenNameAndTheWhole) {
+    const struct {
+        FileOrigin from;
+        const char* folder;
+        const char* given;
+        const char* name; // the name let through, or null when refused
+        const char* told;
+    } cases[] = {
+        {{"pics\\list.txt", 2}, "pics\\", "sub/a.tga", "pics\\sub/a.tga", ""},
+        {{"pics\\list.txt", 2}, "pics\\", "..x.tga", "pics\\..x.tga", ""},
+        {{"pics\\list.txt", 2}, "pics\\", "", "pics\\", ""},
+        {{"key"}, "", "a\\b.txt", "a\\b.txt", ""},
+        // Absolute under a folder would still stay below dat/, but the list meant a path of the host.
+        {{"pics\\list.txt", 3},
+         "pics\\",
+         "/etc/passwd",
+         nullptr,
+         "> files < pics\\list.txt line 3 refused, the name leaves dat/: /etc/passwd\n"},
+        {{"pics\\list.txt", 4},
+         "pics\\",
+         "c:\\x.tga",
+         nullptr,
+         "> files < pics\\list.txt line 4 refused, the name leaves dat/: c:\\x.tga\n"},
+        {{"pics\\list.txt", 5},
+         "pics\\",
+         "\\x.tga",
+         nullptr,
+         "> files < pics\\list.txt line 5 refused, the name leaves dat/: \\x.tga\n"},
+        {{"insert"},
+         "",
+         "a/../../x.tvs",
+         nullptr,
+         "> files < insert refused, the name leaves dat/: a/../../x.tvs\n"},
+        {{"insert"}, "", "..", nullptr, "> files < insert refused, the name leaves dat/: ..\n"},
+        // A folder of outside text that leaves dat/ is told whole.
+        {{"dir_key"},
+         "pictures\\..\\",
+         "a.tga",
+         nullptr,
+         "> files < dir_key refused, the name leaves dat/: pictures\\..\\a.tga\n"},
+    };
+    for (const auto& c : cases) {
+        testing::internal::CaptureStderr();
+        const DatName name = file_dat_name(c.from, c.folder, c.given);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.told) << c.given;
+        EXPECT_EQ(name.ok(), c.name != nullptr) << c.given;
+        EXPECT_EQ(name.str(), c.name ? c.name : "") << c.given;
+    }
+    // A name in the show's folder itself, such as a script's music, has the same rule.
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(file_show_folder_name(FileOrigin{"music"}, "tone.wav"));
+    EXPECT_FALSE(file_show_folder_name(FileOrigin{"show.ctl", 7}, "../tone.wav"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "> files < show.ctl line 7 refused, the name leaves the show's folder: ../tone.wav\n");
+}
+
+// A refused name reads, opens, finds and writes nothing, and adds no line of its own to the refusal.
+TEST(Files, ARefusedNameReachesNoFile) {
+    TempFolder tmp;
+    write_file("victim.txt", "keep");
+    write_file("dat/in.txt", "in");
+    testing::internal::CaptureStderr();
+    const DatName refused = file_dat_name(FileOrigin{"list.txt", 1}, "../victim.txt");
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(contains(told, "list.txt line 1 refused")) << told;
+    testing::internal::CaptureStderr();
+    uint8_t* block = nullptr;
+    EXPECT_EQ(file_read_all(refused, &block), -1);
+    EXPECT_EQ(block, nullptr);
+    EXPECT_EQ(file_open(refused), -1);
+    EXPECT_EQ(file_exists(refused), 0);
+    EXPECT_EQ(file_create(refused, 1), -1);
+    EXPECT_EQ(file_save(refused, 1, "x", 0600), "");
+    file_delete(refused);
+    EXPECT_EQ(file_chmod(refused, 0777), -1);
+    EXPECT_EQ(file_count_matches(refused), 0);
+    EXPECT_EQ(file_match_name(refused, 0), nullptr);
+    EXPECT_EQ(file_match_exists(refused), 0);
+    EXPECT_EQ(file_spot(refused).path, "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(read_file("victim.txt"), "keep");
+    // The same file by its name inside dat/ reads as before.
+    const DatName inside = file_dat_name(FileOrigin{"list.txt", 2}, "in.txt");
+    ASSERT_EQ(file_read_all(inside, &block), 2);
+    std::free(block);
+    EXPECT_EQ(file_spot(inside).path, "dat/in.txt");
+}
+
+// A host path is used as it is: no pack, no dat/, no gate.
+TEST(Files, HostPathsAreUsedAsTheyAre) {
+    TempFolder tmp;
+    write_file("folder/state.tvs", "abc");
+    write_file("folder/other.tvs", "");
+    const std::string absolute = tmp.path() + "/folder/state.tvs";
+    uint8_t* block = nullptr;
+    ASSERT_EQ(file_host_read_all(absolute.c_str(), &block), 3);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(block), 3), "abc");
+    std::free(block);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(file_host_read_all("folder/missing.tvs", &block), -1);
+    EXPECT_TRUE(contains(testing::internal::GetCapturedStderr(), "FILEREAD ERROR: folder/missing.tvs"));
+    EXPECT_TRUE(file_host_exists("folder/state.tvs"));
+    EXPECT_FALSE(file_host_exists("folder/missing.tvs"));
+    const int fd = file_host_open("folder/state.tvs", O_RDWR);
+    ASSERT_GE(fd, 0);
+    EXPECT_NE(::fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
+    ::close(fd);
+    EXPECT_EQ(file_host_count_matches("folder/*.tvs"), 2);
+    EXPECT_STREQ(file_host_match_name("folder/*.tvs", 1), "state.tvs");
+    EXPECT_EQ(file_host_match_exists("folder/*.cmb"), 0);
 }
 
 TEST(Files, WildcardMatchesAreSortedNames) {
     TempFolder tmp;
     for (const char* f : {"dat/combos/b.cmb", "dat/combos/a.cmb", "dat/combos/c.CMB", "dat/combos/x.txt"})
         write_file(f, "");
-    EXPECT_EQ(file_count_matches("combos\\*.cmb", 0), 3);
-    EXPECT_EQ(file_count_matches("COMBOS\\*.*", 0), 4);
+    EXPECT_EQ(file_count_matches(test::dat("combos\\*.cmb")), 3);
+    EXPECT_EQ(file_count_matches(test::dat("COMBOS\\*.*")), 4);
     const char* want[] = {"a.cmb", "b.cmb", "c.CMB"};
     for (int i = 0; i < 3; ++i) {
-        const char* got = file_match_name("combos\\*.cmb", i, 0);
+        const char* got = file_match_name(test::dat("combos\\*.cmb"), i);
         ASSERT_NE(got, nullptr);
         EXPECT_STREQ(got, want[i]);
     }
-    EXPECT_EQ(file_match_name("combos\\*.cmb", 3, 0), nullptr);
-    EXPECT_EQ(file_match_name("combos\\*.cmb", -1, 0), nullptr);
-    EXPECT_EQ(file_match_exists("combos\\?.txt", 1), 1);
-    EXPECT_EQ(file_match_exists("combos\\*.gif", 1), 0);
-    EXPECT_EQ(file_match_exists("dat/combos/*.txt", 0), 1);
-    EXPECT_EQ(file_count_matches((tmp.path() + "/dat/combos/*.cmb").c_str(), 1), 3);
-    EXPECT_EQ(file_count_matches("nowhere\\*", 0), 0);
+    EXPECT_EQ(file_match_name(test::dat("combos\\*.cmb"), 3), nullptr);
+    EXPECT_EQ(file_match_name(test::dat("combos\\*.cmb"), -1), nullptr);
+    EXPECT_EQ(file_match_exists(test::dat("combos\\?.txt")), 1);
+    EXPECT_EQ(file_match_exists(test::dat("combos\\*.gif")), 0);
+    EXPECT_EQ(file_host_match_exists("dat/combos/*.txt"), 1);
+    EXPECT_EQ(file_host_count_matches((tmp.path() + "/dat/combos/*.cmb").c_str()), 3);
+    EXPECT_EQ(file_count_matches(test::dat("nowhere\\*")), 0);
 }
 
 TEST(Files, ReplaceExtension) {
@@ -250,8 +363,9 @@ TEST(Files, ReplaceExtension) {
     }
 }
 
-// One table for the three line readers. Each case lists the lines (result, text) the handle and the
-// block readers give, and those the list reader gives (byte 15 ordinary, no trimming).
+// One table for the line readers. Each case lists the lines (result, text) the handle and the block
+// readers give (the text reader's list rule too), and those the list reader gives (byte 15 ordinary,
+// no trimming: the text reader's table rule).
 struct LineCase {
     std::string input;
     int32_t capacity;
@@ -305,15 +419,26 @@ TEST(Files, LineReadersOnOneTable) {
         std::memcpy(block, c.input.c_str(), c.input.size() + 1);
         LineReader reader;
         file_reader_init(&reader, &block, length);
+        TextReader list, table;
+        text_reader_init(&list, c.input.data(), length, "lines.txt", TEXT_LIST, c.trim);
+        text_reader_init(&table, c.input.data(), length, "lines.txt", TEXT_PLAIN);
         std::vector<char> dest(static_cast<size_t>(c.capacity));
+        int32_t delivered = 0;
         for (const auto& [result, text] : c.lines) {
             EXPECT_EQ(file_read_line(fd, dest.data(), c.capacity, c.trim), result) << c.input;
             EXPECT_EQ(std::string(dest.data()), text) << c.input;
             EXPECT_EQ(file_read_line_mem(block, &length, &pos, dest.data(), c.capacity, c.trim), result);
             EXPECT_EQ(std::string(dest.data()), text) << c.input;
+            EXPECT_EQ(text_reader_line(&list, dest.data(), c.capacity), result) << c.input;
+            EXPECT_EQ(std::string(dest.data()), text) << c.input;
+            // Each line delivered is counted, the pieces of a long one too.
+            delivered += result;
+            EXPECT_EQ(list.line, delivered) << c.input;
         }
         for (const auto& [result, text] : c.reader_lines) {
             EXPECT_EQ(file_reader_getc_line(&reader, dest.data(), c.capacity), result) << c.input;
+            EXPECT_EQ(std::string(dest.data()), text) << c.input;
+            EXPECT_EQ(text_reader_line(&table, dest.data(), c.capacity), result) << c.input;
             EXPECT_EQ(std::string(dest.data()), text) << c.input;
         }
         file_reader_close(&reader);
@@ -339,6 +464,32 @@ int64_t read_calls() {
 
 // The handle reader reads in blocks, not a system call per byte, and leaves the handle right after the
 // line it delivered, so what is read next starts there; a pipe, which cannot seek, gives the same lines.
+// A text reader that read its file through the file layer tells where each line came from, so that a
+// name on the line goes to the gate with it; a reader may keep another name for its own log lines.
+TEST(Files, TheTextReaderTellsWhereItsLinesCameFrom) {
+    TempFolder tmp;
+    write_file("dat/maps/list.txt", "a a.tga\r\n\nB ../b.tga\n");
+    const DatName name = test::dat("maps\\list.txt");
+    TextReader reader;
+    ASSERT_TRUE(text_reader_open(&reader, name, TEXT_LIST, 1));
+    reader.what = "fader_init";
+    char line[32];
+    std::vector<std::string> told;
+    while (text_reader_line(&reader, line, sizeof line)) {
+        const FileOrigin at = text_reader_origin(&reader);
+        told.push_back(std::string(at.where) + ":" + std::to_string(at.line) + ":" + line);
+    }
+    text_reader_close(&reader);
+    EXPECT_EQ(told, (std::vector<std::string>{"maps\\list.txt:1:a a.tga",
+                                              "maps\\list.txt:2:", "maps\\list.txt:3:b ../b.tga"}));
+    EXPECT_EQ(reader.block, nullptr);
+    // A file that cannot be read gives no reader, with the file layer's line.
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(text_reader_open(&reader, test::dat("maps\\missing.txt"), TEXT_LIST, 1));
+    EXPECT_TRUE(contains(testing::internal::GetCapturedStderr(), "FILEREAD ERROR: maps\\missing.txt"));
+    EXPECT_EQ(text_reader_line(&reader, line, sizeof line), 0);
+}
+
 TEST(Files, TheHandleReaderReadsInBlocksAndStopsAfterItsLine) {
     TempFolder tmp;
     const std::string long_line(4000, 'q');
@@ -393,17 +544,17 @@ TEST(Files, PackComesBeforeDatAndNamesAreLowerCased) {
     };
     for (const Case& c : cases) {
         uint8_t* block = nullptr;
-        int32_t len = file_read_all(c.name, &block, 0);
+        int32_t len = file_read_all(test::dat(c.name), &block);
         ASSERT_EQ(len, static_cast<int32_t>(std::strlen(c.want))) << c.name;
         EXPECT_EQ(std::string(reinterpret_cast<char*>(block), static_cast<size_t>(len)), c.want);
         std::free(block);
     }
-    // A name with ':' is a path as it stands, never a pack entry.
-    EXPECT_EQ(file_open("tarvelin\\both.txt:x"), -1);
+    // A name with ':' is refused, never a pack entry.
+    EXPECT_EQ(file_open(test::dat("tarvelin\\both.txt:x")), -1);
     // A pack-only name counts as existing when new files are numbered.
-    EXPECT_EQ(file_exists("TARVELIN\\COMBOS\\ONE.CMB"), 1);
+    EXPECT_EQ(file_exists(test::dat("TARVELIN\\COMBOS\\ONE.CMB")), 1);
     std::filesystem::create_directories("dat/tarvelin/combos");
-    int fd = file_create("tarvelin\\combos\\one.cmb", 0);
+    int fd = file_create(test::dat("tarvelin\\combos\\one.cmb"), 0);
     ASSERT_GE(fd, 0);
     ::close(fd);
     EXPECT_TRUE(std::filesystem::exists("dat/tarvelin/combos/one001.cmb"));
@@ -414,7 +565,7 @@ TEST(Files, PlainPackEntryOpensAsItsOwnBytesOnly) {
     write_file("tarvelin.dat", pack_image({{"c\\one.cmb", "init\r\nblur,on", true},
                                            {"c\\next.txt", "NEXT ENTRY BYTES", true}}));
     ASSERT_EQ(pack_open("none"), 0);
-    int fd = file_open("c\\one.cmb");
+    int fd = file_open(test::dat("c\\one.cmb"));
     ASSERT_GE(fd, 0);
     char line[128];
     EXPECT_EQ(file_read_line(fd, line, sizeof line, 0), 1);
@@ -426,10 +577,10 @@ TEST(Files, PlainPackEntryOpensAsItsOwnBytesOnly) {
     ::close(fd);
     // The pack file gone: opening its entry fails and raises the flag.
     std::filesystem::remove("tarvelin.dat");
-    EXPECT_EQ(file_open("c\\one.cmb"), -1);
+    EXPECT_EQ(file_open(test::dat("c\\one.cmb")), -1);
     EXPECT_EQ(RESOURCE_ERROR, 1);
     uint8_t* block = nullptr;
-    EXPECT_EQ(file_read_all("c\\one.cmb", &block, 0), -1);
+    EXPECT_EQ(file_read_all(test::dat("c\\one.cmb"), &block), -1);
     EXPECT_EQ(RESOURCE_ERROR, 0);
 }
 
@@ -440,7 +591,7 @@ TEST(Files, PictureDispatchRefusesWhileTheReadersRefuse) {
     for (const char* name : {"P.TGA", "p.jpg", "p.jpeg", "p.bmp", "x"}) {
         Picture pic{};
         testing::internal::CaptureStderr();
-        EXPECT_EQ(file_load_picture(name, &pic), 1) << name;
+        EXPECT_EQ(file_load_picture(test::dat(name), &pic), 1) << name;
         EXPECT_TRUE(contains(testing::internal::GetCapturedStderr(), std::string("FILEREAD ERROR: ") + name));
         EXPECT_EQ(RESOURCE_ERROR, 0);
         EXPECT_EQ(pic.pixels, nullptr);

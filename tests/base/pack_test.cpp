@@ -96,7 +96,7 @@ TEST(Pack, AppendedToTheProgramQuotedOrNot) {
         ASSERT_EQ(pack_open(path), 0) << path;
         EXPECT_STREQ(PACK_PATH, "tarvelin");
         uint8_t* block = nullptr;
-        EXPECT_EQ(file_read_all("DALMOR.CTL", &block, 0), 42);
+        EXPECT_EQ(file_read_all(test::dat("DALMOR.CTL"), &block), 42);
         std::free(block);
     }
 }
@@ -271,8 +271,8 @@ TEST(Pack, DamagedEntriesFailTheirReadOnly) {
     write_file("tarvelin.dat", damaged);
     uint8_t* block = reinterpret_cast<uint8_t*>(&tmp);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(file_read_all("a.txt", &block, 0), -1);
-    EXPECT_EQ(file_read_all("b.txt", &block, 0), -1);
+    EXPECT_EQ(file_read_all(test::dat("a.txt"), &block), -1);
+    EXPECT_EQ(file_read_all(test::dat("b.txt"), &block), -1);
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(contains(err, "datapack entry length 2147483632 out of range")) << err;
     EXPECT_TRUE(contains(err, "FILEREAD ERROR: a.txt"));

@@ -67,7 +67,7 @@ const Dump LOADED = {"0 $define=beat,500 d",
 TEST_F(ScriptFileTest, LoadReadsEveryLineForm) {
     write_file("dat/show.ctl", SCRIPT);
     event_post(0, "old", nullptr, 0, POST_DIRECT);
-    EXPECT_EQ(script_load("Show.ctl"), 1);
+    EXPECT_EQ(script_load(test::dat("Show.ctl")), 1);
     EXPECT_EQ(event_dump(), LOADED);
     EXPECT_EQ(script_define_value("$beat"), 500);
 }
@@ -76,19 +76,19 @@ TEST_F(ScriptFileTest, LoadTakesThePackBeforeDat) {
     write_file("tarvelin.dat", test::pack_image({{"show.ctl", "00:00:01.000,Packed\r\nEOF", false}}));
     ASSERT_EQ(pack_open("none"), 0);
     write_file("dat/show.ctl", "loose\n");
-    ASSERT_EQ(script_load("SHOW.CTL"), 1);
+    ASSERT_EQ(script_load(test::dat("SHOW.CTL")), 1);
     EXPECT_EQ(event_dump(), (Dump{"1000 packed", "1000 eof"}));
 }
 
 TEST_F(ScriptFileTest, SaveAndLoadRoundTrip) {
     write_file("dat/show.ctl", SCRIPT);
-    ASSERT_EQ(script_load("show.ctl"), 1);
-    ASSERT_EQ(script_save("rec.ctl"), 1);
+    ASSERT_EQ(script_load(test::dat("show.ctl")), 1);
+    ASSERT_EQ(script_save(test::dat("rec.ctl")), 1);
     std::string saved = read_file("dat/rec.ctl");
     EXPECT_TRUE(starts_with(saved, "00:00:00.000,$define,beat,500\r\n00:00:01.000,start\r\n")) << saved;
     EXPECT_TRUE(ends_with(saved, "00:00:00.500,back\r\n00:00:00.500,eof\r\nEOF")) << saved;
     script_defines_clear();
-    ASSERT_EQ(script_load("rec.ctl"), 1);
+    ASSERT_EQ(script_load(test::dat("rec.ctl")), 1);
     // The same events with the same times, done flags read afresh, and one more "eof".
     Dump again = LOADED;
     again.push_back("500 eof");
@@ -98,9 +98,9 @@ TEST_F(ScriptFileTest, SaveAndLoadRoundTrip) {
 TEST_F(ScriptFileTest, SaveTakesAFreeNumberedNameAndDoneEventsToo) {
     event_post(0, "a", "1", 1, POST_DIRECT);
     event_post(10, "b", nullptr, 0, POST_DIRECT);
-    ASSERT_EQ(script_save("rec.ctl"), 1);
-    ASSERT_EQ(script_save("rec.ctl"), 1);
-    ASSERT_EQ(script_save("rec.ctl"), 1);
+    ASSERT_EQ(script_save(test::dat("rec.ctl")), 1);
+    ASSERT_EQ(script_save(test::dat("rec.ctl")), 1);
+    ASSERT_EQ(script_save(test::dat("rec.ctl")), 1);
     const std::string expected = "00:00:00.000,a,1\r\n00:00:00.010,b\r\nEOF";
     EXPECT_EQ(read_file("dat/rec.ctl"), expected);
     EXPECT_EQ(read_file("dat/rec001.ctl"), expected);
@@ -109,16 +109,16 @@ TEST_F(ScriptFileTest, SaveTakesAFreeNumberedNameAndDoneEventsToo) {
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     // An empty list saves the end line alone.
     event_list_clear();
-    ASSERT_EQ(script_save("empty.ctl"), 1);
+    ASSERT_EQ(script_save(test::dat("empty.ctl")), 1);
     EXPECT_EQ(read_file("dat/empty.ctl"), "EOF");
 }
 
 TEST_F(ScriptFileTest, FailuresLeaveAnEmptyList) {
     event_post(0, "a", nullptr, 0, POST_DIRECT);
-    EXPECT_EQ(script_load("missing.ctl"), 0);
+    EXPECT_EQ(script_load(test::dat("missing.ctl")), 0);
     EXPECT_EQ(event_count(), 0);
-    EXPECT_EQ(script_save("../outside.ctl"), 0);
-    EXPECT_EQ(script_save("/tmp/outside.ctl"), 0);
+    EXPECT_EQ(script_save(test::dat("../outside.ctl")), 0);
+    EXPECT_EQ(script_save(test::dat("/tmp/outside.ctl")), 0);
 }
 
 TEST_F(ScriptFileTest, LongLinesAreCutOnReading) {
@@ -126,7 +126,7 @@ TEST_F(ScriptFileTest, LongLinesAreCutOnReading) {
     std::string line = "k," + std::string(125, 'v') + "abc";
     write_file("dat/long.ctl", line + "\nnext\n");
     testing::internal::CaptureStderr();
-    ASSERT_EQ(script_load("long.ctl"), 1);
+    ASSERT_EQ(script_load(test::dat("long.ctl")), 1);
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(event_dump(), (Dump{"0 k=" + std::string(125, 'v'), "0 next"}));
     EXPECT_NE(err.find("WARNING (long.ctl) >> line 1 is longer than 127 characters"), std::string::npos)
@@ -138,18 +138,18 @@ TEST_F(ScriptFileTest, LongValuesAreCutOnSavingSoEachEventReadsBackAsOneLine) {
     event_post(1000, "key", value.c_str(), 0, POST_DIRECT);
     event_post(2000, std::string(150, 'k').c_str(), nullptr, 0, POST_DIRECT);
     event_post(3000, "next", "v", 0, POST_DIRECT);
-    ASSERT_EQ(script_save("cut.ctl"), 1);
+    ASSERT_EQ(script_save(test::dat("cut.ctl")), 1);
     std::string saved = read_file("dat/cut.ctl");
     std::string first = saved.substr(0, saved.find("\r\n") + 2);
     EXPECT_EQ(first.size(), 127u);
-    ASSERT_EQ(script_load("cut.ctl"), 1);
+    ASSERT_EQ(script_load(test::dat("cut.ctl")), 1);
     EXPECT_EQ(event_dump(), (Dump{"1000 key=" + std::string(125 - 17, 'x'), "2000 " + std::string(112, 'k'),
                                   "3000 next=v", "3000 eof"}));
 }
 
 TEST_F(ScriptFileTest, LoadedScriptFiresInTimeOrder) {
     write_file("dat/s.ctl", "00:00:02.000,b\n00:00:01.000,a\n+500,c\n");
-    ASSERT_EQ(script_load("s.ctl"), 1);
+    ASSERT_EQ(script_load(test::dat("s.ctl")), 1);
     static std::vector<std::string> fired;
     fired.clear();
     event_fire_due(1500, nullptr, [](Event* e) { fired.push_back(e->key); });

@@ -22,7 +22,7 @@ TEST_F(EventTest, AFailedSaveLeavesNoPartOfTheRecording) {
     testing::internal::CaptureStderr();
     {
         test::FileSizeLimit full(1000);
-        EXPECT_EQ(script_save("rec.ctl"), 0);
+        EXPECT_EQ(script_save(test::dat("rec.ctl")), 0);
     }
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(test::contains(err, "error saving records to rec.ctl")) << err;

@@ -67,7 +67,7 @@ void write_inputs(const RunInput& in) {
     test::write_file("dat/tarvelin/coltab.dat", table_bytes(in.table_scale));
     std::vector<uint32_t> dots(32, in.dot_colour);
     std::filesystem::create_directories("dat/tarvelin/fadermaps");
-    ASSERT_EQ(tga_save("tarvelin\\dotcol.tga", dots.data(), 32, 1, 1), 0);
+    ASSERT_EQ(tga_save(test::dat("tarvelin\\dotcol.tga"), dots.data(), 32, 1), 0);
     test::write_file("dat/tarvelin/fadermaps/list.txt", "a map.tga\n");
     test::write_file("dat/tarvelin/fadermaps/map.tga", grey_map(in.width, in.height));
     std::filesystem::create_directories("dat/fonts");

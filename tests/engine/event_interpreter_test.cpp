@@ -261,13 +261,13 @@ TEST_F(EventInterpreter, RecordedMixerAndPointerEventsReplayToTheSameEffects) {
                    POST_DIRECT);
     }
     std::filesystem::create_directories("dat");
-    script_save("take.ctl");
+    script_save(test::dat("take.ctl"));
     // The replay from the saved file reaches each state at its time, and records nothing new.
     reset();
     FADER_POS[0] = 0;
     MIXER.blur = 0;
     event_post_mixer_changes(); // the replay's own changes, which the load clears
-    ASSERT_EQ(script_load("take.ctl"), 1);
+    ASSERT_EQ(script_load(test::dat("take.ctl")), 1);
     const int32_t loaded = event_count();
     for (const Step& s : steps) {
         frame(s.at);

@@ -74,12 +74,13 @@ void pack_one(const uint8_t* data, size_t size) {
                                                  static_cast<int32_t>(tv::PACK_TABLES.sizes[j]), &block);
             if (length > 0) tv::fuzz::fuzz_touch(block, static_cast<size_t>(length));
             std::free(block);
-            // Absolute names are opened as they stand by the file layer; the pack's own are relative.
-            if (name.empty() || name[0] == '/' || name.find(':') != std::string::npos) continue;
-            drain(tv::file_open(name.c_str()));
+            // The entry by its name, through the file layer's gate like any name from outside.
+            if (name.empty()) continue;
+            const tv::DatName file = tv::file_dat_name(tv::FileOrigin{"pack entry"}, name);
+            drain(tv::file_open(file));
             if (ends_with(name, ".tga") || ends_with(name, ".jpg") || ends_with(name, ".jpeg")) {
                 tv::Picture picture{};
-                if (tv::file_load_picture(name.c_str(), &picture) == 0) tv::gfx_pic_free(&picture);
+                if (tv::file_load_picture(file, &picture) == 0) tv::gfx_pic_free(&picture);
             }
         }
     }

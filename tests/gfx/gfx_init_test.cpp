@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/engine_settings.h"
+#include "base/file_fixture.h"
 #include "base/files.h"
 #include "base/pack.h"
 #include "base/pack_write.h"
@@ -23,7 +24,7 @@ std::string as_text(const std::vector<uint8_t>& v) {
 
 // The bytes tga_save writes for the pixels (through a file in the current folder).
 std::string saved_tga(const std::vector<uint32_t>& px, int w, int h) {
-    EXPECT_EQ(tga_save("saved.tga", px.data(), w, h, 0), 0);
+    EXPECT_EQ(tga_save_path("saved.tga", px.data(), w, h), 0);
     std::string s = as_text(read_bytes("saved.tga"));
     std::filesystem::remove("saved.tga");
     return s;
@@ -99,7 +100,7 @@ TEST(GfxInit, LooseFilesUnderDat) {
     std::string c = coltab_bytes();
     write_bytes("dat/tarvelin/coltab.dat", std::vector<uint8_t>(c.begin(), c.end()));
     std::vector<uint32_t> colours = dot_colours();
-    ASSERT_EQ(tga_save("tarvelin\\dotcol.tga", colours.data(), 32, 1, 1), 0);
+    ASSERT_EQ(tga_save(test::dat("tarvelin\\dotcol.tga"), colours.data(), 32, 1), 0);
     gfx_init();
     EXPECT_EQ(ColtabTable[127 * 256 + 200], 200);
     EXPECT_EQ(DOT_BANK[31 * DOT_SIZES].pixels32()[0] & 0xFFFFFF, colours[31]);
@@ -115,7 +116,7 @@ TEST(GfxInit, ASecondStartAfterAReleaseBuildsItsOwnTables) {
     std::string c = coltab_bytes();
     write_bytes("dat/tarvelin/coltab.dat", std::vector<uint8_t>(c.begin(), c.end()));
     std::vector<uint32_t> colours = dot_colours();
-    ASSERT_EQ(tga_save("tarvelin\\dotcol.tga", colours.data(), 32, 1, 1), 0);
+    ASSERT_EQ(tga_save(test::dat("tarvelin\\dotcol.tga"), colours.data(), 32, 1), 0);
     gfx_init();
     EXPECT_EQ(ColtabTable[127 * 256 + 200], 200);
     EXPECT_EQ(DOT_BANK[3 * DOT_SIZES].pixels32()[0] & 0xFFFFFF, colours[3]);
@@ -132,7 +133,7 @@ TEST(GfxInit, ASecondStartAfterAReleaseBuildsItsOwnTables) {
     for (int i = 0; i < COLTAB_FILE_BYTES; ++i) halves[i] = uint8_t((i & 255) / 2);
     write_bytes("dat/tarvelin/coltab.dat", halves);
     std::vector<uint32_t> one(32, 0x00123456u);
-    ASSERT_EQ(tga_save("tarvelin\\dotcol.tga", one.data(), 32, 1, 1), 0);
+    ASSERT_EQ(tga_save(test::dat("tarvelin\\dotcol.tga"), one.data(), 32, 1), 0);
     gfx_init();
     EXPECT_EQ(ColtabTable[127 * 256 + 200], 100);
     EXPECT_EQ(ColtabTable[(256 + 27) * 256 + 200], 100); // the mirrored rows follow the new rows
@@ -164,17 +165,18 @@ TEST(GfxInit, TgaThroughAPackEntry) {
                {"pics\\g.tga", as_text(grey), false},
                {"pics\\m.tga", as_text(mapped), false}});
     Picture p{};
-    ASSERT_EQ(file_load_picture("pics\\A.TGA", &p), 0);
+    ASSERT_EQ(file_load_picture(test::dat("pics\\A.TGA"), &p), 0);
     ASSERT_EQ(p.width, 5);
     ASSERT_EQ(p.height, 3);
     for (int i = 0; i < 15; ++i) EXPECT_EQ(p.pixels32()[i], px[i] | 0xFF000000u);
     gfx_pic_free(&p);
-    ASSERT_EQ(file_load_picture("pics\\g.tga", &p), 0);
+    ASSERT_EQ(file_load_picture(test::dat("pics\\g.tga"), &p), 0);
     EXPECT_EQ(p.kind, PIC_8);
     EXPECT_EQ(p.pixels[0], 9);
     EXPECT_EQ(p.pixels[1], 7);
     gfx_pic_free(&p);
-    EXPECT_EQ(file_load_picture("pics\\m.tga", &p), 1); // colour-mapped pictures are not read from the pack
+    EXPECT_EQ(file_load_picture(test::dat("pics\\m.tga"), &p),
+              1); // colour-mapped pictures are not read from the pack
     EXPECT_EQ(p.pixels, nullptr);
 }
 

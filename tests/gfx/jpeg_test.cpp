@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/file_fixture.h"
 #include "base/files.h"
 #include "base/pack.h"
 #include "base/pack_write.h"
@@ -146,12 +147,12 @@ TEST_F(JpegTest, PictureLoaderReadsPackEntriesInPlaceAndLooseFiles) {
     write(loose, "dat/pics/colour.jpeg");
     ASSERT_EQ(tv::pack_open_file("tarvelin.dat"), 0);
 
-    EXPECT_EQ(tv::file_load_picture("PICS\\Grey.jpg", &picture), 0);
+    EXPECT_EQ(tv::file_load_picture(tv::test::dat("PICS\\Grey.jpg"), &picture), 0);
     EXPECT_EQ(picture.kind, tv::PIC_8);
     expect_near_pixels(picture, grey, 1);
     std::free(picture.pixels);
     picture = {};
-    EXPECT_EQ(tv::file_load_picture("pics\\colour.jpeg", &picture), 0);
+    EXPECT_EQ(tv::file_load_picture(tv::test::dat("pics\\colour.jpeg"), &picture), 0);
     EXPECT_EQ(picture.kind, tv::PIC_32);
     EXPECT_EQ(picture.width, 9);
     expect_near_pixels(picture, colour, 3);

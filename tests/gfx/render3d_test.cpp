@@ -102,7 +102,7 @@ TEST(Render3d, SceneFilesLoadFromTheDatFolder) {
     std::filesystem::create_directories("dat/models");
     ASSERT_EQ(sys3d_scene_write("dat/models/shapes.3d", {sys3d_mesh_cube(1), sys3d_mesh_grid(2, 2, 1)}), 0);
     Scene3D scene;
-    sys3d_scene_load("models\\shapes.3d", &scene);
+    sys3d_scene_load(test::dat("models\\shapes.3d"), &scene);
     ASSERT_EQ(scene.object_count, 2);
     EXPECT_EQ(scene.objects[0].face_count, 12);
     EXPECT_EQ(scene.objects[1].face_count, 8);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/file_fixture.h"
 #include "base/log.h"
 #include "base/mem.h"
 #include "gfx/scene3d.h"
@@ -157,7 +158,7 @@ TEST(Scene3d, TheCostOfAParseIsKnownFromTheCounts) {
 TEST(Scene3d, MissingFileGivesAnEmptyScene) {
     Scene3D scene;
     scene.object_count = 5;
-    sys3d_scene_load("no\\such\\model.3d", &scene);
+    sys3d_scene_load(test::dat("no\\such\\model.3d"), &scene);
     EXPECT_EQ(scene.object_count, 0);
     EXPECT_EQ(scene.objects, nullptr);
     EXPECT_STREQ(scene.name, "no\\such\\model.3d");

@@ -14,6 +14,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "base/file_fixture.h"
 #include "base/mem.h"
 #include "base/pack.h"
 #include "base/pack_write.h"
@@ -183,11 +184,12 @@ TEST_F(TextTtfTest, FaceCacheHoldsThirtyTwoFaces) {
     for (int i = 0; i < 33; i++)
         std::filesystem::create_symlink(dir / "dat" / "fonts" / "sans.ttf",
                                         dir / "dat" / "fonts" / ("f" + std::to_string(i) + ".ttf"));
-    tv::FontFace first = tv::text_face_open("fonts\\f0.ttf");
+    tv::FontFace first = tv::text_face_open(tv::test::dat("fonts\\f0.ttf"));
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(tv::text_face_open("fonts\\f0.ttf"), first);
+    EXPECT_EQ(tv::text_face_open(tv::test::dat("fonts\\f0.ttf")), first);
     for (int i = 1; i < 32; i++)
-        EXPECT_NE(tv::text_face_open(("fonts\\f" + std::to_string(i) + ".ttf").c_str()), nullptr);
+        EXPECT_NE(tv::text_face_open(tv::test::dat(("fonts\\f" + std::to_string(i) + ".ttf").c_str())),
+                  nullptr);
     EXPECT_EQ(tv::FONT_FACE_COUNT, 32);
     EXPECT_STREQ(tv::FONT_FACES[0].path, "dat\\fonts\\f0.ttf");
 
@@ -219,8 +221,8 @@ TEST_F(TextTtfTest, FontsFromThePackAreOpenedFromTheirByteRange) {
     std::ofstream("tarvelin.dat", std::ios::binary) << image;
     ASSERT_EQ(tv::pack_open_file("tarvelin.dat"), 0);
 
-    tv::FontFace sans = tv::text_face_open("fonts\\packed_sans.ttf");
-    tv::FontFace serif = tv::text_face_open("fonts\\packed_serif.ttf");
+    tv::FontFace sans = tv::text_face_open(tv::test::dat("fonts\\packed_sans.ttf"));
+    tv::FontFace serif = tv::text_face_open(tv::test::dat("fonts\\packed_serif.ttf"));
     ASSERT_NE(sans, nullptr);
     ASSERT_NE(serif, nullptr);
     EXPECT_NE(sans, serif);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/file_fixture.h"
 #include "base/file_size_limit.h"
 #include "gfx/tga.h"
 #include "gfx_fixture.h"
@@ -127,14 +128,14 @@ TEST_F(TgaTest, SaveRoundTripReplacingTheOldFileWhole) {
     std::vector<uint32_t> px(36 * 27);
     for (int i = 0; i < 36 * 27; ++i) px[i] = uint32_t(i * 2654435761u) & 0x7FFFFFFFu;
     write_bytes("dat/thumb.tga", std::vector<uint8_t>(4000, 0xEE));
-    ASSERT_EQ(tga_save("thumb.tga", px.data(), 36, 27, 1), 0);
+    ASSERT_EQ(tga_save(test::dat("thumb.tga"), px.data(), 36, 27), 0);
     std::vector<uint8_t> bytes = read_bytes("dat/thumb.tga");
     ASSERT_EQ(bytes.size(), 18u + 2916u); // nothing of the longer old file is left behind
     EXPECT_EQ(bytes[2], 2);
     EXPECT_EQ(bytes[16], 24);
     EXPECT_EQ(bytes[17], 0);
 
-    ASSERT_EQ(tga_save("fresh.tga", px.data(), 36, 27, 0), 0);
+    ASSERT_EQ(tga_save_path("fresh.tga", px.data(), 36, 27), 0);
     EXPECT_EQ(read_bytes("fresh.tga").size(), 18u + 2916u);
     Picture p{};
     ASSERT_EQ(tga_load("fresh.tga", &p), 0);
@@ -145,10 +146,10 @@ TEST_F(TgaTest, SaveRoundTripReplacingTheOldFileWhole) {
 
 TEST_F(TgaTest, SaveFailuresAreReported) {
     uint32_t px = 0;
-    EXPECT_EQ(tga_save("no/such/folder/x.tga", &px, 1, 1, 0), -1);
-    EXPECT_EQ(tga_save("../x.tga", &px, 1, 1, 1), -1);
-    EXPECT_EQ(tga_save("/tmp/x.tga", &px, 1, 1, 0), -1);
-    EXPECT_EQ(tga_save("x.tga", &px, 0, 1, 0), -1);
+    EXPECT_EQ(tga_save_path("no/such/folder/x.tga", &px, 1, 1), -1);
+    EXPECT_EQ(tga_save(test::dat("../x.tga"), &px, 1, 1), -1);
+    EXPECT_EQ(tga_save_path("/tmp/x.tga", &px, 1, 1), -1);
+    EXPECT_EQ(tga_save_path("x.tga", &px, 0, 1), -1);
 }
 
 // A thumbnail whose save fails part of the way (the disk fills) leaves the old thumbnail whole; a new
@@ -159,8 +160,8 @@ TEST_F(TgaTest, AFailedSaveLeavesTheOldPictureOrNone) {
     write_bytes("dat/thumb.tga", old);
     {
         test::FileSizeLimit full(1000);
-        EXPECT_EQ(tga_save("thumb.tga", px.data(), 36, 27, 1), -1);
-        EXPECT_EQ(tga_save("new.tga", px.data(), 36, 27, 1), -1);
+        EXPECT_EQ(tga_save(test::dat("thumb.tga"), px.data(), 36, 27), -1);
+        EXPECT_EQ(tga_save(test::dat("new.tga"), px.data(), 36, 27), -1);
     }
     EXPECT_EQ(read_bytes("dat/thumb.tga"), old);
     EXPECT_EQ(test::files_below("dat"), (std::vector<std::string>{"thumb.tga"}));

@@ -14,7 +14,11 @@
 #include "base/config.h"
 #include "base/file_fixture.h"
 #include "base/startup_state.h"
+#include "control/launchpad_parts.h"
+#include "control/midi_mapper.h"
 #include "engine/interpreter_fixture.h"
+#include "engine/replay.h"
+#include "engine/script_insert.h"
 #include "gfx/registry.h"
 #include "gfx/text_ttf.h"
 #include "mixer/fader_block.h"
@@ -22,6 +26,7 @@
 #include "modules/module_harness.h"
 #include "os/audio.h"
 #include "os/media_fixtures.h"
+#include "platform/sound_record.h"
 #include "posteffects/pfx_fonts.h"
 #include "posteffects/pfx_offset_maps.h"
 
@@ -76,6 +81,8 @@ struct Reader {
     const char* name;    // the refused name, as the log line gives it
 };
 
+// One row for every reader that turns a name from outside into a path: each goes through the file
+// layer's gate, which says the refusal once with the name's origin.
 TEST(OutsideNames, NoReaderOpensAFileOutsideDat) {
     const std::string pic = tga_bytes(2, 2, 32, std::vector<uint32_t>(4, 0xFF102030u));
     const std::string grey = tga_bytes(160, 120, 8, std::vector<uint32_t>(160 * 120, 7));
@@ -202,6 +209,85 @@ TEST(OutsideNames, NoReaderOpensAFileOutsideDat) {
          [] { module("aviplay", {"aviplay_hd_list=../../outside/list.txt"}); },
          "aviplay_hd_list",
          "../../outside/list.txt"},
+        {"aviplay clip line",
+         {{"dat/aviplay/list.txt", "# clips\n_ _ ../../outside/clip.avi\n"}},
+         [] { module("aviplay"); },
+         "aviplay\\list.txt line 2",
+         "../../outside/clip.avi"},
+        {"aviplay clip sound",
+         {{"dat/aviplay/list.txt", "_ _ a.avi sound=../../outside/tone.wav\n"}, {"dat/aviplay/a.avi", "x"}},
+         [] { module("aviplay"); },
+         "aviplay\\list.txt line 1",
+         "../../outside/tone.wav"},
+        {"aviplay load line",
+         {{"dat/aviplay/list.txt", ""}},
+         [] { module("aviplay", {}, "load,_ _ ../../outside/clip.avi"); },
+         "aviplay load",
+         "../../outside/clip.avi"},
+        {"slider bank line",
+         {{"dat/slider/list.txt", "1 ../../outside 3000 1500\n"}},
+         [] { module("slider"); },
+         "slider\\list.txt line 1",
+         "../../outside"},
+        {"slider folder list",
+         {{"dat/slider/list.txt", "1 show 3000 1500\n"},
+          {"dat/slider/show/list.txt", "../../../outside/pic.tga\n"}},
+         [] { module("slider"); },
+         "slider\\show\\list.txt line 1",
+         "../../../outside/pic.tga"},
+        {"controller map key",
+         {},
+         [] {
+             config_add_line("midi_map=../outside/map.txt");
+             midi_mapper_init();
+         },
+         "midi_map",
+         "../outside/map.txt"},
+        {"launcher source",
+         {{"dat/tarvelin/launcher/list.txt", "$scene,sources\n_pad ../../../outside/x.ctl\n"}},
+         [] { launchpad_read_list(); },
+         "tarvelin\\launcher\\list.txt line 2",
+         "../../../outside/x.ctl"},
+        {"launcher sample",
+         {{"dat/tarvelin/launcher/list.txt", "$scene,samples\n_pad ../outside/tone.wav\n"}},
+         [] { launchpad_read_list(); },
+         "tarvelin\\launcher\\list.txt line 2",
+         "../outside/tone.wav"},
+        {"launcher record",
+         {{"dat/tarvelin/launcher/list.txt", "$scene,records\n_pad ../../../outside/r.tvs\n"}},
+         [] { launchpad_read_list(); },
+         "tarvelin\\launcher\\list.txt line 2",
+         "../../../outside/r.tvs"},
+        {"insert command",
+         {},
+         [] { script_insert(0, "../outside/x.tvs", post_work_origin(0, 0)); },
+         "insert",
+         "../outside/x.tvs"},
+        {"insert_rand command",
+         {},
+         [] { script_insert_rand(0, "../outside", post_work_origin(0, 0)); },
+         "insert_rand",
+         "../outside"},
+        {"record key",
+         {},
+         [] {
+             config_add_line("record=../outside/rec.ctl");
+             engine_save_record();
+         },
+         "record",
+         "../outside/rec.ctl"},
+        {"sound_record key",
+         {},
+         [] {
+             config_add_line("sound_record=../outside/rec.raw");
+             SOUND_RECORD_FILE_ON = 1;
+             SOUND_RECORD_HANDLE = -1;
+             const int16_t silence[8] = {};
+             sound_record_callback(0, silence, sizeof silence, nullptr);
+             SOUND_RECORD_FILE_ON = 0;
+         },
+         "sound_record",
+         "../outside/rec.raw"},
     };
     for (const Reader& r : readers) {
         TempFolder show;
@@ -212,8 +298,10 @@ TEST(OutsideNames, NoReaderOpensAFileOutsideDat) {
         // Outside the show's dat/: files each reader would take, were it to follow the name.
         for (const char* name : {"outside/pic.tga", "outside/grey.tga"})
             write_file(name, std::string(name).ends_with("grey.tga") ? grey : pic);
-        for (const char* name : {"outside/list.txt", "outside/text.txt", "outside/font.fnt",
-                                 "outside/font.ttf", "outside/model.3d"})
+        for (const char* name :
+             {"outside/list.txt", "outside/text.txt", "outside/font.fnt", "outside/font.ttf",
+              "outside/model.3d", "outside/clip.avi", "outside/tone.wav", "outside/map.txt", "outside/x.ctl",
+              "outside/r.tvs", "outside/x.tvs", "outside/rec.ctl", "outside/rec.raw"})
             write_file(name, "pic.tga\n");
         for (const auto& [path, bytes] : r.files) write_file(path, bytes);
         OpenWatch watch("outside");

@@ -75,7 +75,10 @@ TEST_F(ComboLoad, AFolderOfCombosFillsItsSlotsAndLeavesChannelZeroAtTheDefaults)
     EXPECT_EQ(COMBO_SLOTS[20].settings->lens_twirl, 1);
     EXPECT_TRUE(contains(log, "b_same_slot.cmb dropped: slot 7 is taken")) << log;
     EXPECT_TRUE(contains(log, "e_no_slot.cmb dropped: slot 450 outside 0..449")) << log;
-    EXPECT_TRUE(contains(log, "icon ../gui/wpe_combo_noicon.tga refused")) << log;
+    EXPECT_TRUE(contains(log,
+                         "> files < tarvelin\\combos\\d_outside.cmb line 4 refused, the name leaves dat/: "
+                         "../gui/wpe_combo_noicon.tga"))
+        << log;
     EXPECT_TRUE(contains(log, "> error loading tarvelin\\combos\\g_broken.cmb combo")) << log;
     EXPECT_FALSE(contains(log, "missing.tga")) << log;
 

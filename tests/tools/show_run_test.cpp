@@ -95,7 +95,7 @@ TEST(ShowRun, TvframeTakesAScriptAndConfigurationLinesOfItsOwn) {
     test::write_file("src/dalmor.ctl", "00:00:00.000,start\n00:00:05.000,end\n");
     test::write_file("src/pictures/mini/list.txt", "banka square.tga\n");
     std::vector<uint32_t> square(size_t(64) * 64, 0x00C08040u);
-    ASSERT_EQ(tga_save("src/pictures/mini/square.tga", square.data(), 64, 64, 0), 0);
+    ASSERT_EQ(tga_save_path("src/pictures/mini/square.tga", square.data(), 64, 64), 0);
     ASSERT_EQ(test::run_program(test::BUILT_TVPACK, {"build", "src", "tarvelin.dat"}).code, 0);
     test::write_file("own.ctl", "00:00:00.000,start\nfader,cross\nfader2,cross\nfader3,cross\n"
                                 "mixer,cross_fade,0\nmixer,cross_fade2,0\nmixer,cross_fade3,0\n"

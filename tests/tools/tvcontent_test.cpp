@@ -98,7 +98,7 @@ class ShowContent : public ::testing::Test {
     }
     std::string read(const char* name) {
         uint8_t* data = nullptr;
-        int32_t n = file_read_all(name, &data, 0);
+        int32_t n = file_read_all(test::dat(name), &data);
         std::string bytes = n >= 0 ? std::string(reinterpret_cast<char*>(data), size_t(n)) : "";
         std::free(data);
         return bytes;
@@ -215,7 +215,7 @@ TEST_F(ShowContent, TablesAndPicturesLoadWithTheirSizesAndKinds) {
     gfx_make_dot_colours(dots);
     for (const Case& c : cases) {
         Picture pic{};
-        ASSERT_EQ(file_load_picture(c.name, &pic), 0) << c.name;
+        ASSERT_EQ(file_load_picture(test::dat(c.name), &pic), 0) << c.name;
         EXPECT_EQ(pic.kind, c.kind) << c.name;
         EXPECT_EQ(pic.width, c.width) << c.name;
         EXPECT_EQ(pic.height, c.height) << c.name;
@@ -284,7 +284,7 @@ TEST_F(ShowContent, GuiFontHoldsEveryGlyphTheGuiPrints) {
 // The sources' pictures: the credits in their steps' places, the glow dots, the twirl and shift maps.
 TEST_F(ShowContent, TheSourcesPicturesHaveTheirKindsSizesAndPlaces) {
     Picture credits{};
-    ASSERT_EQ(file_load_picture("grass\\credits.tga", &credits), 0);
+    ASSERT_EQ(file_load_picture(test::dat("grass\\credits.tga"), &credits), 0);
     ASSERT_EQ(credits.kind, PIC_32);
     ASSERT_EQ(credits.width, 1280);
     ASSERT_EQ(credits.height, 720);
@@ -308,7 +308,7 @@ TEST_F(ShowContent, TheSourcesPicturesHaveTheirKindsSizesAndPlaces) {
 
     for (const char* name : {"screw\\1\\dot1.tga", "screw\\1\\dot2.tga", "screw\\1\\dot3.tga"}) {
         Picture dot{};
-        ASSERT_EQ(file_load_picture(name, &dot), 0) << name;
+        ASSERT_EQ(file_load_picture(test::dat(name), &dot), 0) << name;
         EXPECT_EQ(dot.kind, PIC_32);
         ASSERT_EQ(dot.width, 600);
         ASSERT_EQ(dot.height, 600);
@@ -330,7 +330,7 @@ TEST_F(ShowContent, TheSourcesPicturesHaveTheirKindsSizesAndPlaces) {
                         {"shifter\\shift.tga", 8, 248, 0}};
     for (const Map& m : maps) {
         Picture pic{};
-        ASSERT_EQ(file_load_picture(m.name, &pic), 0) << m.name;
+        ASSERT_EQ(file_load_picture(test::dat(m.name), &pic), 0) << m.name;
         EXPECT_EQ(pic.kind, PIC_8) << m.name;
         ASSERT_EQ(pic.width, 1280);
         ASSERT_EQ(pic.height, 720);
@@ -346,7 +346,7 @@ TEST_F(ShowContent, TheSourcesPicturesHaveTheirKindsSizesAndPlaces) {
 }
 
 TEST_F(ShowContent, ScriptStartsAtStartEndsWithEndAndUsesKnownKeys) {
-    ASSERT_EQ(script_load("dalmor.ctl"), 1);
+    ASSERT_EQ(script_load(test::dat("dalmor.ctl")), 1);
     EXPECT_EQ(event_find_time("start"), 0);
     int32_t end = event_find_time("end");
     EXPECT_GE(end, SHOW_MS - 2000);
@@ -384,17 +384,17 @@ TEST_F(ShowContent, TheModelsTheGridTheLogoMeshAndTheStripFontLoad) {
     harness_close(&h);
 
     Scene3D grid{}, logo{};
-    sys3d_scene_load("gridconnect\\grid.3d", &grid);
+    sys3d_scene_load(test::dat("gridconnect\\grid.3d"), &grid);
     ASSERT_EQ(grid.object_count, 1);
     EXPECT_LE(grid.objects[0].vertex_count - grid.objects[0].face_count, 1024);
-    sys3d_scene_load("morvax\\morvax.3d", &logo);
+    sys3d_scene_load(test::dat("morvax\\morvax.3d"), &logo);
     ASSERT_EQ(logo.object_count, 1);
     EXPECT_GT(logo.objects[0].face_count, 40);
     sys3d_scene_release(&grid);
     sys3d_scene_release(&logo);
 
     Picture font{};
-    ASSERT_EQ(file_load_picture("morvax\\fontterminal12.tga", &font), 0);
+    ASSERT_EQ(file_load_picture(test::dat("morvax\\fontterminal12.tga"), &font), 0);
     FRAME_WIDTH = 160;
     FRAME_HEIGHT = 120;
     std::vector<uint32_t> frame(160 * 121, 0);
@@ -444,7 +444,7 @@ TEST_F(ShowContent, ThePcEmulatorsShowHoldsTheBiosTheDisksAndAScript) {
 
 TEST_F(ShowContent, ReplayedScriptEndsTheShowAtItsEnd) {
     // The script played frame by frame (20 ms) through the interpreter: the show ends at "end", not before.
-    ASSERT_EQ(script_load("dalmor.ctl"), 1);
+    ASSERT_EQ(script_load(test::dat("dalmor.ctl")), 1);
     QUIT_STATE = 0;
     int32_t now = 0;
     for (; now <= SHOW_MS + 5000 && QUIT_STATE == 0; now += 20)
@@ -457,7 +457,7 @@ TEST_F(ShowContent, ReplayedScriptEndsTheShowAtItsEnd) {
 
 TEST_F(ShowContent, TheInterpreterEventsOfTheScriptPlayThroughToTheEnd) {
     // Frames of 20 ms on the show clock, as the frame step runs them: time triggers, then due events.
-    ASSERT_EQ(script_load("dalmor.ctl"), 1);
+    ASSERT_EQ(script_load(test::dat("dalmor.ctl")), 1);
     QUIT_STATE = 0;
     SHOW_TIME_MS = 0;
     testing::internal::CaptureStderr();
@@ -533,7 +533,7 @@ TEST_F(ShowContent, ThePictureBankLoadsEveryKindOfPicture) {
         EXPECT_GT(sum / (320 * 180 * 3), 10) << i;
     }
     EXPECT_EQ(picblur::entries[5].gif_frame_count, 4);
-    EXPECT_EQ(file_count_matches("pictures\\dalmor\\browse\\*.jpg", 0), 2);
+    EXPECT_EQ(file_count_matches(test::dat("pictures\\dalmor\\browse\\*.jpg")), 2);
     harness_close(&h);
 }
 
@@ -656,7 +656,7 @@ TEST_F(ShowContent, ThePictureModulesFindTheirPictures) {
         int tall = 0;
         for (int i = 0; i < bank.count; ++i) {
             Picture p{};
-            ASSERT_EQ(file_load_picture(slider::pictures[bank.first + i].path, &p), 0);
+            ASSERT_EQ(file_load_picture(test::dat(slider::pictures[bank.first + i].path), &p), 0);
             tall += p.height > 720 ? 1 : 0;
             gfx_pic_free(&p);
         }

@@ -95,7 +95,7 @@ TEST(Tvpack, BuildListExtractRoundTrip) {
     ASSERT_EQ(pack_open("no-program"), 0);
     for (const SourceFile& f : files) {
         if (f.plain) {
-            int fd = file_open(f.name);
+            int fd = file_open(test::dat(f.name));
             ASSERT_GE(fd, 0) << f.name;
             std::string bytes(f.bytes.size() + 10, '\0');
             ssize_t n = ::read(fd, bytes.data(), bytes.size());
@@ -104,7 +104,7 @@ TEST(Tvpack, BuildListExtractRoundTrip) {
             continue;
         }
         uint8_t* block = nullptr;
-        int32_t len = file_read_all(f.name, &block, 0);
+        int32_t len = file_read_all(test::dat(f.name), &block);
         ASSERT_EQ(len, static_cast<int32_t>(f.bytes.size())) << f.name;
         EXPECT_EQ(std::string(reinterpret_cast<char*>(block), static_cast<size_t>(len)), f.bytes);
         std::free(block);
@@ -152,7 +152,7 @@ TEST(Tvpack, LinksArePackedUnderTheirOwnNames) {
     ASSERT_EQ(pack_open("no-program"), 0);
     for (const auto& [name, bytes] : files) {
         uint8_t* block = nullptr;
-        int32_t len = file_read_all(name, &block, 0);
+        int32_t len = file_read_all(test::dat(name), &block);
         ASSERT_EQ(len, static_cast<int32_t>(std::strlen(bytes))) << name;
         EXPECT_EQ(std::string(reinterpret_cast<char*>(block), static_cast<size_t>(len)), bytes);
         std::free(block);

@@ -48,12 +48,17 @@ void config_error_line(const char* message) {
 
 void config_check_dir(const char* key, const char* format, uint8_t search) {
     const char* text;
-    if (row_text(key, &text) && !file_match_exists(text, search)) add_formatted(format, text);
+    if (!row_text(key, &text)) return;
+    // With search the folder lies under dat/; else it is a folder of the host, as the key names it.
+    const int found =
+        search ? file_match_exists(file_dat_name(FileOrigin{key}, text)) : file_host_match_exists(text);
+    if (!found) add_formatted(format, text);
 }
 
 void config_check_file(const char* key, const char* format) {
     const char* text;
-    if (row_text(key, &text) && !file_exists(text)) add_formatted(format, text);
+    if (row_text(key, &text) && !file_exists(file_dat_name(FileOrigin{key}, text)))
+        add_formatted(format, text);
 }
 
 void config_error_report() {

@@ -1,7 +1,6 @@
 // The configuration file writer: the four schema tables, section by section, switched-off rows
 // commented out, every line ended by CR LF. The old file is kept as a backup and the new one takes
 // its place, each written whole through a temporary name, so that a failed write never loses it.
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -72,18 +71,14 @@ int32_t config_save() {
         log("ERROR (config_save) >> no configuration file is named");
         return -1;
     }
-    if (!file_name_stays_inside(name.c_str())) {
-        log("ERROR (config_save) >> %s lies outside the working folder", name.c_str());
-        return -1;
-    }
+    if (!file_show_folder_name(FileOrigin{"config_save"}, name.c_str())) return -1;
     const std::string text = config_write_table(CONFIG_GENERAL) + config_write_table(CONFIG_SOURCES) +
                              config_write_table(CONFIG_MIDI_MIXER) + config_write_table(CONFIG_MIDI_OTHER);
     const std::string backup = name + ".bak";
     // The old file goes to the backup first, then the new one takes its place.
-    struct stat st;
-    if (::stat(name.c_str(), &st) == 0) {
+    if (file_host_exists(name.c_str())) {
         uint8_t* old = nullptr;
-        const int32_t size = file_read_all(name.c_str(), &old, 1);
+        const int32_t size = file_host_read_all(name.c_str(), &old);
         const bool kept = size >= 0 && file_write_atomic(backup, old, size_t(size), 0600);
         std::free(old);
         if (!kept) {

@@ -322,7 +322,8 @@ void setup_service(uint8_t) {
 }
 
 void setup_pages_load() {
-    if (!SETUP_TABS_PICTURE.pixels && file_load_picture(SETUP_TABS_NAME, &SETUP_TABS_PICTURE) == 0 &&
+    if (!SETUP_TABS_PICTURE.pixels &&
+        file_load_picture(file_dat_name(FileOrigin{"setup"}, SETUP_TABS_NAME), &SETUP_TABS_PICTURE) == 0 &&
         SETUP_TABS_PICTURE.kind != PIC_32)
         gfx_pic_to32(&SETUP_TABS_PICTURE);
 }

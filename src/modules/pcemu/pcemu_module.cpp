@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 
+#include "base/files.h"
 #include "base/log.h"
 #include "base/startup_state.h"
 #include "gfx/picture_ops.h"
@@ -25,12 +26,9 @@ uint8_t STATE[1];        // nothing of the machine belongs to a row
 std::mutex MACHINE_LOCK; // over boot, run and draw: one machine, possibly two rendering rows
 int32_t LAST_ROW = -1;   // the row that rendered last
 
+// The emulator's files lie in the working folder under the names the module was given.
 int open_file(const std::string& name, int flags, bool given) {
-    if (!given) return -1;
-    int fd;
-    do fd = ::open(name.c_str(), flags | O_CLOEXEC);
-    while (fd < 0 && errno == EINTR);
-    return fd;
+    return given ? file_host_open(name.c_str(), flags) : -1;
 }
 
 void close_disks() {

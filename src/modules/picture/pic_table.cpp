@@ -4,8 +4,7 @@
 #include <string>
 
 #include "base/fields.h"
-#include "base/file_names.h"
-#include "base/files.h"
+#include "base/line_reader.h"
 #include "base/log.h"
 #include "gfx/picture_file.h"
 #include "gfx/picture_ops.h"
@@ -20,34 +19,37 @@ void pic_table_free(PicTable* t) {
     t->count = 0;
 }
 
-bool pic_list_lines(const char* path, int32_t capacity, const std::function<bool(const char*)>& line) {
-    uint8_t* block = nullptr;
-    int32_t size = file_read_all(path, &block, 0);
-    if (size < 0) return false;
+bool pic_list_lines(const DatName& path, int32_t capacity,
+                    const std::function<bool(const char* text, const FileOrigin& at)>& line) {
+    TextReader reader;
+    if (!text_reader_open(&reader, path, TEXT_LIST, 1)) return false;
     std::string text(static_cast<size_t>(capacity > 1 ? capacity : 2), '\0');
-    int32_t pos = 0;
-    while (file_read_line_mem(reinterpret_cast<const char*>(block), &size, &pos, text.data(),
-                              static_cast<int32_t>(text.size()), 1))
-        if (!line(text.c_str())) break;
-    std::free(block);
+    while (text_reader_line(&reader, text.data(), static_cast<int32_t>(text.size())))
+        if (!line(text.c_str(), text_reader_origin(&reader))) break;
+    text_reader_close(&reader);
     return true;
 }
 
+bool pic_list_picture(const FileOrigin& at, const std::string& folder, const char* name,
+                      const char* load_error, Picture* picture, std::string* path) {
+    const DatName file = file_dat_name(at, folder, name);
+    if (!file.ok()) return false;
+    *path = file.str();
+    *picture = Picture{};
+    if (file_load_picture(file, picture) == 0) return true;
+    log(load_error, path->c_str());
+    return false;
+}
+
 void pic_table_load_list(PicTable* t, const PicListRules& rules) {
-    int32_t number = 0;
-    auto load = [&](const char* name) {
-        ++number;
+    auto load = [&](const char* name, const FileOrigin& at) {
         if (t->count >= t->capacity || t->own_count >= PIC_TABLE_OWN_MAX) return false;
         if (name[0] == 0 || (rules.skip_comments && (name[0] == '#' || name[0] == ';'))) return true;
-        if (!file_name_inside_dat(rules.list_path, name, number)) return true;
         // The line is lower-cased already, so the registered name is the one parameter lines give.
-        const std::string path = std::string(rules.folder) + "\\" + name;
         Picture* p = &t->own[t->own_count];
-        *p = Picture{};
-        if (file_load_picture(path.c_str(), p) != 0) {
-            log(rules.load_error, path.c_str());
+        std::string path;
+        if (!pic_list_picture(at, std::string(rules.folder) + "\\", name, rules.load_error, p, &path))
             return true;
-        }
         if (rules.to32 && p->kind == PIC_8) {
             // A grey picture is drawn as 32-bit pixels: grey and opaque.
             gfx_pic_to32(p);
@@ -58,7 +60,8 @@ void pic_table_load_list(PicTable* t, const PicListRules& rules) {
         picreg_add(p, path.c_str(), t->group);
         return true;
     };
-    if (!pic_list_lines(rules.list_path, 512, load) && rules.access_error)
+    if (!pic_list_lines(file_dat_name(FileOrigin{rules.folder}, rules.list_path), 512, load) &&
+        rules.access_error)
         log(rules.access_error, rules.list_path);
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "base/file_names.h"
 #include "gfx/picture.h"
 
 namespace tv {
@@ -37,9 +38,16 @@ struct PicListRules {
 
 // Empties the table and frees the pixels of the pictures it loaded.
 void pic_table_free(PicTable* t);
-// Calls line(text) for each line of the file (trimmed, lower-cased, at most capacity - 1
-// characters) until it returns false; false when the file cannot be read.
-bool pic_list_lines(const char* path, int32_t capacity, const std::function<bool(const char*)>& line);
+// Calls line(text, at) for each line of the file (trimmed, lower-cased, at most capacity - 1
+// characters; at is the file and the line's number) until it returns false; false when the file
+// cannot be read.
+bool pic_list_lines(const DatName& path, int32_t capacity,
+                    const std::function<bool(const char* text, const FileOrigin& at)>& line);
+// The picture a list line names in the folder (which ends with its separator), through the gate, into
+// *picture, with its path; false when the gate refused the name, or when the picture did not load
+// (logged with the load_error format and the path).
+bool pic_list_picture(const FileOrigin& at, const std::string& folder, const char* name,
+                      const char* load_error, Picture* picture, std::string* path);
 // Loads the list's pictures into the table, each registered under its lower-cased path and the
 // table's group, while the table and the own records have room.
 void pic_table_load_list(PicTable* t, const PicListRules& rules);

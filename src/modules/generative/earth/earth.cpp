@@ -39,12 +39,12 @@ std::string number_field(const char* line, int n) {
 
 void init() {
     EarthData& d = EARTH_DATA;
-    file_load_picture("earth\\elevation.tga", &d.elevation);
-    file_load_picture("earth\\surface.tga", &d.surface);
+    file_load_picture(file_dat_name(FileOrigin{"earth"}, "earth\\elevation.tga"), &d.elevation);
+    file_load_picture(file_dat_name(FileOrigin{"earth"}, "earth\\surface.tga"), &d.surface);
     if (d.elevation.kind != PIC_8) gfx_pic_free(&d.elevation);
     if (d.surface.kind != PIC_32) gfx_pic_free(&d.surface);
     uint8_t* data = nullptr;
-    const int32_t length = file_read_all("earth\\volcanos.txt", &data, 0);
+    const int32_t length = file_read_all(file_dat_name(FileOrigin{"earth"}, "earth\\volcanos.txt"), &data);
     earth_read_volcanoes(data ? reinterpret_cast<const char*>(data) : nullptr, length, &d);
     std::free(data);
     for (int32_t j = 0; j < EARTH_SAMPLES; ++j) {
@@ -88,11 +88,12 @@ void earth_read_volcanoes(const char* text, int32_t length, EarthData* d) {
     d->volcanoes.clear();
     std::memset(d->bands, 0, sizeof d->bands);
     if (text && length > 0) {
-        LineReader r{text, 0, length};
+        TextReader r;
+        text_reader_init(&r, text, length, "earth", TEXT_PLAIN);
         char line[LINE_ROOM];
         bool header = true;
         while (int32_t(d->volcanoes.size()) < EARTH_VOLCANOES_MAX &&
-               file_reader_getc_line(&r, line, sizeof line)) {
+               text_reader_line(&r, line, sizeof line)) {
             if (header) {
                 header = false;
                 continue;

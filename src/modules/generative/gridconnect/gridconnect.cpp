@@ -28,7 +28,8 @@ GridConnectState TEMPLATE{};
 
 void init() {
     uint8_t* data = nullptr;
-    const int32_t length = file_read_all("gridconnect\\grid.3d", &data, 0);
+    const int32_t length =
+        file_read_all(file_dat_name(FileOrigin{"gridconnect"}, "gridconnect\\grid.3d"), &data);
     for (Scene3D& scene : GRIDCONNECT_SCENE) {
         sys3d_scene_release(&scene);
         if (length >= 0 && data)

@@ -37,7 +37,8 @@ void disc(Picture* pic, int32_t side, Rgb colour, bool ring) {
 
 void screw_sprites_init() {
     const char* names[3] = {"screw\\1\\dot1.tga", "screw\\1\\dot2.tga", "screw\\1\\dot3.tga"};
-    for (int32_t i = 0; i < 3; ++i) file_load_picture(names[i], &SCREW_DOTS[i]);
+    for (int32_t i = 0; i < 3; ++i)
+        file_load_picture(file_dat_name(FileOrigin{"screw"}, names[i]), &SCREW_DOTS[i]);
     disc(&SCREW_DOT2, 64, Rgb{90, 200, 255}, false);
     disc(&SCREW_DOT3, 16, Rgb{255, 230, 140}, false);
     disc(&SCREW_LARGE4, 480, Rgb{60, 90, 200}, true);

@@ -72,8 +72,8 @@ void swap_in(FrameSlot* slot, FrameSlot* spare) {
 
 void shifter_init() {
     const int32_t W = FRAME_WIDTH, H = FRAME_HEIGHT;
-    file_load_picture("shifter\\twirl_x.tga", &SHIFTER_TWIRL_X);
-    file_load_picture("shifter\\twirl_y.tga", &SHIFTER_TWIRL_Y);
+    file_load_picture(file_dat_name(FileOrigin{"shifter"}, "shifter\\twirl_x.tga"), &SHIFTER_TWIRL_X);
+    file_load_picture(file_dat_name(FileOrigin{"shifter"}, "shifter\\twirl_y.tga"), &SHIFTER_TWIRL_Y);
     std::free(SHIFTER_TWIRL_MAP);
     SHIFTER_TWIRL_MAP = nullptr;
     mem_alloc(&SHIFTER_TWIRL_MAP, static_cast<uint32_t>(frame_pixels() * 4));
@@ -86,7 +86,7 @@ void shifter_init() {
                 const int32_t sy = std::clamp(y + (picture_byte(SHIFTER_TWIRL_Y, i) >> 5), 0, H - 1);
                 SHIFTER_TWIRL_MAP[i] = sx + W * sy;
             }
-    file_load_picture("shifter\\shift.tga", &SHIFTER_SHIFT);
+    file_load_picture(file_dat_name(FileOrigin{"shifter"}, "shifter\\shift.tga"), &SHIFTER_SHIFT);
 }
 
 void shifter_release() {

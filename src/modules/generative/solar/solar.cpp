@@ -40,7 +40,8 @@ SolarPanel PANEL{};
 
 void init() {
     uint8_t* data = nullptr;
-    const int32_t length = file_read_all("solarsystem\\solarsystem.txt", &data, 0);
+    const int32_t length =
+        file_read_all(file_dat_name(FileOrigin{"solar"}, "solarsystem\\solarsystem.txt"), &data);
     solar_read_table(data ? reinterpret_cast<const char*>(data) : nullptr, length);
     std::free(data);
 }
@@ -62,10 +63,11 @@ void panel(ModuleCall* call) {
 void solar_read_table(const char* text, int32_t length) {
     SOLAR_COUNT = 0;
     if (!text || length <= 0) return;
-    LineReader r{text, 0, length}; // read in place: the block stays the caller's
+    TextReader r; // read in place: the block stays the caller's
+    text_reader_init(&r, text, length, "solar", TEXT_PLAIN);
     char line[LINE_ROOM];
     bool header = true;
-    while (SOLAR_COUNT < SOLAR_BODIES_MAX && file_reader_getc_line(&r, line, sizeof line)) {
+    while (SOLAR_COUNT < SOLAR_BODIES_MAX && text_reader_line(&r, line, sizeof line)) {
         if (header) {
             header = false;
             continue;

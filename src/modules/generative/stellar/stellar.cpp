@@ -119,7 +119,7 @@ StellarState TEMPLATE{0, 0, 0, 0, 0, 0, 640, 1, 255, 255, 0, 0, 0, 0, 0, 0, 0};
 
 void init() {
     uint8_t* data = nullptr;
-    const int32_t length = file_read_all(CATALOGUE, &data, 0);
+    const int32_t length = file_read_all(file_dat_name(FileOrigin{"stellar"}, CATALOGUE), &data);
     stellar_read_catalogue(data ? reinterpret_cast<const char*>(data) : nullptr, length);
     std::free(data);
     for (auto& v : STELLAR_VIEWS) v.assign(size_t(STELLAR_COUNT), StellarView{});

@@ -50,7 +50,7 @@ template <class F> void each_line(const char* text, int32_t length, const char* 
 // The file's text through the reader; a missing file leaves the table empty.
 template <class F> void read_file(const char* name, F reader) {
     uint8_t* data = nullptr;
-    const int32_t length = file_read_all(name, &data, 0);
+    const int32_t length = file_read_all(file_dat_name(FileOrigin{"vecwrl"}, name), &data);
     if (length > 0 && data) reader(reinterpret_cast<const char*>(data), length);
     std::free(data);
 }
@@ -68,8 +68,8 @@ void init() {
               [&](const char* t, int32_t n) { vecwrl_read_events(t, n, &d.events); });
     read_file("vectorworld\\cities.txt",
               [&](const char* t, int32_t n) { vecwrl_read_cities(t, n, &d.cities); });
-    file_load_picture("vectorworld\\heightmap_.tga", &d.map);
-    file_load_picture("vectorworld\\deepness_.tga", &d.depth);
+    file_load_picture(file_dat_name(FileOrigin{"vecwrl"}, "vectorworld\\heightmap_.tga"), &d.map);
+    file_load_picture(file_dat_name(FileOrigin{"vecwrl"}, "vectorworld\\deepness_.tga"), &d.depth);
     if (d.map.kind != PIC_32) gfx_pic_free(&d.map);
     if (d.depth.kind != PIC_8) gfx_pic_free(&d.depth);
     for (auto& b : ROW_BUFFER) b.assign(size_t(FRAME_WIDTH) * FRAME_HEIGHT, 0);

@@ -12,6 +12,7 @@
 #include "base/fields.h"
 #include "base/file_names.h"
 #include "base/files.h"
+#include "base/line_reader.h"
 #include "base/log.h"
 #include "base/mem.h"
 #include "modules/generative/vq_3d/vq3d_parts.h"
@@ -36,9 +37,10 @@ void scene_named_empty(Scene3D* scene, const std::string& name) {
 
 // The file into the model's twelve scenes (three sets times four channels); read once, parsed for each.
 // A model whose copies would take the store past its memory budget is refused before any is made.
-void model_load(int32_t model, const std::string& path) {
+void model_load(int32_t model, const DatName& file) {
+    const std::string& path = file.str();
     uint8_t* data = nullptr;
-    const int32_t length = file_read_all(path.c_str(), &data, 0);
+    const int32_t length = file_read_all(file, &data);
     bool load = length >= 0 && data;
     const int64_t copies =
         load ? sys3d_scene_bytes(data, static_cast<size_t>(length)) * VQ3D_SETS * VQ3D_CHANNELS : 0;
@@ -79,10 +81,10 @@ void sequence_begin(int32_t model, const std::string& duration, const std::strin
     VQ3D_MODEL_SEQ[model] = VQ3D_SEQUENCE_LAST;
 }
 
-void line_read(const char* line) {
+void line_read(const char* line, const DatName& file) {
     const int32_t model = VQ3D_MODEL_COUNT;
-    const std::string file = field_first(line), word = field_second(line);
-    model_load(model, "3dview\\" + file);
+    const std::string word = field_second(line);
+    model_load(model, file);
     if (word.empty()) {
         VQ3D_MODEL_SEQ[model] = -1;
     } else if (word == "is" && VQ3D_SEQUENCE_LAST < VQ3D_SEQUENCES_MAX - 1) {
@@ -103,23 +105,19 @@ void line_read(const char* line) {
 } // namespace
 
 void vq3d_models_read() {
-    const char* const list = "3dview\\list.txt";
-    uint8_t* data = nullptr;
-    int32_t length = file_read_all(list, &data, 0);
-    if (length < 0 || !data) {
-        std::free(data);
+    const DatName list = file_dat_name(FileOrigin{"vq-3d"}, "3dview\\list.txt");
+    TextReader reader;
+    if (!text_reader_open(&reader, list, TEXT_LIST, 0) || !reader.block) {
+        text_reader_close(&reader);
         return;
     }
-    const char* text = reinterpret_cast<const char*>(data);
-    int32_t pos = 0, number = 0;
     char line[LIST_LINE_CAPACITY];
-    while (VQ3D_MODEL_COUNT < VQ3D_MODELS_MAX &&
-           file_read_line_mem(text, &length, &pos, line, sizeof line, 0)) {
-        ++number;
-        if (line[0] == ';' || !file_name_inside_dat(list, field_first(line).c_str(), number)) continue;
-        line_read(line);
+    while (VQ3D_MODEL_COUNT < VQ3D_MODELS_MAX && text_reader_line(&reader, line, sizeof line)) {
+        if (line[0] == ';') continue;
+        const DatName file = file_dat_name(text_reader_origin(&reader), "3dview\\", field_first(line));
+        if (file.ok()) line_read(line, file);
     }
-    std::free(data);
+    text_reader_close(&reader);
     log(". vq-3d: %d models, %d sequences", VQ3D_MODEL_COUNT, VQ3D_SEQUENCE_LAST + 1);
 }
 

@@ -2,7 +2,9 @@
 // frame keeping its aspect, the field buffer of deinterlaced clips, and the guarded frame fetch.
 #include <cstring>
 #include <mutex>
+#include <string_view>
 
+#include "base/file_names.h"
 #include "base/log.h"
 #include "base/mem.h"
 #include "base/startup_state.h"
@@ -13,9 +15,11 @@ namespace tv {
 using namespace aviplay;
 
 std::string aviplay_os_path(const char* path) {
-    std::string out(path);
-    for (char& c : out) c = c == '\\' ? '/' : c;
-    return out;
+    constexpr std::string_view DAT = "dat\\";
+    const std::string_view text(path);
+    if (text.substr(0, DAT.size()) != DAT) return std::string();
+    const DatName name = file_dat_name(FileOrigin{"aviplay"}, text.substr(DAT.size()));
+    return name.ok() ? file_dat_path(name) : std::string();
 }
 
 int32_t clip_open(ClipEntry* clip, AviClip* reader) {

@@ -9,6 +9,7 @@
 #include "base/fields.h"
 #include "base/file_names.h"
 #include "base/files.h"
+#include "base/line_reader.h"
 #include "base/log.h"
 #include "gfx/picture_ops.h"
 #include "modules/picture/aviplay/aviplay_parts.h"
@@ -109,7 +110,7 @@ bool option_value(const std::string& field, const char* option, std::string* val
     return true;
 }
 
-void apply_options(ClipEntry* c, const std::vector<std::string>& fields) {
+void apply_options(ClipEntry* c, const std::vector<std::string>& fields, const FileOrigin& at) {
     for (size_t i = 3; i < fields.size(); ++i) {
         const std::string& f = fields[i];
         if (f == "nostretch") c->nostretch = 1;
@@ -133,9 +134,9 @@ void apply_options(ClipEntry* c, const std::vector<std::string>& fields) {
             if (!v.empty() && v[0] >= '0' && v[0] <= '9' && n <= 127) c->midi = n;
         }
         if (option_value(f, "sound=", &v)) {
-            if (v.empty() || !file_name_stays_inside(v.c_str())) {
+            if (v.empty()) {
                 log("AVIPLAY: sound %s refused, it leaves the clip folder", v.c_str());
-            } else {
+            } else if (file_dat_name(at, LIST_FOLDER, v).ok()) {
                 c->has_sound = 1;
                 put_text(c->sound_path, CLIP_FOLDER + v);
             }
@@ -151,17 +152,13 @@ std::string thumb_name(const std::string& path) {
     return (has_ext ? path.substr(0, dot) : path) + ".tga";
 }
 
-bool read_list(const std::string& path) {
-    if (!file_exists(path.c_str())) return false;
-    uint8_t* block = nullptr;
-    int32_t length = file_read_all(path.c_str(), &block, 0);
-    if (length < 0) return false;
-    const char* text = reinterpret_cast<const char*>(block);
-    int32_t pos = 0;
+bool read_list(const DatName& path) {
+    if (!file_exists(path)) return false;
+    TextReader reader;
+    if (!text_reader_open(&reader, path, TEXT_LIST, 1)) return false;
     char raw[LINE_CAPACITY];
     bool in_comment = false;
-    while (bank.clip_count < AVIPLAY_MAX_CLIPS &&
-           file_read_line_mem(text, &length, &pos, raw, LINE_CAPACITY, 1)) {
+    while (bank.clip_count < AVIPLAY_MAX_CLIPS && text_reader_line(&reader, raw, LINE_CAPACITY)) {
         const std::string line = raw;
         list_hash = aviplay_hash_line(list_hash, line);
         if (in_comment) {
@@ -181,10 +178,10 @@ bool read_list(const std::string& path) {
             forced_bank = -1;
             free_bank_start = number < 0 ? 0 : number;
         } else {
-            aviplay_clip_line(line);
+            aviplay_clip_line(line, text_reader_origin(&reader));
         }
     }
-    std::free(block);
+    text_reader_close(&reader);
     return true;
 }
 
@@ -212,7 +209,7 @@ void aviplay_bank_clear() {
     free_bank_start = 0;
 }
 
-bool aviplay_clip_line(const std::string& line) {
+bool aviplay_clip_line(const std::string& line, const FileOrigin& at) {
     if (bank.clip_count >= AVIPLAY_MAX_CLIPS) return false;
     const std::vector<std::string> fields = clip_fields(line);
     if (fields.size() < 3 || fields[2].empty()) return false;
@@ -231,13 +228,11 @@ bool aviplay_clip_line(const std::string& line) {
         }
     }
     const std::string& file = fields[2];
-    // Clips and sounds stay inside the clip folder: no drive, absolute path or "..".
-    if (!file_name_stays_inside(file.c_str())) {
-        log("AVIPLAY: %s refused, it leaves the clip folder", file.c_str());
-        return false;
-    }
-    const std::string lookup = LIST_FOLDER + file;
-    if (!file_exists(lookup.c_str())) {
+    // Clips and sounds stay inside the clip folder: the gate refuses a drive, an absolute path or "..".
+    const DatName clip = file_dat_name(at, LIST_FOLDER, file);
+    if (!clip.ok()) return false;
+    const std::string& lookup = clip.str();
+    if (!file_exists(clip)) {
         log("AVIPLAY: %s does not exists!", lookup.c_str());
         return false;
     }
@@ -250,7 +245,7 @@ bool aviplay_clip_line(const std::string& line) {
     put_text(c->path, CLIP_FOLDER + file);
     ++bank.bank_count[b];
     put_text(c->thumb_path, thumb_name(lookup));
-    apply_options(c, fields);
+    apply_options(c, fields, at);
     if (!c->name[0]) {
         const std::string path = c->path;
         const size_t sep = path.find_last_of('\\');
@@ -261,22 +256,24 @@ bool aviplay_clip_line(const std::string& line) {
     return true;
 }
 
-std::string aviplay_main_list_path() {
-    return config_has("aviplay_list") ? LIST_FOLDER + std::string(config_text("aviplay_list"))
-                                      : std::string(LIST_FOLDER) + "list.txt";
+DatName aviplay_main_list() {
+    return config_has("aviplay_list")
+               ? file_dat_name(FileOrigin{"aviplay_list"}, LIST_FOLDER, config_text("aviplay_list"))
+               : file_dat_name(FileOrigin{"aviplay"}, LIST_FOLDER, "list.txt");
 }
 
 void aviplay_read_lists() {
-    if (config_has("aviplay_hd_list") && std::strcmp(config_text("aviplay_hd_list"), "<none>") != 0 &&
-        file_name_inside_dat("aviplay_hd_list", config_text("aviplay_hd_list"))) {
-        const std::string hd = LIST_FOLDER + std::string(config_text("aviplay_hd_list"));
-        log("AVIPLAY loading HD list %s", hd.c_str());
-        if (!read_list(hd)) log("AVIPLAY_HD_LIST file %s NOT found!", hd.c_str());
+    if (config_has("aviplay_hd_list") && std::strcmp(config_text("aviplay_hd_list"), "<none>") != 0) {
+        const DatName hd =
+            file_dat_name(FileOrigin{"aviplay_hd_list"}, LIST_FOLDER, config_text("aviplay_hd_list"));
+        if (hd.ok()) {
+            log("AVIPLAY loading HD list %s", hd.c_str());
+            if (!read_list(hd)) log("AVIPLAY_HD_LIST file %s NOT found!", hd.c_str());
+        }
     }
     if (config_has("aviplay_list") && std::strcmp(config_text("aviplay_list"), "<none>") == 0) return;
-    if (config_has("aviplay_list") && !file_name_inside_dat("aviplay_list", config_text("aviplay_list")))
-        return;
-    const std::string main = aviplay_main_list_path();
+    const DatName main = aviplay_main_list();
+    if (!main.ok()) return;
     if (!read_list(main)) log("AVIPLAY_LIST file %s NOT found!", main.c_str());
 }
 

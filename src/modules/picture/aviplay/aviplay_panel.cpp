@@ -380,7 +380,8 @@ void load_pictures() {
     };
     for (const PanelPicture& p : pictures) {
         gfx_pic_free(p.out);
-        if (file_load_picture(p.name, p.out) == 0 && p.out->pixels && p.out->kind == PIC_8)
+        if (file_load_picture(file_dat_name(FileOrigin{"aviplay"}, p.name), p.out) == 0 && p.out->pixels &&
+            p.out->kind == PIC_8)
             gfx_pic_to32(p.out);
         if (p.out->pixels && p.out->kind == PIC_32 && p.out->width == p.width && p.out->height == p.height)
             continue;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/file_names.h"
 #include "modules/picture/aviplay/aviplay.h"
 
 namespace tv {
@@ -14,16 +15,17 @@ namespace tv {
 void aviplay_bank_clear();
 void aviplay_read_lists();
 // One clip line of a list; false when it placed no clip.
-bool aviplay_clip_line(const std::string& line);
+bool aviplay_clip_line(const std::string& line, const FileOrigin& at);
 // The list path the thumbnail cache is named after.
-std::string aviplay_main_list_path();
+DatName aviplay_main_list();
 
 // Thumbnails, only while a display shows the GUI.
 void aviplay_thumbnails();
 void aviplay_cache_write();
 
 // Readers and buffers.
-// The clip's file path as the file system knows it ("dat/aviplay/<file>").
+// The loose file of a clip's or a sound's path ("dat\aviplay\<file>", whose name passed the gate
+// when its line was read) as the file layer gives it ("dat/aviplay/<file>"); empty for another form.
 std::string aviplay_os_path(const char* path);
 // Opens the clip into a reader; 1 when playable (0 and the clip marked failed otherwise).
 int32_t clip_open(ClipEntry* clip, AviClip* reader);

@@ -22,8 +22,15 @@ namespace {
 
 constexpr int32_t TW = AVIPLAY_THUMB_W, TH = AVIPLAY_THUMB_H;
 
-std::string cache_name() {
-    return aviplay_main_list_path() + ".thumbcache";
+// The cache beside the main list; refused with it.
+DatName cache_name() {
+    const DatName list = aviplay_main_list();
+    return list.ok() ? file_dat_name(FileOrigin{"aviplay"}, list.str() + ".thumbcache") : DatName();
+}
+
+// A thumbnail's name: it passed the gate with its clip's line.
+DatName kept_name(const char* name) {
+    return file_dat_name(FileOrigin{"aviplay"}, name);
 }
 
 bool thumb_fits(const Picture& p) {
@@ -32,10 +39,11 @@ bool thumb_fits(const Picture& p) {
 
 // Every clip's thumbnail from the cache; false when it is missing or does not fit the list read.
 bool read_cache() {
-    const std::string name = cache_name();
-    if (!file_exists(name.c_str())) return false;
+    const DatName name = cache_name();
+    if (!file_exists(name)) return false;
     Picture cache{};
-    if (tga_load(file_dat_path(name.c_str()).c_str(), &cache) != 0 || !cache.pixels || cache.kind != PIC_32 ||
+    // The cache is the file this module wrote under dat/.
+    if (tga_load(file_dat_path(name).c_str(), &cache) != 0 || !cache.pixels || cache.kind != PIC_32 ||
         cache.width != TW || cache.height < 1) {
         gfx_pic_free(&cache);
         return false;
@@ -59,8 +67,9 @@ bool read_cache() {
 
 void make_thumbnail(ClipEntry* c) {
     Picture& t = c->thumb;
-    if (file_exists(c->thumb_path)) {
-        tga_load(file_dat_path(c->thumb_path).c_str(), &t);
+    const DatName thumb = kept_name(c->thumb_path);
+    if (file_exists(thumb)) {
+        tga_load(file_dat_path(thumb).c_str(), &t);
         if (thumb_fits(t)) return;
         gfx_pic_free(&t);
     }
@@ -69,7 +78,7 @@ void make_thumbnail(ClipEntry* c) {
     if (clip_open(c, &reader)) frame = frame_fetch(&reader, c->frame_count / 2);
     if (frame) {
         gfx_preview(frame, c->width, c->height, &t, 1);
-        if (t.pixels) tga_save(c->thumb_path, t.pixels32(), TW, TH, 1);
+        if (t.pixels) tga_save(thumb, t.pixels32(), TW, TH);
     } else {
         log("AVI %s CORRUPTED ? can't create thumbnail..", c->path);
         gfx_pic_free(&t);
@@ -80,7 +89,7 @@ void make_thumbnail(ClipEntry* c) {
 } // namespace
 
 void aviplay_cache_write() {
-    const std::string name = cache_name();
+    const DatName name = cache_name();
     if (bank.clip_count > AVIPLAY_CACHE_MAX_CLIPS) {
         log("AVIPLAY: %d clips are too many for a thumbnail cache", static_cast<int>(bank.clip_count));
         return;
@@ -95,7 +104,7 @@ void aviplay_cache_write() {
         if (thumb_fits(bank.clips[i].thumb))
             std::memcpy(pixels + int64_t{1 + TH * i} * TW, bank.clips[i].thumb.pixels, TW * TH * 4);
     // The save replaces the old cache whole, or leaves it when it fails.
-    tga_save(name.c_str(), pixels, TW, height, 1);
+    tga_save(name, pixels, TW, height);
     std::free(pixels);
 }
 

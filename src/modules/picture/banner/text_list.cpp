@@ -3,7 +3,6 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "base/fields.h"
 #include "base/file_names.h"
@@ -11,7 +10,7 @@
 #include "base/show_time.h"
 #include "gfx/picture_ops.h"
 #include "modules/module_lines.h"
-#include "modules/module_picture_lists.h"
+#include "modules/picture/pic_table.h"
 #include "platform/input_context.h"
 #include "platform/input_devices.h"
 
@@ -90,14 +89,15 @@ bool text_list_line(const std::string& line, const char* where, int32_t number, 
         const std::string field = field_nth(line, n, ' ', 0);
         if (field.empty()) break; // reading stops at the first empty field
         if (n == 1) {
-            if (!file_name_inside_dat(where, field.c_str(), number)) return false;
-            copy_text(entry->path, sizeof entry->path, folder + field);
+            const DatName text = file_dat_name(FileOrigin{where, number}, folder, field);
+            if (!text.ok()) return false;
+            copy_text(entry->path, sizeof entry->path, text.str());
         } else if (field.find("name=") != std::string::npos) {
             copy_text(entry->name, sizeof entry->name, after_equals(field));
         } else if (field.find("font=") != std::string::npos) {
-            const std::string font = after_equals(field);
-            if (!file_name_inside_dat(where, font.c_str(), number)) return false;
-            copy_text(entry->font, sizeof entry->font, font_folder + font);
+            const DatName font = file_dat_name(FileOrigin{where, number}, font_folder, after_equals(field));
+            if (!font.ok()) return false;
+            copy_text(entry->font, sizeof entry->font, font.str());
         } else if (field.find("size=") != std::string::npos) {
             entry->size = util_atoi(after_equals(field));
         } else if (field.find("spacing=") != std::string::npos) {
@@ -113,16 +113,18 @@ bool text_list_line(const std::string& line, const char* where, int32_t number, 
 
 bool text_list_read(const char* path,
                     void (*add)(const std::string& line, const char* where, int32_t number)) {
-    std::vector<std::string> lines;
-    if (!module_list_lines(path, TEXT_LINE_CHARS + 1, &lines)) return false;
-    for (size_t i = 0; i < lines.size(); ++i) add(lines[i], path, static_cast<int32_t>(i + 1));
-    return true;
+    return pic_list_lines(file_dat_name(FileOrigin{"text list"}, path), TEXT_LINE_CHARS + 1,
+                          [add](const char* line, const FileOrigin& at) {
+                              add(line, at.where, at.line);
+                              return true;
+                          });
 }
 
 bool text_entry_load(TextEntry* entry) {
     std::free(entry->text);
     entry->text = nullptr;
-    const int32_t size = file_read_all(entry->path, &entry->text, 0);
+    // The path passed the gate when its list line was read.
+    const int32_t size = file_read_all(file_dat_name(FileOrigin{"text"}, entry->path), &entry->text);
     if (size < 0) {
         entry->text_length = -1;
         return false;

@@ -59,7 +59,7 @@ void text_show_save(const TextShow* show, ModuleCall* call, const TextTable& tab
 
 // Fills the entry from one list line (trimmed, lower-cased); the texts' folder and the fonts' folder
 // end with a backslash. False for a line that names no text (empty, or a comment), and for a line whose
-// text or font leaves dat/ (refused with a log line naming where and number, as file_name_inside_dat).
+// text or font leaves dat/ (refused by the file layer's gate, with a log line naming where and number).
 bool text_list_line(const std::string& line, const char* where, int32_t number, const char* folder,
                     const char* font_folder, TextEntry* entry);
 // Reads the list's lines, each cut to TEXT_LINE_CHARS, into add with the list's path and the line's

@@ -19,6 +19,7 @@
 #include "modules/module_lines.h"
 #include "modules/module_picture_lists.h"
 #include "modules/picture/pic_lines.h"
+#include "modules/picture/pic_table.h"
 
 namespace tv {
 
@@ -56,34 +57,30 @@ Picture* listed_picture(Picture* loaded) {
     return module_picture_new(scaled);
 }
 
+// A line of the list: its picture loaded and published when it fits; false once the list is full.
+bool list_line(const char* line, const FileOrigin& at) {
+    if (NOISE_PICTURES.size() >= NOISE_MAX_PICTURES) return false;
+    if (line[0] == 0 || line[0] == '#' || line[0] == ';') return true;
+    Picture loaded{};
+    std::string path;
+    if (!pic_list_picture(at, "noise\\", line, "noise error load %s", &loaded, &path)) return true;
+    Picture* p = loaded.height >= MIN_ROWS ? listed_picture(&loaded) : nullptr;
+    if (!p) {
+        log("noise > %s does not fit the frame, skipped", path.c_str());
+        gfx_pic_free(&loaded);
+        return true;
+    }
+    OWN.push_back(p);
+    NOISE_PICTURES.push_back(p);
+    picreg_add(p, path.c_str(), "noise");
+    return true;
+}
+
 void init(ModuleCall* call) {
     release();
     const char* name = config_has("noise_list") ? config_text("noise_list") : "list.txt";
-    const std::string list = std::string("noise\\") + name;
-    std::vector<std::string> lines;
-    if (file_name_inside_dat("noise_list", name) && !module_list_lines(list.c_str(), 512, &lines))
-        log("noise error access %s", list.c_str());
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const std::string& line = lines[i];
-        if (NOISE_PICTURES.size() >= NOISE_MAX_PICTURES) break;
-        if (line.empty() || line[0] == '#' || line[0] == ';') continue;
-        if (!file_name_inside_dat(list.c_str(), line.c_str(), static_cast<int32_t>(i + 1))) continue;
-        const std::string path = "noise\\" + line;
-        Picture loaded{};
-        if (file_load_picture(path.c_str(), &loaded) != 0) {
-            log("noise error load %s", path.c_str());
-            continue;
-        }
-        Picture* p = loaded.height >= MIN_ROWS ? listed_picture(&loaded) : nullptr;
-        if (!p) {
-            log("noise > %s does not fit the frame, skipped", path.c_str());
-            gfx_pic_free(&loaded);
-            continue;
-        }
-        OWN.push_back(p);
-        NOISE_PICTURES.push_back(p);
-        picreg_add(p, path.c_str(), "noise");
-    }
+    const DatName list = file_dat_name(FileOrigin{"noise_list"}, "noise\\", name);
+    if (list.ok() && !pic_list_lines(list, 512, list_line)) log("noise error access %s", list.c_str());
     if (NOISE_PICTURES.empty()) {
         log("no noise pics");
         call->init_error = 1;

@@ -41,7 +41,7 @@ void release() {
 void init() {
     release(); // what an earlier initialisation left
     pic_table_free(&photos);
-    file_load_picture("picblock\\round2.tga", &round_mask);
+    file_load_picture(file_dat_name(FileOrigin{"picblock"}, "picblock\\round2.tga"), &round_mask);
     for (int32_t r = 0; r < PICBLOCK_ROWS; ++r) {
         mem_alloc(&backgrounds[r], static_cast<uint32_t>(background_bytes()));
         gfx_pic_alloc(&blocks[r], PICBLOCK_BLOCK_MAX, PICBLOCK_BLOCK_MAX);

@@ -11,6 +11,7 @@
 #include "base/fields.h"
 #include "base/file_names.h"
 #include "base/files.h"
+#include "base/line_reader.h"
 #include "base/log.h"
 #include "base/mem.h"
 #include "base/numeric.h"
@@ -59,6 +60,11 @@ void copy_text(char* dest, size_t capacity, std::string_view text, const char* w
     dest[n] = 0;
 }
 
+// A name an entry keeps: it passed the gate when its list line was read.
+DatName kept_name(std::string_view name) {
+    return file_dat_name(FileOrigin{"picblur"}, name);
+}
+
 std::string configured_dir() {
     return config_has("picblur_dir") ? std::string(config_text("picblur_dir")) : std::string();
 }
@@ -83,13 +89,13 @@ void free_gif_frames(PicblurEntry& e) {
 // The first JPEG of a browse entry's folder, loaded resident and registered as a picture of its own
 // record, so that later browse steps never change what the registry shows.
 void browse_load_first(PicblurEntry& e) {
-    const std::string pattern = std::string(e.folder) + "\\*.jpg";
-    if (file_count_matches(pattern.c_str(), 0) <= 0) return;
-    const char* file = file_match_name(pattern.c_str(), 0, 0);
+    const DatName pattern = kept_name(std::string(e.folder) + "\\*.jpg");
+    if (file_count_matches(pattern) <= 0) return;
+    const char* file = file_match_name(pattern, 0);
     if (!file) return;
     copy_text(e.path, sizeof e.path, std::string(e.folder) + "\\" + file, "path");
     load_picture = Picture{};
-    if (file_load_picture(e.path, &load_picture) != 0) return;
+    if (file_load_picture(kept_name(e.path), &load_picture) != 0) return;
     e.picture = load_picture;
     e.registered = load_picture;
     if (!picreg_add(&e.registered, e.path, "picblur")) e.registered = Picture{};
@@ -125,9 +131,10 @@ void fitted_alloc_row(int32_t r, int64_t width, int64_t height) {
 
 bool picblur_load_entry(const char* path, int32_t index, uint8_t on_use) {
     PicblurEntry& e = entries[index];
+    const DatName file = kept_name(path);
     if (std::strstr(path, ".gif")) {
         // GIFs are read only from loose files under dat/.
-        GifFile* gif = gif_load(file_dat_path(path).c_str());
+        GifFile* gif = file.ok() ? gif_load(file_dat_path(file).c_str()) : nullptr;
         if (!gif) return false;
         e.gif = 1;
         e.on_use = 1;
@@ -139,7 +146,7 @@ bool picblur_load_entry(const char* path, int32_t index, uint8_t on_use) {
         return true;
     }
     load_picture = Picture{};
-    if (file_load_picture(path, &load_picture) != 0) return false;
+    if (file_load_picture(file, &load_picture) != 0) return false;
     e.picture = load_picture;
     if (on_use) {
         MEM_TOTAL -= gfx_pic_bytes(&e.picture);
@@ -164,20 +171,20 @@ void picblur_read_list(std::string_view prefix, uint8_t group, uint8_t on_use, i
     }
     const bool has_dir = config_has("picblur_dir") != 0;
     const std::string dir = configured_dir();
-    if (depth == 0 && !file_name_inside_dat("picblur_dir", dir.c_str())) return;
-    const std::string list = has_dir ? "pictures\\" + dir + "\\" + std::string(prefix) + "list.txt"
-                                     : "pictures\\" + std::string(prefix) + "list.txt";
-    uint8_t* block = nullptr;
-    int32_t size = file_read_all(list.c_str(), &block, 0);
-    if (size < 0) {
+    // The configured folder is judged once, before the first list is read.
+    if (depth == 0 && !file_dat_name(FileOrigin{"picblur_dir"}, dir).ok()) return;
+    // The folder of this list's pictures: the configured one, and a bank line's sub-folder.
+    const std::string folder =
+        has_dir ? "pictures\\" + dir + "\\" + std::string(prefix) : "pictures\\" + std::string(prefix);
+    const DatName list = kept_name(folder + "list.txt");
+    TextReader reader;
+    if (!text_reader_open(&reader, list, TEXT_LIST, 1)) {
         log("picblur access error: %s", list.c_str());
         return;
     }
-    int32_t pos = 0, number = 0;
     char line[256];
-    while (entry_count < PICBLUR_MAX_ENTRIES &&
-           file_read_line_mem(reinterpret_cast<const char*>(block), &size, &pos, line, sizeof line, 1)) {
-        ++number;
+    while (entry_count < PICBLUR_MAX_ENTRIES && text_reader_line(&reader, line, sizeof line)) {
+        const FileOrigin at = text_reader_origin(&reader);
         if (line[0] == 0 || line[0] == '#' || line[0] == ';') continue;
         if (field_nth(line, 0, ',', 1) == "bank") {
             // bank,<group>,<subfolder>[,noload]: the sub-list, relative to the configured folder.
@@ -185,18 +192,20 @@ void picblur_read_list(std::string_view prefix, uint8_t group, uint8_t on_use, i
                 log("picblur > lists nested too deep, include skipped: %s", line);
                 continue;
             }
-            const std::string folder = field_nth(line, 2, ',', 1);
-            if (!file_name_inside_dat(list.c_str(), folder.c_str(), number)) continue;
+            const std::string sub = field_nth(line, 2, ',', 1);
+            if (!file_dat_name(at, sub).ok()) continue;
             const uint8_t sub_group = static_cast<uint8_t>(util_atoi(field_nth(line, 1, ',', 1)));
             const uint8_t noload = field_nth(line, 3, ',', 1) == "noload" ? 1 : 0;
-            picblur_read_list(folder + "\\", sub_group, noload, depth + 1);
+            picblur_read_list(sub + "\\", sub_group, noload, depth + 1);
             continue;
         }
         const std::string word = field_nth(line, 1, ' ', 1);
         const bool browsing = word == "<browse>";
         // What the line turns into a path: its picture, or the folder a browse entry steps through.
         const std::string name = browsing ? field_nth(line, 2, ' ', 1) : word;
-        if (!file_name_inside_dat(list.c_str(), name.c_str(), number)) continue;
+        // A browse folder lies in the configured folder whatever list names it.
+        const DatName file = file_dat_name(at, browsing ? "pictures\\" + dir + "\\" : folder, name);
+        if (!file.ok()) continue;
         PicblurEntry& e = entries[entry_count];
         e = PicblurEntry{};
         // Lists write "bank" and the letter: the fifth character is the bank.
@@ -204,18 +213,16 @@ void picblur_read_list(std::string_view prefix, uint8_t group, uint8_t on_use, i
         e.group = group;
         if (browsing) {
             e.browse = 1;
-            copy_text(e.folder, sizeof e.folder, "pictures\\" + dir + "\\" + name, "browse folder");
+            copy_text(e.folder, sizeof e.folder, file.str(), "browse folder");
             browse_load_first(e);
             ++entry_count; // counted whether or not a file was found
             continue;
         }
-        const std::string path = has_dir ? "pictures\\" + dir + "\\" + std::string(prefix) + word
-                                         : "pictures\\" + std::string(prefix) + word;
-        copy_text(e.path, sizeof e.path, path, "path");
+        copy_text(e.path, sizeof e.path, file.str(), "path");
         copy_text(e.name, sizeof e.name, word, "name");
         if (picblur_load_entry(e.path, entry_count, on_use)) ++entry_count;
     }
-    std::free(block);
+    text_reader_close(&reader);
 }
 
 void picblur_load_line(std::string_view value) {
@@ -223,7 +230,7 @@ void picblur_load_line(std::string_view value) {
     PicblurEntry& e = entries[entry_count];
     e = PicblurEntry{};
     const std::string bank = field_nth(value, 0, ' ', 1), name = field_nth(value, 1, ' ', 1);
-    if (!file_name_inside_dat("picblur load", name.c_str())) return;
+    if (!file_dat_name(FileOrigin{"picblur load"}, name).ok()) return;
     e.bank = bank.empty() ? 0 : static_cast<char>(std::toupper(static_cast<uint8_t>(bank[0])));
     copy_text(e.name, sizeof e.name, name, "name");
     copy_text(e.path, sizeof e.path, name, "path");
@@ -277,7 +284,7 @@ bool picblur_acquire(PicblurState* st) {
             }
         } else {
             Picture p{};
-            if (file_load_picture(e.path, &p) == 0) {
+            if (file_load_picture(kept_name(e.path), &p) == 0) {
                 std::free(e.picture.palette_planes);
                 std::free(e.picture.palette_rgb);
                 e.picture = p;
@@ -314,20 +321,20 @@ void picblur_unload_entry(PicblurEntry* e) {
 void picblur_browse_step(PicblurState* st, int32_t step) {
     if (st->pic < 0 || st->pic >= entry_count || !entries[st->pic].browse) return;
     PicblurEntry& e = entries[st->pic];
-    const std::string pattern = std::string(e.folder) + "\\*.jpg";
-    const int32_t n = file_count_matches(pattern.c_str(), 0);
+    const DatName pattern = kept_name(std::string(e.folder) + "\\*.jpg");
+    const int32_t n = file_count_matches(pattern);
     if (n <= 0) return;
     if (step > 0)
         e.browse_index = e.browse_index + 1 >= n ? 0 : e.browse_index + 1;
     else
         e.browse_index = e.browse_index - 1 < 0 ? n - 1 : e.browse_index - 1;
-    const char* file = file_match_name(pattern.c_str(), e.browse_index, 0);
+    const char* file = file_match_name(pattern, e.browse_index);
     if (!file) return;
     const std::string path = std::string(e.folder) + "\\" + file;
     {
         std::lock_guard<std::mutex> guard(ENTRY_GUARD[st->pic]);
         Picture p{};
-        if (file_load_picture(path.c_str(), &p) != 0) return; // the entry keeps what it shows
+        if (file_load_picture(kept_name(path), &p) != 0) return; // the entry keeps what it shows
         free_pixels(e);
         std::free(e.picture.palette_planes);
         std::free(e.picture.palette_rgb);

@@ -52,8 +52,8 @@ void attach(int32_t row) {
 void init() {
     pic_table_free(&table);
     const char* name = config_has("picliner_list") ? config_text("picliner_list") : "list.txt";
-    if (!file_name_inside_dat("picliner_list", name)) return;
-    const std::string list = std::string("picliner\\") + name;
+    const DatName list = file_dat_name(FileOrigin{"picliner_list"}, "picliner\\", name);
+    if (!list.ok()) return;
     pic_table_load_list(
         &table, {list.c_str(), "picliner", 1, 1, "picliner error access %s", "picliner error load %s"});
 }

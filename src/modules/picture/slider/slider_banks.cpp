@@ -51,22 +51,29 @@ int32_t bank_of_key(char c) {
     return -1;
 }
 
-// A name from a list that becomes part of a path: it must stay below its folder (the thumbnail
-// beside a bank's first picture is written under dat/) and fit the record.
-bool usable_name(const std::string& name, size_t room) {
-    if (name.size() >= room || !file_name_stays_inside(name.c_str())) {
+constexpr const char* BANK_LIST = "slider\\list.txt";
+
+// A name from a list that becomes part of a path: it must fit the record, and pass the file layer's
+// gate in its folder (the thumbnail beside a bank's first picture is written under dat/).
+DatName usable_name(const FileOrigin& at, const std::string& folder, const std::string& name, size_t room) {
+    if (name.size() >= room) {
         log("!slider! name refused: %s", name.c_str());
-        return false;
+        return DatName();
     }
-    return true;
+    return file_dat_name(at, folder, name);
 }
 
-void read_bank_line(const char* line) {
+// A name a bank keeps: it passed the gate when its list line was read.
+DatName kept_name(const char* name) {
+    return file_dat_name(FileOrigin{"slider"}, name);
+}
+
+void read_bank_line(const char* line, const FileOrigin& at) {
     if (line[0] == '#' || line[0] == ';') return;
     const std::vector<std::string> w = words(line);
     if (w.size() < 4) return;
     const int32_t b = bank_of_key(w[0][0]);
-    if (b < 0 || !usable_name(w[1], SLIDER_TEXT)) return;
+    if (b < 0 || !usable_name(at, "slider\\", w[1], SLIDER_TEXT).ok()) return;
     // A later line for the same key replaces the bank.
     SliderBank& bank = banks[b];
     bank = SliderBank{};
@@ -80,25 +87,28 @@ void read_bank_line(const char* line) {
 
 void read_folder(int32_t b) {
     SliderBank& bank = banks[b];
-    const std::string folder = std::string("slider\\") + bank.folder;
+    const std::string folder = std::string("slider\\") + bank.folder + "\\";
     bank.first = picture_count;
-    pic_list_lines((folder + "\\list.txt").c_str(), 129, [&](const char* name) {
-        if (name[0] == 0 || picture_count >= SLIDER_MAX_PICTURES) return false; // an empty line ends the list
-        if (name[0] == '#' || name[0] == ';') return true;
-        const std::string path = folder + "\\" + name;
-        if (!usable_name(name, SLIDER_TEXT) || path.size() > SLIDER_TEXT) return true;
-        if (!file_exists(path.c_str())) {
-            log("!slider! file %s doesn't exist!", path.c_str());
-            return true;
-        }
-        SliderPicture& p = pictures[picture_count];
-        p.bank = static_cast<uint8_t>(b);
-        std::memcpy(p.path, path.c_str(), path.size() + 1);
-        for (int32_t& o : p.order) o = picture_count;
-        ++picture_count;
-        ++bank.count;
-        return true;
-    });
+    pic_list_lines(kept_name((folder + "list.txt").c_str()), 129,
+                   [&](const char* name, const FileOrigin& at) {
+                       if (name[0] == 0 || picture_count >= SLIDER_MAX_PICTURES)
+                           return false; // an empty line ends the list
+                       if (name[0] == '#' || name[0] == ';') return true;
+                       const DatName file = usable_name(at, folder, name, SLIDER_TEXT);
+                       const std::string& path = file.str();
+                       if (!file.ok() || path.size() > SLIDER_TEXT) return true;
+                       if (!file_exists(file)) {
+                           log("!slider! file %s doesn't exist!", path.c_str());
+                           return true;
+                       }
+                       SliderPicture& p = pictures[picture_count];
+                       p.bank = static_cast<uint8_t>(b);
+                       std::memcpy(p.path, path.c_str(), path.size() + 1);
+                       for (int32_t& o : p.order) o = picture_count;
+                       ++picture_count;
+                       ++bank.count;
+                       return true;
+                   });
     bank.has_pictures = bank.count > 0;
     if (!bank.has_pictures) return;
     const char* first = pictures[bank.first].path;
@@ -111,21 +121,22 @@ void read_folder(int32_t b) {
 // The bank's thumbnail: the kept file when it is a 36 x 27 picture, else made from the first
 // picture and written for the next start.
 void thumbnail(SliderBank& bank) {
-    if (file_load_picture(bank.thumb_path, &bank.thumb) == 0 &&
+    if (file_load_picture(kept_name(bank.thumb_path), &bank.thumb) == 0 &&
         (bank.thumb.kind != PIC_32 || bank.thumb.width != PREVIEW_W || bank.thumb.height != PREVIEW_H))
         gfx_pic_free(&bank.thumb);
     if (bank.thumb.pixels) return;
     gfx_pic_free(&bank.thumb);
     const char* first = pictures[bank.first].path;
     Picture pic{};
-    if (file_load_picture(first, &pic) != 0) {
+    if (file_load_picture(kept_name(first), &pic) != 0) {
         log("SLIDER PIC %s CORRUPTED ? can't create thumbnail..", first);
         return;
     }
     gfx_pic_to32(&pic);
     if (pic.kind == PIC_32) {
         gfx_preview(pic.pixels32(), pic.width, pic.height, &bank.thumb, 0);
-        if (bank.thumb.pixels) tga_save(bank.thumb_path, bank.thumb.pixels32(), PREVIEW_W, PREVIEW_H, 1);
+        if (bank.thumb.pixels)
+            tga_save(kept_name(bank.thumb_path), bank.thumb.pixels32(), PREVIEW_W, PREVIEW_H);
     }
     gfx_pic_free(&pic);
 }
@@ -142,8 +153,8 @@ void slider_free_banks() {
 
 void slider_read_banks() {
     slider_free_banks();
-    pic_list_lines("slider\\list.txt", 129, [](const char* line) {
-        read_bank_line(line);
+    pic_list_lines(kept_name(BANK_LIST), 129, [](const char* line, const FileOrigin& at) {
+        read_bank_line(line, at);
         return true;
     });
     for (int32_t b = 0; b < SLIDER_BANKS; ++b)

@@ -41,7 +41,8 @@ const SliderBank* bank_of(const SliderState* st) {
 void load(Picture* pic, int32_t index) {
     gfx_pic_free(pic);
     if (index < 0 || index >= picture_count) return;
-    if (file_load_picture(pictures[index].path, pic) != 0) {
+    // The path passed the gate when its list line was read.
+    if (file_load_picture(file_dat_name(FileOrigin{"slider"}, pictures[index].path), pic) != 0) {
         gfx_pic_free(pic); // whatever a failed load left
         return;
     }

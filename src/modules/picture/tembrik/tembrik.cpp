@@ -40,8 +40,8 @@ void init(ModuleCall* call) {
     release();
     const int32_t W = FRAME_WIDTH, H = FRAME_HEIGHT;
     Picture loaded{};
-    if (file_load_picture(PICTURE, &loaded) != 0 || loaded.kind != PIC_32 || loaded.width < 2 ||
-        loaded.height < 2) {
+    if (file_load_picture(file_dat_name(FileOrigin{"tembrik"}, PICTURE), &loaded) != 0 ||
+        loaded.kind != PIC_32 || loaded.width < 2 || loaded.height < 2) {
         log("tembrik > %s is not a 32-bit picture", PICTURE);
         gfx_pic_free(&loaded);
         call->init_error = 1;

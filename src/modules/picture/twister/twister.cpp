@@ -17,6 +17,7 @@
 #include "modules/module_picture_lists.h"
 #include "modules/module_spectrum.h"
 #include "modules/picture/pic_lines.h"
+#include "modules/picture/pic_table.h"
 
 namespace tv {
 
@@ -48,37 +49,35 @@ void release() {
     TEMPLATE = TwisterState{};
 }
 
-void load_list() {
-    std::vector<std::string> lines;
-    const char* const list = "twister\\list.txt";
-    if (!module_list_lines(list, 512, &lines)) return;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const std::string& line = lines[i];
-        if (TWISTER_PICTURES.size() >= TWISTER_MAX_PICTURES) break;
-        if (line.empty() || !file_name_inside_dat(list, line.c_str(), static_cast<int32_t>(i + 1))) continue;
-        const std::string path = "twister\\" + line;
-        Picture loaded{};
-        if (file_load_picture(path.c_str(), &loaded) != 0) {
-            log("twister > cannot load %s", path.c_str());
-            continue;
-        }
-        if (!texture(&loaded)) {
-            log("twister > %s is not a 32-bit picture of 1024 x 1024, skipped", path.c_str());
-            gfx_pic_free(&loaded);
-            continue;
-        }
-        Picture* p = module_picture_new(loaded);
-        OWN.push_back(p);
-        TWISTER_PICTURES.push_back(p);
-        picreg_add(p, path.c_str(), "twister");
+// A line of the list: its picture loaded and published when it is a texture; false once the list is full.
+bool list_line(const char* line, const FileOrigin& at) {
+    if (TWISTER_PICTURES.size() >= TWISTER_MAX_PICTURES) return false;
+    if (line[0] == 0) return true;
+    Picture loaded{};
+    std::string path;
+    if (!pic_list_picture(at, "twister\\", line, "twister > cannot load %s", &loaded, &path)) return true;
+    if (!texture(&loaded)) {
+        log("twister > %s is not a 32-bit picture of 1024 x 1024, skipped", path.c_str());
+        gfx_pic_free(&loaded);
+        return true;
     }
+    Picture* p = module_picture_new(loaded);
+    OWN.push_back(p);
+    TWISTER_PICTURES.push_back(p);
+    picreg_add(p, path.c_str(), "twister");
+    return true;
+}
+
+void load_list() {
+    pic_list_lines(file_dat_name(FileOrigin{"twister"}, "twister\\list.txt"), 512, list_line);
 }
 
 void init(ModuleCall* call) {
     release();
     load_list();
     Picture depth{};
-    const bool loaded = file_load_picture("twister\\d.tga", &depth) == 0;
+    const bool loaded =
+        file_load_picture(file_dat_name(FileOrigin{"twister"}, "twister\\d.tga"), &depth) == 0;
     const bool fits =
         loaded && depth.kind == PIC_8 && depth.width == TWISTER_MAP && depth.height == TWISTER_MAP;
     if (loaded && !fits) log("twister > twister\\d.tga is not an 8-bit picture of 1536 x 1536: depths of 0");

@@ -47,7 +47,8 @@ void release() {
 void init() {
     release();
     // A picture that does not load stays empty; the schemes that need it then draw nothing.
-    for (int32_t i = 0; i < PICTURE_COUNT; ++i) file_load_picture(FILES[i], all_pictures(i));
+    for (int32_t i = 0; i < PICTURE_COUNT; ++i)
+        file_load_picture(file_dat_name(FileOrigin{"vq-schm"}, FILES[i]), all_pictures(i));
     vq_schm_tiles_alloc();
 }
 

@@ -182,7 +182,7 @@ void grass_dispatch(uint8_t command, ModuleCall* call) {
     auto* row = static_cast<GrassState*>(call->layer_state);
     switch (command) {
     case MODCMD_INIT:
-        file_load_picture("grass\\credits.tga", &GRASS_CREDITS);
+        file_load_picture(file_dat_name(FileOrigin{"grass"}, "grass\\credits.tga"), &GRASS_CREDITS);
         grass_blades_init();
         break;
     case MODCMD_RELEASE: gfx_pic_free(&GRASS_CREDITS); break;

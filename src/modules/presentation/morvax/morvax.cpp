@@ -45,10 +45,10 @@ void init() {
     sys3d_scene_release(&MORVAX.scene);
     std::free(MORVAX.trail);
     MORVAX.trail = nullptr;
-    file_load_picture("morvax\\txt3.tga", &MORVAX.strip);
-    sys3d_scene_load("morvax\\morvax.3d", &MORVAX.scene);
-    file_load_picture("morvax\\fontterminal12.tga", &MORVAX.font);
-    file_load_picture("morvax\\tarv_logo.tga", &MORVAX.logo);
+    file_load_picture(file_dat_name(FileOrigin{"morvax"}, "morvax\\txt3.tga"), &MORVAX.strip);
+    sys3d_scene_load(file_dat_name(FileOrigin{"morvax"}, "morvax\\morvax.3d"), &MORVAX.scene);
+    file_load_picture(file_dat_name(FileOrigin{"morvax"}, "morvax\\fontterminal12.tga"), &MORVAX.font);
+    file_load_picture(file_dat_name(FileOrigin{"morvax"}, "morvax\\tarv_logo.tga"), &MORVAX.logo);
     mem_alloc(&MORVAX.trail, static_cast<uint32_t>(int64_t{FRAME_WIDTH} * FRAME_HEIGHT * 4));
 }
 

@@ -33,10 +33,10 @@ BlankModulePanel PANEL{};
 Picture DOT, DOT_RED, DOT_R, DOT_E;
 
 void init() {
-    file_load_picture("dot.tga", &DOT);
-    file_load_picture("dot_red.tga", &DOT_RED);
-    file_load_picture("vokt\\network\\dotr.tga", &DOT_R);
-    file_load_picture("vokt\\network\\dote_.tga", &DOT_E);
+    file_load_picture(file_dat_name(FileOrigin{"v_net"}, "dot.tga"), &DOT);
+    file_load_picture(file_dat_name(FileOrigin{"v_net"}, "dot_red.tga"), &DOT_RED);
+    file_load_picture(file_dat_name(FileOrigin{"v_net"}, "vokt\\network\\dotr.tga"), &DOT_R);
+    file_load_picture(file_dat_name(FileOrigin{"v_net"}, "vokt\\network\\dote_.tga"), &DOT_E);
 }
 
 void release() {

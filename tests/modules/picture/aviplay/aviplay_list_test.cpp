@@ -40,9 +40,10 @@ TEST_F(AviplayTest, ListLinesPlaceClipsOnBanksAndKeys) {
     ASSERT_TRUE(open());
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("AVIPLAY: aviplay\\missing.avi does not exists!"), std::string::npos) << err;
-    EXPECT_NE(err.find("../a.avi refused"), std::string::npos) << err;
-    EXPECT_NE(err.find("c:a.avi refused"), std::string::npos) << err;
-    EXPECT_NE(err.find("/tmp/a.avi refused"), std::string::npos) << err;
+    for (const char* refused :
+         {"line 22 refused, the name leaves dat/: ../a.avi", "line 23 refused, the name leaves dat/: c:a.avi",
+          "line 24 refused, the name leaves dat/: /tmp/a.avi"})
+        EXPECT_NE(err.find(std::string("> files < aviplay\\list.txt ") + refused), std::string::npos) << err;
     const struct {
         int bank;
         char key;

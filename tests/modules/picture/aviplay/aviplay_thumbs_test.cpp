@@ -98,7 +98,7 @@ TEST_F(AviplayThumbs, ACacheThatNoLongerFitsTheListIsRebuilt) {
     Picture c = cache();
     ASSERT_NE(c.pixels, nullptr);
     c.pixels32()[4] = 3;
-    ASSERT_EQ(tga_save("aviplay\\list.txt.thumbcache", c.pixels32(), c.width, c.height, 1), 0);
+    ASSERT_EQ(tga_save(test::dat("aviplay\\list.txt.thumbcache"), c.pixels32(), c.width, c.height), 0);
     gfx_pic_free(&c);
     ASSERT_TRUE(open());
     c = cache();

@@ -178,7 +178,7 @@ TEST_F(PicblurTest, OnUseEntriesLoadOnceForTwoRowsAndTheLastRowFreesThem) {
     // What one load of the picture adds to the memory total.
     int64_t one_load = MEM_TOTAL.load();
     Picture probe{};
-    ASSERT_EQ(file_load_picture(entry(one).path, &probe), 0);
+    ASSERT_EQ(file_load_picture(test::dat(entry(one).path), &probe), 0);
     one_load = MEM_TOTAL.load() - one_load;
     gfx_pic_free(&probe);
     for (int round = 0; round < 6; ++round) {

@@ -97,8 +97,14 @@ TEST_F(SliderTest, TheListsFollowTheirRules) {
     open();
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("!slider! file slider\\second\\missing.tga doesn't exist!"), std::string::npos) << err;
-    EXPECT_NE(err.find("!slider! name refused: ../up"), std::string::npos) << err;
-    EXPECT_NE(err.find("!slider! name refused: ..\\..\\secret.tga"), std::string::npos) << err;
+    EXPECT_NE(err.find("> files < slider\\list.txt line 7 refused, the name leaves dat/: ../up"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(
+        err.find(
+            "> files < slider\\second\\list.txt line 3 refused, the name leaves dat/: ..\\..\\secret.tga"),
+        std::string::npos)
+        << err;
     const SliderBank& b1 = banks[1];
     EXPECT_STREQ(b1.folder, "second");
     EXPECT_EQ(b1.count, 1);
@@ -327,7 +333,7 @@ TEST_F(SliderTest, ThumbnailsAndPreviewsOnlyWithTheGuiShown) {
     EXPECT_EQ(banks[1].thumb.width, 36);
     ASSERT_TRUE(std::filesystem::exists("dat/slider/colours/red_t.tga"));
     Picture kept{};
-    ASSERT_EQ(file_load_picture("slider\\colours\\red_t.tga", &kept), 0);
+    ASSERT_EQ(file_load_picture(test::dat("slider\\colours\\red_t.tga"), &kept), 0);
     EXPECT_EQ(kept.width, 36);
     EXPECT_EQ(kept.height, 27);
     gfx_pic_free(&kept);
