@@ -26,6 +26,12 @@ void tell_unknown_row(const Event* event, std::string_view word) {
     script_event_unusable(event, "unknown row " + script_notice_word(word));
 }
 
+// `module "<name>"` of the module at that index of the table.
+std::string module_word(int32_t module) {
+    const bool in_table = module >= 0 && module < MODULE_COUNT && MODULE_TABLE[module].name;
+    return "module " + script_notice_word(in_table ? MODULE_TABLE[module].name : "");
+}
+
 // Why no loaded module has the name: none has it, or the one that has it is not loaded, and what
 // would load it.
 std::string not_loaded(const std::string& name) {
@@ -70,13 +76,31 @@ void event_source(const Event* event, std::string_view value) {
     script_event_unusable(event, not_loaded(name));
 }
 
-void send_line(int32_t row, const char* line) {
+// The line's word is none of the module's (-1: none of the rows' modules', for "all").
+void tell_unknown_word(const Event* event, int32_t module, const char* line) {
+    const std::string word = script_notice_word(field_first(line));
+    script_event_unusable(event, module < 0 ? "no module of the rows has the state word " + word
+                                            : module_word(module) + " has no state word " + word);
+}
+
+// Sends the line to the row's module and tells what the module answered about one of its values.
+// The module's table index when the module did not know the line's word, else -1 (also for an empty
+// row).
+int32_t send_line(const Event* event, int32_t row, const char* line) {
     ModuleCall call{};
     call.line = line;
-    module_send(row, MODCMD_PARSE, &call);
+    const int32_t module = LAYER_SLOTS[row].module;
+    if (module_send(row, MODCMD_PARSE, &call) < 0) return -1;
+    if (call.fault.kind != LINE_FAULT_NONE)
+        script_event_unusable(event,
+                              script_notice_fault(call.fault, line,
+                                                  "state word " + script_notice_word(field_first(line)) +
+                                                      " of " + module_word(module)));
+    return call.unknown ? module : -1;
 }
 
 // "row,line": the line after the first comma goes to the module of row 0..3, or of every row for "all".
+// A word that the row's module does not know is told; for "all", only when no row's module knew it.
 void event_state(const Event* event, const char* value) {
     const char* comma = std::strchr(value, ',');
     const std::string row_word = field_first(value);
@@ -86,9 +110,16 @@ void event_state(const Event* event, const char* value) {
     } else if (!comma) {
         script_event_unusable(event, "no line after the row");
     } else if (row == ROW_ALL) {
-        for (int32_t r = 0; r < CHANNEL_COUNT; ++r) send_line(r, comma + 1);
-    } else {
-        send_line(row, comma + 1);
+        bool known = false, unknown = false;
+        for (int32_t r = 0; r < CHANNEL_COUNT; ++r) {
+            const bool active = module_row_active(r);
+            const bool unknown_here = send_line(event, r, comma + 1) >= 0;
+            unknown = unknown || unknown_here;
+            known = known || (active && !unknown_here);
+        }
+        if (unknown && !known) tell_unknown_word(event, -1, comma + 1);
+    } else if (const int32_t module = send_line(event, row, comma + 1); module >= 0) {
+        tell_unknown_word(event, module, comma + 1);
     }
 }
 

@@ -14,15 +14,25 @@
 namespace tv::test {
 namespace {
 
+int module_index(const char* name) {
+    for (int i = 0; MODULE_TABLE[i].dispatch; ++i)
+        if (std::string(MODULE_TABLE[i].name) == name) return i;
+    return -1;
+}
+
 class ScriptNotices : public InterpreterTest {
   protected:
     void SetUp() override {
         InterpreterTest::SetUp();
-        configure({"source_grass", "source_vq-3d"});
+        // A test module as grass, and the picture bank and barok themselves (the bank with no list:
+        // it holds no picture).
+        configure({"source_grass", "source_vq-3d", "source_picblur", "source_barok"});
         install(0, "grass");
         install(1, "vq-3d"); // configured, but its initialisation fails
         FAKES[1].init_error = 1;
+        ::testing::internal::CaptureStderr();
         module_load_all();
+        ::testing::internal::GetCapturedStderr();
         MODULE_PFX_DISPATCH = pfx_dispatch; // the posteffects' own command language
         module_pfx_init();
         mixer_reset();
@@ -35,6 +45,13 @@ class ScriptNotices : public InterpreterTest {
         pfx_dispatch(PFXCMD_RELEASE, &call);
         script_notices_clear();
         InterpreterTest::TearDown();
+    }
+    // Row 0 shows the test module, row 2 the picture bank and row 3 barok; row 1 is empty.
+    static void place_modules() {
+        for (int row = 0; row < 4; ++row) module_detach(row);
+        place(0, module_index("grass"));
+        place(2, module_index("picblur"));
+        place(3, module_index("barok"));
     }
     // The script text read as the replayed script "show.ctl" and played to its end; what it logged.
     static std::string play(const std::string& text) {
@@ -87,10 +104,24 @@ TEST_F(ScriptNotices, EachUnusableLineIsNamedOnceAndTheShowPlaysOn) {
          "script > cmd: \"+1x,log,y\": unreadable time offset \"1x\" (not a number or a define), read as 1"},
         {"insert,bad.tvs", "script > bad.tvs: \"+later,log,inserted\": unreadable time offset \"later\" (not "
                            "a number or a define), read as 0"},
+        // What a row's module answers about a "state" line.
+        {"state,right,pic,mne.tga",
+         "\"state,right,pic,mne.tga\": no \"mne.tga\" for state word \"pic\" of module \"picblur\""},
+        {"state,right,pics,aurora.tga",
+         "\"state,right,pics,aurora.tga\": module \"picblur\" has no state word \"pics\""},
+        {"state,right,scale,abc", "\"state,right,scale,abc\": \"abc\" for state word \"scale\" of module "
+                                  "\"picblur\" is no number, read as 0"},
+        {"state,mst,scale_pause,on", "\"state,mst,scale_pause,on\": \"on\" for state word \"scale_pause\" of "
+                                     "module \"barok\" is no number, read as 0"},
+        {"state,all,nosuchword", "\"state,all,nosuchword\": no module of the rows has the state word "
+                                 "\"nosuchword\""},
     };
     for (const auto& c : cases) {
         script_notices_clear();
         event_list_clear();
+        trigger_list_clear();
+        script_defines_clear();
+        place_modules();
         // The line twice, as a show that repeats it has it, then a line that shows the show plays on.
         const std::string log = play(std::string(c.line) + "\n" + c.line + "\nlog,plays on\n");
         EXPECT_EQ(count_of(log, std::string(c.logged) + "\n"), 1) << c.line << "\n" << log;
