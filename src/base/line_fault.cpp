@@ -30,4 +30,9 @@ double line_decimal(LineFault* fault, const std::string& text, int32_t field) {
     return value;
 }
 
+int line_flag(LineFault* fault, std::string_view text, int32_t field) {
+    if (text != "on" && text != "off") line_number(fault, text, field);
+    return util_parse_flag(text);
+}
+
 } // namespace tv

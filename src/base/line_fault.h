@@ -31,5 +31,8 @@ void line_fault_name(LineFault* fault, std::string_view value, int32_t field);
 int32_t line_number(LineFault* fault, std::string_view text, int32_t field);
 // The decimal number (C notation) of the text, noted when strtod reads none from it (read as 0).
 double line_decimal(LineFault* fault, const std::string& text, int32_t field);
+// util_parse_flag of the text: "on", "off" and numbers are its words; any other text reads as 0
+// and is noted as no number.
+int line_flag(LineFault* fault, std::string_view text, int32_t field);
 
 } // namespace tv

@@ -56,16 +56,35 @@ void on_row(Event* e) {
     row_event_dispatch(e);
 }
 
-void on_mixer(Event* e) {
-    const MixerEventResult result = mixer_event_dispatch(e->key, e->value);
-    if (result == MIXER_EVENT_NO_VARIABLE || result == MIXER_EVENT_NO_TRANSITION)
+// What a mixer event named that the mixer does not have, or a value that it could not read.
+void tell_mixer(const Event* e, MixerEventResult result, const LineFault& fault) {
+    const std::string_view value = value_of(e);
+    const char* unknown = result == MIXER_EVENT_NO_VARIABLE     ? "unknown mixer variable "
+                          : result == MIXER_EVENT_NO_TRANSITION ? "unknown fader transition "
+                          : result == MIXER_EVENT_NO_BLUR       ? "unknown blur mode "
+                          : result == MIXER_EVENT_NO_CUT        ? "unknown scene cut "
+                          : result == MIXER_EVENT_NO_EFFECT     ? "unknown overlay effect "
+                                                                : nullptr;
+    if (unknown) {
+        script_event_unusable(e, unknown + script_notice_word(field_nth(value, fault.field, ',', 1)));
+    } else if (fault.kind != LINE_FAULT_NONE) {
+        // A mixer variable's value by the variable's name, any other by the event's key.
+        const bool variable = std::strcmp(e->key, "mixer") == 0 || std::strcmp(e->key, "value") == 0;
         script_event_unusable(
-            e, (result == MIXER_EVENT_NO_VARIABLE ? "unknown mixer variable " : "unknown fader transition ") +
-                   script_notice_word(field_first(value_of(e))));
+            e, script_notice_fault(fault, value,
+                                   variable ? "mixer variable " + script_notice_word(field_first(value))
+                                            : script_notice_word(e->key)));
+    }
+}
+
+void on_mixer(Event* e) {
+    LineFault fault{};
+    tell_mixer(e, mixer_event_dispatch(e->key, e->value, &fault), fault);
 }
 
 void on_mixer_fx(Event* e) {
-    mixer_fx_event_dispatch(e->key, e->value);
+    LineFault fault{};
+    tell_mixer(e, mixer_fx_event_dispatch(e->key, e->value, &fault), fault);
 }
 
 // Pointer events: the engine's pointer and the pointer set of the current layout take the values, so
@@ -122,6 +141,16 @@ int32_t line_row(Event* e, const char** line) {
     return *line ? row : -1;
 }
 
+// What the posteffects or the combos answered about a line of theirs: its word (of the kind, such as
+// "posteffect keyword") is none of theirs, or a value names nothing or is no number.
+void tell_answer(const Event* e, const ModuleCall& call, const char* line, const char* kind) {
+    const std::string word = std::string(kind) + " " + script_notice_word(field_first(line));
+    if (call.unknown)
+        script_event_unusable(e, "unknown " + word);
+    else if (call.fault.kind != LINE_FAULT_NONE)
+        script_event_unusable(e, script_notice_fault(call.fault, line, word));
+}
+
 // "posteffect,row,line": one posteffect command line for a channel's posteffects.
 void on_posteffect(Event* e) {
     const char* line = nullptr;
@@ -130,8 +159,7 @@ void on_posteffect(Event* e) {
     ModuleCall call{};
     call.line = line;
     module_send_pfx(row, MODCMD_PARSE, &call);
-    if (call.unknown)
-        script_event_unusable(e, "unknown posteffect keyword " + script_notice_word(field_first(line)));
+    tell_answer(e, call, line, "posteffect keyword");
     if (GUI_SHOWN) mixer_pfx_panel_refresh();
 }
 
@@ -144,6 +172,7 @@ void on_combo(Event* e) {
     call.layer = static_cast<uint8_t>(row);
     call.line = line;
     EVENT_COMBO_COMMAND(&call);
+    tell_answer(e, call, line, "combo word");
     if (GUI_SHOWN) mixer_pfx_panel_refresh();
 }
 

@@ -115,7 +115,39 @@ TEST_F(ScriptNotices, EachUnusableLineIsNamedOnceAndTheShowPlaysOn) {
                                      "module \"barok\" is no number, read as 0"},
         {"state,all,nosuchword", "\"state,all,nosuchword\": no module of the rows has the state word "
                                  "\"nosuchword\""},
+        // What the posteffects and the combos answer.
+        {"posteffect,down,kaleido,abc,v1",
+         "\"posteffect,down,kaleido,abc,v1\": \"abc\" for posteffect keyword "
+         "\"kaleido\" is no number, read as 0"},
+        {"posteffect,down,kaleido,5,v9",
+         "\"posteffect,down,kaleido,5,v9\": no \"v9\" for posteffect keyword \"kaleido\""},
+        {"combo,up,selekt,1", "\"combo,up,selekt,1\": unknown combo word \"selekt\""},
+        {"combo,up,select,7", "\"combo,up,select,7\": no \"7\" for combo word \"select\""},
+        {"combo,up,autochange_mode,sideways",
+         "\"combo,up,autochange_mode,sideways\": no \"sideways\" for combo word \"autochange_mode\""},
+        // The mixer's variables, faders, blur modes, scene cuts and overlay effects.
+        {"mixer,cross_fade,abc",
+         "\"mixer,cross_fade,abc\": \"abc\" for mixer variable \"cross_fade\" is no number, read as 0"},
+        {"mixer,cross_fade",
+         "\"mixer,cross_fade\": \"\" for mixer variable \"cross_fade\" is no number, read as 0"},
+        {"value,fader_map_3rd,yes",
+         "\"value,fader_map_3rd,yes\": no \"yes\" for mixer variable \"fader_map_3rd\""},
+        {"blur,motoin", "\"blur,motoin\": unknown blur mode \"motoin\""},
+        {"blur_seq,2,lumma", "\"blur_seq,2,lumma\": unknown blur mode \"lumma\""},
+        {"fader_seq,x,cross", "\"fader_seq,x,cross\": \"x\" for \"fader_seq\" is no number, read as 0"},
+        {"fader2_seq,3,nosuchfade", "\"fader2_seq,3,nosuchfade\": unknown fader transition \"nosuchfade\""},
+        {"fx_overlay,0-100-600,0-70,flsh,0",
+         "\"fx_overlay,0-100-600,0-70,flsh,0\": unknown overlay effect \"flsh\""},
+        {"fx_overlay,end,flsh", "\"fx_overlay,end,flsh\": unknown overlay effect \"flsh\""},
+        {"fx_overlay,0-x-600,0-70,flash,0",
+         "\"fx_overlay,0-x-600,0-70,flash,0\": \"0-x-600\" for \"fx_overlay\" is no number, read as 0"},
+        {"fx_overlay,0-100-600,0-high,flash,0",
+         "\"fx_overlay,0-100-600,0-high,flash,0\": \"0-high\" for \"fx_overlay\" is no number, read as 0"},
+        {"fx_scene_fade,1000,crss,0", "\"fx_scene_fade,1000,crss,0\": unknown scene cut \"crss\""},
+        {"fx_scene_fade,long,cross,0",
+         "\"fx_scene_fade,long,cross,0\": \"long\" for \"fx_scene_fade\" is no number, read as 0"},
     };
+    EVENT_COMBO_COMMAND = combo_command; // the combos' own words (no combo is loaded)
     for (const auto& c : cases) {
         script_notices_clear();
         event_list_clear();
@@ -131,10 +163,17 @@ TEST_F(ScriptNotices, EachUnusableLineIsNamedOnceAndTheShowPlaysOn) {
 }
 
 TEST_F(ScriptNotices, AValueMacroOverAnUnknownNameSaysItOnce) {
-    const std::string log = play("mixer,no_fade,{for,0,255,5,100}\nposteffect,up,zooom,{for,1,9,1,100}\n");
+    place_modules();
+    const std::string log = play("mixer,no_fade,{for,0,255,5,100}\nposteffect,up,zooom,{for,1,9,1,100}\n"
+                                 "posteffect,up,kaleido,{for,1,9,1,100},v9\nblur_seq,{for,0,7,1,100},lumma\n"
+                                 "state,right,{for,1,9,1,100}\n");
     EXPECT_EQ(count_of(log, "unknown mixer variable \"no_fade\""), 1) << log;
     EXPECT_EQ(count_of(log, "unknown posteffect keyword \"zooom\""), 1) << log;
-    EXPECT_EQ(count_of(log, "script > "), 2) << log;
+    EXPECT_EQ(count_of(log, "no \"v9\" for posteffect keyword \"kaleido\""), 1) << log;
+    EXPECT_EQ(count_of(log, "unknown blur mode \"lumma\""), 1) << log;
+    // Each step is a word of its own.
+    EXPECT_EQ(count_of(log, "module \"picblur\" has no state word"), 9) << log;
+    EXPECT_EQ(count_of(log, "script > "), 13) << log;
 }
 
 TEST_F(ScriptNotices, UsableLinesAndLinesFromElsewhereSayNothing) {
