@@ -86,6 +86,15 @@ std::string script_notice_fault(const LineFault& fault, std::string_view line, s
     return {};
 }
 
+std::string script_define_notice(std::string_view value) {
+    const std::string name = field_first(value), number = field_second(value);
+    if (name.empty()) return "no name to define";
+    const std::string define = script_notice_word("$" + name);
+    if (number.empty()) return "no value for " + define + ", read as 0";
+    if (!util_is_number(number)) return script_notice_no_number(number, define);
+    return {};
+}
+
 int32_t script_notices_count() {
     std::lock_guard<std::mutex> guard(NOTICES_LOCK);
     return static_cast<int32_t>(TOLD.size());

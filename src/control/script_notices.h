@@ -37,6 +37,10 @@ std::string script_notice_no_number(std::string_view text, std::string_view what
 // <what>`, or the notice of no number; empty for no fault.
 std::string script_notice_fault(const LineFault& fault, std::string_view line, std::string_view what);
 
+// The `what` of a "$define" value ("NAME,number") that is not whole: no name, no value, or a value
+// that is no number (read as 0); empty for a whole one.
+std::string script_define_notice(std::string_view value);
+
 // Notices told so far (for the tests); forgetting them lets every line be told again.
 int32_t script_notices_count();
 void script_notices_clear();

@@ -128,9 +128,22 @@ bool ends_with(const std::string& text, const char* tail) {
     return text.size() >= n && text.compare(text.size() - n, n, tail) == 0;
 }
 
+// True when the key text names a key: "enter", "space" or one character, after nothing but the
+// modifier words and the '-' that ends them ("lctrl-a", "shift-1", "lctrlshift-enter").
+bool key_text_names_key(const std::string& keys) {
+    if (keys.empty()) return false;
+    std::string rest =
+        keys.substr(0, keys.size() - (ends_with(keys, "enter") || ends_with(keys, "space") ? 5 : 1));
+    for (const char* word : {"lctrl", "rctrl", "lalt", "ralt", "shift", "-"})
+        for (size_t at = rest.find(word); at != std::string::npos; at = rest.find(word))
+            rest.erase(at, std::strlen(word));
+    return rest.empty();
+}
+
 // "row,modifiers-key", as keys_post_down records it: the key goes to the row (for the event's length
 // the current row) with the modifiers the text names; the live modifiers and the row come back after.
-void event_key(std::string_view value, bool down) {
+// A key text that names no key is told, and played as before (its last character).
+void event_key(const Event* event, std::string_view value, bool down) {
     if (!loop_jump_open()) return;
     InputEvent& ev = INPUT_EVENT;
     const int32_t saved_row = CURRENT_ROW;
@@ -138,6 +151,7 @@ void event_key(std::string_view value, bool down) {
     const int32_t row = keys_parse_row(field_first(value));
     if (row != -1) CURRENT_ROW = row;
     const std::string keys = field_second(value);
+    if (!key_text_names_key(keys)) script_event_unusable(event, script_notice_word(keys) + " names no key");
     uint8_t key = 0;
     if (ends_with(keys, "enter"))
         key = 13;
@@ -176,7 +190,7 @@ bool row_event_dispatch(const Event* event) {
     if (std::strcmp(key, "source") == 0) {
         event_source(event, value ? value : "");
     } else if (down || std::strcmp(key, "key_up") == 0) {
-        if (value) event_key(value, down);
+        if (value) event_key(event, value, down);
     } else if (std::strcmp(key, "state") == 0) {
         event_state(event, value ? value : "");
     } else {

@@ -9,6 +9,7 @@
 #include "base/show_time.h"
 #include "engine/interpreter_fixture.h"
 #include "mixer/mixer_state.h"
+#include "modules/picture/picblur/picblur.h"
 #include "posteffects/pfx_dispatch.h"
 
 namespace tv::test {
@@ -146,6 +147,35 @@ TEST_F(ScriptNotices, EachUnusableLineIsNamedOnceAndTheShowPlaysOn) {
         {"fx_scene_fade,1000,crss,0", "\"fx_scene_fade,1000,crss,0\": unknown scene cut \"crss\""},
         {"fx_scene_fade,long,cross,0",
          "\"fx_scene_fade,long,cross,0\": \"long\" for \"fx_scene_fade\" is no number, read as 0"},
+        // Defines, string variables and value macros.
+        {"$define,beat", "script > show.ctl: \"$define,beat\": no value for \"$beat\", read as 0"},
+        {"$define,beat,abc",
+         "script > show.ctl: \"$define,beat,abc\": \"abc\" for \"$beat\" is no number, read as 0"},
+        {"$define", "script > show.ctl: \"$define\": no name to define"},
+        {"cmd,$define,bar", "\"$define,bar\": no value for \"$bar\", read as 0"}, // told as it runs
+        {"set,num,a,1", "\"set,num,a,1\": unknown set kind \"num\" (set takes \"str\")"},
+        {"set,str,greeting", "\"set,str,greeting\": no text for the string \"greeting\""},
+        {"nop,{str,nothing}", "\"nop,{str,nothing}\": no string \"nothing\" is set: read as empty"},
+        {"nop,{rand,1,5}", "\"nop,{rand,1,5}\": unknown macro \"rand\": the value is kept"},
+        {"mixer,cross_fade,{for,0,x,5,100}",
+         "\"mixer,cross_fade,{for,0,x,5,100}\": \"x\" for the macro \"for\" is no number, read as 0"},
+        {"nop,{rnd,one,5}", "\"nop,{rnd,one,5}\": \"one\" for the macro \"rnd\" is no number, read as 0"},
+        // Triggers, clock jumps, keys, the pointer and the tracker words.
+        {"trigger,time,xx:yy,log,x",
+         "\"trigger,time,xx:yy,log,x\": unreadable trigger time \"xx:yy\", read as 00:00:00.000"},
+        {"trigger,time,00:00:1x.000,log,x", "\"trigger,time,00:00:1x.000,log,x\": unreadable trigger time "
+                                            "\"00:00:1x.000\", read as 00:01:22.000"},
+        {"trigger,module_position,a,1,log,x", "\"trigger,module_position,a,1,log,x\": \"a\" for trigger "
+                                              "\"module_position\" is no number, read as 0"},
+        {"goto,soon", "\"goto,soon\": unreadable time \"soon\", read as 00:00:00.000"},
+        {"goto,+beat", "\"goto,+beat\": unreadable time \"+beat\", read as 00:00:00.000"},
+        {"key_down,down,escape", "\"key_down,down,escape\": \"escape\" names no key"},
+        {"mouse_position,abc,5",
+         "\"mouse_position,abc,5\": \"abc\" for \"mouse_position\" is no number, read as 0"},
+        {"module_instrument,99,on", "\"module_instrument,99,on\": no instrument slot \"99\""},
+        {"module_instrument,1,loud", "\"module_instrument,1,loud\": unknown instrument word \"loud\""},
+        {"music", "\"music\": no music file named"},
+        {"cmd", "\"cmd\": no line to run"},
     };
     EVENT_COMBO_COMMAND = combo_command; // the combos' own words (no combo is loaded)
     for (const auto& c : cases) {
@@ -176,6 +206,32 @@ TEST_F(ScriptNotices, AValueMacroOverAnUnknownNameSaysItOnce) {
     EXPECT_EQ(count_of(log, "script > "), 13) << log;
 }
 
+// A line that cannot be used as it is written plays as it did before it was told: a value that is no
+// number is read as 0, a name of nothing changes nothing, and an unreadable trigger time fires at 0.
+TEST_F(ScriptNotices, TheValueReadStaysAsBefore) {
+    place_modules();
+    const auto* bank = reinterpret_cast<const PicblurState*>(LAYER_SLOTS[2].state_buf);
+    const int32_t shown = bank->pic;
+    std::string log = play("mixer,cross_fade,100\nmixer,cross_fade,abc\n"
+                           "mixer,fader_map_3rd,on\nmixer,fader_map_3rd,yes\n"
+                           "mixer,fader_rotate_dir,down\nmixer,fader_rotate_dir,sideways\n"
+                           "state,right,scale,100\nstate,right,scale,abc\nstate,right,pic,mne.tga\n"
+                           "posteffect,down,kaleido_rot,20\nposteffect,down,kaleido_rot,abc\n"
+                           "trigger,time,xx:yy,log,fired at once\n");
+    // The trigger fires in the next frame.
+    ::testing::internal::CaptureStderr();
+    frame(100000020);
+    log += ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(MIXER.fader_pos[0], 0);
+    EXPECT_EQ(MIXER.fader_map_3rd, 1);
+    EXPECT_EQ(MIXER.fader[0].rotate_dir, 1);
+    EXPECT_EQ(bank->scale, 0);
+    EXPECT_EQ(bank->pic, shown);
+    EXPECT_EQ(PFX_CHANNEL[0]->kaleido_rot, 0);
+    EXPECT_EQ(count_of(log, "fired at once\n"), 1) << log;
+    EXPECT_EQ(count_of(log, "script > "), 7) << log;
+}
+
 TEST_F(ScriptNotices, UsableLinesAndLinesFromElsewhereSayNothing) {
     const std::string log = play("$define,beat,500\n"
                                  "00:00:00.000,start\n"
@@ -189,7 +245,44 @@ TEST_F(ScriptNotices, UsableLinesAndLinesFromElsewhereSayNothing) {
                                  "key_down,nosuchrow,a\n"
                                  "restart\n"
                                  "midi,176,7,100\n"
-                                 "cmd,+100,log,a;00:00:09.000,log,b\n");
+                                 "cmd,+100,log,a;00:00:09.000,log,b\n"
+                                 // Lines of every kind that the notices look at, as they are meant.
+                                 "source,right,picblur\n"
+                                 "source,mst,barok\n"
+                                 "state,right,blur,100\n"
+                                 "state,right,pos_x,.5\n"
+                                 "state,right,pic,\n"
+                                 "state,mst,scale_pause,1\n"
+                                 "state,mst,red_level,100\n"
+                                 "posteffect,down,kaleido,on\n"
+                                 "posteffect,down,kaleido,5,v2\n"
+                                 "posteffect,down,kaleido_rot,-20\n"
+                                 "mixer,fader_map_3rd,on\n"
+                                 "mixer,fader_rotate_dir,down\n"
+                                 "mixer,fader_rotate_dir,-1\n"
+                                 "mixer,time_distort_type,fast\n"
+                                 "blur,luma\n"
+                                 "blur_seq,3,gausian\n"
+                                 "fader2_seq,3,lumakey\n"
+                                 "fx_overlay,$beat-100-$beat,0-70,flash,0\n"
+                                 "fx_overlay,off,flash\n"
+                                 "fx_scene_fade,$beat,cross,0\n"
+                                 "fx_scene_fade,-$beat,blow\n"
+                                 "set,str,name,hello\n"
+                                 "log,{str,name}\n"
+                                 "log,{chapter one}\n"
+                                 "nop,{rnd,5,1}\n"
+                                 "mixer,cross_fade,{for,$beat,-$beat,100,1000}\n"
+                                 "trigger,time,00:00:01.000,log,x\n"
+                                 "trigger,time,+500,log,y\n"
+                                 "trigger,module_position,1,2,log,z\n"
+                                 "trigger,key_down,a,log,k\n"
+                                 "key_down,down,lctrl-a\n"
+                                 "key_down,up,lctrlshift-enter\n"
+                                 "key_up,right,-\n"
+                                 "mouse_position,10,-20\n"
+                                 "module_instrument,3,volume,100\n"
+                                 "goto,+$beat\n");
     EXPECT_EQ(count_of(log, "script > "), 0) << log;
     // A posteffect line from a combo file or the GUI reaches the posteffects directly: its unknown
     // keyword is answered, not logged.
