@@ -87,9 +87,17 @@ std::string field_fifth(std::string_view text) {
     return field_comma(text, 4);
 }
 
-int32_t util_atoi(std::string_view text) {
+namespace {
+// The place of the first character after the leading blanks (space, tab to carriage return).
+size_t after_blanks(std::string_view text) {
     size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+    return i;
+}
+} // namespace
+
+int32_t util_atoi(std::string_view text) {
+    size_t i = after_blanks(text);
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     int64_t value = 0;
@@ -101,6 +109,13 @@ int32_t util_atoi(std::string_view text) {
     if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
     if (value < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
     return static_cast<int32_t>(value);
+}
+
+bool util_is_number(std::string_view text) {
+    size_t i = after_blanks(text);
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (i < text.size() && text[i] == '.') ++i;
+    return i < text.size() && text[i] >= '0' && text[i] <= '9';
 }
 
 int32_t util_atoi_clamped(std::string_view text, int32_t low, int32_t high) {

@@ -36,6 +36,9 @@ inline int32_t util_clamp(int32_t value, int32_t low, int32_t high) {
 // 32-bit range; 0 when there is none.
 int32_t util_atoi(std::string_view text);
 int32_t util_atoi_clamped(std::string_view text, int32_t low, int32_t high);
+// True when the text begins, after blanks, with a number: an optional sign and a digit, as util_atoi
+// reads one, or an optional sign, a point and a digit, as a fraction does. Other text reads as 0.
+bool util_is_number(std::string_view text);
 int util_parse_flag(std::string_view text);   // "off" 0, "on" 1, a non-zero number 1, else 0
 int util_parse_switch(std::string_view text); // "off"/"0" 0, "on"/"1" 1, else -1
 int util_parse_level(std::string_view text);  // "off" 0, else the number kept within 1..4

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "base/frames.h"
+#include "base/line_fault.h"
 
 namespace tv {
 
@@ -43,7 +45,8 @@ struct ModuleCall {
     uint8_t init_error; // answer to 0: initialisation failed
     uint8_t realtime;   // answer to 1: tick in whole 20 ms steps
     uint8_t has_panel;  // answer to 0 from a tool: it has a GUI panel
-    uint8_t unknown;    // answer to 6 from the posteffects: the line's keyword is not in their language
+    uint8_t unknown;    // answer to 6: the line's first word is none of the reader's (module, posteffects)
+    LineFault fault;    // answer to 6: a value of the line names nothing the reader has, or is no number
     int32_t speed;      // commands 4, 12: the row's speed in percent
     int32_t next_layer; // posteffects: a further channel whose posteffects run over the same frame
     const char* name;   // commands 0, 13: the module's name
@@ -55,6 +58,8 @@ struct ModuleCall {
     void* layer_state;                    // the row's state copy
     FrameSlot* frame;                     // commands 4, 12: the slot to draw into
 };
+
+static_assert(std::is_trivially_copyable_v<ModuleCall>, "senders copy and zero the call record whole");
 
 using ModuleDispatch = void (*)(uint8_t command, ModuleCall* call);
 

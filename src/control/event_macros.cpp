@@ -10,6 +10,7 @@
 #include "base/random.h"
 #include "base/show_time.h"
 #include "control/script_defines.h"
+#include "control/script_notices.h"
 #include "control/text_copy.h"
 
 namespace tv {
@@ -48,6 +49,16 @@ const char* macro_arg(const Macro& macro, size_t n) {
     return n < macro.args.size() ? macro.args[n].c_str() : "";
 }
 
+// Argument n as a number (or, with defines, a define) that it reads as; one that is neither reads as
+// 0 and is told.
+const char* macro_number(const Event* event, const Macro& macro, size_t n, bool defines) {
+    const char* arg = macro_arg(macro, n);
+    if (!(defines ? script_number_reads(arg) : util_is_number(arg)))
+        script_event_unusable(event,
+                              script_notice_no_number(arg, "the macro " + script_notice_word(macro.args[0])));
+    return arg;
+}
+
 // prefix + middle + suffix, cut to the longest value.
 std::string macro_value(const Macro& macro, const std::string& middle) {
     std::string value = macro.prefix + middle + macro.suffix;
@@ -73,10 +84,10 @@ void set_value(Event* event, const std::string& value) {
 // spread evenly over the duration, and the final value to comes at the end of it. The steps count
 // against the budget of the event's line, which nested ramps share.
 void macro_for(Event* event, const Macro& macro) {
-    int32_t from = script_define_clamped(macro_arg(macro, 1), -10240, 10240);
-    int32_t to = script_define_clamped(macro_arg(macro, 2), -10240, 10240);
-    int32_t step = script_define_clamped(macro_arg(macro, 3), 0, 512);
-    int32_t duration = script_define_clamped(macro_arg(macro, 4), 0, 65536);
+    int32_t from = script_define_clamped(macro_number(event, macro, 1, true), -10240, 10240);
+    int32_t to = script_define_clamped(macro_number(event, macro, 2, true), -10240, 10240);
+    int32_t step = script_define_clamped(macro_number(event, macro, 3, true), 0, 512);
+    int32_t duration = script_define_clamped(macro_number(event, macro, 4, true), 0, 65536);
     const std::string key = event->key;
     const int32_t start = event->time_ms;
     const PostOrigin work = event_work_origin(event);
@@ -102,15 +113,18 @@ void macro_for(Event* event, const Macro& macro) {
 
 // {rnd,min,max}: a number drawn from min..max.
 void macro_rnd(Event* event, const Macro& macro) {
-    int32_t lo = util_atoi_clamped(macro_arg(macro, 1), -512, 512);
-    int32_t hi = util_atoi_clamped(macro_arg(macro, 2), -512, 512);
+    int32_t lo = util_atoi_clamped(macro_number(event, macro, 1, false), -512, 512);
+    int32_t hi = util_atoi_clamped(macro_number(event, macro, 2, false), -512, 512);
     if (hi < lo) return;
     set_value(event, macro_value(macro, lo + rand_next() % (hi - lo + 1)));
 }
 
-// {str,name}: the text of a string variable.
+// {str,name}: the text of a string variable (none set: the empty text, and told).
 void macro_str(Event* event, const Macro& macro) {
     const char* text = script_string_find(macro_arg(macro, 1));
+    if (!text)
+        script_event_unusable(event, "no string " + script_notice_word(macro_arg(macro, 1)) +
+                                         " is set: read as empty");
     set_value(event, macro_value(macro, std::string(text ? text : "")));
 }
 
@@ -133,6 +147,8 @@ void event_expand_macros(Event* event) {
         macro_rnd(event, macro);
     else if (name == "str")
         macro_str(event, macro);
+    else if (std::strcmp(event->key, "log") != 0) // a log text may hold braces of its own
+        script_event_unusable(event, "unknown macro " + script_notice_word(name) + ": the value is kept");
 }
 
 } // namespace tv

@@ -81,6 +81,11 @@ int32_t script_define_value(const char* text) {
     return util_atoi(text);
 }
 
+bool script_number_reads(const char* text) {
+    const char* name = *text == '+' || *text == '-' ? text + 1 : text;
+    return define_find(name) || util_is_number(text);
+}
+
 int32_t script_define_clamped(const char* text, int32_t lo, int32_t hi) {
     return util_clamp(script_define_value(text), lo, hi);
 }

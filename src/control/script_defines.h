@@ -35,6 +35,9 @@ int script_define_exists(const char* text);
 // else the number the text begins with.
 int32_t script_define_value(const char* text);
 int32_t script_define_clamped(const char* text, int32_t lo, int32_t hi);
+// True when script_define_value reads the text as written: a define (less one leading sign) or a
+// number (util_is_number); anything else reads as the 0 it begins with.
+bool script_number_reads(const char* text);
 
 // Adds the variable, or replaces the text of the one of that name.
 void script_set_string(const char* name, const char* text);

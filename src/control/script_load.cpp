@@ -68,7 +68,11 @@ void load_line(int32_t* time_ms, const char* line, const char* where) {
     bool has_value = comma != std::string_view::npos;
     std::string value = has_value ? std::string(rest.substr(comma + 1)) : std::string();
     bool define = key == "$define";
-    if (define) script_define_line(value.c_str());
+    if (define) {
+        script_define_line(value.c_str());
+        if (const std::string what = script_define_notice(value); !what.empty())
+            script_line_unusable(where, line, what);
+    }
     event_append(*time_ms, key.c_str(), has_value ? value.c_str() : nullptr, define ? 1 : 0);
 }
 

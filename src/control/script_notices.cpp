@@ -3,6 +3,7 @@
 #include <mutex>
 #include <unordered_set>
 
+#include "base/fields.h"
 #include "base/log.h"
 #include "control/script_time.h"
 
@@ -70,6 +71,28 @@ std::string script_notice_word(std::string_view word) {
     std::string quoted(1, '"');
     quoted.append(cut(word, SCRIPT_NOTICE_WORD_MAX)).push_back('"');
     return quoted;
+}
+
+std::string script_notice_no_number(std::string_view text, std::string_view what) {
+    std::string notice = script_notice_word(text);
+    notice.append(" for ").append(what).append(" is no number, read as 0");
+    return notice;
+}
+
+std::string script_notice_fault(const LineFault& fault, std::string_view line, std::string_view what) {
+    const std::string value = field_nth(line, fault.field, ',', 1);
+    if (fault.kind == LINE_FAULT_NAME) return "no " + script_notice_word(value) + " for " + std::string(what);
+    if (fault.kind == LINE_FAULT_NUMBER) return script_notice_no_number(value, what);
+    return {};
+}
+
+std::string script_define_notice(std::string_view value) {
+    const std::string name = field_first(value), number = field_second(value);
+    if (name.empty()) return "no name to define";
+    const std::string define = script_notice_word("$" + name);
+    if (number.empty()) return "no value for " + define + ", read as 0";
+    if (!util_is_number(number)) return script_notice_no_number(number, define);
+    return {};
 }
 
 int32_t script_notices_count() {

@@ -1,13 +1,14 @@
-// Script lines the engine cannot use: an unknown key, row, module or posteffect keyword, or a time that
-// does not read. The show plays on as the line leaves it; the log names the line and what was wrong,
-// once, so that a channel that stays black has its reason. What was told is remembered in a bounded
-// set: past it, one line says that further unusable lines are no longer named.
+// Script lines the engine cannot use: an unknown key, row, module, word or name, a value that is no
+// number, or a time that does not read. The show plays on as the line leaves it; the log names the
+// line and what was wrong, once, so that a channel that stays black has its reason. What was told is
+// remembered in a bounded set: past it, one line says that further unusable lines are no longer named.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "base/line_fault.h"
 #include "control/event.h"
 
 namespace tv {
@@ -28,6 +29,17 @@ void script_event_unusable(const Event* event, std::string_view what);
 std::string script_event_text(const Event* event);
 // An outside word in double quotes, cut, for the `what` of a notice.
 std::string script_notice_word(std::string_view word);
+// The `what` of a value that is no number where a number is read: `"<text>" for <what> is no
+// number, read as 0`.
+std::string script_notice_no_number(std::string_view text, std::string_view what);
+// The `what` of the value fault that a line's reader answered, the value being the fault's field of the
+// line, and what the value is for, such as `state word "pic" of module "picblur"`: `no "<value>" for
+// <what>`, or the notice of no number; empty for no fault.
+std::string script_notice_fault(const LineFault& fault, std::string_view line, std::string_view what);
+
+// The `what` of a "$define" value ("NAME,number") that is not whole: no name, no value, or a value
+// that is no number (read as 0); empty for a whole one.
+std::string script_define_notice(std::string_view value);
 
 // Notices told so far (for the tests); forgetting them lets every line be told again.
 int32_t script_notices_count();

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/fields.h"
 #include "base/show_time.h"
 #include "control/script_defines.h"
 
@@ -35,6 +36,11 @@ bool script_clock_time_reads(const char* text) {
     for (int i = 0; i < 12; ++i)
         if (i != 2 && i != 5 && i != 8 && (text[i] < '0' || text[i] > '9')) return false;
     return true;
+}
+
+bool script_time_field_reads(const std::string& text) {
+    if (script_is_clock_time(text.c_str())) return script_clock_time_reads((text + ",").c_str());
+    return util_is_number(text);
 }
 
 bool script_offset_reads(std::string_view text) {

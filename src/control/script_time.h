@@ -19,5 +19,9 @@ bool script_clock_time_reads(const char* text);
 // True when the text of a '+' offset after its '+' is a number of milliseconds (digits only) or the
 // name of a define; anything else is read as the number it begins with, or 0.
 bool script_offset_reads(std::string_view text);
+// True when a time field (a trigger's, a jump's) reads as written: a text shaped as a clock time that
+// is one (twelve characters, digits in its nine places), or any other text that is a number of
+// milliseconds (util_is_number). Anything else is read as a clock time's unchecked digits, or as 0.
+bool script_time_field_reads(const std::string& text);
 
 } // namespace tv

@@ -6,13 +6,14 @@
 #include "base/show_time.h"
 #include "base/util.h"
 #include "control/script_defines.h"
+#include "control/script_notices.h"
 #include "control/script_time.h"
 #include "engine/triggers.h"
 
 namespace tv {
 
-int32_t event_jump_time(const Event* event) {
-    const std::string text = field_first(event->value ? event->value : "");
+namespace {
+int32_t jump_time(const Event* event, const std::string& text) {
     if (text == "<realtime>") return util_time_of_day_ms();
     if (script_is_clock_time(text.c_str())) return script_parse_clock_time(text.c_str());
     if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
@@ -20,6 +21,18 @@ int32_t event_jump_time(const Event* event) {
         return show_time_add(event->time_ms, text[0] == '+' ? offset : -offset);
     }
     return show_time_clamp(util_atoi(text));
+}
+} // namespace
+
+int32_t event_jump_time(const Event* event) {
+    const std::string text = field_first(event->value ? event->value : "");
+    const int32_t t = jump_time(event, text);
+    const bool relative = !text.empty() && (text[0] == '+' || text[0] == '-');
+    if (text != "<realtime>" &&
+        !(relative ? script_number_reads(text.c_str() + 1) : script_time_field_reads(text)))
+        script_event_unusable(event, "unreadable time " + script_notice_word(text) + ", read as " +
+                                         (t < 0 ? std::to_string(t) + " ms" : script_format_time(t)));
+    return t;
 }
 
 void event_goto(int32_t event_time, int32_t t) {

@@ -45,21 +45,50 @@ const char* after_first_comma(const Event* e) {
     return comma ? comma + 1 : nullptr;
 }
 
+// Field n of the event's value read as a number (util_atoi); a field that is no number reads as 0 and
+// is told.
+int32_t value_number(const Event* e, int32_t n) {
+    LineFault fault{};
+    const int32_t number = line_number(&fault, field_nth(value_of(e), n, ',', 1), n);
+    if (fault.kind != LINE_FAULT_NONE)
+        script_event_unusable(e, script_notice_fault(fault, value_of(e), script_notice_word(e->key)));
+    return number;
+}
+
 // "source", "state", "key_down" and "key_up": the rows' modules and their keys.
 void on_row(Event* e) {
     row_event_dispatch(e);
 }
 
-void on_mixer(Event* e) {
-    const MixerEventResult result = mixer_event_dispatch(e->key, e->value);
-    if (result == MIXER_EVENT_NO_VARIABLE || result == MIXER_EVENT_NO_TRANSITION)
+// What a mixer event named that the mixer does not have, or a value that it could not read.
+void tell_mixer(const Event* e, MixerEventResult result, const LineFault& fault) {
+    const std::string_view value = value_of(e);
+    const char* unknown = result == MIXER_EVENT_NO_VARIABLE     ? "unknown mixer variable "
+                          : result == MIXER_EVENT_NO_TRANSITION ? "unknown fader transition "
+                          : result == MIXER_EVENT_NO_BLUR       ? "unknown blur mode "
+                          : result == MIXER_EVENT_NO_CUT        ? "unknown scene cut "
+                          : result == MIXER_EVENT_NO_EFFECT     ? "unknown overlay effect "
+                                                                : nullptr;
+    if (unknown) {
+        script_event_unusable(e, unknown + script_notice_word(field_nth(value, fault.field, ',', 1)));
+    } else if (fault.kind != LINE_FAULT_NONE) {
+        // A mixer variable's value by the variable's name, any other by the event's key.
+        const bool variable = std::strcmp(e->key, "mixer") == 0 || std::strcmp(e->key, "value") == 0;
         script_event_unusable(
-            e, (result == MIXER_EVENT_NO_VARIABLE ? "unknown mixer variable " : "unknown fader transition ") +
-                   script_notice_word(field_first(value_of(e))));
+            e, script_notice_fault(fault, value,
+                                   variable ? "mixer variable " + script_notice_word(field_first(value))
+                                            : script_notice_word(e->key)));
+    }
+}
+
+void on_mixer(Event* e) {
+    LineFault fault{};
+    tell_mixer(e, mixer_event_dispatch(e->key, e->value, &fault), fault);
 }
 
 void on_mixer_fx(Event* e) {
-    mixer_fx_event_dispatch(e->key, e->value);
+    LineFault fault{};
+    tell_mixer(e, mixer_fx_event_dispatch(e->key, e->value, &fault), fault);
 }
 
 // Pointer events: the engine's pointer and the pointer set of the current layout take the values, so
@@ -76,16 +105,16 @@ void pointer_event_type() {
 
 void on_mouse_position(Event* e) {
     const int32_t set = layout_set();
-    ENGINE_POINTER.x = INPUT_SETS.x[set] = util_atoi(field_first(value_of(e)));
-    ENGINE_POINTER.y = INPUT_SETS.y[set] = util_atoi(field_second(value_of(e)));
+    ENGINE_POINTER.x = INPUT_SETS.x[set] = value_number(e, 0);
+    ENGINE_POINTER.y = INPUT_SETS.y[set] = value_number(e, 1);
     pointer_event_type();
     MIXER_HOOKS.keys_route();
 }
 
 void on_mouse_buttons(Event* e) {
     const int32_t set = layout_set();
-    ENGINE_POINTER.button = static_cast<uint8_t>(util_atoi(field_first(value_of(e))));
-    ENGINE_POINTER.button2 = static_cast<uint8_t>(util_atoi(field_second(value_of(e))));
+    ENGINE_POINTER.button = static_cast<uint8_t>(value_number(e, 0));
+    ENGINE_POINTER.button2 = static_cast<uint8_t>(value_number(e, 1));
     INPUT_SETS.button[set] = ENGINE_POINTER.button;
     INPUT_SETS.button2[set] = ENGINE_POINTER.button2;
     pointer_event_type();
@@ -93,12 +122,12 @@ void on_mouse_buttons(Event* e) {
 }
 
 void on_mouse_wheel(Event* e) {
-    ENGINE_POINTER.wheel = INPUT_SETS.wheel[layout_set()] = util_atoi(value_of(e));
+    ENGINE_POINTER.wheel = INPUT_SETS.wheel[layout_set()] = value_number(e, 0);
     MIXER_HOOKS.keys_route();
 }
 
 void on_mouse_wheel_button(Event* e) {
-    ENGINE_POINTER.wheel_button = static_cast<uint8_t>(util_atoi(value_of(e)));
+    ENGINE_POINTER.wheel_button = static_cast<uint8_t>(value_number(e, 0));
     INPUT_SETS.wheel_button[layout_set()] = ENGINE_POINTER.wheel_button;
     MIXER_HOOKS.keys_route();
 }
@@ -112,6 +141,16 @@ int32_t line_row(Event* e, const char** line) {
     return *line ? row : -1;
 }
 
+// What the posteffects or the combos answered about a line of theirs: its word (of the kind, such as
+// "posteffect keyword") is none of theirs, or a value names nothing or is no number.
+void tell_answer(const Event* e, const ModuleCall& call, const char* line, const char* kind) {
+    const std::string word = std::string(kind) + " " + script_notice_word(field_first(line));
+    if (call.unknown)
+        script_event_unusable(e, "unknown " + word);
+    else if (call.fault.kind != LINE_FAULT_NONE)
+        script_event_unusable(e, script_notice_fault(call.fault, line, word));
+}
+
 // "posteffect,row,line": one posteffect command line for a channel's posteffects.
 void on_posteffect(Event* e) {
     const char* line = nullptr;
@@ -120,8 +159,7 @@ void on_posteffect(Event* e) {
     ModuleCall call{};
     call.line = line;
     module_send_pfx(row, MODCMD_PARSE, &call);
-    if (call.unknown)
-        script_event_unusable(e, "unknown posteffect keyword " + script_notice_word(field_first(line)));
+    tell_answer(e, call, line, "posteffect keyword");
     if (GUI_SHOWN) mixer_pfx_panel_refresh();
 }
 
@@ -134,6 +172,7 @@ void on_combo(Event* e) {
     call.layer = static_cast<uint8_t>(row);
     call.line = line;
     EVENT_COMBO_COMMAND(&call);
+    tell_answer(e, call, line, "combo word");
     if (GUI_SHOWN) mixer_pfx_panel_refresh();
 }
 
@@ -150,7 +189,10 @@ void on_goto(Event* e) {
 }
 
 void on_music(Event* e) {
-    if (e->value) sound_music_play_named(e->value);
+    if (e->value)
+        sound_music_play_named(e->value);
+    else
+        script_event_unusable(e, "no music file named");
 }
 
 void on_music_replay(Event*) {
@@ -162,15 +204,19 @@ void on_music_stop(Event*) {
 }
 
 void on_module_position(Event* e) {
-    MODULE_ORDER = util_atoi(field_first(value_of(e)));
-    MODULE_ROW = util_atoi(field_second(value_of(e)));
+    MODULE_ORDER = value_number(e, 0);
+    MODULE_ROW = value_number(e, 1);
     trigger_fire(TRIG_POSITION, trigger_check);
 }
 
-// "module_instrument,slot,on" or "...,note,n" / "...,volume,n"; a slot outside the table is ignored.
+// "module_instrument,slot,on" or "...,note,n" / "...,volume,n"; a slot outside the table is ignored
+// (and told, as is a word of none of the three).
 void on_module_instrument(Event* e) {
-    const int32_t slot = util_atoi(field_first(value_of(e)));
-    if (slot < 0 || slot >= TRACKER_INSTRUMENT_COUNT) return;
+    const int32_t slot = value_number(e, 0);
+    if (slot < 0 || slot >= TRACKER_INSTRUMENT_COUNT) {
+        script_event_unusable(e, "no instrument slot " + script_notice_word(field_first(value_of(e))));
+        return;
+    }
     TrackerInstrument& in = TRACKER_INSTRUMENTS[slot];
     const std::string word = field_second(value_of(e));
     if (word == "on") {
@@ -178,9 +224,11 @@ void on_module_instrument(Event* e) {
         in.fired = 1;
         trigger_fire(TRIG_INSTRUMENT, trigger_check);
     } else if (word == "note") {
-        in.note = util_atoi(field_third(value_of(e)));
+        in.note = value_number(e, 2);
     } else if (word == "volume") {
-        in.volume = util_atoi(field_third(value_of(e)));
+        in.volume = value_number(e, 2);
+    } else {
+        script_event_unusable(e, "unknown instrument word " + script_notice_word(word));
     }
 }
 
@@ -211,6 +259,7 @@ void on_end(Event*) {
 }
 
 void on_cmd(Event* e) {
+    if (!e->value) script_event_unusable(e, "no line to run");
     script_command(e->value, event_work_origin(e));
 }
 
@@ -229,6 +278,8 @@ void on_screenshot(Event*) {
 
 void on_define(Event* e) {
     if (e->value) script_define_line(e->value);
+    if (const std::string what = script_define_notice(value_of(e)); !what.empty())
+        script_event_unusable(e, what);
 }
 
 struct KeyHandler {
@@ -291,14 +342,44 @@ constexpr KeyHandler VOCABULARY[] = {
     {"$define", on_define},
 };
 
-// "set,str,name,text": a string variable; a "set" without its text does nothing.
+// "set,str,name,text": a string variable; a "set" of another kind, or without its text, does nothing
+// (and is told).
 void set_event(const Event* e) {
     const std::string_view value = value_of(e);
-    if (field_first(value) != "str") return;
+    const std::string kind = field_first(value);
+    if (kind != "str") {
+        script_event_unusable(e, "unknown set kind " + script_notice_word(kind) + " (set takes \"str\")");
+        return;
+    }
     const char* first = std::strchr(e->value, ',');
     const char* text = first ? std::strchr(first + 1, ',') : nullptr;
+    const std::string name = field_second(value);
+    if (!text) {
+        script_event_unusable(e, "no text for the string " + script_notice_word(name));
+        return;
+    }
+    script_set_string(name.c_str(), text + 1);
+}
+
+// A trigger's condition field that does not read as the trigger reads it (a time, or a number of an
+// instrument slot, a song position or a joystick button) is told; the trigger is armed as before. An
+// empty field, an unknown type and a missing text the trigger list logs itself.
+void check_trigger(const Event* e, const std::string& type, const char* text) {
     if (!text) return;
-    script_set_string(field_second(value).c_str(), text + 1);
+    const int32_t kind = trigger_type_of(type.c_str());
+    const std::string first = field_first(text);
+    if (kind == TRIG_TIME) {
+        if (!first.empty() && !script_time_field_reads(first))
+            script_event_unusable(e, "unreadable trigger time " + script_notice_word(first) + ", read as " +
+                                         script_format_time(trigger_time_of(first)));
+        return;
+    }
+    const bool numbered =
+        kind == TRIG_INSTRUMENT || kind == TRIG_POSITION || kind == TRIG_JOY_DOWN || kind == TRIG_JOY_UP;
+    const std::string what = "trigger " + script_notice_word(type);
+    for (const std::string& field : {first, kind == TRIG_POSITION ? field_second(text) : std::string()})
+        if (numbered && !field.empty() && !util_is_number(field))
+            script_event_unusable(e, script_notice_no_number(field, what));
 }
 
 // "trigger,type,text" and "trigger_remove,type,text".
@@ -306,10 +387,12 @@ void trigger_event(const Event* e, bool remove) {
     const std::string type = field_first(value_of(e));
     const char* text = after_first_comma(e);
     const char* type_word = e->value ? type.c_str() : nullptr;
-    if (remove)
+    if (remove) {
         trigger_remove(e->time_ms, type_word, text);
-    else
+    } else {
+        check_trigger(e, type, text);
         trigger_add(e->time_ms, type_word, text, e->depth);
+    }
 }
 
 } // namespace

@@ -22,6 +22,12 @@ namespace {
 // never runs on a row.
 constexpr int32_t LOGO_TABLE_ROW = 1;
 
+// `module "<name>"` of the module at that index of the table.
+std::string module_word(int32_t module) {
+    const bool in_table = module >= 0 && module < MODULE_COUNT && MODULE_TABLE[module].name;
+    return "module " + script_notice_word(in_table ? MODULE_TABLE[module].name : "");
+}
+
 // Why no loaded module has the name: none has it, or the one that has it is not loaded, and what
 // would load it.
 std::string not_loaded(const std::string& name) {
@@ -62,13 +68,31 @@ void event_source(const Event* event, std::string_view value) {
     script_event_unusable(event, not_loaded(name));
 }
 
-void send_line(int32_t row, const char* line) {
+// The line's word is none of the module's (-1: none of the rows' modules', for "all").
+void tell_unknown_word(const Event* event, int32_t module, const char* line) {
+    const std::string word = script_notice_word(field_first(line));
+    script_event_unusable(event, module < 0 ? "no module of the rows has the state word " + word
+                                            : module_word(module) + " has no state word " + word);
+}
+
+// Sends the line to the row's module and tells what the module answered about one of its values.
+// The module's table index when the module did not know the line's word, else -1 (also for an empty
+// row).
+int32_t send_line(const Event* event, int32_t row, const char* line) {
     ModuleCall call{};
     call.line = line;
-    module_send(row, MODCMD_PARSE, &call);
+    const int32_t module = LAYER_SLOTS[row].module;
+    if (module_send(row, MODCMD_PARSE, &call) < 0) return -1;
+    if (call.fault.kind != LINE_FAULT_NONE)
+        script_event_unusable(event,
+                              script_notice_fault(call.fault, line,
+                                                  "state word " + script_notice_word(field_first(line)) +
+                                                      " of " + module_word(module)));
+    return call.unknown ? module : -1;
 }
 
 // "row,line": the line after the first comma goes to the module of row 0..3, or of every row for "all".
+// A word that the row's module does not know is told; for "all", only when no row's module knew it.
 void event_state(const Event* event, const char* value) {
     const char* comma = std::strchr(value, ',');
     const int32_t row = row_event_row(event, field_first(value), ROW_WORDS_CHANNELS | ROW_WORDS_ALL);
@@ -76,9 +100,16 @@ void event_state(const Event* event, const char* value) {
     if (!comma) {
         script_event_unusable(event, "no line after the row");
     } else if (row == ROW_ALL) {
-        for (int32_t r = 0; r < CHANNEL_COUNT; ++r) send_line(r, comma + 1);
-    } else {
-        send_line(row, comma + 1);
+        bool known = false, unknown = false;
+        for (int32_t r = 0; r < CHANNEL_COUNT; ++r) {
+            const bool active = module_row_active(r);
+            const bool unknown_here = send_line(event, r, comma + 1) >= 0;
+            unknown = unknown || unknown_here;
+            known = known || (active && !unknown_here);
+        }
+        if (unknown && !known) tell_unknown_word(event, -1, comma + 1);
+    } else if (const int32_t module = send_line(event, row, comma + 1); module >= 0) {
+        tell_unknown_word(event, module, comma + 1);
     }
 }
 
@@ -87,9 +118,22 @@ bool ends_with(const std::string& text, const char* tail) {
     return text.size() >= n && text.compare(text.size() - n, n, tail) == 0;
 }
 
+// True when the key text names a key: "enter", "space" or one character, after nothing but the
+// modifier words and the '-' that ends them ("lctrl-a", "shift-1", "lctrlshift-enter").
+bool key_text_names_key(const std::string& keys) {
+    if (keys.empty()) return false;
+    std::string rest =
+        keys.substr(0, keys.size() - (ends_with(keys, "enter") || ends_with(keys, "space") ? 5 : 1));
+    for (const char* word : {"lctrl", "rctrl", "lalt", "ralt", "shift", "-"})
+        for (size_t at = rest.find(word); at != std::string::npos; at = rest.find(word))
+            rest.erase(at, std::strlen(word));
+    return rest.empty();
+}
+
 // "row,modifiers-key", as keys_post_down records it: the key goes to the row (for the event's length
 // the current row) with the modifiers the text names; the live modifiers and the row come back after.
-void event_key(std::string_view value, bool down) {
+// A key text that names no key is told, and played as before (its last character).
+void event_key(const Event* event, std::string_view value, bool down) {
     if (!loop_jump_open()) return;
     InputEvent& ev = INPUT_EVENT;
     const int32_t saved_row = CURRENT_ROW;
@@ -97,6 +141,7 @@ void event_key(std::string_view value, bool down) {
     const int32_t row = keys_parse_row(field_first(value), ROW_WORDS_KEYS);
     if (row != -1) CURRENT_ROW = row;
     const std::string keys = field_second(value);
+    if (!key_text_names_key(keys)) script_event_unusable(event, script_notice_word(keys) + " names no key");
     uint8_t key = 0;
     if (ends_with(keys, "enter"))
         key = 13;
@@ -141,7 +186,7 @@ bool row_event_dispatch(const Event* event) {
     if (std::strcmp(key, "source") == 0) {
         event_source(event, value ? value : "");
     } else if (down || std::strcmp(key, "key_up") == 0) {
-        if (value) event_key(value, down);
+        if (value) event_key(event, value, down);
     } else if (std::strcmp(key, "state") == 0) {
         event_state(event, value ? value : "");
     } else {

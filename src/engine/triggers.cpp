@@ -68,10 +68,7 @@ uint8_t check_time(Trigger* t) {
     const std::string when = field(t->text, 0);
     if (when.empty()) return bad_data();
     if (field(t->text, 1).empty()) return 0; // nothing to post: it never fires
-    // Within the show-time range, as event times are: a time past its end fires once the clock is there.
-    const int32_t at = script_is_clock_time(when.c_str()) ? script_parse_clock_time(when.c_str())
-                                                          : show_time_clamp(util_atoi(when));
-    if (SHOW_TIME_MS.load() < at) return 0;
+    if (SHOW_TIME_MS.load() < trigger_time_of(when)) return 0;
     post_event(t, 1);
     return 1;
 }
@@ -145,6 +142,12 @@ int drop(Trigger* t) {
 
 Trigger* const TRIGGER_FIRST = &FIRST_RECORD;
 Trigger* TRIGGER_TAIL = &FIRST_RECORD;
+
+int32_t trigger_time_of(const std::string& when) {
+    // Within the show-time range, as event times are: a time past its end fires once the clock is there.
+    return script_is_clock_time(when.c_str()) ? script_parse_clock_time(when.c_str())
+                                              : show_time_clamp(util_atoi(when));
+}
 
 int32_t trigger_type_of(const char* type_word) {
     if (!type_word) return TRIG_NONE;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace tv {
 
@@ -56,6 +57,8 @@ int trigger_unlink(Trigger* trigger);
 
 // The type of a type word, or TRIG_NONE.
 int32_t trigger_type_of(const char* type_word);
+// The show time of a time trigger's first field: a clock time, else a number of milliseconds.
+int32_t trigger_time_of(const std::string& when);
 // The clock went back to t: the triggers armed at or after t leave the list, since the events that
 // armed them arm them again.
 void trigger_replay_from(int32_t t);

@@ -9,6 +9,7 @@
 #include "mixer/mixer_state.h"
 #include "mixer/mixer_vars.h"
 #include "mixer/trans_select.h"
+#include "mixer/trans_table.h"
 
 namespace tv {
 
@@ -33,41 +34,66 @@ void fader_param(int32_t fader, std::string_view text) {
     mixer_text_copy(g.params[(g.list_index + 7) & 7], text);
 }
 
-int32_t list_entry(std::string_view value) {
-    return util_atoi_clamped(field_first(value), 0, 7);
+int32_t list_entry(std::string_view value, LineFault* fault) {
+    return util_clamp(line_number(fault, field_first(value), 0), 0, 7);
+}
+
+// A sequence entry "i,name": the name becomes entry i of the list. An empty name, or one that
+// known_name() finds, gives DONE; any other the unknown result, its field noted first, so that the
+// notice names it rather than the entry's number.
+MixerEventResult sequence_entry(char (&list)[FADER_LIST_SIZE][MIXER_NAME_SIZE], std::string_view value,
+                                LineFault* fault, bool (*known_name)(const char*), MixerEventResult unknown) {
+    const std::string name = field_second(value);
+    const bool known = name.empty() || known_name(name.c_str());
+    if (!known) line_fault_note(fault, LINE_FAULT_NAME, 1);
+    mixer_text_copy(list[list_entry(value, fault)], name);
+    return known ? MIXER_EVENT_DONE : unknown;
+}
+
+bool blur_known(const char* name) {
+    return mixer_blur_find(name) >= 0;
+}
+bool transition_known(const char* name) {
+    return trans_find(name) >= 0;
 }
 } // namespace
 
-MixerEventResult mixer_event_dispatch(const char* key_text, const char* value_text) {
+MixerEventResult mixer_event_dispatch(const char* key_text, const char* value_text, LineFault* fault) {
     const std::string_view key = key_text ? key_text : "";
     const std::string_view value = value_text ? value_text : "";
     if (key == "mixer" || key == "value") {
         MixerVar* var = mixer_var_find(field_first(value));
-        if (!var) return MIXER_EVENT_NO_VARIABLE;
-        mixer_var_set_text(var, field_second(value));
+        if (!var) {
+            line_fault_note(fault, LINE_FAULT_NAME, 0);
+            return MIXER_EVENT_NO_VARIABLE;
+        }
+        mixer_var_set_text(var, field_second(value), fault);
         return MIXER_EVENT_DONE;
     }
     if (key == "blur") {
-        mixer_blur_select(std::string(value).c_str());
-        return MIXER_EVENT_DONE;
+        const std::string name(value);
+        mixer_blur_select(name.c_str());
+        if (name.empty() || mixer_blur_find(name.c_str()) >= 0) return MIXER_EVENT_DONE;
+        line_fault_note(fault, LINE_FAULT_NAME, 0);
+        return MIXER_EVENT_NO_BLUR;
     }
-    if (key == "blur_seq") {
-        mixer_text_copy(MIXER.blur_list[list_entry(value)], field_second(value));
-        return MIXER_EVENT_DONE;
-    }
+    if (key == "blur_seq")
+        return sequence_entry(MIXER.blur_list, value, fault, blur_known, MIXER_EVENT_NO_BLUR);
     std::string_view rest;
     const int32_t fader = fader_of(key, &rest);
-    if (fader < 0)
-        return mixer_fx_event_dispatch(key_text, value_text) ? MIXER_EVENT_DONE : MIXER_EVENT_OTHER;
+    if (fader < 0) return mixer_fx_event_dispatch(key_text, value_text, fault);
     FaderGroup& g = MIXER.fader[fader];
     if (rest.empty()) {
-        if (trans_set_fader(fader, field_first(value).c_str()) < 0) return MIXER_EVENT_NO_TRANSITION;
+        if (trans_set_fader(fader, field_first(value).c_str()) < 0) {
+            line_fault_note(fault, LINE_FAULT_NAME, 0);
+            return MIXER_EVENT_NO_TRANSITION;
+        }
     } else if (rest == "_param") {
         fader_param(fader, value);
     } else if (rest == "_seq") {
-        mixer_text_copy(g.names[list_entry(value)], field_second(value));
+        return sequence_entry(g.names, value, fault, transition_known, MIXER_EVENT_NO_TRANSITION);
     } else if (rest == "_param_seq") {
-        mixer_text_copy(g.params[list_entry(value)], field_second(value));
+        mixer_text_copy(g.params[list_entry(value, fault)], field_second(value));
     } else {
         return MIXER_EVENT_OTHER;
     }

@@ -13,11 +13,25 @@
 namespace tv {
 
 namespace {
-// "fx_overlay,on|off|end,name": acts only on an active effect.
-bool overlay_mode(const std::string& mode, const std::string& name) {
-    if (mode != "on" && mode != "off" && mode != "end") return false;
+// The result of a name that the table does not hold: its field noted.
+MixerEventResult unknown_name(LineFault* fault, int32_t field, MixerEventResult result) {
+    line_fault_note(fault, LINE_FAULT_NAME, field);
+    return result;
+}
+
+// A parameter that the piece reads with atoi (it has no parser of its own) is noted when it is
+// given and is no number.
+void check_parameter(LineFault* fault, bool has_parser, const std::string& text, int32_t field) {
+    if (!has_parser && !text.empty()) line_number(fault, text, field);
+}
+
+// "fx_overlay,on|off|end,name": acts only on an active effect. MIXER_EVENT_OTHER when the mode is
+// none of the three.
+MixerEventResult overlay_mode(const std::string& mode, const std::string& name, LineFault* fault) {
+    if (mode != "on" && mode != "off" && mode != "end") return MIXER_EVENT_OTHER;
     const int32_t row = mixer_fx_find(name.c_str());
-    if (row < 0 || !OVERLAY_FX[row].active) return true;
+    if (row < 0) return unknown_name(fault, 1, MIXER_EVENT_NO_EFFECT);
+    if (!OVERLAY_FX[row].active) return MIXER_EVENT_DONE;
     OverlayFx& fx = OVERLAY_FX[row];
     if (mode == "end") {
         fx.active = 0;
@@ -25,17 +39,37 @@ bool overlay_mode(const std::string& mode, const std::string& name) {
     } else {
         fx.started = mode == "on";
     }
-    return true;
+    return MIXER_EVENT_DONE;
 }
 
 // "fx_overlay,attack-hold-release,start-peak,name,param".
-void overlay_start(std::string_view value) {
-    const std::string times = field_first(value), levels = field_second(value);
+MixerEventResult overlay_start(std::string_view value, LineFault* fault) {
+    const std::string times = field_first(value), levels = field_second(value), name = field_third(value);
+    const int32_t row = mixer_fx_find(name.c_str());
+    if (row < 0) return unknown_name(fault, 2, MIXER_EVENT_NO_EFFECT);
     int32_t t[3];
-    for (int i = 0; i < 3; ++i) t[i] = script_define_clamped(field_nth(times, i, '-', 1).c_str(), 0, 9999999);
-    const int32_t lo = util_atoi_clamped(field_nth(levels, 0, '-', 1), 0, 100);
-    const int32_t hi = util_atoi_clamped(field_nth(levels, 1, '-', 1), 0, 100);
-    mixer_fx_activate(field_third(value).c_str(), t[0], t[1], t[2], lo, hi, field_fourth(value).c_str());
+    for (int i = 0; i < 3; ++i) {
+        const std::string time = field_nth(times, i, '-', 1);
+        if (!script_number_reads(time.c_str())) line_fault_note(fault, LINE_FAULT_NUMBER, 0);
+        t[i] = script_define_clamped(time.c_str(), 0, 9999999);
+    }
+    const int32_t lo = util_clamp(line_number(fault, field_nth(levels, 0, '-', 1), 1), 0, 100);
+    const int32_t hi = util_clamp(line_number(fault, field_nth(levels, 1, '-', 1), 1), 0, 100);
+    const std::string param = field_fourth(value);
+    check_parameter(fault, OVERLAY_FX[row].parse != nullptr, param, 3);
+    mixer_fx_activate(name.c_str(), t[0], t[1], t[2], lo, hi, param.c_str());
+    return MIXER_EVENT_DONE;
+}
+
+// "fx_scene_fade,duration,name,param".
+MixerEventResult scene_fade(std::string_view value, LineFault* fault) {
+    const std::string duration = field_first(value), name = field_second(value), param = field_third(value);
+    const int32_t row = mixer_cut_find(name.c_str());
+    if (row < 0) return unknown_name(fault, 1, MIXER_EVENT_NO_CUT);
+    if (!script_number_reads(duration.c_str())) line_fault_note(fault, LINE_FAULT_NUMBER, 0);
+    check_parameter(fault, SCENE_CUTS[row].parse != nullptr, param, 2);
+    mixer_cut_request(name.c_str(), script_define_value(duration.c_str()), param.c_str());
+    return MIXER_EVENT_DONE;
 }
 
 // Flips the logo show; switched on, the logo module starts again from its first state.
@@ -45,23 +79,19 @@ void logo_toggle() {
 }
 } // namespace
 
-bool mixer_fx_event_dispatch(const char* key_text, const char* value_text) {
+MixerEventResult mixer_fx_event_dispatch(const char* key_text, const char* value_text, LineFault* fault) {
     const std::string_view key = key_text ? key_text : "";
     const std::string_view value = value_text ? value_text : "";
-    if (key == "fx_scene_fade") {
-        mixer_cut_request(field_second(value).c_str(), script_define_value(field_first(value).c_str()),
-                          field_third(value).c_str());
-        return true;
-    }
+    if (key == "fx_scene_fade") return scene_fade(value, fault);
     if (key == "fx_overlay") {
-        if (!overlay_mode(field_first(value), field_second(value))) overlay_start(value);
-        return true;
+        const MixerEventResult mode = overlay_mode(field_first(value), field_second(value), fault);
+        return mode != MIXER_EVENT_OTHER ? mode : overlay_start(value, fault);
     }
     if (key == "morvax") {
         logo_toggle();
-        return true;
+        return MIXER_EVENT_DONE;
     }
-    return false;
+    return MIXER_EVENT_OTHER;
 }
 
 } // namespace tv

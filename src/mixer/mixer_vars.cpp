@@ -123,7 +123,7 @@ bool starts_as_number(std::string_view text) {
 }
 } // namespace
 
-void mixer_var_set_text(MixerVar* var, std::string_view text) {
+void mixer_var_set_text(MixerVar* var, std::string_view text, LineFault* fault) {
     int32_t value = *var->value;
     if (var->min == 0 && var->max == 1) {
         // Switches: a number is clamped to 0..1, any other word keeps the value.
@@ -132,7 +132,9 @@ void mixer_var_set_text(MixerVar* var, std::string_view text) {
         else if (text == "off")
             value = 0;
         else if (starts_as_number(text))
-            value = util_atoi_clamped(text, 0, 1);
+            value = util_clamp(line_number(fault, text, 1), 0, 1);
+        else
+            line_fault_name(fault, text, 1);
     } else if (var->min == -1 && var->max == 1) {
         // Directions: a recorded number replays as itself.
         if (text == "down")
@@ -140,9 +142,11 @@ void mixer_var_set_text(MixerVar* var, std::string_view text) {
         else if (text == "up")
             value = 1;
         else if (starts_as_number(text))
-            value = util_atoi_clamped(text, -1, 1);
-        else
-            value = 1;
+            value = util_clamp(line_number(fault, text, 1), -1, 1);
+        else {
+            value = 1; // as any other word sets it
+            line_fault_name(fault, text, 1);
+        }
     } else if (std::strcmp(var->name, "time_distort_type") == 0 && text == "norm") {
         value = 1;
     } else if (std::strcmp(var->name, "time_distort_type") == 0 && text == "fast") {
@@ -150,7 +154,7 @@ void mixer_var_set_text(MixerVar* var, std::string_view text) {
     } else if (std::strcmp(var->name, "time_distort_type") == 0 && text == "framemap") {
         value = 3;
     } else {
-        value = util_atoi_clamped(text, var->min, var->max);
+        value = util_clamp(line_number(fault, text, 1), var->min, var->max);
     }
     *var->value = value;
     var->last = value;

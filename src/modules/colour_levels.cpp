@@ -40,6 +40,10 @@ void colour_levels_save(const ColourLevels* levels, ModuleCall* call) {
     module_writef(call, "blue_level,%d", levels->blue_level);
 }
 
+bool colour_levels_saved_word(const std::string& word) {
+    return word == "red_level" || word == "green_level" || word == "blue_level";
+}
+
 void colour_levels_fill(uint32_t* frame, const ColourLevels* levels) {
     if (!frame) return;
     const uint32_t colour = static_cast<uint32_t>(levels->red_level) << 16 |

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "base/module_call.h"
 
@@ -20,6 +21,9 @@ struct ColourLevels {
 void colour_levels_input(ColourLevels* levels, const ModuleCall* call);
 // "red_level,%d", "green_level,%d", "blue_level,%d".
 void colour_levels_save(const ColourLevels* levels, ModuleCall* call);
+// The word of one of those lines. barok and grass save the levels of their template but do not read
+// them back from a line: their parsers take the words as their own and leave them.
+bool colour_levels_saved_word(const std::string& word);
 // Every pixel becomes red << 16 | green << 8 | blue; a colour of 0 clears the frame.
 void colour_levels_fill(uint32_t* frame, const ColourLevels* levels);
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "base/fields.h"
+#include "base/line_fault.h"
 
 namespace tv {
 
@@ -16,6 +17,28 @@ ModuleLine module_line_split(const ModuleCall* call) {
 float module_line_float(const std::string& text) {
     // The program never changes the numeric locale, so strtod reads the C notation.
     return static_cast<float>(std::strtod(text.c_str(), nullptr));
+}
+
+void module_line_unknown(ModuleCall* call) {
+    call->unknown = 1;
+}
+
+void module_line_no_name(ModuleCall* call, std::string_view value, int32_t field) {
+    // "unknown" is what saves write for no picture, as the registry names none.
+    if (value != "unknown") line_fault_name(&call->fault, value, field);
+}
+
+int32_t module_line_int(ModuleCall* call, std::string_view text, int32_t field) {
+    return line_number(&call->fault, text, field);
+}
+
+int32_t module_line_clamped(ModuleCall* call, std::string_view text, int32_t low, int32_t high,
+                            int32_t field) {
+    return util_clamp(module_line_int(call, text, field), low, high);
+}
+
+float module_line_float(ModuleCall* call, const std::string& text, int32_t field) {
+    return static_cast<float>(line_decimal(&call->fault, text, field));
 }
 
 namespace {

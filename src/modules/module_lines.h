@@ -2,7 +2,9 @@
 // from the value, and formatted lines handed to the call's line writer.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "base/module_call.h"
 
@@ -17,6 +19,18 @@ ModuleLine module_line_split(const ModuleCall* call);
 
 // A decimal number with an optional fraction and exponent (C notation); 0 when there is none.
 float module_line_float(const std::string& text);
+
+// Answers to a parameter line (command 6), which the script's "state" event tells: the line's word
+// is none of the module's; a value (field 1 unless given) names nothing the module has (not answered
+// for an empty one or "unknown", which saves write for none).
+void module_line_unknown(ModuleCall* call);
+void module_line_no_name(ModuleCall* call, std::string_view value, int32_t field = 1);
+// A value's number as util_atoi (or the clamp, or strtod) reads it; a value that is no number reads
+// as 0 and is answered.
+int32_t module_line_int(ModuleCall* call, std::string_view text, int32_t field = 1);
+int32_t module_line_clamped(ModuleCall* call, std::string_view text, int32_t low, int32_t high,
+                            int32_t field = 1);
+float module_line_float(ModuleCall* call, const std::string& text, int32_t field = 1);
 
 // Formats one saved line and hands it to the call's line writer (nothing without a writer).
 void module_writef(ModuleCall* call, const char* format, ...) __attribute__((format(printf, 2, 3)));

@@ -5,6 +5,7 @@
 #include "base/fields.h"
 #include "gfx/picture_ops.h"
 #include "gfx/registry.h"
+#include "modules/module_lines.h"
 #include "platform/input_context.h"
 #include "platform/input_devices.h"
 
@@ -19,14 +20,18 @@ void module_collect_pictures(std::vector<Picture*>* list, size_t limit, const ch
     }
 }
 
-int32_t module_pic_from_line(const std::vector<Picture*>& list, const std::string& value, int32_t current) {
+int32_t module_pic_from_line(ModuleCall* call, const std::vector<Picture*>& list, const std::string& value,
+                             int32_t current) {
     if (const Picture* found = picreg_find(value.c_str())) {
         for (size_t i = 0; i < list.size(); ++i)
             if (list[i] == found) return static_cast<int32_t>(i);
+        module_line_no_name(call, value);
         return current;
     }
     const int32_t n = util_atoi(value);
-    return n >= 0 && n < static_cast<int32_t>(list.size()) ? n : current;
+    const bool in_list = n >= 0 && n < static_cast<int32_t>(list.size());
+    if (!in_list || !util_is_number(value)) module_line_no_name(call, value);
+    return in_list ? n : current;
 }
 
 const char* module_pic_name(const std::vector<Picture*>& list, int32_t pic) {

@@ -18,7 +18,9 @@ void module_collect_pictures(std::vector<Picture*>* list, size_t limit, const ch
 
 // A "pic" line's value: the first list index of the registered picture of that name (current when the
 // list does not hold it); for a name that is not registered, the number when it is an index of the list.
-int32_t module_pic_from_line(const std::vector<Picture*>& list, const std::string& value, int32_t current);
+// A value that names no picture of the list is answered in the call.
+int32_t module_pic_from_line(ModuleCall* call, const std::vector<Picture*>& list, const std::string& value,
+                             int32_t current);
 // The registry name of list entry pic, or "unknown".
 const char* module_pic_name(const std::vector<Picture*>& list, int32_t pic);
 // Q (direction -1) and W (+1): the previous and next index, wrapping; an empty list keeps pic.

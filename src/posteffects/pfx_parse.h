@@ -15,10 +15,11 @@ namespace tv {
 constexpr size_t PFX_FIELD_MAX = 31;
 
 // Reads call->line into the record at call->layer_state; call->layer names the channel for the lines
-// that reset it or build its tables. A keyword that is not in the language answers call->unknown = 1.
+// that reset it or build its tables. A keyword that is not in the language answers call->unknown = 1;
+// a value that matches nothing, or is no number where one is read, answers call->fault.
 void pfx_parse(ModuleCall* call);
 // The same for one line and record (the channel's buffers are those of channel); false when the
-// line's keyword is not in the language.
-bool pfx_parse_line(PfxSettings* s, int32_t channel, std::string_view line);
+// line's keyword is not in the language. A value's fault goes to the record, when one is given.
+bool pfx_parse_line(PfxSettings* s, int32_t channel, std::string_view line, LineFault* fault = nullptr);
 
 } // namespace tv

@@ -79,6 +79,23 @@ TEST(Fields, NumbersAndSwitches) {
     }
 }
 
+// A text is a number when util_atoi or strtod reads one from it; any other reads as 0.
+TEST(Fields, TextThatIsANumber) {
+    const struct {
+        const char* text;
+        bool number;
+    } cases[] = {
+        {"0", true},    {"-12ab", true}, {" +7", true},    {"\t3", true},  {".5", true},  {"-.5", true},
+        {"0x1f", true}, {"", false},     {" ", false},     {"-", false},   {"+", false},  {".", false},
+        {"-.", false},  {"abc", false},  {"$beat", false}, {"+-1", false}, {"x5", false}, {"inf", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(util_is_number(c.text), c.number);
+        if (!c.number) EXPECT_EQ(util_atoi(c.text), 0);
+    }
+}
+
 TEST(Util, Direction512) {
     struct Case {
         int x0, y0, x1, y1, want;

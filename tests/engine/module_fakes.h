@@ -123,8 +123,11 @@ inline void fake_handle(FakeModule& m, uint8_t command, ModuleCall* call) {
             for (int i = 0; i < FRAME_WIDTH * FRAME_HEIGHT; ++i) (*call->frame)[i] = 0x010000u + row->value;
         break;
     case MODCMD_PARSE:
+        // "value,n" is the one word of the test modules.
         if (row && call->line && field_first(call->line) == "value")
             row->value = util_atoi(field_second(call->line));
+        else if (call->line)
+            call->unknown = 1;
         break;
     default: break;
     }

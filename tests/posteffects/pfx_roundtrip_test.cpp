@@ -87,6 +87,14 @@ void round_trips(int32_t width, int32_t height, uint32_t seed) {
         if (made.lens_twirl && made.twirl_mode == 0) EXPECT_EQ(PFX_LENS_LEVEL, lens);
         if (made.lens_twirl && made.twirl_mode != 0) EXPECT_EQ(PFX_TWIRL_LEVEL, twirl);
         EXPECT_EQ(PfxTest::serialize(back), lines);
+        // Every written line is one of the language, with its words and numbers where numbers are
+        // read: the script's "posteffect" event says nothing about it.
+        for (const std::string& l : lines) {
+            PfxSettings again = back;
+            LineFault fault{};
+            EXPECT_TRUE(pfx_parse_line(&again, 3, l, &fault)) << l;
+            EXPECT_EQ(fault.kind, LINE_FAULT_NONE) << l;
+        }
         PFX_LENS_LEVEL = lens;
         PFX_TWIRL_LEVEL = twirl;
     }

@@ -13,6 +13,7 @@
 #include "base/log.h"
 #include "base/startup_state.h"
 #include "gfx/picture_ops.h"
+#include "modules/module_lines.h"
 #include "modules/pcemu/pcemu_core.h"
 #include "modules/pcemu/pcemu_text.h"
 #include "platform/input_context.h"
@@ -132,6 +133,7 @@ void pcemu_dispatch(uint8_t command, ModuleCall* call) {
     case MODCMD_RENDER:
         if (call->frame && *call->frame) pcemu_render(*call->frame, call->layer);
         break;
+    case MODCMD_PARSE: module_line_unknown(call); break; // the machine reads no lines
     default: break;
     }
     call->state = STATE;

@@ -94,13 +94,14 @@ void pic_save_keys(ModuleCall* call, const State* st, const PicKey<State, Field>
         module_writef(call, "%s,%d", k.key, static_cast<int32_t>(st->*k.field));
 }
 
-// Reads the value into the field of the key; false when the key is none of the table's.
+// Reads the value into the field of the key (a value that is no number answered in the call); false
+// when the key is none of the table's.
 template <class State, class Field, size_t N>
-bool pic_parse_keys(State* st, const std::string& key, const std::string& value,
+bool pic_parse_keys(ModuleCall* call, State* st, const std::string& key, const std::string& value,
                     const PicKey<State, Field> (&keys)[N]) {
     for (const PicKey<State, Field>& k : keys)
         if (key == k.key) {
-            st->*k.field = static_cast<Field>(util_atoi_clamped(value, k.low, k.high));
+            st->*k.field = static_cast<Field>(module_line_clamped(call, value, k.low, k.high));
             return true;
         }
     return false;

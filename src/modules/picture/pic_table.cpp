@@ -89,15 +89,16 @@ const char* pic_table_name(const PicTable* t, int32_t i) {
     return p ? picreg_name_of(p) : "unknown";
 }
 
-void pic_table_parse(const PicTable* t, const std::string& value, int32_t* index, bool by_number) {
+bool pic_table_parse(const PicTable* t, const std::string& value, int32_t* index, bool by_number) {
     if (const Picture* p = picreg_find(value.c_str())) {
         const int32_t i = pic_table_index_of(t, p);
         if (i >= 0) *index = i;
-        return;
+        return i >= 0;
     }
-    if (!by_number) return;
+    if (!by_number) return false;
     const int32_t n = util_atoi(value);
     if (n >= 0 && n < t->count) *index = n;
+    return n >= 0 && n < t->count && util_is_number(value);
 }
 
 int32_t pic_table_step(const PicTable* t, int32_t index, int32_t step) {

@@ -21,14 +21,16 @@ void reset() {
 void parse(ModuleCall* call, BarokState* st) {
     const ModuleLine l = module_line_split(call);
     const int32_t now = SHOW_TIME_MS.load(std::memory_order_relaxed);
-    if (barok_parse_mode(&st->modes, l.name, l.value, now)) return;
+    if (barok_parse_mode(call, &st->modes, l.name, l.value, now)) return;
     if (l.name == "only_flash") {
         st->only_flash = 1;
     } else if (l.name == "flash") {
         st->flash_time = now;
         barok_tree_build(now);
     } else if (l.name == "fft_scale") {
-        st->fft_scale = util_atoi(l.value);
+        st->fft_scale = module_line_int(call, l.value);
+    } else if (!colour_levels_saved_word(l.name)) {
+        module_line_unknown(call);
     }
 }
 
@@ -44,7 +46,8 @@ void tick(ModuleCall* call, BarokState* st) {
 
 } // namespace
 
-bool barok_parse_mode(BarokModes* m, const std::string& name, const std::string& value, int32_t now) {
+bool barok_parse_mode(ModuleCall* call, BarokModes* m, const std::string& name, const std::string& value,
+                      int32_t now) {
     if (name == "stop") {
         m->show = 0;
     } else if (name == "show") {
@@ -64,7 +67,7 @@ bool barok_parse_mode(BarokModes* m, const std::string& name, const std::string&
         m->scale = 1;
         m->scale_start = now;
     } else if (name == "scale_pause") {
-        if (util_atoi(value) == 1) {
+        if (module_line_int(call, value) == 1) {
             m->scale_paused = 1;
             m->scale_pause_time = now;
         } else {

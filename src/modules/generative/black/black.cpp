@@ -14,13 +14,15 @@ ColourLevelsPanel PANEL{};
 
 void parse(ModuleCall* call) {
     const ModuleLine l = module_line_split(call);
-    const int32_t v = util_atoi_clamped(l.value, 0, 255);
+    const auto v = [&] { return module_line_clamped(call, l.value, 0, 255); };
     if (l.name == "red_level" || l.name == "red")
-        BLACK_TEMPLATE.red_level = v;
+        BLACK_TEMPLATE.red_level = v();
     else if (l.name == "green_level" || l.name == "green")
-        BLACK_TEMPLATE.green_level = v;
+        BLACK_TEMPLATE.green_level = v();
     else if (l.name == "blue_level" || l.name == "blue")
-        BLACK_TEMPLATE.blue_level = v;
+        BLACK_TEMPLATE.blue_level = v();
+    else
+        module_line_unknown(call);
 }
 
 // The row's levels are brought into 0..255 (and kept so) before they fill the frame.

@@ -108,13 +108,14 @@ void parse(ModuleCall* call, CopperState* s) {
     auto* base = reinterpret_cast<uint8_t*>(s);
     for (const CopperKey& k : KEYS) {
         if (l.name != k.key) continue;
-        const int32_t v = util_atoi_clamped(l.value, 0, k.high);
+        const int32_t v = module_line_clamped(call, l.value, 0, k.high);
         if (k.byte)
             base[k.offset] = static_cast<uint8_t>(v);
         else
             std::memcpy(base + k.offset, &v, sizeof v);
         return;
     }
+    module_line_unknown(call);
 }
 
 // The sine wave of a period at the time: amplitude x sin(2 pi (t mod period) / period).

@@ -182,7 +182,8 @@ void earth_dispatch(uint8_t command, ModuleCall* call) {
         break;
     case MODCMD_RELEASE: release(); break;
     case MODCMD_BUILD_PANEL: earth_panel(&TEMPLATE, call); break;
-    default: break; // nothing is parsed or saved
+    case MODCMD_PARSE: module_line_unknown(call); break; // it reads no lines and saves none
+    default: break;
     }
     call->state = &TEMPLATE;
     call->state_size = sizeof TEMPLATE;

@@ -128,8 +128,8 @@ void save(const GridConnectState* st, void (*write_line)(const char*)) {
     module_write_line(write_line, "distance,%d", st->distance);
 }
 
-void parse(GridConnectState* st, const char* text) {
-    const std::string key = field_first(text), value = field_second(text);
+void parse(ModuleCall* call, GridConnectState* st) {
+    const std::string key = field_first(call->line), value = field_second(call->line);
     const struct {
         const char* key;
         int32_t* field;
@@ -145,7 +145,11 @@ void parse(GridConnectState* st, const char* text) {
         {"distance", &st->distance, -1000, 1000},
     };
     for (const auto& k : keys)
-        if (key == k.key) *k.field = util_atoi_clamped(value, k.lo, k.hi);
+        if (key == k.key) {
+            *k.field = module_line_clamped(call, value, k.lo, k.hi);
+            return;
+        }
+    module_line_unknown(call);
 }
 
 } // namespace
@@ -163,7 +167,7 @@ void gridconnect_dispatch(uint8_t command, ModuleCall* call) {
         if (st) save(st, call->write_line);
         break;
     case MODCMD_PARSE:
-        if (st && call->line) parse(st, call->line);
+        if (st && call->line) parse(call, st);
         break;
     case MODCMD_BUILD_PANEL: gridconnect_panel(&TEMPLATE, call); break;
     default: break;

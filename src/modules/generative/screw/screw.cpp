@@ -59,28 +59,34 @@ constexpr ScrewParam PARAMS[] = {{"_dsa", &ScrewState::_dsa}, {"_a", &ScrewState
 void parse(ModuleCall* call, ScrewState* s) {
     const ModuleLine l = module_line_split(call);
     if (l.name == "type") {
-        s->type = static_cast<uint8_t>(util_atoi(l.value));
+        s->type = static_cast<uint8_t>(module_line_int(call, l.value));
     } else if (l.name == "type_paint") {
-        s->type_paint = static_cast<uint8_t>(util_atoi(l.value));
+        s->type_paint = static_cast<uint8_t>(module_line_int(call, l.value));
     } else if (l.name == "rot") {
-        s->rot = static_cast<uint8_t>(util_atoi(l.value));
+        s->rot = static_cast<uint8_t>(module_line_int(call, l.value));
     } else if (l.name == "size") {
-        s->size = module_line_float(l.value);
+        s->size = module_line_float(call, l.value);
     } else if (l.name == "speed") {
-        s->speed = module_line_float(l.value);
+        s->speed = module_line_float(call, l.value);
+    } else if (l.name == "x" || l.name == "y") {
+        // Saved, but not read back: the centre is the pointer's.
     } else if (l.name == "mouse") {
         const std::string line = call->line;
         if (s->record_count == 0) s->record_start = SHOW_TIME_MS.load(std::memory_order_relaxed);
         // The state holds 128 records; further lines are not kept.
         if (s->record_count < 0 || s->record_count >= SCREW_RECORDS) return;
         ScrewRecord& r = s->record[s->record_count++];
-        r.x = util_atoi(field_second(line));
-        r.y = util_atoi(field_third(line));
-        r.time = util_atoi(field_fourth(line));
+        r.x = module_line_int(call, field_second(line), 1);
+        r.y = module_line_int(call, field_third(line), 2);
+        r.time = module_line_int(call, field_fourth(line), 3);
         r.fired = 0;
     } else {
         for (const ScrewParam& p : PARAMS)
-            if (l.name == p.key) s->*p.field = util_atoi_clamped(l.value, 0, 10000);
+            if (l.name == p.key) {
+                s->*p.field = module_line_clamped(call, l.value, 0, 10000);
+                return;
+            }
+        module_line_unknown(call);
     }
 }
 

@@ -45,12 +45,25 @@ constexpr FlagKey FLAGS[] = {{"wrap", &ShifterState::wrap},   {"hold", &ShifterS
 void parse(ModuleCall* call, ShifterState* st) {
     const ModuleLine l = module_line_split(call);
     for (const FloatKey& k : FLOATS)
-        if (l.name == k.key) st->*k.field = module_line_float(l.value);
+        if (l.name == k.key) {
+            st->*k.field = module_line_float(call, l.value);
+            return;
+        }
     for (const IntKey& k : INTS)
-        if (l.name == k.key) st->*k.field = util_atoi(l.value);
-    if (l.name == "clear_count") st->clear_count = static_cast<uint8_t>(util_atoi(l.value));
+        if (l.name == k.key) {
+            st->*k.field = module_line_int(call, l.value);
+            return;
+        }
+    if (l.name == "clear_count") {
+        st->clear_count = static_cast<uint8_t>(module_line_int(call, l.value));
+        return;
+    }
     for (const FlagKey& k : FLAGS)
-        if (l.name == k.key) st->*k.field = 1;
+        if (l.name == k.key) {
+            st->*k.field = 1;
+            return;
+        }
+    module_line_unknown(call);
 }
 
 void save(ModuleCall* call, const ShifterState* st) {

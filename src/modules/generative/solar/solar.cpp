@@ -122,7 +122,8 @@ void solar_dispatch(uint8_t command, ModuleCall* call) {
         break;
     case MODCMD_RELEASE: SOLAR_COUNT = 0; break;
     case MODCMD_BUILD_PANEL: panel(call); break;
-    default: break; // nothing is parsed or saved
+    case MODCMD_PARSE: module_line_unknown(call); break; // it reads no lines and saves none
+    default: break;
     }
     call->state = &TEMPLATE;
     call->state_size = sizeof TEMPLATE;

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "modules/module_lines.h"
+
 namespace tv {
 
 std::atomic<uint8_t> WAVE_SINK_ON{0};
@@ -13,7 +15,8 @@ int32_t WAVE_POSITION = 0;
 int32_t SPECTRUM_COUNTER = 0; // cleared by every accepted block
 } // namespace
 
-void spectrum_dispatch(uint8_t, ModuleCall* call) {
+void spectrum_dispatch(uint8_t command, ModuleCall* call) {
+    if (command == MODCMD_PARSE) module_line_unknown(call); // it reads no lines
     call->state = STATE;
     call->state_size = sizeof STATE;
 }

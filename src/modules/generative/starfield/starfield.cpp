@@ -9,6 +9,7 @@
 #include "base/show_time.h"
 #include "base/startup_state.h"
 #include "gfx/picture_ops.h"
+#include "modules/module_lines.h"
 #include "platform/input_context.h"
 #include "platform/input_devices.h"
 
@@ -153,6 +154,7 @@ void starfield_dispatch(uint8_t command, ModuleCall* call) {
     case MODCMD_RESET: reset(); break;
     case MODCMD_INPUT: input(call); break;
     case MODCMD_RENDER: render(call); break;
+    case MODCMD_PARSE: module_line_unknown(call); break; // it reads no lines
     default: break;
     }
     call->state = &STARFIELD_TEMPLATE;

@@ -210,7 +210,8 @@ void stellar_dispatch(uint8_t command, ModuleCall* call) {
         break;
     case MODCMD_RELEASE: release(); break;
     case MODCMD_BUILD_PANEL: stellar_panel(&TEMPLATE, call); break;
-    default: break; // nothing is parsed or saved
+    case MODCMD_PARSE: module_line_unknown(call); break; // it reads no lines and saves none
+    default: break;
     }
     call->state = &TEMPLATE;
     call->state_size = sizeof TEMPLATE;

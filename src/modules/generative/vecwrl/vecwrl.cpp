@@ -121,11 +121,20 @@ constexpr const char* COLOUR_KEYS[3] = {"col_r", "col_g", "col_b"};
 void parse(VecWorldState* st, ModuleCall* call) {
     const ModuleLine l = module_line_split(call);
     for (const ParseKey& k : VALUE_KEYS)
-        if (l.name == k.name) st->*k.field = util_atoi_clamped(l.value, 0, 100000);
-    if (l.name == "keep_bg") st->keep_bg = static_cast<uint8_t>(util_atoi_clamped(l.value, 0, 1));
+        if (l.name == k.name) {
+            st->*k.field = module_line_clamped(call, l.value, 0, 100000);
+            return;
+        }
+    if (l.name == "keep_bg") {
+        st->keep_bg = static_cast<uint8_t>(module_line_clamped(call, l.value, 0, 1));
+        return;
+    }
     for (int c = 0; c < 3; ++c)
-        if (l.name == COLOUR_KEYS[c])
-            st->colour1[c] = static_cast<uint8_t>(util_atoi_clamped(l.value, 0, 255));
+        if (l.name == COLOUR_KEYS[c]) {
+            st->colour1[c] = static_cast<uint8_t>(module_line_clamped(call, l.value, 0, 255));
+            return;
+        }
+    module_line_unknown(call);
 }
 
 void save(const VecWorldState* st, ModuleCall* call) {

@@ -125,7 +125,7 @@ void vq3d_dispatch(uint8_t command, ModuleCall* call) {
         if (st && call->write_line) vq3d_save(st, call->write_line);
         break;
     case MODCMD_PARSE:
-        if (st && call->line) vq3d_parse(st, row, call->line);
+        if (st && call->line) vq3d_parse(call, st, row);
         break;
     case MODCMD_DETACH: detach(row); break;
     case MODCMD_BUILD_PANEL: vq3d_panel(&TEMPLATE, call); break;

@@ -281,22 +281,28 @@ bool texture_named(const std::string& value, int32_t* out) {
 
 } // namespace
 
-void vq3d_parse(Vq3dState* st, int32_t row, const char* line) {
-    const std::string key = field_first(line), value = field_second(line);
+void vq3d_parse(ModuleCall* call, Vq3dState* st, int32_t row) {
+    const std::string key = field_first(call->line), value = field_second(call->line);
     for (const Param& p : table()) {
         if (p.key != key) continue;
         switch (p.action) {
-        case A_PLAIN: write_field(p, st, util_atoi_clamped(value, p.lo, p.hi)); break;
+        case A_PLAIN: write_field(p, st, module_line_clamped(call, value, p.lo, p.hi)); break;
         case A_TIMED:
-            write_field(p, st, util_atoi_clamped(value, p.lo, p.hi));
+            write_field(p, st, module_line_clamped(call, value, p.lo, p.hi));
             write_int(reinterpret_cast<uint8_t*>(st) + p.time_offset, SHOW_TIME_MS);
             break;
         case A_MODEL:
-            if (const int32_t m = model_named(value); m >= 0) write_field(p, st, m);
+            if (const int32_t m = model_named(value); m >= 0)
+                write_field(p, st, m);
+            else
+                module_line_no_name(call, value);
             break;
         case A_TEXTURE: {
             int32_t t = 0;
-            if (texture_named(value, &t)) write_field(p, st, t);
+            if (texture_named(value, &t))
+                write_field(p, st, t);
+            else
+                module_line_no_name(call, value);
             break;
         }
         case A_MORPH_START: st->master_morph_start = SHOW_TIME_MS; break;
@@ -313,6 +319,7 @@ void vq3d_parse(Vq3dState* st, int32_t row, const char* line) {
         }
         return;
     }
+    module_line_unknown(call);
 }
 
 void vq3d_save(const Vq3dState* st, void (*write_line)(const char* line)) {

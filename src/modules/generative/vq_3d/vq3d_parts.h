@@ -19,7 +19,7 @@ void vq3d_models_free();
 // The defaults of a row, with the show time as the attach time.
 void vq3d_defaults(Vq3dState* st);
 
-void vq3d_parse(Vq3dState* st, int32_t row, const char* line);
+void vq3d_parse(ModuleCall* call, Vq3dState* st, int32_t row);
 void vq3d_save(const Vq3dState* st, void (*write_line)(const char* line));
 void vq3d_input(Vq3dState* st, const ModuleCall* call);
 // Command 11: the panel over the template, handed back in the call record.

@@ -168,40 +168,42 @@ void save(ModuleCall* call, const AlfapicState* st) {
 }
 
 // One per-picture key of either picture.
-void parse_picture_key(AlfapicState* st, const std::string& key, const std::string& value) {
+// False when the key is none of the two pictures'.
+bool parse_picture_key(ModuleCall* call, AlfapicState* st, const std::string& key, const std::string& value) {
     for (int32_t k = 1; k <= 2; ++k) {
         AlfapicPicture& p = st->p[k - 1];
         if (key == pic_key("pic%d", k)) {
-            pic_table_parse(&table, value, &p.pic, false);
-            return;
+            if (!pic_table_parse(&table, value, &p.pic, false)) module_line_no_name(call, value);
+            return true;
         }
         if (key == pic_key("roto%d", k)) {
-            p.roto = util_atoi(value) & 0xFF;
-            return;
+            p.roto = module_line_int(call, value) & 0xFF;
+            return true;
         }
         for (const PictureKey& pk : PICTURE_KEYS)
             if (key == pic_key(pk.format, k)) {
-                p.*pk.field = util_atoi(value); // "%ds" lines: the 's' ends the number
-                return;
+                p.*pk.field = module_line_int(call, value); // "%ds" lines: the 's' ends the number
+                return true;
             }
     }
+    return false;
 }
 
 void parse(ModuleCall* call, AlfapicState* st) {
     const std::string key = field_first(call->line), value = field_second(call->line);
-    const int32_t n = util_atoi(value);
+    const auto n = [&] { return module_line_int(call, value); };
     if (key == "overlay")
-        st->overlay = util_clamp(n, 0, 255);
+        st->overlay = util_clamp(n(), 0, 255);
     else if (key == "clear_bg")
-        st->clear_bg = util_clamp(n, 0, 1);
+        st->clear_bg = util_clamp(n(), 0, 1);
     else if (key == "level")
-        st->level = n;
+        st->level = n();
     else if (key == "blend")
-        st->blend = n;
+        st->blend = n();
     else if (key == "blend_mode")
-        st->blend_mode = n & 0xFF;
-    else
-        parse_picture_key(st, key, value);
+        st->blend_mode = n() & 0xFF;
+    else if (!parse_picture_key(call, st, key, value))
+        module_line_unknown(call);
 }
 
 void reset(int32_t) {

@@ -43,12 +43,15 @@ void aviplay_parse(ModuleCall* call, AviplayState* st) {
         const int32_t index = aviplay_find_clip(v, -1);
         if (index >= 0)
             aviplay_select(st, row, index, field_third(call->line) == "prev" || st->keep_position);
+        else
+            module_line_no_name(call, v);
     } else if (line.name == "frame") {
-        st->origin = util_atoi(v);
+        st->origin = module_line_int(call, v);
         st->base_time = SHOW_TIME_MS.load();
     } else if (line.name == "frame_rate") {
         // Kept with the reader; playback runs at the clip's own rate.
-        if (c) st->reader.fps = module_line_float(v);
+        const float fps = module_line_float(call, v);
+        if (c) st->reader.fps = fps;
     } else if (line.name == "dir_forward") {
         st->direction = 0;
     } else if (line.name == "dir_backward") {
@@ -57,10 +60,12 @@ void aviplay_parse(ModuleCall* call, AviplayState* st) {
         if (c) c->loop = line.name == "loop" ? 1 : 0;
     } else if (line.name == "pingpong") {
         if (c) c->pingpong = 1;
+    } else if (line.name == "deinterlace") {
+        // Saved with the clip, but not read back: the clip's list line sets it.
     } else if (line.name == "rewind_forward") {
-        st->rewind_forward = util_atoi(v);
+        st->rewind_forward = module_line_int(call, v);
     } else if (line.name == "rewind_backward") {
-        st->rewind_backward = util_atoi(v);
+        st->rewind_backward = module_line_int(call, v);
     } else if (line.name == "rand_frame") {
         st->rand_frame = 1;
     } else if (line.name == "rand_seek") {
@@ -68,13 +73,15 @@ void aviplay_parse(ModuleCall* call, AviplayState* st) {
     } else if (line.name == "mouse_pos") {
         st->mouse_pos = 1;
     } else if (line.name == "bank") {
-        st->bank = util_atoi(v);
+        st->bank = module_line_int(call, v);
     } else if (line.name == "load") {
         // The rest of the line is a clip line of the lists, appended to the bank.
         const char* comma = std::strchr(call->line, ',');
         std::string clip_line = comma ? comma + 1 : "";
         field_trim_lower(clip_line);
         aviplay_clip_line(clip_line, FileOrigin{"aviplay load"});
+    } else {
+        module_line_unknown(call);
     }
 }
 

@@ -31,26 +31,30 @@ std::string after_equals(const std::string& field) {
 
 } // namespace
 
-void text_show_parse(TextShow* show, const ModuleCall* call, const TextTable& table) {
+void text_show_parse(TextShow* show, ModuleCall* call, const TextTable& table) {
     const ModuleLine l = module_line_split(call);
     if (l.name == "banner") {
-        for (int32_t i = 0; i < table.count(); ++i)
-            if (l.value == table.at(i)->name) {
-                show->entry = i;
-                show->pos_x = show->pos_y = -1;
-                break;
-            }
+        int32_t i = 0;
+        while (i < table.count() && l.value != table.at(i)->name) ++i;
+        if (i < table.count()) {
+            show->entry = i;
+            show->pos_x = show->pos_y = -1;
+        } else {
+            module_line_no_name(call, l.value);
+        }
     } else if (l.name == "time_show") {
-        show->time_show = util_atoi_clamped(l.value, 0, 9999999);
+        show->time_show = module_line_clamped(call, l.value, 0, 9999999);
     } else if (l.name == "show") {
         show->shown = 1;
         show->start_time = SHOW_TIME_MS.load(std::memory_order_relaxed);
     } else if (l.name == "pos_x") {
-        show->pos_x = util_atoi(l.value);
+        show->pos_x = module_line_int(call, l.value);
     } else if (l.name == "pos_y") {
-        show->pos_y = util_atoi(l.value);
+        show->pos_y = module_line_int(call, l.value);
     } else if (l.name == "load") {
         table.add(l.value, table.load_name, 0);
+    } else {
+        module_line_unknown(call);
     }
 }
 

@@ -49,8 +49,9 @@ struct TextTable {
 };
 
 // Parameter lines: "banner" (the first text of that name; the position back to the bottom centre),
-// "time_show" (0..9999999), "show", "pos_x", "pos_y", "load" (a list line).
-void text_show_parse(TextShow* show, const ModuleCall* call, const TextTable& table);
+// "time_show" (0..9999999), "show", "pos_x", "pos_y", "load" (a list line). A text name that the
+// table does not hold, a number that is none and any other word are answered in the call.
+void text_show_parse(TextShow* show, ModuleCall* call, const TextTable& table);
 // Key down: without Ctrl, the key of a ready text selects it (not shown, typed over select_time ms);
 // 'S', with or without Ctrl, shows it.
 void text_show_input(TextShow* show, const ModuleCall* call, const TextTable& table, int32_t select_time);

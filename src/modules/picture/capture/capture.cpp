@@ -224,8 +224,14 @@ void save(ModuleCall* call, const CaptureState* st) {
 void parse(ModuleCall* call, CaptureState* st) {
     const ModuleLine line = module_line_split(call);
     for (int32_t m = 0; m < 4; ++m)
-        if (line.name == MODE_WORDS[m]) st->display_mode = m;
-    if (line.name == "frame_delay") st->frame_delay = util_atoi(line.value);
+        if (line.name == MODE_WORDS[m]) {
+            st->display_mode = m;
+            return;
+        }
+    if (line.name == "frame_delay")
+        st->frame_delay = module_line_int(call, line.value);
+    else
+        module_line_unknown(call);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "gfx/picture_ops.h"
 #include "gfx/registry.h"
 #include "gfx/tri_textured.h"
+#include "modules/module_lines.h"
 
 namespace tv {
 
@@ -100,7 +101,8 @@ void mapping_dispatch(uint8_t command, ModuleCall* call) {
     case MODCMD_RELEASE:
         MAPPING_PICTURES.clear();
         break;
-    default: break; // parameter lines are read and ignored: the panel edits the triangles
+    case MODCMD_PARSE: module_line_unknown(call); break; // the panel edits the triangles, no line
+    default: break;
     }
     call->state = &TEMPLATE;
     call->state_size = sizeof TEMPLATE;

@@ -48,11 +48,18 @@ void attach() {
     TEMPLATE = WaveDistState{10, 256, 0, 256, 4000, 3, 360, 6000, 360, 5, 25, 5, 1};
 }
 
-void parse(const ModuleCall* call, WaveDistState* st) {
+void parse(ModuleCall* call, WaveDistState* st) {
     const ModuleLine l = module_line_split(call);
-    if (l.name == "pic") st->pic = module_pic_from_line(MTADIST_PICTURES, l.value, st->pic);
+    if (l.name == "pic") {
+        st->pic = module_pic_from_line(call, MTADIST_PICTURES, l.value, st->pic);
+        return;
+    }
     for (const Field& f : FIELDS)
-        if (l.name == f.key) st->*f.field = util_atoi_clamped(l.value, f.low, f.high);
+        if (l.name == f.key) {
+            st->*f.field = module_line_clamped(call, l.value, f.low, f.high);
+            return;
+        }
+    module_line_unknown(call);
 }
 
 void save(ModuleCall* call, const WaveDistState* st) {

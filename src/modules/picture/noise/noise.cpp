@@ -120,32 +120,34 @@ NoiseAttr& current(NoiseState* st) {
 
 void parse(ModuleCall* call, NoiseState* st) {
     const ModuleLine l = module_line_split(call);
-    const int32_t n = util_atoi(l.value);
+    const auto n = [&] { return module_line_int(call, l.value); };
     NoiseAttr& a = current(st);
     if (l.name == "pic") {
-        st->pic = module_pic_from_line(NOISE_PICTURES, l.value, st->pic);
+        st->pic = module_pic_from_line(call, NOISE_PICTURES, l.value, st->pic);
     } else if (l.name == "pic_rand") {
         st->pic_rand =
-            static_cast<uint8_t>(util_float_to_int(std::round(std::strtod(l.value.c_str(), nullptr))));
+            static_cast<uint8_t>(util_float_to_int(std::round(line_decimal(&call->fault, l.value, 1))));
     } else if (l.name == "pic_seq") {
-        st->pic_seq = static_cast<uint8_t>(n);
+        st->pic_seq = static_cast<uint8_t>(n());
     } else if (l.name == "seq") {
-        const int32_t i = util_clamp(n, 0, 7);
-        st->seq[i] = static_cast<uint8_t>(util_atoi(field_third(call->line)));
+        const int32_t i = util_clamp(n(), 0, 7);
+        st->seq[i] = static_cast<uint8_t>(module_line_int(call, field_third(call->line), 2));
     } else if (l.name == "attr_pos") {
-        a.pos = std::strtod(l.value.c_str(), nullptr);
+        a.pos = line_decimal(&call->fault, l.value, 1);
     } else if (l.name == "attr_add") {
-        a.add = n;
+        a.add = n();
     } else if (l.name == "attr_addw") {
-        a.addw = n;
+        a.addw = n();
     } else if (l.name == "attr_hadd") {
-        a.hadd = n;
+        a.hadd = n();
     } else if (l.name == "attr_hadd_rand") {
-        a.hadd_rand = static_cast<uint8_t>(n);
+        a.hadd_rand = static_cast<uint8_t>(n());
     } else if (l.name == "attr_blur") {
-        a.blur = static_cast<uint8_t>(n);
+        a.blur = static_cast<uint8_t>(n());
     } else if (l.name == "attr_blur_type") {
-        a.blur_type = static_cast<uint8_t>(n);
+        a.blur_type = static_cast<uint8_t>(n());
+    } else {
+        module_line_unknown(call);
     }
 }
 

@@ -39,8 +39,12 @@ void picblock_save(ModuleCall* call, const PicblockState* st) {
 
 void picblock_parse(ModuleCall* call, PicblockState* st) {
     const std::string key = field_first(call->line), value = field_second(call->line);
-    if (pic_parse_keys(st, key, value, NUMBER_KEYS) || pic_parse_keys(st, key, value, BYTE_KEYS)) return;
-    if (key == "photo") pic_table_parse(&photos, value, &st->photo, true);
+    if (pic_parse_keys(call, st, key, value, NUMBER_KEYS) || pic_parse_keys(call, st, key, value, BYTE_KEYS))
+        return;
+    if (key != "photo")
+        module_line_unknown(call);
+    else if (!pic_table_parse(&photos, value, &st->photo, true))
+        module_line_no_name(call, value);
 }
 
 } // namespace tv

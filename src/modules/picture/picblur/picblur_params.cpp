@@ -7,6 +7,7 @@
 
 #include "base/fields.h"
 #include "base/show_time.h"
+#include "modules/module_lines.h"
 #include "modules/picture/picblur/picblur_parts.h"
 
 namespace tv {
@@ -23,10 +24,6 @@ void write(ModuleCall* call, const char* format, ...) {
     std::vsnprintf(line, sizeof line, format, args);
     va_end(args);
     call->write_line(line);
-}
-
-float to_float(const std::string& text) {
-    return static_cast<float>(std::strtod(text.c_str(), nullptr));
 }
 
 // The entry whose name or alias is the text, as the "pic" line selects it, or -1.
@@ -71,43 +68,46 @@ void picblur_parse(ModuleCall* call, PicblurState* st) {
     if (!call->line) return;
     const std::string key = field_first(call->line), value = field_second(call->line);
     const int32_t row = call->layer < PICBLUR_ROWS ? call->layer : -1;
-    const int32_t number = util_atoi(value);
+    const auto number = [&] { return module_line_int(call, value); };
     if (key == "load") {
         picblur_load_line(value);
     } else if (key == "pic") {
         const int32_t i = find_entry(value);
-        if (i < 0) return;
+        if (i < 0) {
+            module_line_no_name(call, value);
+            return;
+        }
         picblur_show(st, i);
     } else if (key == "pos_x") {
-        st->pos_x = to_float(value);
+        st->pos_x = module_line_float(call, value);
     } else if (key == "pos_y") {
-        st->pos_y = to_float(value);
+        st->pos_y = module_line_float(call, value);
     } else if (key == "scale") {
-        st->scale = util_clamp(number, 0, 255);
+        st->scale = util_clamp(number(), 0, 255);
         st->cached_scale = 255;
         st->cached_pic = -1;
         if (row >= 0) kept_width[row] = kept_height[row] = 0;
     } else if (key == "scale_wid") {
-        if (row >= 0) kept_width[row] = number;
+        if (row >= 0) kept_width[row] = number();
     } else if (key == "scale_hei") {
-        if (row >= 0) kept_height[row] = number;
+        if (row >= 0) kept_height[row] = number();
     } else if (key == "scale_anim") {
-        st->scale_anim = static_cast<uint8_t>(number);
+        st->scale_anim = static_cast<uint8_t>(number());
         st->anim_start = SHOW_TIME_MS;
     } else if (key == "scale_anim_time") {
-        st->scale_anim_time = util_clamp(number, 2, 99999);
+        st->scale_anim_time = util_clamp(number(), 2, 99999);
     } else if (key == "scale_anim_min") {
-        st->scale_anim_min = util_clamp(number, 0, 255);
+        st->scale_anim_min = util_clamp(number(), 0, 255);
     } else if (key == "shift_size") {
-        st->shift_size = number;
+        st->shift_size = number();
     } else if (key == "rand_size") {
-        st->rand_size = number;
+        st->rand_size = number();
     } else if (key == "rot_size") {
-        st->rot_size = number;
+        st->rot_size = number();
     } else if (key == "rot_pos") {
-        st->rot_pos = to_float(value);
+        st->rot_pos = module_line_float(call, value);
     } else if (key == "blur") {
-        st->blur = static_cast<uint8_t>(util_clamp(number, 0, 127)); // a weight row of the blend table
+        st->blur = static_cast<uint8_t>(util_clamp(number(), 0, 127)); // a weight row of the blend table
     } else if (key == "blur_flash") {
         st->blur_flash = 1;
     } else if (key == "fire") {
@@ -115,9 +115,9 @@ void picblur_parse(ModuleCall* call, PicblurState* st) {
     } else if (key == "flash") {
         st->flash = 1;
     } else if (key == "color_cut") {
-        st->color_cut = static_cast<uint8_t>(util_clamp(number, 0, 7)); // an index into the masks
+        st->color_cut = static_cast<uint8_t>(util_clamp(number(), 0, 7)); // an index into the masks
     } else if (key == "color_cut_type") {
-        st->color_cut_type = static_cast<uint8_t>(number);
+        st->color_cut_type = static_cast<uint8_t>(number());
     } else if (key == "color_cut_rand") {
         st->color_cut_rand = 1;
     } else if (key == "red_off") {
@@ -126,6 +126,8 @@ void picblur_parse(ModuleCall* call, PicblurState* st) {
         st->green = 0;
     } else if (key == "blue_off") {
         st->blue = 0;
+    } else {
+        module_line_unknown(call);
     }
 }
 

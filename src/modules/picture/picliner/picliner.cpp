@@ -139,8 +139,13 @@ void save(ModuleCall* call, const PiclinerState* st) {
 
 void parse(ModuleCall* call, PiclinerState* st) {
     const std::string key = field_first(call->line), value = field_second(call->line);
-    if (pic_parse_keys(st, key, value, NUMBER_KEYS) || pic_parse_keys(st, key, value, SWITCH_KEYS)) return;
-    if (key == "photo") pic_table_parse(&table, value, &st->photo, true);
+    if (pic_parse_keys(call, st, key, value, NUMBER_KEYS) ||
+        pic_parse_keys(call, st, key, value, SWITCH_KEYS))
+        return;
+    if (key != "photo")
+        module_line_unknown(call);
+    else if (!pic_table_parse(&table, value, &st->photo, true))
+        module_line_no_name(call, value);
 }
 
 constexpr PicModule<PiclinerState> MODULE{.name = "picliner",

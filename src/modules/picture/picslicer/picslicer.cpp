@@ -208,17 +208,18 @@ void parse(ModuleCall* call, PicslicerState* st) {
     const std::string key = field_first(call->line), value = field_second(call->line);
     if (key == "dir") {
         // Adds a direction, never takes one away.
-        if (util_atoi(value) != 0)
+        if (module_line_int(call, value) != 0)
             st->dir_h = 1;
         else
             st->dir_v = 1;
         return;
     }
-    if (pic_parse_keys(st, key, value, NUMBER_KEYS) || pic_parse_keys(st, key, value, DIR_KEYS) ||
-        pic_parse_keys(st, key, value, SKIP_KEYS) || pic_parse_keys(st, key, value, SWITCH_KEYS) ||
-        pic_parse_keys(st, key, value, MESH_KEYS))
+    if (pic_parse_keys(call, st, key, value, NUMBER_KEYS) || pic_parse_keys(call, st, key, value, DIR_KEYS) ||
+        pic_parse_keys(call, st, key, value, SKIP_KEYS) ||
+        pic_parse_keys(call, st, key, value, SWITCH_KEYS) ||
+        pic_parse_keys(call, st, key, value, MESH_KEYS) || pic_parse_keys(call, st, key, value, COLOUR_KEYS))
         return;
-    pic_parse_keys(st, key, value, COLOUR_KEYS);
+    module_line_unknown(call);
 }
 
 void reset(int32_t) {

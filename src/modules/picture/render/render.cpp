@@ -42,11 +42,19 @@ void input(const ModuleCall* call, RenderState* st) {
     }
 }
 
-void parse(const ModuleCall* call, RenderState* st) {
+void parse(ModuleCall* call, RenderState* st) {
     const ModuleLine l = module_line_split(call);
-    if (l.name == "store_point") HISTORY_STORE_POINT = l.value == "output" ? 1 : 0;
-    if (l.name == "render_pos") st->render_pos = util_clamp(util_atoi(l.value), 0, LAST_POS);
-    if (l.name == "clear") st->clear = 1;
+    if (l.name == "store_point") {
+        // "output", else the mixer's picture ("mixer").
+        HISTORY_STORE_POINT = l.value == "output" ? 1 : 0;
+        if (l.value != "output" && l.value != "mixer") module_line_no_name(call, l.value);
+    } else if (l.name == "render_pos") {
+        st->render_pos = util_clamp(module_line_int(call, l.value), 0, LAST_POS);
+    } else if (l.name == "clear") {
+        st->clear = 1;
+    } else {
+        module_line_unknown(call);
+    }
 }
 
 void save(ModuleCall* call, const RenderState* st) {

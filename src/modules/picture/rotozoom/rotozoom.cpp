@@ -138,10 +138,12 @@ void save(ModuleCall* call, const RotozoomState* st) {
 }
 
 template <size_t N>
-bool parse_keys(RotozoomState* st, const std::string& key, int32_t n, const PictureKey (&keys)[N]) {
+bool parse_keys(ModuleCall* call, RotozoomState* st, const std::string& key, const std::string& value,
+                const PictureKey (&keys)[N]) {
     for (int32_t k = 1; k <= 2; ++k)
         for (const PictureKey& pk : keys)
             if (key == pic_key(pk.format, k)) {
+                const int32_t n = module_line_int(call, value);
                 st->p[k - 1].*pk.field = pk.field == &RotozoomPicture::adir ? n & 0xFF : n;
                 return true;
             }
@@ -150,21 +152,22 @@ bool parse_keys(RotozoomState* st, const std::string& key, int32_t n, const Pict
 
 void parse(ModuleCall* call, RotozoomState* st) {
     const std::string key = field_first(call->line), value = field_second(call->line);
-    const int32_t n = util_atoi(value);
-    if (key == "blend")
-        st->blend = n;
-    else if (key == "alfa")
-        st->alfa = n;
-    else if (key == "alfa_t")
-        st->alfa_t = n;
-    else if (key == "alfa_a")
-        st->alfa_a = n;
-    else if (key == "p1")
-        pic_table_parse(&table, value, &st->p[0].p, true);
-    else if (key == "p2")
-        pic_table_parse(&table, value, &st->p[1].p, true);
-    else if (!parse_keys(st, key, n, TURN_KEYS) && !parse_keys(st, key, n, ZOOM_KEYS))
-        parse_keys(st, key, n, OFFSET_KEYS);
+    const auto n = [&] { return module_line_int(call, value); };
+    if (key == "blend") {
+        st->blend = n();
+    } else if (key == "alfa") {
+        st->alfa = n();
+    } else if (key == "alfa_t") {
+        st->alfa_t = n();
+    } else if (key == "alfa_a") {
+        st->alfa_a = n();
+    } else if (key == "p1" || key == "p2") {
+        if (!pic_table_parse(&table, value, &st->p[key == "p1" ? 0 : 1].p, true))
+            module_line_no_name(call, value);
+    } else if (!parse_keys(call, st, key, value, TURN_KEYS) && !parse_keys(call, st, key, value, ZOOM_KEYS) &&
+               !parse_keys(call, st, key, value, OFFSET_KEYS)) {
+        module_line_unknown(call);
+    }
 }
 
 void reset(int32_t) {

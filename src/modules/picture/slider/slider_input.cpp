@@ -100,13 +100,18 @@ void slider_parse(ModuleCall* call, SliderState* st) {
         if (value == "<none>") {
             st->bank = -1;
         } else {
-            const int32_t b = util_atoi(value);
-            if (b >= 0 && b < SLIDER_BANKS) st->bank = b;
+            const int32_t b = module_line_int(call, value);
+            if (b >= 0 && b < SLIDER_BANKS)
+                st->bank = b;
+            else
+                module_line_no_name(call, value); // no bank of that number
         }
     } else if (key == "time") {
-        st->time = util_atoi(value);
+        st->time = module_line_int(call, value);
     } else if (key == "paused") {
-        st->paused = util_atoi(value);
+        st->paused = module_line_int(call, value);
+    } else {
+        module_line_unknown(call);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "gfx/picture_file.h"
 #include "gfx/picture_ops.h"
 #include "gfx/scale.h"
+#include "modules/module_lines.h"
 #include "modules/module_panel.h"
 
 namespace tv {
@@ -160,7 +161,8 @@ void tembrik_dispatch(uint8_t command, ModuleCall* call) {
         break;
     case MODCMD_BUILD_PANEL: tembrik_panel(call, &TEMPLATE); break;
     case MODCMD_RELEASE: release(); break;
-    default: break; // no keys and no parameter lines
+    case MODCMD_PARSE: module_line_unknown(call); break; // it reads no lines and no keys
+    default: break;
     }
     call->state = &TEMPLATE;
     call->state_size = sizeof TEMPLATE;

@@ -99,10 +99,14 @@ void tick(int32_t time) {
     TWISTER_ORBIT = static_cast<int32_t>(TWISTER_ORBIT_F);
 }
 
-void parse(const ModuleCall* call, TwisterState* st) {
+void parse(ModuleCall* call, TwisterState* st) {
     const ModuleLine l = module_line_split(call);
-    if (l.name == "pic") st->pic = module_pic_from_line(TWISTER_PICTURES, l.value, st->pic);
-    if (l.name == "fft") st->fft = 1; // whatever the value
+    if (l.name == "pic")
+        st->pic = module_pic_from_line(call, TWISTER_PICTURES, l.value, st->pic);
+    else if (l.name == "fft")
+        st->fft = 1; // whatever the value
+    else
+        module_line_unknown(call);
 }
 
 void render(const ModuleCall* call, const TwisterState* st) {

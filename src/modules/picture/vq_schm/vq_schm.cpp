@@ -68,11 +68,17 @@ void attach() {
     TEMPLATE.keep_bg = 1;
 }
 
-void parse(const ModuleCall* call, SchemeState* st) {
+void parse(ModuleCall* call, SchemeState* st) {
     const ModuleLine l = module_line_split(call);
     for (const Field& f : FIELDS)
-        if (l.name == f.key) st->*f.field = util_atoi_clamped(l.value, 0, 100000);
-    if (l.name == "keep_bg") st->keep_bg = static_cast<uint8_t>(util_atoi_clamped(l.value, 0, 1));
+        if (l.name == f.key) {
+            st->*f.field = module_line_clamped(call, l.value, 0, 100000);
+            return;
+        }
+    if (l.name == "keep_bg")
+        st->keep_bg = static_cast<uint8_t>(module_line_clamped(call, l.value, 0, 1));
+    else
+        module_line_unknown(call);
 }
 
 void save(ModuleCall* call, const SchemeState* st) {

@@ -59,10 +59,12 @@ void input(ModuleCall* call, KrondState* st) {
 void parse(ModuleCall* call, KrondState* st) {
     const ModuleLine l = module_line_split(call);
     if (l.name == "plug") {
-        st->plug = util_atoi_clamped(l.value, 0, 255);
+        st->plug = module_line_clamped(call, l.value, 0, 255);
         to_plug(st->plug, MODCMD_RESET, call);
-    } else {
+    } else if (plug_takes(st->plug, MODCMD_PARSE)) {
         to_plug(st->plug, MODCMD_PARSE, call);
+    } else {
+        module_line_unknown(call); // the plug reads no lines
     }
 }
 

@@ -96,15 +96,17 @@ void input(const ModuleCall* call) {
         KROND_LAVA.text = static_cast<uint8_t>(1 - KROND_LAVA.text);
 }
 
-void parse(const ModuleCall* call) {
+void parse(ModuleCall* call) {
     const ModuleLine l = module_line_split(call);
-    const uint8_t v = static_cast<uint8_t>(util_atoi_clamped(l.value, 0, 255));
+    const auto v = [&] { return static_cast<uint8_t>(module_line_clamped(call, l.value, 0, 255)); };
     if (l.name == "pos_random")
-        KROND_LAVA.scatter = v; // applied by the next render
+        KROND_LAVA.scatter = v(); // applied by the next render
     else if (l.name == "pos_shift")
-        KROND_LAVA.slide = v;
+        KROND_LAVA.slide = v();
     else if (l.name == "text")
-        KROND_LAVA.text = v;
+        KROND_LAVA.text = v();
+    else
+        module_line_unknown(call);
 }
 
 } // namespace

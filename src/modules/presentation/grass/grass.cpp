@@ -50,9 +50,11 @@ void reset() {
 void parse(ModuleCall* call, GrassState* st) {
     const ModuleLine l = module_line_split(call);
     if (l.name == "credits")
-        st->credits = util_atoi(l.value);
-    else
-        barok_parse_mode(&st->modes, l.name, l.value, SHOW_TIME_MS.load(std::memory_order_relaxed));
+        st->credits = module_line_int(call, l.value);
+    else if (!barok_parse_mode(call, &st->modes, l.name, l.value,
+                               SHOW_TIME_MS.load(std::memory_order_relaxed)) &&
+             !colour_levels_saved_word(l.name))
+        module_line_unknown(call);
 }
 
 void line(uint32_t* frame, const BezierPoint& p, const BezierPoint& q, uint8_t alpha, uint8_t skip_first) {

@@ -105,16 +105,18 @@ void input(const ModuleCall* call, PemrinState* st) {
     }
 }
 
-void parse(const ModuleCall* call, PemrinState* st) {
+void parse(ModuleCall* call, PemrinState* st) {
     const ModuleLine l = module_line_split(call);
     if (l.name == "type")
-        st->type = util_atoi_clamped(l.value, 0, 255);
+        st->type = module_line_clamped(call, l.value, 0, 255);
     else if (l.name == "x")
-        st->x = util_atoi_clamped(l.value, -200, FRAME_WIDTH);
+        st->x = module_line_clamped(call, l.value, -200, FRAME_WIDTH);
     else if (l.name == "y")
-        st->y = util_atoi_clamped(l.value, -200, FRAME_HEIGHT);
+        st->y = module_line_clamped(call, l.value, -200, FRAME_HEIGHT);
     else if (l.name == "level")
-        st->level = util_atoi_clamped(l.value, 0, 255);
+        st->level = module_line_clamped(call, l.value, 0, 255);
+    else
+        module_line_unknown(call);
 }
 
 } // namespace

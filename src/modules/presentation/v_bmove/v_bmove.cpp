@@ -124,7 +124,10 @@ void v_bmove_dispatch(uint8_t command, ModuleCall* call) {
     case MODCMD_PARSE:
         if (row) {
             const ModuleLine l = module_line_split(call);
-            if (l.name == "only_hex") row->only_hex = static_cast<uint8_t>(util_atoi_clamped(l.value, 0, 1));
+            if (l.name == "only_hex")
+                row->only_hex = static_cast<uint8_t>(module_line_clamped(call, l.value, 0, 1));
+            else
+                module_line_unknown(call);
         }
         break;
     case MODCMD_RELEASE: release(); break;

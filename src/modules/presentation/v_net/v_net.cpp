@@ -14,6 +14,7 @@
 #include "gfx/picture_ops.h"
 #include "gfx/scene3d.h"
 #include "gfx/triangle.h"
+#include "modules/module_lines.h"
 #include "modules/module_panel.h"
 #include "modules/presentation/v_net/v_net.h"
 
@@ -56,10 +57,14 @@ void reset() {
     TEMPLATE.scale = 512;
 }
 
-void parse(VNetState* st, const char* line) {
-    const std::string key = field_first(line), value = field_second(line);
-    if (key == "type") st->type = util_atoi_clamped(value, 0, 255);
-    if (key == "dot_start") st->dot_start = util_atoi_clamped(value, 0, 255);
+void parse(ModuleCall* call, VNetState* st) {
+    const std::string key = field_first(call->line), value = field_second(call->line);
+    if (key == "type")
+        st->type = module_line_clamped(call, value, 0, 255);
+    else if (key == "dot_start")
+        st->dot_start = module_line_clamped(call, value, 0, 255);
+    else
+        module_line_unknown(call);
 }
 
 void project(const VNetState* st, VNetView* views) {
@@ -229,7 +234,7 @@ void v_net_dispatch(uint8_t command, ModuleCall* call) {
             render(row, *call->frame, call->layer);
         break;
     case MODCMD_PARSE:
-        if (row && call->line) parse(row, call->line);
+        if (row && call->line) parse(call, row);
         break;
     case MODCMD_RELEASE: release(); break;
     case MODCMD_BUILD_PANEL: module_panel_blank(&PANEL, "BLACK", call); break;

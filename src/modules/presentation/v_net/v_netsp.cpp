@@ -10,6 +10,7 @@
 #include "base/startup_state.h"
 #include "gfx/line2d.h"
 #include "gfx/picture_ops.h"
+#include "modules/module_lines.h"
 #include "modules/module_panel.h"
 #include "modules/presentation/v_net/v_net.h"
 #include "pfx_kernels/pfx_blur_neighbour.h"
@@ -137,7 +138,8 @@ void v_netsp_dispatch(uint8_t command, ModuleCall* call) {
         break;
     case MODCMD_RELEASE: release(); break;
     case MODCMD_BUILD_PANEL: module_panel_blank(&PANEL, "BLACK", call); break;
-    default: break; // nothing is parsed or saved
+    case MODCMD_PARSE: module_line_unknown(call); break; // it reads no lines and saves none
+    default: break;
     }
     call->state = &ROW_BYTE;
     call->state_size = sizeof ROW_BYTE;

@@ -94,7 +94,11 @@ void save(ModuleCall* call, PackfState* st) {
 void parse(ModuleCall* call, PackfState* st) {
     const ModuleLine l = module_line_split(call);
     for (int32_t i = 0; i < 6; ++i)
-        if (l.name == LINE_NAMES[i]) *field_of(st, i) = util_atoi_clamped(l.value, 0, 255);
+        if (l.name == LINE_NAMES[i]) {
+            *field_of(st, i) = module_line_clamped(call, l.value, 0, 255);
+            return;
+        }
+    module_line_unknown(call);
 }
 
 } // namespace

@@ -186,9 +186,11 @@ void build_panel(ModuleCall* call) {
 void parse(ModuleCall* call, QrState* st) {
     const ModuleLine l = module_line_split(call);
     if (l.name == "qr")
-        st->qr = static_cast<uint8_t>(util_atoi_clamped(l.value, 0, 1));
+        st->qr = static_cast<uint8_t>(module_line_clamped(call, l.value, 0, 1));
     else if (l.name == "qr_only")
-        st->qr_only = static_cast<uint8_t>(util_atoi_clamped(l.value, 0, 1));
+        st->qr_only = static_cast<uint8_t>(module_line_clamped(call, l.value, 0, 1));
+    else
+        module_line_unknown(call);
 }
 
 } // namespace

@@ -44,8 +44,11 @@ void save(ModuleCall* call, const void* row) {
     module_writef(call, "backgr,%d", static_cast<const BackgrShowState*>(row)->backgr);
 }
 
-void parse(const ModuleLine& l, void* row) {
-    if (l.name == "backgr") static_cast<BackgrShowState*>(row)->backgr = vshow_value(l);
+void parse(ModuleCall* call, const ModuleLine& l, void* row) {
+    if (l.name == "backgr")
+        static_cast<BackgrShowState*>(row)->backgr = vshow_value(call, l);
+    else
+        module_line_unknown(call);
 }
 
 NumberWidget BACKGR_NUMBER{};

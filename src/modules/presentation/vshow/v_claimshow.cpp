@@ -116,12 +116,14 @@ void save(ModuleCall* call, const void* row) {
     module_writef(call, "bg,%d", st->bg);
 }
 
-void parse(const ModuleLine& l, void* row) {
+void parse(ModuleCall* call, const ModuleLine& l, void* row) {
     auto* st = static_cast<ClaimShowState*>(row);
     if (l.name == "claim")
-        st->claim = vshow_value(l);
+        st->claim = vshow_value(call, l);
     else if (l.name == "bg")
-        st->bg = static_cast<uint8_t>(vshow_value(l));
+        st->bg = static_cast<uint8_t>(vshow_value(call, l));
+    else
+        module_line_unknown(call);
 }
 
 ToggleWidget BG_TOGGLE{};

@@ -82,8 +82,11 @@ void save(ModuleCall* call, const void* row) {
     module_writef(call, "prod,%d", static_cast<const ProdShowState*>(row)->prod);
 }
 
-void parse(const ModuleLine& l, void* row) {
-    if (l.name == "prod") static_cast<ProdShowState*>(row)->prod = vshow_value(l);
+void parse(ModuleCall* call, const ModuleLine& l, void* row) {
+    if (l.name == "prod")
+        static_cast<ProdShowState*>(row)->prod = vshow_value(call, l);
+    else
+        module_line_unknown(call);
 }
 
 VShowPanel PANEL{};

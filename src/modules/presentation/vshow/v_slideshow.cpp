@@ -83,8 +83,10 @@ void render(ModuleCall* call, const void* row) {
 
 void save(ModuleCall*, const void*) {}
 
-// Lines are read and nothing is kept.
-void parse(const ModuleLine&, void*) {}
+// The show keeps no lines: every word is none of its own.
+void parse(ModuleCall* call, const ModuleLine&, void*) {
+    module_line_unknown(call);
+}
 
 VShowPanel PANEL{};
 

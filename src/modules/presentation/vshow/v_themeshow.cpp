@@ -84,12 +84,14 @@ void save(ModuleCall* call, const void* row) {
     module_writef(call, "no_shake,%d", st->no_shake);
 }
 
-void parse(const ModuleLine& l, void* row) {
+void parse(ModuleCall* call, const ModuleLine& l, void* row) {
     auto* st = static_cast<ThemeShowState*>(row);
     if (l.name == "theme")
-        st->theme = vshow_value(l);
+        st->theme = vshow_value(call, l);
     else if (l.name == "no_shake")
-        st->no_shake = static_cast<uint8_t>(vshow_value(l));
+        st->no_shake = static_cast<uint8_t>(vshow_value(call, l));
+    else
+        module_line_unknown(call);
 }
 
 VShowPanel PANEL{};

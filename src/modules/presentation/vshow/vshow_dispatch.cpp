@@ -28,7 +28,7 @@ void vshow_dispatch(const VShowModule& m, uint8_t command, ModuleCall* call) {
         if (row) m.save(call, row);
         break;
     case MODCMD_PARSE:
-        if (row) m.parse(module_line_split(call), row);
+        if (row) m.parse(call, module_line_split(call), row);
         break;
     case MODCMD_RELEASE:
         m.release();
@@ -46,8 +46,8 @@ void vshow_dispatch(const VShowModule& m, uint8_t command, ModuleCall* call) {
     call->state_size = m.state_size;
 }
 
-int32_t vshow_value(const ModuleLine& line) {
-    return util_atoi_clamped(line.value, 0, 255);
+int32_t vshow_value(ModuleCall* call, const ModuleLine& line) {
+    return module_line_clamped(call, line.value, 0, 255);
 }
 
 } // namespace tv

@@ -29,7 +29,7 @@ struct VShowModule {
     void (*reset)();                                   // command 1: the show's own defaults
     void (*render)(ModuleCall* call, const void* row); // command 4, with a frame
     void (*save)(ModuleCall* call, const void* row);   // command 5
-    void (*parse)(const ModuleLine& line, void* row);  // command 6
+    void (*parse)(ModuleCall* call, const ModuleLine& line, void* row); // command 6
     VShowPanel* panel;
 };
 
@@ -37,7 +37,7 @@ struct VShowModule {
 // Release: also the timing's defaults and an empty template. Panel: the show's panel.
 void vshow_dispatch(const VShowModule& m, uint8_t command, ModuleCall* call);
 
-// Reads the parser's values 0..255.
-int32_t vshow_value(const ModuleLine& line);
+// Reads the parser's values 0..255 (a value that is no number answered in the call).
+int32_t vshow_value(ModuleCall* call, const ModuleLine& line);
 
 } // namespace tv
