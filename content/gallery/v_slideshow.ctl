@@ -9,6 +9,6 @@ mixer,cross_fade2,0
 mixer,cross_fade3,0
 mixer,brightness,64
 source,down,v_slideshow
-# The slideshow reads no lines: this one is read and dropped.
+# The slideshow reads no lines: this one is dropped, and the log names it.
 state,down,slide,1
 00:00:20.000,end
