@@ -3,8 +3,9 @@
 // wire grid (both types) and of the logo show, over the default show's own files, beside a memcpy of
 // the frame; and the model viewer's frame by the size of its model (a torus of the default show's
 // proportions with more and more faces, as wireframe alone and as the show draws its first object),
-// with what the model's twelve copies take when it loads. A show frame at 50 per second leaves 20 ms
-// for four channels and the mix.
+// with what the model's twelve copies take when it loads, and by the size of its faces (a few faces that
+// each fill the frame); each case says how much of the frame it covered. A show frame at 50 per second
+// leaves 20 ms for four channels and the mix.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -65,6 +66,11 @@ void render_frames(benchmark::State& state, const char* module, const std::vecto
         tv::harness_render(&h, 0);
         benchmark::ClobberMemory();
     }
+    // How much of the frame the last one drew.
+    const uint32_t* frame = tv::harness_frame(&h, 0);
+    int64_t lit = 0;
+    for (int64_t i = 0; frame && i < int64_t{W} * H; ++i) lit += (frame[i] & 0xFFFFFFu) != 0;
+    state.counters["covered_pct"] = 100.0 * double(lit) / (double(W) * H);
     tv::harness_close(&h);
 }
 
@@ -157,17 +163,16 @@ struct ModelFolder {
     }
 };
 
-// The torus of sides x 2 sides quads as the only model, with a 32-bit picture to texture it.
-void render_torus(benchmark::State& state, const std::vector<std::string>& lines) {
+// The mesh as the only model (3dview\\model.3d), with a 32-bit picture to texture it.
+void render_model(benchmark::State& state, const tv::Mesh3D& mesh, const std::vector<std::string>& lines) {
     ModelFolder folder;
-    const int32_t sides = static_cast<int32_t>(state.range(0));
-    const tv::Mesh3D torus = tv::sys3d_mesh_torus(80, 30, 2 * sides, sides);
-    const std::vector<uint8_t> bytes = tv::sys3d_scene_encode({torus});
-    state.counters["faces"] = double(torus.faces.size());
-    state.counters["vertices"] = double(torus.vertices.size());
+    const std::vector<uint8_t> bytes = tv::sys3d_scene_encode({mesh});
+    state.counters["faces"] = double(mesh.faces.size());
+    state.counters["vertices"] = double(mesh.vertices.size());
+    state.counters["file_KB"] = double(bytes.size()) / 1024;
     state.counters["copies_MB"] = double(tv::sys3d_scene_bytes(bytes.data(), bytes.size())) * 12 / (1 << 20);
-    if (!tv::file_write_atomic("dat/3dview/torus.3d", bytes.data(), bytes.size(), 0644) ||
-        !tv::file_write_atomic("dat/3dview/list.txt", std::string("torus.3d\n"), 0644)) {
+    if (!tv::file_write_atomic("dat/3dview/model.3d", bytes.data(), bytes.size(), 0644) ||
+        !tv::file_write_atomic("dat/3dview/list.txt", std::string("model.3d\n"), 0644)) {
         state.SkipWithError("the model cannot be written");
         return;
     }
@@ -175,19 +180,48 @@ void render_torus(benchmark::State& state, const std::vector<std::string>& lines
     auto* px = reinterpret_cast<uint32_t*>(tv::gfx_pic_alloc(&texture, 256, 256));
     for (int i = 0; px && i < 256 * 256; ++i) px[i] = uint32_t(i * 2654435761u) | 0xFF000000u;
     tv::picreg_add(&texture, "texture", "bench");
-    render_frames(state, "vq-3d", lines, false);
+    std::vector<std::string> all{"model,3dview\\model.3d", "pos_z,2200"};
+    all.insert(all.end(), lines.begin(), lines.end());
+    render_frames(state, "vq-3d", all, false);
     tv::picreg_clear();
     tv::gfx_pic_free(&texture);
 }
 
+// The torus of sides x 2 sides quads.
+void render_torus(benchmark::State& state, const std::vector<std::string>& lines) {
+    const int32_t sides = static_cast<int32_t>(state.range(0));
+    render_model(state, tv::sys3d_mesh_torus(80, 30, 2 * sides, sides), lines);
+}
+
 void BM_ModelViewerWireBySize(benchmark::State& state) {
-    render_torus(state, {"model,3dview\\torus.3d", "pos_z,2200", "rot_xadd,7000", "rot_yadd,5000"});
+    render_torus(state, {"rot_xadd,7000", "rot_yadd,5000"});
 }
 
 void BM_ModelViewerShowObjectBySize(benchmark::State& state) {
-    render_torus(state, {"model,3dview\\torus.3d", "pos_z,2200", "rot_xadd,7000", "rot_yadd,5000",
-                         "model_tmap,1", "model_txt,0", "model_alfa,80"});
+    render_torus(state, {"rot_xadd,7000", "rot_yadd,5000", "model_tmap,1", "model_txt,0", "model_alfa,80"});
 }
+
+// A few large faces: layers of rectangles a tenth of a unit apart, each (seen face on) as large as the
+// frame, textured as the show draws its first object. A face costs the pixels it covers, so a small model
+// of faces that fill the frame draws far slower than a large one of small faces.
+void BM_ModelViewerLargeFaces(benchmark::State& state) {
+    const int32_t layers = static_cast<int32_t>(state.range(0));
+    tv::Mesh3D stack;
+    constexpr float HALF = 300.0f, WIDE = HALF * 16 / 9, STEP = 0.1f;
+    for (int32_t k = 0; k < layers; ++k) {
+        const float y = STEP * float(k - layers / 2);
+        const auto first = static_cast<uint16_t>(stack.vertices.size());
+        stack.vertices.push_back({-WIDE, y, -HALF, 0, 0});
+        stack.vertices.push_back({WIDE, y, -HALF, 1, 0});
+        stack.vertices.push_back({WIDE, y, HALF, 1, 1});
+        stack.vertices.push_back({-WIDE, y, HALF, 0, 1});
+        stack.faces.push_back({first, uint16_t(first + 1), uint16_t(first + 2)});
+        stack.faces.push_back({first, uint16_t(first + 2), uint16_t(first + 3)});
+    }
+    render_model(state, stack, {"rot_x,256", "model_tmap,1", "model_txt,0", "model_alfa,80"});
+}
+// Layers of 2, 50 and 250 rectangles: 4, 100 and 500 faces.
+BENCHMARK(BM_ModelViewerLargeFaces)->Arg(2)->Arg(50)->Arg(250)->Unit(benchmark::kMillisecond);
 
 // sides 16 .. 180: 512 .. 64,800 quads, twice as many faces (1,024 .. 129,600).
 void model_sizes(benchmark::internal::Benchmark* b) {
