@@ -281,6 +281,13 @@ bool texture_named(const std::string& value, int32_t* out) {
 
 } // namespace
 
+std::vector<std::string> vq3d_unsaved_words() {
+    std::vector<std::string> words;
+    for (const Param& p : table())
+        if (!p.saved) words.push_back(p.key);
+    return words;
+}
+
 void vq3d_parse(ModuleCall* call, Vq3dState* st, int32_t row) {
     const std::string key = field_first(call->line), value = field_second(call->line);
     for (const Param& p : table()) {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "modules/generative/vq_3d/vq3d.h"
 
@@ -21,6 +23,9 @@ void vq3d_defaults(Vq3dState* st);
 
 void vq3d_parse(ModuleCall* call, Vq3dState* st, int32_t row);
 void vq3d_save(const Vq3dState* st, void (*write_line)(const char* line));
+// The words of the parameter table that a save does not write (the master and show words), in table
+// order.
+std::vector<std::string> vq3d_unsaved_words();
 void vq3d_input(Vq3dState* st, const ModuleCall* call);
 // Command 11: the panel over the template, handed back in the call record.
 void vq3d_panel(Vq3dState* st, ModuleCall* call);
