@@ -29,7 +29,8 @@ class LaunchpadTool : public ::testing::Test {
         FFT_FRAMES = saved_frames;
         FFT_FRAME_COUNT = saved_count;
         FFT_FRAME_INDEX = 0;
-        LP_GRID.record_count = 0;
+        // The pads the tests filled go too, so that a later reader of the launcher's list finds them free.
+        LP_GRID = LaunchpadGrid{};
     }
     static void tick() {
         ModuleCall c{};

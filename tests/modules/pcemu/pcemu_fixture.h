@@ -35,6 +35,9 @@ constexpr int32_t PCEMU_FLOPPY_BYTES = 2880 * 512;
 // A clear machine with our BIOS at F000:0100 and its table bases cached.
 inline void pcemu_load_bios() {
     pcemu_core_clear();
+    // A fresh machine has no key waiting, whatever an earlier test's module was offered.
+    KEY_PENDING.store(0);
+    KEY_CODE.store(0);
     std::string bios = read_file(PCEMU_SHOW + "/bios");
     ASSERT_GT(bios.size(), 0x4000u) << "no BIOS in " << PCEMU_SHOW;
     std::memcpy(PCEMU.mem + PCEMU_BIOS_AT, bios.data(), std::min<size_t>(bios.size(), PCEMU_BIOS_SIZE));
