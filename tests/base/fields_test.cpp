@@ -92,7 +92,9 @@ TEST(Fields, TextThatIsANumber) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(util_is_number(c.text), c.number);
-        if (!c.number) EXPECT_EQ(util_atoi(c.text), 0);
+        if (!c.number) {
+            EXPECT_EQ(util_atoi(c.text), 0);
+        }
     }
 }
 
