@@ -85,9 +85,4 @@ int file_block_line(const char* data, int32_t size, int32_t* pos, char* dest, in
     return read_line(next, dest, capacity, byte15, trim);
 }
 
-int file_read_line_mem(const char* block, int32_t* length, int32_t* pos, char* dest, int32_t capacity,
-                       uint8_t trim) {
-    return file_block_line(block, *length, pos, dest, capacity, true, trim);
-}
-
 } // namespace tv

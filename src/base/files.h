@@ -71,11 +71,11 @@ const char* file_host_match_name(const char* pattern, int32_t index);
 // returns the dot's position, or 0 when the name has no dot after its first character.
 int32_t file_replace_ext(char* dest, size_t capacity, const char* name, const char* ending);
 int32_t file_current_dir(char* buffer, int32_t capacity);
-// Line readers: a carriage return is skipped, a line feed ends the line (1 even when empty), byte 15
-// ends it (1 only after characters), a full buffer (capacity - 1 characters) ends it, the end of the
-// data ends it (1 only after characters). With trim the line is trimmed and lower-cased.
+// The next line from the handle, by the list rule of a block's lines (file_block_line, with byte 15):
+// a carriage return is skipped, a line feed ends the line (1 even when empty), byte 15 ends it (1 only
+// after characters), a full buffer (capacity - 1 characters) ends it, the end of the data ends it (1
+// only after characters). With trim the line is trimmed and lower-cased. The handle is left just past
+// the line.
 int file_read_line(int handle, char* dest, int32_t capacity, uint8_t trim);
-int file_read_line_mem(const char* block, int32_t* length, int32_t* pos, char* dest, int32_t capacity,
-                       uint8_t trim);
 
 } // namespace tv

@@ -13,15 +13,6 @@ void file_reader_init(LineReader* reader, char** block, int32_t length) {
     reader->size = length < 0 ? 0 : length;
 }
 
-int file_reader_getc_line(LineReader* reader, char* dest, int32_t capacity) {
-    if (capacity == 1) {
-        // No room for a character: an empty line while the block has bytes left.
-        dest[0] = 0;
-        return reader->data && reader->pos < reader->size ? 1 : 0;
-    }
-    return file_block_line(reader->data, reader->size, &reader->pos, dest, capacity, false, 0);
-}
-
 void file_reader_close(LineReader* reader) {
     std::free(const_cast<char*>(reader->data));
     reader->data = nullptr;

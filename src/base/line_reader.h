@@ -15,11 +15,9 @@ struct LineReader {
     int32_t size;
 };
 
-// Reader over the block *block of length bytes; the reader owns the block from now on.
+// Holds the block *block of length bytes; the reader owns the block from now on. Its lines are read
+// with a TextReader over it.
 void file_reader_init(LineReader* reader, char** block, int32_t length);
-// Next line into dest (at most capacity - 1 characters, NUL-terminated): carriage returns are skipped,
-// a line feed ends the line, a full buffer ends it (the rest comes next); 0 at the end of the block.
-int file_reader_getc_line(LineReader* reader, char* dest, int32_t capacity);
 // Frees the block.
 void file_reader_close(LineReader* reader);
 
@@ -38,9 +36,9 @@ enum TextRules : uint8_t {
     // room is cut, and the rest of it up to its line feed skipped, told once per line. So no byte of the
     // text ends the reading early, and no part of a long line is read as a line of its own.
     TEXT_CHECKED = 0,
-    // List files: the rule of file_read_line_mem (byte 15 ends a line, a long line goes on as the next).
+    // List files: byte 15 ends a line, and a long line goes on as the next (file_block_line).
     TEXT_LIST = 1,
-    // Tables: the rule of file_reader_getc_line (byte 15 an ordinary character).
+    // Tables: as a list, with byte 15 an ordinary character.
     TEXT_PLAIN = 2,
 };
 

@@ -59,7 +59,9 @@ TEST(ConfigFile, ConfiguredNameThenDefaultWithTheirLogLines) {
         }
         EXPECT_EQ(r.line_count, 0);
         char line[64];
-        ASSERT_EQ(file_reader_getc_line(&r.reader, line, sizeof line), 1);
+        TextReader first;
+        text_reader_init(&first, r.data, r.size, "list", TEXT_PLAIN);
+        ASSERT_EQ(text_reader_line(&first, line, sizeof line), 1);
         EXPECT_STREQ(line, c.first_line);
         config_file_close(&r);
     }

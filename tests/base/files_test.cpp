@@ -363,9 +363,8 @@ TEST(Files, ReplaceExtension) {
     }
 }
 
-// One table for the line readers. Each case lists the lines (result, text) the handle and the block
-// readers give (the text reader's list rule too), and those the list reader gives (byte 15 ordinary,
-// no trimming: the text reader's table rule).
+// One table for the line readers. Each case lists the lines (result, text) the handle reader and the
+// text reader's list rule give, and those its table rule gives (byte 15 ordinary, no trimming).
 struct LineCase {
     std::string input;
     int32_t capacity;
@@ -414,11 +413,7 @@ TEST(Files, LineReadersOnOneTable) {
         write_file("lines.txt", c.input);
         int fd = ::open("lines.txt", O_RDONLY);
         ASSERT_GE(fd, 0);
-        int32_t length = static_cast<int32_t>(c.input.size()), pos = 0;
-        char* block = static_cast<char*>(std::malloc(c.input.size() + 1));
-        std::memcpy(block, c.input.c_str(), c.input.size() + 1);
-        LineReader reader;
-        file_reader_init(&reader, &block, length);
+        const int32_t length = static_cast<int32_t>(c.input.size());
         TextReader list, table;
         text_reader_init(&list, c.input.data(), length, "lines.txt", TEXT_LIST, c.trim);
         text_reader_init(&table, c.input.data(), length, "lines.txt", TEXT_PLAIN);
@@ -427,8 +422,6 @@ TEST(Files, LineReadersOnOneTable) {
         for (const auto& [result, text] : c.lines) {
             EXPECT_EQ(file_read_line(fd, dest.data(), c.capacity, c.trim), result) << c.input;
             EXPECT_EQ(std::string(dest.data()), text) << c.input;
-            EXPECT_EQ(file_read_line_mem(block, &length, &pos, dest.data(), c.capacity, c.trim), result);
-            EXPECT_EQ(std::string(dest.data()), text) << c.input;
             EXPECT_EQ(text_reader_line(&list, dest.data(), c.capacity), result) << c.input;
             EXPECT_EQ(std::string(dest.data()), text) << c.input;
             // Each line delivered is counted, the pieces of a long one too.
@@ -436,22 +429,22 @@ TEST(Files, LineReadersOnOneTable) {
             EXPECT_EQ(list.line, delivered) << c.input;
         }
         for (const auto& [result, text] : c.reader_lines) {
-            EXPECT_EQ(file_reader_getc_line(&reader, dest.data(), c.capacity), result) << c.input;
-            EXPECT_EQ(std::string(dest.data()), text) << c.input;
             EXPECT_EQ(text_reader_line(&table, dest.data(), c.capacity), result) << c.input;
             EXPECT_EQ(std::string(dest.data()), text) << c.input;
         }
-        file_reader_close(&reader);
         ::close(fd);
     }
     // A read position outside the block, or no room for a character, gives no line.
     char dest[8];
-    int32_t length = 3, pos = 7;
-    EXPECT_EQ(file_read_line_mem("abc", &length, &pos, dest, sizeof dest, 0), 0);
-    pos = -1;
-    EXPECT_EQ(file_read_line_mem("abc", &length, &pos, dest, sizeof dest, 0), 0);
-    pos = 0;
-    EXPECT_EQ(file_read_line_mem("abc", &length, &pos, dest, 1, 0), 0);
+    for (const int32_t pos : {7, -1}) {
+        TextReader outside;
+        text_reader_init(&outside, "abc", 3, "abc", TEXT_LIST);
+        outside.pos = pos;
+        EXPECT_EQ(text_reader_line(&outside, dest, sizeof dest), 0) << pos;
+    }
+    TextReader narrow;
+    text_reader_init(&narrow, "abc", 3, "abc", TEXT_LIST);
+    EXPECT_EQ(text_reader_line(&narrow, dest, 1), 0);
     EXPECT_EQ(file_read_line(-1, dest, sizeof dest, 0), 0);
 }
 

@@ -16,17 +16,15 @@ char* block_of(const char* text) {
 
 TEST(LineReader, LinesFromABlock) {
     const char text[] = "a\r\nb\n\nlong-line\x0fx";
-    char* block = block_of(text);
-    LineReader r;
-    file_reader_init(&r, &block, sizeof text - 1);
+    TextReader r;
+    text_reader_init(&r, text, sizeof text - 1, "table", TEXT_PLAIN);
     char line[5];
     const char* want[] = {"a", "b", "", "long", "-lin", "e\x0fx"};
     for (const char* w : want) {
-        ASSERT_EQ(file_reader_getc_line(&r, line, sizeof line), 1);
+        ASSERT_EQ(text_reader_line(&r, line, sizeof line), 1);
         EXPECT_STREQ(line, w);
     }
-    EXPECT_EQ(file_reader_getc_line(&r, line, sizeof line), 0);
-    file_reader_close(&r);
+    EXPECT_EQ(text_reader_line(&r, line, sizeof line), 0);
 }
 
 struct FontRow {
