@@ -194,6 +194,13 @@ int file_host_open(const char* path, int flags) {
     return fd;
 }
 
+FILE* file_host_stream(const char* path) {
+    const int fd = file_host_open(path, O_RDONLY);
+    FILE* file = fd >= 0 ? ::fdopen(fd, "rb") : nullptr;
+    if (!file && fd >= 0) ::close(fd);
+    return file;
+}
+
 bool file_host_exists(const char* path) {
     struct stat st;
     return ::stat(path, &st) == 0;

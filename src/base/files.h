@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "base/file_names.h"
@@ -62,6 +63,8 @@ FileSpot file_spot(const DatName& name);
 int32_t file_host_read_all(const char* path, uint8_t** out);
 // The system's open with the flags given (close-on-exec added), or -1.
 int file_host_open(const char* path, int flags);
+// The same for reading, as a stream (closed with std::fclose), or null.
+FILE* file_host_stream(const char* path);
 bool file_host_exists(const char* path);
 int file_host_match_exists(const char* pattern);
 int32_t file_host_count_matches(const char* pattern);

@@ -1,7 +1,4 @@
 // Reading a GIF file into its object model.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -277,12 +274,8 @@ GifFile* gif_from_stream(FILE* file) {
 
 GifFile* gif_open(const char* path) {
     if (!file_path_regular(path)) return nullptr;
-    const int fd = file_host_open(path, O_RDONLY);
-    FILE* file = fd >= 0 ? ::fdopen(fd, "rb") : nullptr;
-    if (!file) {
-        if (fd >= 0) ::close(fd);
-        return nullptr;
-    }
+    FILE* file = file_host_stream(path);
+    if (!file) return nullptr;
     GifFile* gif = gif_from_stream(file);
     std::fclose(file);
     return gif;

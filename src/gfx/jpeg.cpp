@@ -1,8 +1,5 @@
 #include "gfx/jpeg.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -50,12 +47,8 @@ void jpeg_output_message(j_common_ptr cinfo) {
 int jpeg_load(const char* path, uint32_t offset, Picture* picture) {
     // A loose file must be a regular file of a sane size; a pack entry lies in the checked pack.
     if (offset == 0 && !file_path_regular(path)) return -1;
-    const int fd = file_host_open(path, O_RDONLY);
-    FILE* file = fd >= 0 ? ::fdopen(fd, "rb") : nullptr;
-    if (!file) {
-        if (fd >= 0) ::close(fd);
-        return -1;
-    }
+    FILE* file = file_host_stream(path);
+    if (!file) return -1;
     if (offset != 0 && std::fseek(file, -static_cast<long>(offset), SEEK_END) != 0) {
         std::fclose(file);
         return -1;
