@@ -47,7 +47,7 @@ void read_list() {
         {tv::LIST_QUOTED, "title", title, 0, 0, sizeof title},
         {tv::LIST_END, nullptr, nullptr, 0, 0, 0},
     };
-    tv::ListReader reader{"FUZZ", "lists", "list.txt", "fuzz_list", 256, 0, nullptr, 0, {}};
+    tv::ListReader reader{"FUZZ", "lists", "list.txt", "fuzz_list", 256, 0, nullptr, 0, {}, {}, {}};
     if (!tv::config_file_open(&reader)) return;
     while (tv::config_file_next(&reader, columns)) {
         tv::fuzz::fuzz_check(std::memchr(file, 0, sizeof file) && std::memchr(title, 0, sizeof title),

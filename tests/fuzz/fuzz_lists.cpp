@@ -89,7 +89,7 @@ void typed_list(const tv::ListField* columns, const std::string& text) {
     char* block = static_cast<char*>(std::malloc(text.size() + 1));
     if (!block) return;
     std::memcpy(block, text.data(), text.size());
-    tv::ListReader reader{"FUZZ", "lists", "list.txt", nullptr, 64, 0, block, int32_t(text.size()), {}};
+    tv::ListReader reader{"FUZZ", "lists", "list.txt", nullptr, 64, 0, block, int32_t(text.size()), {}, {}, {}};
     tv::file_reader_init(&reader.reader, &reader.data, reader.size);
     while (tv::config_file_next(&reader, columns)) {
         tv::fuzz::fuzz_check(guards_intact(), "a list line stays inside its columns");
