@@ -1,6 +1,7 @@
 #include "base/line_reader.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "base/files.h"
 #include "base/log.h"
@@ -24,6 +25,8 @@ void text_reader_init(TextReader* reader, const char* data, int32_t size, const 
     reader->data = data;
     reader->size = data && size > 0 ? size : 0;
     reader->pos = 0;
+    // A byte-order mark is no text of the first line.
+    if (reader->size >= 3 && std::memcmp(reader->data, "\xEF\xBB\xBF", 3) == 0) reader->pos = 3;
     reader->what = what ? what : "text";
     reader->line = 0;
     reader->told_control = false;

@@ -29,7 +29,8 @@ void file_reader_close(LineReader* reader);
 int file_block_line(const char* data, int32_t size, int32_t* pos, char* dest, int32_t capacity, bool byte15,
                     uint8_t trim);
 
-// How a text reader cuts its lines.
+// How a text reader cuts its lines. Under every rule a UTF-8 byte-order mark at the very start of the
+// text (as editors write one) is no part of the first line; anywhere else its bytes are text.
 enum TextRules : uint8_t {
     // Scripts and checked texts: a carriage return is skipped and a line feed ends a line; other control
     // bytes (all below 32 but the tab, and 127) are skipped, told once per file; a line longer than the
