@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/file_names.h"
 #include "base/list_reader.h"
 
 namespace tv {
@@ -57,6 +58,44 @@ TEST(LineReader, AByteOrderMarkAtTheStartIsNoPartOfTheFirstLine) {
         EXPECT_EQ(lines_of(" " + bom + "a", rules, 64), (std::vector<std::string>{"1  " + bom + "a"}));
         EXPECT_EQ(lines_of("\xEF\xBB" + text, rules, 64)[0], "1 \xEF\xBB# first");
     }
+}
+
+// The pieces of a line longer than the room keep that line's number, so what follows it is named by its
+// own line of the file.
+TEST(LineReader, ThePiecesOfALongLineKeepItsNumber) {
+    const struct {
+        const char* text;
+        int32_t capacity;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"abcdefgh\nnext\n", 4, {"1 abc", "1 def", "1 gh", "2 nex", "2 t"}},
+        {"abc\r\nd\n", 4, {"1 abc", "1 ", "2 d"}},
+        {"ab\x0f"
+         "cd\ne\n",
+         8,
+         {"1 ab", "1 cd", "2 e"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(lines_of(c.text, TEXT_LIST, c.capacity), c.lines) << c.text;
+    }
+    EXPECT_EQ(lines_of("abcdefgh\nnext\n", TEXT_PLAIN, 4),
+              (std::vector<std::string>{"1 abc", "1 def", "1 gh", "2 nex", "2 t"}));
+    // A checked text cuts the long line and skips its rest.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(lines_of("abcdefgh\nnext\n", TEXT_CHECKED, 4), (std::vector<std::string>{"1 abc", "2 nex"}));
+    testing::internal::GetCapturedStderr();
+}
+
+// What the log says of a name on the line after a long one: the list's line of that name.
+TEST(LineReader, ANameAfterALongLineIsToldWithItsOwnLine) {
+    const std::string list = std::string(300, 'a') + ".tga\n../outside.tga\n";
+    TextReader r;
+    text_reader_init(&r, list.data(), static_cast<int32_t>(list.size()), "pics\\list.txt", TEXT_LIST, 1);
+    char line[128];
+    testing::internal::CaptureStderr();
+    while (text_reader_line(&r, line, sizeof line)) file_dat_name(text_reader_origin(&r), line);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "> files < pics\\list.txt line 2 refused, the name leaves dat/: ../outside.tga\n");
 }
 
 struct FontRow {
