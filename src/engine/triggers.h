@@ -47,9 +47,11 @@ void trigger_remove(int32_t owner_time, const char* type_word, const char* text)
 // Calls the check for every armed trigger of the type, oldest first, and keeps its answer as the
 // trigger's done flag.
 void trigger_fire(int32_t type, TriggerCheck check);
-// Tests the trigger's condition and posts its event when it holds; the new done flag. The event is the
-// work of the arming event: a time or music trigger's is posted again when that event runs again; what
-// a key or joystick set off plays again as live input does.
+// Tests the trigger's condition and posts its event when it holds; the new done flag. A condition
+// field that is missing or does not read (a time not wholly a clock time or a number, an instrument
+// slot outside the table) logs "bad trigger data", names the arming line and spends the trigger. The
+// event is the work of the arming event: a time or music trigger's is posted again when that event
+// runs again; what a key or joystick set off plays again as live input does.
 uint8_t trigger_check(Trigger* trigger);
 // Removes the trigger from the list and frees it: 1 when the list became empty, 0 when it was
 // removed, -1 when the trigger is not in the list (nothing happens).
@@ -57,7 +59,8 @@ int trigger_unlink(Trigger* trigger);
 
 // The type of a type word, or TRIG_NONE.
 int32_t trigger_type_of(const char* type_word);
-// The show time of a time trigger's first field: a clock time, else a number of milliseconds.
+// The show time of a time trigger's first field that reads (script_time_field_reads): a clock time,
+// else a number of milliseconds.
 int32_t trigger_time_of(const std::string& when);
 // The clock went back to t: the triggers armed at or after t leave the list, since the events that
 // armed them arm them again.
