@@ -176,12 +176,21 @@ void on_combo(Event* e) {
     if (GUI_SHOWN) mixer_pfx_panel_refresh();
 }
 
+// A script that cannot be read inserts nothing, and neither does a folder without state files; after
+// the insert's own log line the event's notice names the line.
 void on_insert(Event* e) {
-    script_insert(e->time_ms, e->value, event_work_origin(e));
+    if (script_insert(e->time_ms, e->value, event_work_origin(e)) == SCRIPT_INSERT_UNREADABLE)
+        script_event_unusable(e, "script " + script_notice_word(value_of(e)) +
+                                     " cannot be read: nothing is inserted");
 }
 
 void on_insert_rand(Event* e) {
-    script_insert_rand(e->time_ms, e->value, event_work_origin(e));
+    const ScriptInsertResult result = script_insert_rand(e->time_ms, e->value, event_work_origin(e));
+    if (result == SCRIPT_INSERT_NO_FILES)
+        script_event_unusable(e, "no *.tvs files in " + script_notice_word(value_of(e)) +
+                                     ": nothing is inserted");
+    else if (result == SCRIPT_INSERT_UNREADABLE)
+        script_event_unusable(e, "the picked script cannot be read: nothing is inserted");
 }
 
 void on_goto(Event* e) {
@@ -189,11 +198,15 @@ void on_goto(Event* e) {
     if (event_jump_time(e, &t, "no jump")) event_goto(e->time_ms, t);
 }
 
+// Music that does not play is told after its log line, with the cause: a file that does not exist
+// is said to be missing before any reason of the sound output. (A name the gate refuses has the
+// gate's own line.)
 void on_music(Event* e) {
-    if (e->value)
-        sound_music_play_named(e->value);
-    else
+    std::string why;
+    if (!e->value)
         script_event_unusable(e, "no music file named");
+    else if (!sound_music_play_named(e->value, &why) && !why.empty())
+        script_event_unusable(e, "music " + script_notice_word(e->value) + " " + why);
 }
 
 void on_music_replay(Event*) {
@@ -390,10 +403,10 @@ void trigger_event(const Event* e, bool remove) {
     const char* text = after_first_comma(e);
     const char* type_word = e->value ? type.c_str() : nullptr;
     if (remove) {
-        trigger_remove(e->time_ms, type_word, text);
+        trigger_remove(e->time_ms, type_word, text, e);
     } else {
         check_trigger(e, type, text);
-        trigger_add(e->time_ms, type_word, text, e->depth);
+        trigger_add(e->time_ms, type_word, text, e->depth, e);
     }
 }
 

@@ -62,6 +62,11 @@ uint8_t bad_data(const Trigger* t, const std::string& what) {
     return 1;
 }
 
+// The notice of the event that asked for a trigger, when there is one.
+void tell(const Event* from, const std::string& what) {
+    if (from) script_event_unusable(from, what);
+}
+
 // Posts the trigger's event: the field after the condition fields is the key, the text after the
 // comma that follows it the value (none without that comma). It is the arming event's work; what a
 // key or joystick set off is not posted again when that event runs again.
@@ -152,6 +157,12 @@ int drop(Trigger* t) {
     return emptied ? 1 : 0;
 }
 
+// The notice of a trigger event without its type word or its condition text.
+std::string no_argument(const char* type_word, const char* nothing) {
+    if (!type_word || !type_word[0]) return std::string("no trigger type: ") + nothing;
+    return "no condition for trigger " + script_notice_word(type_word) + ": " + nothing;
+}
+
 } // namespace
 
 Trigger* const TRIGGER_FIRST = &FIRST_RECORD;
@@ -170,14 +181,17 @@ int32_t trigger_type_of(const char* type_word) {
     return TRIG_NONE;
 }
 
-void trigger_add(int32_t owner_time, const char* type_word, const char* text, uint8_t depth) {
+void trigger_add(int32_t owner_time, const char* type_word, const char* text, uint8_t depth,
+                 const Event* from) {
     if (!type_word || !type_word[0] || !text) {
         log("!! error insert trigger");
+        tell(from, no_argument(type_word, "nothing is armed"));
         return;
     }
     const int32_t type = trigger_type_of(type_word);
     if (type == TRIG_NONE) {
         log("trigger: unknown type '%s'", type_word);
+        tell(from, "unknown trigger type " + script_notice_word(type_word) + ": nothing is armed");
         return;
     }
     char* copy = control_text_copy(text);
@@ -200,10 +214,11 @@ void trigger_add(int32_t owner_time, const char* type_word, const char* text, ui
     TRIGGER_TAIL = spare;
 }
 
-void trigger_remove(int32_t owner_time, const char* type_word, const char* text) {
+void trigger_remove(int32_t owner_time, const char* type_word, const char* text, const Event* from) {
     (void)owner_time;
     if (!type_word || !type_word[0] || !text) {
         log("!! error trigger remove");
+        tell(from, no_argument(type_word, "nothing is removed"));
         return;
     }
     const int32_t type = trigger_type_of(type_word);

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "control/event.h"
+
 namespace tv {
 
 // The type words of scripts, in this order: "time", "module_instrument", "module_position",
@@ -40,10 +42,13 @@ extern Trigger* TRIGGER_TAIL;
 using TriggerCheck = uint8_t (*)(Trigger* trigger);
 
 // Arms a trigger of the named type ("time", "module_instrument", ...) with its condition text, for the
-// event at owner_time of that depth.
-void trigger_add(int32_t owner_time, const char* type_word, const char* text, uint8_t depth = 0);
-// Disarms (instrument, position) or removes (key) the triggers that match the text.
-void trigger_remove(int32_t owner_time, const char* type_word, const char* text);
+// event at owner_time of that depth. A missing argument or an unknown type arms nothing; its log line
+// is followed by the notice of the event from, when given.
+void trigger_add(int32_t owner_time, const char* type_word, const char* text, uint8_t depth = 0,
+                 const Event* from = nullptr);
+// Disarms (instrument, position) or removes (key) the triggers that match the text; a missing argument
+// is logged as for trigger_add.
+void trigger_remove(int32_t owner_time, const char* type_word, const char* text, const Event* from = nullptr);
 // Calls the check for every armed trigger of the type, oldest first, and keeps its answer as the
 // trigger's done flag.
 void trigger_fire(int32_t type, TriggerCheck check);

@@ -10,6 +10,8 @@
 #include "engine/interpreter_fixture.h"
 #include "mixer/mixer_state.h"
 #include "modules/picture/picblur/picblur.h"
+#include "os/audio.h"
+#include "os/media_fixtures.h"
 #include "posteffects/pfx_dispatch.h"
 
 namespace tv::test {
@@ -198,6 +200,14 @@ TEST_F(ScriptNotices, EachUnusableLineIsNamedOnceAndTheShowPlaysOn) {
          "\"module_instrument\" is read as 12"},
         {"trigger,joy_button_down,3x,log,x",
          "\"trigger,joy_button_down,3x,log,x\": \"3x\" for trigger \"joy_button_down\" is read as 3"},
+        {"trigger,banana,1,log,x",
+         "\"trigger,banana,1,log,x\": unknown trigger type \"banana\": nothing is armed"},
+        {"trigger,time", "\"trigger,time\": no condition for trigger \"time\": nothing is armed"},
+        {"trigger", "\"trigger\": no trigger type: nothing is armed"},
+        {"trigger_remove,key_down",
+         "\"trigger_remove,key_down\": no condition for trigger \"key_down\": nothing "
+         "is removed"},
+        {"trigger_remove", "\"trigger_remove\": no trigger type: nothing is removed"},
         // A jump or a cut whose time does not read does nothing.
         {"goto,soon", "\"goto,soon\": unreadable time \"soon\": no jump"},
         {"goto,+beat", "\"goto,+beat\": unreadable time \"+beat\": no jump"},
@@ -212,6 +222,15 @@ TEST_F(ScriptNotices, EachUnusableLineIsNamedOnceAndTheShowPlaysOn) {
         {"module_instrument,99,on", "\"module_instrument,99,on\": no instrument slot \"99\""},
         {"module_instrument,1,loud", "\"module_instrument,1,loud\": unknown instrument word \"loud\""},
         {"music", "\"music\": no music file named"},
+        {"music,nosuch.mp3",
+         "script > at 00:00:00.000: \"music,nosuch.mp3\": music \"nosuch.mp3\" does not exist"},
+        {"music_play,nosuch.mp3", "\"music_play,nosuch.mp3\": music \"nosuch.mp3\" does not exist"},
+        // Scripts to insert that are not there.
+        {"insert,nosuch.tvs",
+         "script > at 00:00:00.000: \"insert,nosuch.tvs\": script \"nosuch.tvs\" cannot be "
+         "read: nothing is inserted"},
+        {"insert_rand,empty", "\"insert_rand,empty\": no *.tvs files in \"empty\": nothing is inserted"},
+        {"cmd", "\"cmd\": no line to run"},
     };
     EVENT_COMBO_COMMAND = combo_command; // the combos' own words (no combo is loaded)
     for (const auto& c : cases) {
@@ -223,7 +242,9 @@ TEST_F(ScriptNotices, EachUnusableLineIsNamedOnceAndTheShowPlaysOn) {
         // The line twice, as a show that repeats it has it, then a line that shows the show plays on.
         const std::string log = play(std::string(c.line) + "\n" + c.line + "\nlog,plays on\n");
         EXPECT_EQ(count_of(log, std::string(c.logged) + "\n"), 1) << c.line << "\n" << log;
-        EXPECT_EQ(count_of(log, "script > "), 1) << c.line << "\n" << log;
+        // (The insert's own "script > can't insert" line is no notice.)
+        EXPECT_EQ(count_of(log, "script > ") - count_of(log, "script > can't insert "), 1) << c.line << "\n"
+                                                                                           << log;
         EXPECT_EQ(count_of(log, "plays on\n"), 1) << c.line << "\n" << log;
     }
 }
@@ -398,6 +419,35 @@ TEST_F(ScriptNotices, AnUnreadableTriggerTimeNeverFires) {
         if (std::string(e->key) == "log") {
             EXPECT_EQ(e->time_ms, std::string(e->value) == "at the time" ? 2500 : 2600);
         }
+    }
+}
+
+// Music that plays says nothing; music that does not is told after its log line, a missing file as
+// missing whether the sound output runs or not.
+TEST_F(ScriptNotices, MusicIsToldByItsRealCause) {
+    ASSERT_TRUE(write_tone_file("tone.wav", "pcm_s16le", 0.5, 44100, 2, 441.0, 0.5));
+    SHOW_TIME_OFFSET = 0;
+    for (const bool output : {true, false}) {
+        SCOPED_TRACE(output);
+        script_notices_clear();
+        event_list_clear();
+        if (output) {
+            ASSERT_TRUE(audio_init(0));
+        }
+        const std::string log = play("music,tone.wav\nmusic,nosuch.mp3\n");
+        sound_music_stop();
+        audio_free();
+        EXPECT_EQ(count_of(log,
+                           "> MUSIC < nosuch.mp3 does not exist; the show goes on without music\nscript > at "
+                           "00:00:00.000: \"music,nosuch.mp3\": music \"nosuch.mp3\" does not exist\n"),
+                  1)
+            << log;
+        EXPECT_EQ(count_of(log,
+                           "\"music,tone.wav\": music \"tone.wav\" cannot be played (the sound output is "
+                           "not started)\n"),
+                  output ? 0 : 1)
+            << log;
+        EXPECT_EQ(count_of(log, "script > "), output ? 1 : 2) << log;
     }
 }
 
