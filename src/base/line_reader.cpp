@@ -1,6 +1,7 @@
 #include "base/line_reader.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "base/files.h"
 #include "base/log.h"
@@ -24,9 +25,12 @@ void text_reader_init(TextReader* reader, const char* data, int32_t size, const 
     reader->data = data;
     reader->size = data && size > 0 ? size : 0;
     reader->pos = 0;
+    // A byte-order mark is no text of the first line.
+    if (reader->size >= 3 && std::memcmp(reader->data, "\xEF\xBB\xBF", 3) == 0) reader->pos = 3;
     reader->what = what ? what : "text";
     reader->line = 0;
     reader->told_control = false;
+    reader->in_line = false;
     reader->rules = rules;
     reader->trim = trim;
     reader->file = reader->what;
@@ -88,9 +92,14 @@ int checked_line(TextReader* reader, char* dest, int32_t capacity) {
 int text_reader_line(TextReader* reader, char* dest, int32_t capacity) {
     if (capacity <= 0) return 0;
     if (reader->rules == TEXT_CHECKED) return checked_line(reader, dest, capacity);
+    const int32_t start = reader->pos;
     const int got = file_block_line(reader->data, reader->size, &reader->pos, dest, capacity,
                                     reader->rules == TEXT_LIST, reader->trim);
-    if (got) ++reader->line;
+    if (!got) return 0;
+    // A piece that goes on from the one before is the same line of the file.
+    if (!reader->in_line) ++reader->line;
+    reader->in_line =
+        reader->pos > start && reader->pos < reader->size && reader->data[reader->pos - 1] != '\n';
     return got;
 }
 

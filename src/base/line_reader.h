@@ -29,14 +29,16 @@ void file_reader_close(LineReader* reader);
 int file_block_line(const char* data, int32_t size, int32_t* pos, char* dest, int32_t capacity, bool byte15,
                     uint8_t trim);
 
-// How a text reader cuts its lines.
+// How a text reader cuts its lines. Under every rule a UTF-8 byte-order mark at the very start of the
+// text (as editors write one) is no part of the first line; anywhere else its bytes are text.
 enum TextRules : uint8_t {
     // Scripts and checked texts: a carriage return is skipped and a line feed ends a line; other control
     // bytes (all below 32 but the tab, and 127) are skipped, told once per file; a line longer than the
     // room is cut, and the rest of it up to its line feed skipped, told once per line. So no byte of the
     // text ends the reading early, and no part of a long line is read as a line of its own.
     TEXT_CHECKED = 0,
-    // List files: byte 15 ends a line, and a long line goes on as the next (file_block_line).
+    // List files: byte 15 ends a line, and a long line goes on as the next (file_block_line); the
+    // pieces of a long line keep its number, so the numbers count the file's lines.
     TEXT_LIST = 1,
     // Tables: as a list, with byte 15 an ordinary character.
     TEXT_PLAIN = 2,
@@ -49,6 +51,7 @@ struct TextReader {
     const char* what; // the file's name in the log lines
     int32_t line;     // number of the last line read, from 1
     bool told_control;
+    bool in_line;     // TEXT_LIST and TEXT_PLAIN: the last piece ended before its line feed
     uint8_t rules;    // TextRules
     uint8_t trim;     // TEXT_LIST and TEXT_PLAIN: lines trimmed and lower-cased
     const char* file; // where the names its lines give came from (what, unless set apart)

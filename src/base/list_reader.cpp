@@ -12,7 +12,8 @@ int config_file_next(ListReader* reader, const ListField* columns) {
     // The lines are read from the block the line reader holds, from where it stands.
     if (reader->text.data != reader->reader.data) {
         text_reader_init(&reader->text, reader->reader.data, reader->reader.size, reader->owner);
-        reader->text.pos = reader->reader.pos;
+        // (At the start the text reader stands past a byte-order mark.)
+        if (reader->reader.pos > 0) reader->text.pos = reader->reader.pos;
         if (reader->name.ok()) reader->text.file = reader->name.c_str();
     }
     if (!text_reader_line(&reader->text, line, sizeof line)) return 0;

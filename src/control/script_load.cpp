@@ -19,50 +19,49 @@ namespace tv {
 
 namespace {
 
-bool has_absolute_time(const char* line) {
-    return script_is_clock_time(line) && line[12] == ',';
-}
+constexpr size_t NO_EVENT = std::string_view::npos;
 
-// A line that begins like a clock time but does not read as one, and a '+' offset that is neither a
-// number nor a define, are read as before (the digits unchecked, the offset as the number it begins
-// with); the log names them and the time they were read as.
-void check_clock_time(const char* where, const char* line) {
-    if (!script_is_clock_time(line) || script_clock_time_reads(line)) return;
-    if (line[12] == ',')
-        script_line_unusable(where, line,
-                             "unreadable time, read as " + script_format_time(script_parse_clock_time(line)));
-    else
-        script_line_unusable(where, line, "unreadable time: the line does nothing");
-}
-
-// offset: the text after the '+'; read: the text the offset is read from.
-void check_offset(const char* where, const char* line, std::string_view offset, std::string_view read) {
-    if (script_offset_reads(offset)) return;
-    const int32_t ms = script_define_value(std::string(read).c_str());
-    script_line_unusable(where, line,
-                         "unreadable time offset " + script_notice_word(offset) +
-                             " (not a number or a define), read as " + std::to_string(ms));
+// The time at the head of a line (trimmed and lower-cased): a clock time sets the running time and a
+// '+' offset (a number of milliseconds or a define) moves it, the event being the text after the
+// time's comma; a line without a time is all event. A time that does not read whole is told and
+// leaves the running time as it is, as a line without a time does. NO_EVENT (told) when no event
+// follows the time: the line is skipped.
+size_t line_time(const char* where, const char* line, int32_t* time_ms) {
+    const std::string_view text(line);
+    const bool clock = script_is_clock_time(line);
+    if (!clock && line[0] != '+') return 0;
+    const size_t comma = text.find(',');
+    if (comma == std::string_view::npos) {
+        script_line_unusable(where, line, "no event after the time");
+        return NO_EVENT;
+    }
+    if (clock) {
+        const std::string time = field_first(text);
+        if (script_clock_field_reads(time))
+            *time_ms = script_parse_clock_time(time.c_str());
+        else
+            script_line_unusable(where, line,
+                                 "unreadable time " + script_notice_word(time) +
+                                     ", read as the running time " + script_format_time(*time_ms));
+    } else {
+        const std::string offset = field_first(text.substr(1));
+        if (script_offset_reads(offset))
+            *time_ms = show_time_add(*time_ms, script_define_value(offset.c_str()));
+        else
+            script_line_unusable(where, line,
+                                 "unreadable time offset " + script_notice_word(offset) +
+                                     " (not a number or a define), read as 0");
+    }
+    return comma + 1;
 }
 
 // One line of a script file, trimmed and lower-cased: its time sets or moves the running time,
 // and the event is appended pending at the newest end.
 void load_line(int32_t* time_ms, const char* line, const char* where) {
     if (std::strcmp(line, "EOF") == 0 || !line[0] || line[0] == '#' || line[0] == ';') return;
-    std::string_view rest(line);
-    check_clock_time(where, line);
-    if (has_absolute_time(line)) {
-        *time_ms = script_parse_clock_time(line);
-        rest.remove_prefix(13);
-    } else if (line[0] == '+') {
-        size_t comma = rest.find(',');
-        if (comma == std::string_view::npos) {
-            script_line_unusable(where, line, "no event after the time");
-            return;
-        }
-        check_offset(where, line, rest.substr(1, comma - 1), rest.substr(0, comma));
-        *time_ms = show_time_add(*time_ms, script_define_value(std::string(rest.substr(0, comma)).c_str()));
-        rest.remove_prefix(comma + 1);
-    }
+    const size_t start = line_time(where, line, time_ms);
+    if (start == NO_EVENT) return;
+    const std::string_view rest = std::string_view(line).substr(start);
     size_t comma = rest.find(',');
     std::string key(rest.substr(0, comma));
     bool has_value = comma != std::string_view::npos;
@@ -115,32 +114,15 @@ int script_load_path(const char* path) {
 
 int script_parse_line(int32_t* time_ms, const char* line, PostOrigin origin, const char* where) {
     if (std::strcmp(line, "EOF") == 0) return 0;
-    std::string_view text(line);
-    if (!where) where = "";
-    int key_field = 0;
-    check_clock_time(where, line);
-    if (has_absolute_time(line)) {
-        *time_ms = script_parse_clock_time(line);
-        key_field = 1;
-    } else if (line[0] == '+') {
-        if (text.find(',') == std::string_view::npos) {
-            script_line_unusable(where, line, "no event after the time");
-            return 1;
-        }
-        const std::string offset = field_first(text.substr(1));
-        check_offset(where, line, offset, offset);
-        *time_ms = show_time_add(*time_ms, script_define_value(offset.c_str()));
-        key_field = 1;
-    }
-    std::string key = field_nth(text, key_field, ',', 1);
+    const size_t start = line_time(where ? where : "", line, time_ms);
+    if (start == NO_EVENT) return 1;
+    const std::string_view rest = std::string_view(line).substr(start);
+    const std::string key = field_first(rest);
     // The value is the raw text after the comma that ends the key, or none.
-    size_t start = 0;
-    for (int i = 0; i <= key_field && start != std::string_view::npos; ++i) {
-        size_t comma = text.find(',', start);
-        start = comma == std::string_view::npos ? comma : comma + 1;
-    }
-    std::string value = start == std::string_view::npos ? std::string() : std::string(text.substr(start));
-    event_post(*time_ms, key.c_str(), start == std::string_view::npos ? nullptr : value.c_str(), 0, origin);
+    const size_t comma = rest.find(',');
+    const std::string value =
+        comma == std::string_view::npos ? std::string() : std::string(rest.substr(comma + 1));
+    event_post(*time_ms, key.c_str(), comma == std::string_view::npos ? nullptr : value.c_str(), 0, origin);
     return 1;
 }
 

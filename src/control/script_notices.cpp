@@ -106,4 +106,10 @@ void script_notices_clear() {
     FULL_TOLD = false;
 }
 
+std::string script_notice_read_as(std::string_view text, std::string_view what, std::string_view read) {
+    std::string notice = script_notice_word(text);
+    notice.append(" for ").append(what).append(" is read as ").append(read);
+    return notice;
+}
+
 } // namespace tv

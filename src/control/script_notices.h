@@ -45,4 +45,8 @@ std::string script_define_notice(std::string_view value);
 int32_t script_notices_count();
 void script_notices_clear();
 
+// The `what` of a number with text after it, read as the number it begins with:
+// `"<text>" for <what> is read as <read>`.
+std::string script_notice_read_as(std::string_view text, std::string_view what, std::string_view read);
+
 } // namespace tv

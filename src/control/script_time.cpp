@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string>
 
-#include "base/fields.h"
 #include "base/show_time.h"
 #include "control/script_defines.h"
 
@@ -30,23 +29,27 @@ int32_t script_parse_clock_time(const char* text) {
     return show_time_clamp(ms);
 }
 
-bool script_clock_time_reads(const char* text) {
-    if (!script_is_clock_time(text) || text[12] != ',') return false;
-    // Every place but the ':' at 2 and 5 and the '.' at 8 holds a digit.
-    for (int i = 0; i < 12; ++i)
+bool script_clock_field_reads(std::string_view text) {
+    if (text.size() != 12 || text[2] != ':' || text[5] != ':' || text[8] != '.') return false;
+    for (size_t i = 0; i < text.size(); ++i)
         if (i != 2 && i != 5 && i != 8 && (text[i] < '0' || text[i] > '9')) return false;
     return true;
 }
 
-bool script_time_field_reads(const std::string& text) {
-    if (script_is_clock_time(text.c_str())) return script_clock_time_reads((text + ",").c_str());
-    return util_is_number(text);
+bool script_whole_number(std::string_view text) {
+    if (!text.empty() && (text[0] == '+' || text[0] == '-')) text.remove_prefix(1);
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 bool script_offset_reads(std::string_view text) {
     if (text.empty()) return false;
     if (text.find_first_not_of("0123456789") == std::string_view::npos) return true;
     return script_define_exists(std::string(text).c_str()) != 0;
+}
+
+bool script_time_field_reads(std::string_view text) {
+    if (script_is_clock_time(std::string(text).c_str())) return script_clock_field_reads(text);
+    return script_whole_number(text);
 }
 
 } // namespace tv

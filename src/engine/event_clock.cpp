@@ -1,6 +1,7 @@
 #include "engine/event_clock.h"
 
 #include <string>
+#include <string_view>
 
 #include "base/fields.h"
 #include "base/show_time.h"
@@ -13,26 +14,30 @@
 namespace tv {
 
 namespace {
-int32_t jump_time(const Event* event, const std::string& text) {
+// A text that reads (event_jump_time): with a sign, rest is the number or define after it.
+int32_t jump_time(const Event* event, const std::string& text, const std::string& rest) {
     if (text == "<realtime>") return util_time_of_day_ms();
     if (script_is_clock_time(text.c_str())) return script_parse_clock_time(text.c_str());
-    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
-        const int64_t offset = script_define_value(text.c_str() + 1);
+    if (text[0] == '+' || text[0] == '-') {
+        const int64_t offset = script_define_value(rest.c_str());
         return show_time_add(event->time_ms, text[0] == '+' ? offset : -offset);
     }
     return show_time_clamp(util_atoi(text));
 }
 } // namespace
 
-int32_t event_jump_time(const Event* event) {
+bool event_jump_time(const Event* event, int32_t* t, const char* otherwise) {
     const std::string text = field_first(event->value ? event->value : "");
-    const int32_t t = jump_time(event, text);
     const bool relative = !text.empty() && (text[0] == '+' || text[0] == '-');
-    if (text != "<realtime>" &&
-        !(relative ? script_number_reads(text.c_str() + 1) : script_time_field_reads(text)))
-        script_event_unusable(event, "unreadable time " + script_notice_word(text) + ", read as " +
-                                         (t < 0 ? std::to_string(t) + " ms" : script_format_time(t)));
-    return t;
+    const std::string rest = relative ? field_first(std::string_view(text).substr(1)) : std::string();
+    const bool reads =
+        text == "<realtime>" || (relative ? script_offset_reads(rest) : script_time_field_reads(text));
+    if (!reads) {
+        script_event_unusable(event, "unreadable time " + script_notice_word(text) + ": " + otherwise);
+        return false;
+    }
+    *t = jump_time(event, text, rest);
+    return true;
 }
 
 void event_goto(int32_t event_time, int32_t t) {

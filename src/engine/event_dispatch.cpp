@@ -176,23 +176,37 @@ void on_combo(Event* e) {
     if (GUI_SHOWN) mixer_pfx_panel_refresh();
 }
 
+// A script that cannot be read inserts nothing, and neither does a folder without state files; after
+// the insert's own log line the event's notice names the line.
 void on_insert(Event* e) {
-    script_insert(e->time_ms, e->value, event_work_origin(e));
+    if (script_insert(e->time_ms, e->value, event_work_origin(e)) == SCRIPT_INSERT_UNREADABLE)
+        script_event_unusable(e, "script " + script_notice_word(value_of(e)) +
+                                     " cannot be read: nothing is inserted");
 }
 
 void on_insert_rand(Event* e) {
-    script_insert_rand(e->time_ms, e->value, event_work_origin(e));
+    const ScriptInsertResult result = script_insert_rand(e->time_ms, e->value, event_work_origin(e));
+    if (result == SCRIPT_INSERT_NO_FILES)
+        script_event_unusable(e, "no *.tvs files in " + script_notice_word(value_of(e)) +
+                                     ": nothing is inserted");
+    else if (result == SCRIPT_INSERT_UNREADABLE)
+        script_event_unusable(e, "the picked script cannot be read: nothing is inserted");
 }
 
 void on_goto(Event* e) {
-    event_goto(e->time_ms, event_jump_time(e));
+    int32_t t = 0;
+    if (event_jump_time(e, &t, "no jump")) event_goto(e->time_ms, t);
 }
 
+// Music that does not play is told after its log line, with the cause: a file that does not exist
+// is said to be missing before any reason of the sound output. (A name the gate refuses has the
+// gate's own line.)
 void on_music(Event* e) {
-    if (e->value)
-        sound_music_play_named(e->value);
-    else
+    std::string why;
+    if (!e->value)
         script_event_unusable(e, "no music file named");
+    else if (!sound_music_play_named(e->value, &why) && !why.empty())
+        script_event_unusable(e, "music " + script_notice_word(e->value) + " " + why);
 }
 
 void on_music_replay(Event*) {
@@ -249,7 +263,8 @@ void on_state_snap(Event*) {
 }
 
 void on_timeline_delete_up(Event* e) {
-    event_cut_after(e->value ? event_jump_time(e) : e->time_ms);
+    int32_t t = e->time_ms;
+    if (!e->value || event_jump_time(e, &t, "nothing is cut")) event_cut_after(t);
 }
 
 void on_nothing(Event*) {}
@@ -361,25 +376,25 @@ void set_event(const Event* e) {
     script_set_string(name.c_str(), text + 1);
 }
 
-// A trigger's condition field that does not read as the trigger reads it (a time, or a number of an
-// instrument slot, a song position or a joystick button) is told; the trigger is armed as before. An
-// empty field, an unknown type and a missing text the trigger list logs itself.
+// A number of a trigger's condition (an instrument slot, a song position, a joystick button) that does
+// not read whole is told; the trigger is armed as before, with the number the field begins with. A
+// time that does not read, an empty field, an unknown type and a missing text the trigger list tells
+// itself.
 void check_trigger(const Event* e, const std::string& type, const char* text) {
     if (!text) return;
     const int32_t kind = trigger_type_of(type.c_str());
-    const std::string first = field_first(text);
-    if (kind == TRIG_TIME) {
-        if (!first.empty() && !script_time_field_reads(first))
-            script_event_unusable(e, "unreadable trigger time " + script_notice_word(first) + ", read as " +
-                                         script_format_time(trigger_time_of(first)));
-        return;
-    }
     const bool numbered =
         kind == TRIG_INSTRUMENT || kind == TRIG_POSITION || kind == TRIG_JOY_DOWN || kind == TRIG_JOY_UP;
+    if (!numbered) return;
     const std::string what = "trigger " + script_notice_word(type);
-    for (const std::string& field : {first, kind == TRIG_POSITION ? field_second(text) : std::string()})
-        if (numbered && !field.empty() && !util_is_number(field))
+    for (const std::string& field :
+         {field_first(text), kind == TRIG_POSITION ? field_second(text) : std::string()}) {
+        if (field.empty() || script_whole_number(field)) continue;
+        if (!util_is_number(field))
             script_event_unusable(e, script_notice_no_number(field, what));
+        else
+            script_event_unusable(e, script_notice_read_as(field, what, std::to_string(util_atoi(field))));
+    }
 }
 
 // "trigger,type,text" and "trigger_remove,type,text".
@@ -388,10 +403,10 @@ void trigger_event(const Event* e, bool remove) {
     const char* text = after_first_comma(e);
     const char* type_word = e->value ? type.c_str() : nullptr;
     if (remove) {
-        trigger_remove(e->time_ms, type_word, text);
+        trigger_remove(e->time_ms, type_word, text, e);
     } else {
         check_trigger(e, type, text);
-        trigger_add(e->time_ms, type_word, text, e->depth);
+        trigger_add(e->time_ms, type_word, text, e->depth, e);
     }
 }
 

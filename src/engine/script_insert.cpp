@@ -16,15 +16,15 @@
 
 namespace tv {
 
-void script_insert(int32_t time_ms, const char* name, PostOrigin work) {
+ScriptInsertResult script_insert(int32_t time_ms, const char* name, PostOrigin work) {
     const char* file = name ? name : "";
-    if (!event_work_allowed(work.depth)) return;
+    if (!event_work_allowed(work.depth)) return SCRIPT_INSERT_REFUSED;
     const DatName script = file_dat_name(FileOrigin{"insert"}, file);
-    if (!script.ok()) return;
+    if (!script.ok()) return SCRIPT_INSERT_REFUSED;
     TextReader reader;
     if (!text_reader_open(&reader, script, TEXT_LIST, 1)) {
         log("script > can't insert %s", file);
-        return;
+        return SCRIPT_INSERT_UNREADABLE;
     }
     int32_t running = time_ms;
     char line[SCRIPT_LINE_MAX + 1];
@@ -33,22 +33,24 @@ void script_insert(int32_t time_ms, const char* name, PostOrigin work) {
         if (!script_run_line(&running, line, 0, work, file)) break;
     }
     text_reader_close(&reader);
+    return SCRIPT_INSERT_DONE;
 }
 
-void script_insert_rand(int32_t time_ms, const char* folder, PostOrigin work) {
+ScriptInsertResult script_insert_rand(int32_t time_ms, const char* folder, PostOrigin work) {
     const std::string dir = folder ? folder : "";
     const DatName inside = file_dat_name(FileOrigin{"insert_rand"}, dir);
-    if (!inside.ok()) return;
+    if (!inside.ok()) return SCRIPT_INSERT_REFUSED;
     // An empty folder name stands for dat/ itself.
     const std::string prefix = dir.empty() ? std::string() : dir + "\\";
     const DatName pattern = file_dat_name(FileOrigin{"insert_rand"}, prefix + "*.tvs");
     const int32_t count = file_count_matches(pattern);
     if (count <= 0) {
         log("WARNING (insert_rand) >> no *.tvs files here %s", dir.c_str());
-        return;
+        return SCRIPT_INSERT_NO_FILES;
     }
     const char* name = file_match_name(pattern, rand_next() % count);
-    if (name) script_insert(time_ms, (prefix + name).c_str(), work);
+    if (!name) return SCRIPT_INSERT_REFUSED; // the files went between the count and the pick
+    return script_insert(time_ms, (prefix + name).c_str(), work);
 }
 
 void script_command(const char* line, PostOrigin work) {

@@ -10,13 +10,21 @@
 
 namespace tv {
 
+// What an insert did; each answer but the first has had its log line.
+enum ScriptInsertResult : uint8_t {
+    SCRIPT_INSERT_DONE = 0,
+    SCRIPT_INSERT_REFUSED = 1,    // past the work bounds, or a name that leaves dat/
+    SCRIPT_INSERT_UNREADABLE = 2, // "script > can't insert %s"
+    SCRIPT_INSERT_NO_FILES = 3,   // insert_rand: "WARNING (insert_rand) >> no *.tvs files here %s"
+};
+
 // Reads the script file (data pack first, then dat/) and posts each line pending, the running time
 // starting at time_ms, as work of the origin work (the inserting event's: event_work_origin).
 // Refused past the work depth ("script > work depth"); reading stops once no more work may be
 // posted ("script > work limit").
-void script_insert(int32_t time_ms, const char* name, PostOrigin work);
+ScriptInsertResult script_insert(int32_t time_ms, const char* name, PostOrigin work);
 // Inserts one of the "*.tvs" files of the dat/ folder, picked at random.
-void script_insert_rand(int32_t time_ms, const char* folder, PostOrigin work);
+ScriptInsertResult script_insert_rand(int32_t time_ms, const char* folder, PostOrigin work);
 // The pieces of a command line ("a;b;c") posted pending from the current show time, as work of the
 // origin work (the command event's).
 void script_command(const char* line, PostOrigin work);

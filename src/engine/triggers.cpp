@@ -10,6 +10,7 @@
 #include "base/mem.h"
 #include "base/show_time.h"
 #include "control/event.h"
+#include "control/script_notices.h"
 #include "control/script_time.h"
 #include "control/text_copy.h"
 #include "platform/input_devices.h"
@@ -47,10 +48,23 @@ char first_char(const char* text, int n) {
     return f.empty() ? 0 : f[0];
 }
 
-// A condition field is missing: the trigger is spent.
-uint8_t bad_data() {
+// A condition field is missing or does not read: the trigger is spent. The line that armed it is
+// named with the arming event's time and its text as the script gave it ("trigger,<type>,<text>").
+uint8_t bad_data(const Trigger* t, const std::string& what) {
     log("bad trigger data");
+    std::string key = "trigger";
+    std::string value = std::string(TYPE_WORDS[t->type]) + "," + (t->text ? t->text : "");
+    Event armed{};
+    armed.time_ms = t->owner_time;
+    armed.key = key.data();
+    armed.value = value.data();
+    script_event_unusable(&armed, what + ": the trigger never fires");
     return 1;
+}
+
+// The notice of the event that asked for a trigger, when there is one.
+void tell(const Event* from, const std::string& what) {
+    if (from) script_event_unusable(from, what);
 }
 
 // Posts the trigger's event: the field after the condition fields is the key, the text after the
@@ -66,7 +80,10 @@ void post_event(const Trigger* t, int condition_fields) {
 
 uint8_t check_time(Trigger* t) {
     const std::string when = field(t->text, 0);
-    if (when.empty()) return bad_data();
+    if (when.empty()) return bad_data(t, "no trigger time");
+    // A time that does not read whole is no time: it is never read as the number it begins with.
+    if (!script_time_field_reads(when))
+        return bad_data(t, "unreadable trigger time " + script_notice_word(when));
     if (field(t->text, 1).empty()) return 0; // nothing to post: it never fires
     if (SHOW_TIME_MS.load() < trigger_time_of(when)) return 0;
     post_event(t, 1);
@@ -76,7 +93,9 @@ uint8_t check_time(Trigger* t) {
 uint8_t check_instrument(Trigger* t) {
     const std::string slot_text = field(t->text, 0);
     const int32_t slot = util_atoi(slot_text);
-    if (slot_text.empty() || slot < 0 || slot >= TRACKER_INSTRUMENT_COUNT) return bad_data();
+    if (slot_text.empty()) return bad_data(t, "no instrument slot");
+    if (slot < 0 || slot >= TRACKER_INSTRUMENT_COUNT)
+        return bad_data(t, "no instrument slot " + script_notice_word(slot_text));
     TrackerInstrument& in = TRACKER_INSTRUMENTS[slot];
     if (!in.fired) return 0;
     in.fired = 0;
@@ -86,7 +105,7 @@ uint8_t check_instrument(Trigger* t) {
 
 uint8_t check_position(Trigger* t) {
     const std::string order = field(t->text, 0), row = field(t->text, 1);
-    if (order.empty() || row.empty()) return bad_data();
+    if (order.empty() || row.empty()) return bad_data(t, "no song order and row");
     if (util_atoi(order) != MODULE_ORDER || util_atoi(row) != MODULE_ROW) return 0;
     post_event(t, 2);
     return 0;
@@ -138,6 +157,12 @@ int drop(Trigger* t) {
     return emptied ? 1 : 0;
 }
 
+// The notice of a trigger event without its type word or its condition text.
+std::string no_argument(const char* type_word, const char* nothing) {
+    if (!type_word || !type_word[0]) return std::string("no trigger type: ") + nothing;
+    return "no condition for trigger " + script_notice_word(type_word) + ": " + nothing;
+}
+
 } // namespace
 
 Trigger* const TRIGGER_FIRST = &FIRST_RECORD;
@@ -156,14 +181,17 @@ int32_t trigger_type_of(const char* type_word) {
     return TRIG_NONE;
 }
 
-void trigger_add(int32_t owner_time, const char* type_word, const char* text, uint8_t depth) {
+void trigger_add(int32_t owner_time, const char* type_word, const char* text, uint8_t depth,
+                 const Event* from) {
     if (!type_word || !type_word[0] || !text) {
         log("!! error insert trigger");
+        tell(from, no_argument(type_word, "nothing is armed"));
         return;
     }
     const int32_t type = trigger_type_of(type_word);
     if (type == TRIG_NONE) {
         log("trigger: unknown type '%s'", type_word);
+        tell(from, "unknown trigger type " + script_notice_word(type_word) + ": nothing is armed");
         return;
     }
     char* copy = control_text_copy(text);
@@ -186,10 +214,11 @@ void trigger_add(int32_t owner_time, const char* type_word, const char* text, ui
     TRIGGER_TAIL = spare;
 }
 
-void trigger_remove(int32_t owner_time, const char* type_word, const char* text) {
+void trigger_remove(int32_t owner_time, const char* type_word, const char* text, const Event* from) {
     (void)owner_time;
     if (!type_word || !type_word[0] || !text) {
         log("!! error trigger remove");
+        tell(from, no_argument(type_word, "nothing is removed"));
         return;
     }
     const int32_t type = trigger_type_of(type_word);

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "control/event.h"
+
 namespace tv {
 
 // The type words of scripts, in this order: "time", "module_instrument", "module_position",
@@ -40,16 +42,21 @@ extern Trigger* TRIGGER_TAIL;
 using TriggerCheck = uint8_t (*)(Trigger* trigger);
 
 // Arms a trigger of the named type ("time", "module_instrument", ...) with its condition text, for the
-// event at owner_time of that depth.
-void trigger_add(int32_t owner_time, const char* type_word, const char* text, uint8_t depth = 0);
-// Disarms (instrument, position) or removes (key) the triggers that match the text.
-void trigger_remove(int32_t owner_time, const char* type_word, const char* text);
+// event at owner_time of that depth. A missing argument or an unknown type arms nothing; its log line
+// is followed by the notice of the event from, when given.
+void trigger_add(int32_t owner_time, const char* type_word, const char* text, uint8_t depth = 0,
+                 const Event* from = nullptr);
+// Disarms (instrument, position) or removes (key) the triggers that match the text; a missing argument
+// is logged as for trigger_add.
+void trigger_remove(int32_t owner_time, const char* type_word, const char* text, const Event* from = nullptr);
 // Calls the check for every armed trigger of the type, oldest first, and keeps its answer as the
 // trigger's done flag.
 void trigger_fire(int32_t type, TriggerCheck check);
-// Tests the trigger's condition and posts its event when it holds; the new done flag. The event is the
-// work of the arming event: a time or music trigger's is posted again when that event runs again; what
-// a key or joystick set off plays again as live input does.
+// Tests the trigger's condition and posts its event when it holds; the new done flag. A condition
+// field that is missing or does not read (a time not wholly a clock time or a number, an instrument
+// slot outside the table) logs "bad trigger data", names the arming line and spends the trigger. The
+// event is the work of the arming event: a time or music trigger's is posted again when that event
+// runs again; what a key or joystick set off plays again as live input does.
 uint8_t trigger_check(Trigger* trigger);
 // Removes the trigger from the list and frees it: 1 when the list became empty, 0 when it was
 // removed, -1 when the trigger is not in the list (nothing happens).
@@ -57,7 +64,8 @@ int trigger_unlink(Trigger* trigger);
 
 // The type of a type word, or TRIG_NONE.
 int32_t trigger_type_of(const char* type_word);
-// The show time of a time trigger's first field: a clock time, else a number of milliseconds.
+// The show time of a time trigger's first field that reads (script_time_field_reads): a clock time,
+// else a number of milliseconds.
 int32_t trigger_time_of(const std::string& when);
 // The clock went back to t: the triggers armed at or after t leave the list, since the events that
 // armed them arm them again.

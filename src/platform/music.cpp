@@ -5,6 +5,7 @@
 #include "base/config.h"
 #include "base/file_check.h"
 #include "base/file_names.h"
+#include "base/files.h"
 #include "base/log.h"
 #include "base/show_time.h"
 
@@ -22,18 +23,29 @@ int64_t sound_music_start_byte(int32_t ms) {
     return static_cast<int64_t>(bytes);
 }
 
-void sound_music_play(const char* path) {
+bool sound_music_play(const char* path, std::string* why) {
     sound_music_stop();
-    // The decoder opens the file itself: a FIFO or a device in its place would block the engine.
-    if (!file_path_regular(path)) {
+    if (!path) path = "";
+    std::string reason;
+    if (!file_host_exists(path)) {
+        // Said before anything the sound output might answer, which is not the cause.
+        reason = "does not exist";
+        log("> MUSIC < %s does not exist; the show goes on without music", path);
+    } else if (!file_path_regular(path)) {
+        // The decoder opens the file itself: a FIFO or a device in its place would block the engine.
+        reason = "cannot be played (not a regular file, or too large)";
         logf("> MUSIC < %s cannot be played; the show goes on without music", path);
-        return;
+    } else {
+        std::string output;
+        MUSIC_STREAM = audio_stream_create_file(path, 0, &output);
+        if (!MUSIC_STREAM) {
+            reason = "cannot be played (" + output + ")";
+            log("> MUSIC < %s cannot be played (%s); the show goes on without music", path, output.c_str());
+        }
     }
-    std::string why;
-    MUSIC_STREAM = audio_stream_create_file(path, 0, &why);
-    if (!MUSIC_STREAM) {
-        log("> MUSIC < %s cannot be played (%s); the show goes on without music", path, why.c_str());
-        return;
+    if (!reason.empty()) {
+        if (why) *why = reason;
+        return false;
     }
     int64_t start = sound_music_start_byte(SHOW_TIME_OFFSET);
     MUSIC_KIND = MUSIC_FILE_STREAM;
@@ -41,11 +53,12 @@ void sound_music_play(const char* path) {
     if (start > 0) audio_channel_set_position(MUSIC_STREAM, uint64_t(start));
     if (config_has("music_loop")) audio_channel_flags(MUSIC_STREAM, AUDIO_SAMPLE_LOOP, AUDIO_SAMPLE_LOOP);
     logf("> MUSIC < playing stream %s", path);
+    return true;
 }
 
-void sound_music_play_named(const char* name) {
+bool sound_music_play_named(const char* name, std::string* why) {
     // A script's music lies in the show's folder, beside dat/.
-    if (file_show_folder_name(FileOrigin{"music"}, name)) sound_music_play(name);
+    return file_show_folder_name(FileOrigin{"music"}, name) && sound_music_play(name, why);
 }
 
 void sound_music_stop() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "os/audio.h"
 
@@ -33,11 +34,14 @@ void sound_tracker_reset();
 int64_t sound_music_start_byte(int32_t ms);
 
 // Starts the file (path as the configuration gives it, relative to the current folder) at
-// SHOW_TIME_OFFSET; a file that does not open leaves the show silent without a log line.
-void sound_music_play(const char* path);
+// SHOW_TIME_OFFSET; true when it plays. Music that does not play leaves the show silent, with a log
+// line naming the file and the cause (first of all a file that does not exist); false, with the
+// cause in *why when given ("does not exist", "cannot be played (...)").
+bool sound_music_play(const char* path, std::string* why = nullptr);
 // The music a control script names: a name relative to the show's folder that stays inside it is
-// played; anything else is refused with a log line and the music goes on.
-void sound_music_play_named(const char* name);
+// played as sound_music_play plays it; anything else is refused with the name gate's log line (false,
+// *why left as it is) and the music goes on.
+bool sound_music_play_named(const char* name, std::string* why = nullptr);
 void sound_music_stop();
 void sound_music_rewind();
 // Position report of tracker music; no tracker music is offered, so there is nothing to report.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -418,15 +419,18 @@ TEST(Files, LineReadersOnOneTable) {
         text_reader_init(&list, c.input.data(), length, "lines.txt", TEXT_LIST, c.trim);
         text_reader_init(&table, c.input.data(), length, "lines.txt", TEXT_PLAIN);
         std::vector<char> dest(static_cast<size_t>(c.capacity));
-        int32_t delivered = 0;
+        int32_t file_line = 0;
         for (const auto& [result, text] : c.lines) {
             EXPECT_EQ(file_read_line(fd, dest.data(), c.capacity, c.trim), result) << c.input;
             EXPECT_EQ(std::string(dest.data()), text) << c.input;
+            const int32_t start = list.pos;
             EXPECT_EQ(text_reader_line(&list, dest.data(), c.capacity), result) << c.input;
             EXPECT_EQ(std::string(dest.data()), text) << c.input;
-            // Each line delivered is counted, the pieces of a long one too.
-            delivered += result;
-            EXPECT_EQ(list.line, delivered) << c.input;
+            // A line's number counts the line feeds before it: the pieces of a long line share one.
+            if (result)
+                file_line =
+                    1 + static_cast<int32_t>(std::count(c.input.begin(), c.input.begin() + start, '\n'));
+            EXPECT_EQ(list.line, file_line) << c.input;
         }
         for (const auto& [result, text] : c.reader_lines) {
             EXPECT_EQ(text_reader_line(&table, dest.data(), c.capacity), result) << c.input;

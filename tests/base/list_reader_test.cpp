@@ -2,7 +2,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "base/file_names.h"
 #include "base/list_reader.h"
 
 namespace tv {
@@ -25,6 +28,74 @@ TEST(LineReader, LinesFromABlock) {
         EXPECT_STREQ(line, w);
     }
     EXPECT_EQ(text_reader_line(&r, line, sizeof line), 0);
+}
+
+// The lines a text reader gives, each with its line number.
+std::vector<std::string> lines_of(const std::string& text, uint8_t rules, int32_t capacity) {
+    TextReader r;
+    text_reader_init(&r, text.data(), static_cast<int32_t>(text.size()), "list.txt", rules);
+    std::vector<std::string> out;
+    std::vector<char> line(static_cast<size_t>(capacity));
+    while (text_reader_line(&r, line.data(), capacity))
+        out.push_back(std::to_string(r.line) + " " + line.data());
+    return out;
+}
+
+// Editors write a byte-order mark at the start of a text: it is no part of the first line, under every
+// rule; anywhere else its bytes are the text's own.
+TEST(LineReader, AByteOrderMarkAtTheStartIsNoPartOfTheFirstLine) {
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string text = "# first\nsecond\n";
+    for (const uint8_t rules : {TEXT_CHECKED, TEXT_LIST, TEXT_PLAIN}) {
+        SCOPED_TRACE(int{rules});
+        EXPECT_EQ(lines_of(bom + text, rules, 64), lines_of(text, rules, 64));
+        EXPECT_EQ(lines_of(bom + text, rules, 64), (std::vector<std::string>{"1 # first", "2 second"}));
+        EXPECT_EQ(lines_of(bom, rules, 64), (std::vector<std::string>{}));
+        // Only the very first bytes are a mark.
+        EXPECT_EQ(lines_of("a\n" + bom + "b\n", rules, 64),
+                  (std::vector<std::string>{"1 a", "2 " + bom + "b"}));
+        EXPECT_EQ(lines_of(bom + bom + "a", rules, 64), (std::vector<std::string>{"1 " + bom + "a"}));
+        EXPECT_EQ(lines_of(" " + bom + "a", rules, 64), (std::vector<std::string>{"1  " + bom + "a"}));
+        EXPECT_EQ(lines_of("\xEF\xBB" + text, rules, 64)[0], "1 \xEF\xBB# first");
+    }
+}
+
+// The pieces of a line longer than the room keep that line's number, so what follows it is named by its
+// own line of the file.
+TEST(LineReader, ThePiecesOfALongLineKeepItsNumber) {
+    const struct {
+        const char* text;
+        int32_t capacity;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"abcdefgh\nnext\n", 4, {"1 abc", "1 def", "1 gh", "2 nex", "2 t"}},
+        {"abc\r\nd\n", 4, {"1 abc", "1 ", "2 d"}},
+        {"ab\x0f"
+         "cd\ne\n",
+         8,
+         {"1 ab", "1 cd", "2 e"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(lines_of(c.text, TEXT_LIST, c.capacity), c.lines) << c.text;
+    }
+    EXPECT_EQ(lines_of("abcdefgh\nnext\n", TEXT_PLAIN, 4),
+              (std::vector<std::string>{"1 abc", "1 def", "1 gh", "2 nex", "2 t"}));
+    // A checked text cuts the long line and skips its rest.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(lines_of("abcdefgh\nnext\n", TEXT_CHECKED, 4), (std::vector<std::string>{"1 abc", "2 nex"}));
+    testing::internal::GetCapturedStderr();
+}
+
+// What the log says of a name on the line after a long one: the list's line of that name.
+TEST(LineReader, ANameAfterALongLineIsToldWithItsOwnLine) {
+    const std::string list = std::string(300, 'a') + ".tga\n../outside.tga\n";
+    TextReader r;
+    text_reader_init(&r, list.data(), static_cast<int32_t>(list.size()), "pics\\list.txt", TEXT_LIST, 1);
+    char line[128];
+    testing::internal::CaptureStderr();
+    while (text_reader_line(&r, line, sizeof line)) file_dat_name(text_reader_origin(&r), line);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "> files < pics\\list.txt line 2 refused, the name leaves dat/: ../outside.tga\n");
 }
 
 struct FontRow {
@@ -69,6 +140,32 @@ TEST(ListReader, ParsesTypedColumns) {
     config_file_parse("d.tga 1x1 3 rr", cols);
     EXPECT_EQ(row.count, 3);
     EXPECT_EQ(row.letter, 'Z');
+}
+
+// A typed list saved with a byte-order mark gives the records it gives without one.
+TEST(ListReader, AByteOrderMarkChangesNoRecord) {
+    char name[16];
+    uint8_t size = 0;
+    const ListField cols[] = {{LIST_TEXT, "file", name, 0, 0, sizeof name},
+                              {LIST_NUMBER, "size", &size, 0, 0, 0},
+                              {LIST_END, nullptr, nullptr, 0, 0, 0}};
+    auto records = [&](const std::string& text) {
+        ListReader r{};
+        r.line_limit = 32;
+        char* block = block_of(text.c_str());
+        file_reader_init(&r.reader, &block, static_cast<int32_t>(text.size()));
+        std::vector<std::string> out;
+        name[0] = 0;
+        size = 0;
+        while (config_file_next(&r, cols)) out.push_back(std::string(name) + " " + std::to_string(size));
+        config_file_close(&r);
+        return out;
+    };
+    const std::string text = "font.tga 8\nsmall.tga 4\n";
+    EXPECT_EQ(records("\xEF\xBB\xBF" + text), records(text));
+    EXPECT_EQ(records(text), (std::vector<std::string>{"font.tga 8", "small.tga 4"}));
+    // A comment first ends the list, with the mark before it too.
+    EXPECT_EQ(records("\xEF\xBB\xBF# fonts\n" + text), (std::vector<std::string>{}));
 }
 
 TEST(ListReader, NextStopsAtCommentsAndTheLineLimit) {

@@ -72,6 +72,42 @@ TEST_F(ScriptFileTest, LoadReadsEveryLineForm) {
     EXPECT_EQ(script_define_value("$beat"), 500);
 }
 
+// Editors save scripts with a byte-order mark: it is no part of the first line, so a first-line
+// comment stays a comment and a first-line define defines. Elsewhere the mark's bytes are text.
+TEST_F(ScriptFileTest, AByteOrderMarkAtTheStartChangesNoEvent) {
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string define_first = "$define,bar,250\n00:00:01.000,a\n+$bar,b\n";
+    for (const std::string& text : {std::string(SCRIPT), define_first}) {
+        write_file("dat/plain.ctl", text);
+        write_file("dat/marked.ctl", bom + text);
+        script_defines_clear();
+        ASSERT_EQ(script_load(test::dat("plain.ctl")), 1);
+        const Dump plain = event_dump();
+        script_defines_clear();
+        testing::internal::CaptureStderr();
+        ASSERT_EQ(script_load(test::dat("marked.ctl")), 1);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(event_dump(), plain);
+    }
+    EXPECT_EQ(event_dump(), (Dump{"0 $define=bar,250 d", "1000 a", "1250 b"}));
+    write_file("dat/inside.ctl", "a\n" + bom + "b\n");
+    ASSERT_EQ(script_load(test::dat("inside.ctl")), 1);
+    EXPECT_EQ(event_dump(), (Dump{"0 a", "0 " + bom + "b"}));
+}
+
+// A line whose time does not read keeps the running time, so the relative lines after it keep
+// theirs; a time read from its digits moved them all.
+TEST_F(ScriptFileTest, ATimeThatDoesNotReadMovesNoLaterLine) {
+    write_file("dat/s.ctl", "00:00:01.000,a\n00:00:0l.000,b\n+500,c\n+500x,d\n+$none,e\n+250,f\n");
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(script_load(test::dat("s.ctl")), 1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(event_dump(), (Dump{"1000 a", "1000 b", "1500 c", "1500 d", "1500 e", "1750 f"}));
+    for (const char* told : {"unreadable time \"00:00:0l.000\", read as the running time 00:00:01.000",
+                             "unreadable time offset \"500x\"", "unreadable time offset \"$none\""})
+        EXPECT_NE(err.find(told), std::string::npos) << told << "\n" << err;
+}
+
 TEST_F(ScriptFileTest, LoadTakesThePackBeforeDat) {
     write_file("tarvelin.dat", test::pack_image({{"show.ctl", "00:00:01.000,Packed\r\nEOF", false}}));
     ASSERT_EQ(pack_open("none"), 0);

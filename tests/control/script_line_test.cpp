@@ -27,6 +27,23 @@ TEST(ScriptTime, FormatsAndParsesClockTimes) {
     EXPECT_FALSE(script_is_clock_time("00:00:01,000")); // '.' missing
 }
 
+// What reads whole as a time: the forms the script's times are written in, and nothing with more.
+TEST(ScriptTime, TimesThatReadWhole) {
+    for (const char* text : {"00:00:01.000", "99:59:59.999"})
+        EXPECT_TRUE(script_clock_field_reads(text)) << text;
+    for (const char* text :
+         {"00:00:0l.000", "00:00:01.0000", "00:00:01.00", "00:00:01,000", " 00:00:01.000", ""})
+        EXPECT_FALSE(script_clock_field_reads(text)) << text;
+    for (const char* text : {"0", "500", "+500", "-5", "2147483648"})
+        EXPECT_TRUE(script_whole_number(text)) << text;
+    for (const char* text : {"", "+", "9x", "5.5", " 5", "5 ", "--5", "0x10"})
+        EXPECT_FALSE(script_whole_number(text)) << text;
+    for (const char* text : {"00:00:01.000", "1500", "-5", "+500"})
+        EXPECT_TRUE(script_time_field_reads(text)) << text;
+    for (const char* text : {"00:00:9x", "00:00:02.5oo", "00:00:01.0000", "xx:yy", "2000ms", ""})
+        EXPECT_FALSE(script_time_field_reads(text)) << text;
+}
+
 struct RunCase {
     const char* line;
     uint8_t split;
@@ -52,6 +69,14 @@ TEST_F(EventTest, RunLinePostsPendingEvents) {
         {"log,a;+100,log,b", 0, 1, 1000, {"1000 log=a;+100,log,b"}},
         {"log,a; +100,LOG,b ;;log,c", 1, 1, 1100, {"1000 log=a", "1100 log=b"}},
         {"a;00:00:05.000,b;+5,c", 1, 1, 5005, {"1000 a", "5000 b", "5005 c"}},
+        // A time that does not read whole keeps the running time; its event is what follows it.
+        {"00:00:0l.000,log,x", 0, 1, 1000, {"1000 log=x"}},
+        {"00:00:02.000x,log,x", 0, 1, 1000, {"1000 log=x"}},
+        {"00:00:02.000 ,log,x", 0, 1, 2000, {"2000 log=x"}},
+        {"00:00:02.000", 0, 1, 1000, {}}, // no event after the time: nothing
+        {"+250x,log,x", 0, 1, 1000, {"1000 log=x"}},
+        {"+ 250 ,log,x", 0, 1, 1250, {"1250 log=x"}},
+        {"a;00:00:0x.000,b;+5,c", 1, 1, 1005, {"1000 a", "1000 b", "1005 c"}},
     };
     for (const RunCase& c : cases) {
         SCOPED_TRACE(c.line);
@@ -59,7 +84,9 @@ TEST_F(EventTest, RunLinePostsPendingEvents) {
         int32_t time = 1000;
         char line[200];
         std::strcpy(line, c.line);
+        testing::internal::CaptureStderr(); // the notices of the times that do not read
         EXPECT_EQ(script_run_line(&time, line, c.split, POST_DIRECT), c.result);
+        testing::internal::GetCapturedStderr();
         EXPECT_EQ(time, c.time_after);
         EXPECT_EQ(event_dump(), c.list);
     }

@@ -13,24 +13,39 @@ namespace {
 
 using EventTimes = InterpreterTest;
 
+// A clock time whose places hold no digits names no time at all (it would give any sum).
 TEST_F(EventTimes, JumpsKeepWithinTheShowTimeRange) {
     struct Case {
         const char* value;
+        bool reads;
         int32_t expected;
     };
     const Case cases[] = {
-        {"+2147483000", SHOW_TIME_MAX},  {"-2147483000", SHOW_TIME_MIN}, {"2147483647", SHOW_TIME_MAX},
-        {"-2147483648", SHOW_TIME_MIN},  {"+$big", SHOW_TIME_MAX},       {"-$big", SHOW_TIME_MIN},
-        {"~~:~~:~~.~~~", SHOW_TIME_MAX}, {"//:00:00.000", -39600000},
+        {"+2147483000", true, SHOW_TIME_MAX},
+        {"-2147483000", true, SHOW_TIME_MIN},
+        {"2147483647", true, SHOW_TIME_MAX},
+        {"-2147483648", true, SHOW_TIME_MIN},
+        {"+$big", true, SHOW_TIME_MAX},
+        {"-$big", true, SHOW_TIME_MIN},
+        {"99:59:59.999", true, 359999999},
+        {"~~:~~:~~.~~~", false, 0},
+        {"//:00:00.000", false, 0},
+        {"+ 500", true, 1500},
+        {"+500ms", false, 0},
     };
     script_define_add("big", INT32_MAX);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         Event e{};
         e.time_ms = 1000;
-        std::string value = c.value;
+        std::string key = "goto", value = c.value;
+        e.key = key.data();
         e.value = value.data();
-        EXPECT_EQ(event_jump_time(&e), c.expected);
+        int32_t t = 0;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(event_jump_time(&e, &t, "no jump"), c.reads);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(t, c.expected);
     }
 }
 

@@ -35,6 +35,24 @@ TEST_F(ScriptInsert, LinesArePostedFromTheEventsTime) {
     EXPECT_EQ(EVENT_HEAD->next->depth, 0);
 }
 
+// An inserted script or state file saved with a byte-order mark posts what it posts without one.
+TEST_F(ScriptInsert, AByteOrderMarkAtTheStartChangesNothingInserted) {
+    const std::string text = "# a state\n+300,log,a\n";
+    write_file("dat/plain.tvs", text);
+    write_file("dat/marked.tvs", "\xEF\xBB\xBF" + text);
+    std::vector<std::string> posted[2];
+    for (int i = 0; i < 2; ++i) {
+        reset();
+        testing::internal::CaptureStderr();
+        run(5000, i ? "insert,marked.tvs" : "insert,plain.tvs");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        posted[i] = event_dump();
+        posted[i].erase(posted[i].begin()); // the insert event itself
+    }
+    EXPECT_EQ(posted[1], posted[0]);
+    EXPECT_EQ(posted[0], (std::vector<std::string>{"5300 log=a"}));
+}
+
 TEST_F(ScriptInsert, ADefineOfAnInsertedScriptServesItsLaterLines) {
     write_file("dat/defs.tvs", "$define,gap,300\ngoto,+$gap\n");
     run(5000, "insert,defs.tvs");

@@ -10,6 +10,8 @@
 #include "engine/interpreter_fixture.h"
 #include "mixer/mixer_state.h"
 #include "modules/picture/picblur/picblur.h"
+#include "os/audio.h"
+#include "os/media_fixtures.h"
 #include "posteffects/pfx_dispatch.h"
 
 namespace tv::test {
@@ -54,11 +56,13 @@ class ScriptNotices : public InterpreterTest {
         place(2, module_index("picblur"));
         place(3, module_index("barok"));
     }
-    // The script text read as the replayed script "show.ctl" and played to its end; what it logged.
+    // The script text read as the replayed script "show.ctl" and played to its end, with one frame more
+    // in which the time triggers it armed are checked; what it logged.
     static std::string play(const std::string& text) {
         ::testing::internal::CaptureStderr();
         script_load_text(text.data(), static_cast<int32_t>(text.size()), "show.ctl");
         frame(100000000);
+        frame(100000020);
         return ::testing::internal::GetCapturedStderr();
     }
 };
@@ -93,16 +97,25 @@ TEST_F(ScriptNotices, EachUnusableLineIsNamedOnceAndTheShowPlaysOn) {
         {"fader2,nosuchfade", "\"fader2,nosuchfade\": unknown fader transition \"nosuchfade\""},
         // Times: where the line came from is known when it is read.
         {"00:00:xx.000,log,x",
-         "script > show.ctl: \"00:00:xx.000,log,x\": unreadable time, read as 00:13:12.000"},
+         "script > show.ctl: \"00:00:xx.000,log,x\": unreadable time \"00:00:xx.000\", read "
+         "as the running time 00:00:00.000"},
+        {"00:00:0l.000,log,x",
+         "script > show.ctl: \"00:00:0l.000,log,x\": unreadable time \"00:00:0l.000\", read "
+         "as the running time 00:00:00.000"},
         {"00:00:01.0000,log,x",
-         "script > show.ctl: \"00:00:01.0000,log,x\": unreadable time: the line does nothing"},
+         "script > show.ctl: \"00:00:01.0000,log,x\": unreadable time \"00:00:01.0000\", "
+         "read as the running time 00:00:00.000"},
+        {"00:00:01.000", "script > show.ctl: \"00:00:01.000\": no event after the time"},
         {"+abc,log,x", "script > show.ctl: \"+abc,log,x\": unreadable time offset \"abc\" (not a number or a "
                        "define), read as 0"},
         {"+$nosuch,log,x",
          "\"+$nosuch,log,x\": unreadable time offset \"$nosuch\" (not a number or a define), read as 0"},
         {"+500", "script > show.ctl: \"+500\": no event after the time"},
+        {"+500ms,log,x",
+         "script > show.ctl: \"+500ms,log,x\": unreadable time offset \"500ms\" (not a number or "
+         "a define), read as 0"},
         {"cmd,log,x;+1x,log,y",
-         "script > cmd: \"+1x,log,y\": unreadable time offset \"1x\" (not a number or a define), read as 1"},
+         "script > cmd: \"+1x,log,y\": unreadable time offset \"1x\" (not a number or a define), read as 0"},
         {"insert,bad.tvs", "script > bad.tvs: \"+later,log,inserted\": unreadable time offset \"later\" (not "
                            "a number or a define), read as 0"},
         // What a row's module answers about a "state" line.
@@ -161,20 +174,62 @@ TEST_F(ScriptNotices, EachUnusableLineIsNamedOnceAndTheShowPlaysOn) {
          "\"mixer,cross_fade,{for,0,x,5,100}\": \"x\" for the macro \"for\" is no number, read as 0"},
         {"nop,{rnd,one,5}", "\"nop,{rnd,one,5}\": \"one\" for the macro \"rnd\" is no number, read as 0"},
         // Triggers, clock jumps, keys, the pointer and the tracker words.
+        // A trigger's condition is checked when the trigger is: its unreadable time or missing field
+        // comes after the list's own "bad trigger data" and names the arming line.
         {"trigger,time,xx:yy,log,x",
-         "\"trigger,time,xx:yy,log,x\": unreadable trigger time \"xx:yy\", read as 00:00:00.000"},
+         "\"trigger,time,xx:yy,log,x\": unreadable trigger time \"xx:yy\": the trigger never fires"},
         {"trigger,time,00:00:1x.000,log,x", "\"trigger,time,00:00:1x.000,log,x\": unreadable trigger time "
-                                            "\"00:00:1x.000\", read as 00:01:22.000"},
+                                            "\"00:00:1x.000\": the trigger never fires"},
+        {"trigger,time,00:00:9x,log,y",
+         "\"trigger,time,00:00:9x,log,y\": unreadable trigger time \"00:00:9x\": the trigger never fires"},
+        {"trigger,time,00:00:02.5oo,log,y", "\"trigger,time,00:00:02.5oo,log,y\": unreadable trigger time "
+                                            "\"00:00:02.5oo\": the trigger never fires"},
+        {"trigger,time,,log,x",
+         "script > at 00:00:00.000: \"trigger,time,,log,x\": no trigger time: the trigger "
+         "never fires"},
+        {"cmd,trigger,module_instrument,99,log,x;module_instrument,1,on",
+         "\"trigger,module_instrument,99,log,x\": no instrument slot \"99\": the trigger never fires"},
+        {"cmd,trigger,module_position,,1,log,x;module_position,1,1",
+         "\"trigger,module_position,,1,log,x\": no song order and row: the trigger never fires"},
         {"trigger,module_position,a,1,log,x", "\"trigger,module_position,a,1,log,x\": \"a\" for trigger "
                                               "\"module_position\" is no number, read as 0"},
-        {"goto,soon", "\"goto,soon\": unreadable time \"soon\", read as 00:00:00.000"},
-        {"goto,+beat", "\"goto,+beat\": unreadable time \"+beat\", read as 00:00:00.000"},
+        {"trigger,module_position,1,2x,log,x", "\"trigger,module_position,1,2x,log,x\": \"2x\" for trigger "
+                                               "\"module_position\" is read as 2"},
+        {"trigger,module_instrument,12x,log,x",
+         "\"trigger,module_instrument,12x,log,x\": \"12x\" for trigger "
+         "\"module_instrument\" is read as 12"},
+        {"trigger,joy_button_down,3x,log,x",
+         "\"trigger,joy_button_down,3x,log,x\": \"3x\" for trigger \"joy_button_down\" is read as 3"},
+        {"trigger,banana,1,log,x",
+         "\"trigger,banana,1,log,x\": unknown trigger type \"banana\": nothing is armed"},
+        {"trigger,time", "\"trigger,time\": no condition for trigger \"time\": nothing is armed"},
+        {"trigger", "\"trigger\": no trigger type: nothing is armed"},
+        {"trigger_remove,key_down",
+         "\"trigger_remove,key_down\": no condition for trigger \"key_down\": nothing "
+         "is removed"},
+        {"trigger_remove", "\"trigger_remove\": no trigger type: nothing is removed"},
+        // A jump or a cut whose time does not read does nothing.
+        {"goto,soon", "\"goto,soon\": unreadable time \"soon\": no jump"},
+        {"goto,+beat", "\"goto,+beat\": unreadable time \"+beat\": no jump"},
+        {"goto,2000ms", "\"goto,2000ms\": unreadable time \"2000ms\": no jump"},
+        {"goto,00:00:0l.000", "\"goto,00:00:0l.000\": unreadable time \"00:00:0l.000\": no jump"},
+        {"goto", "\"goto\": unreadable time \"\": no jump"},
+        {"timeline_delete_up,soon", "\"timeline_delete_up,soon\": unreadable time \"soon\": nothing is cut"},
+        {"timeline_delete_up,+5x", "\"timeline_delete_up,+5x\": unreadable time \"+5x\": nothing is cut"},
         {"key_down,down,escape", "\"key_down,down,escape\": \"escape\" names no key"},
         {"mouse_position,abc,5",
          "\"mouse_position,abc,5\": \"abc\" for \"mouse_position\" is no number, read as 0"},
         {"module_instrument,99,on", "\"module_instrument,99,on\": no instrument slot \"99\""},
         {"module_instrument,1,loud", "\"module_instrument,1,loud\": unknown instrument word \"loud\""},
         {"music", "\"music\": no music file named"},
+        {"music,nosuch.mp3",
+         "script > at 00:00:00.000: \"music,nosuch.mp3\": music \"nosuch.mp3\" does not exist"},
+        {"music_play,nosuch.mp3", "\"music_play,nosuch.mp3\": music \"nosuch.mp3\" does not exist"},
+        // Scripts to insert that are not there.
+        {"insert,nosuch.tvs",
+         "script > at 00:00:00.000: \"insert,nosuch.tvs\": script \"nosuch.tvs\" cannot be "
+         "read: nothing is inserted"},
+        {"insert_rand,empty", "\"insert_rand,empty\": no *.tvs files in \"empty\": nothing is inserted"},
         {"cmd", "\"cmd\": no line to run"},
     };
     EVENT_COMBO_COMMAND = combo_command; // the combos' own words (no combo is loaded)
@@ -187,7 +242,9 @@ TEST_F(ScriptNotices, EachUnusableLineIsNamedOnceAndTheShowPlaysOn) {
         // The line twice, as a show that repeats it has it, then a line that shows the show plays on.
         const std::string log = play(std::string(c.line) + "\n" + c.line + "\nlog,plays on\n");
         EXPECT_EQ(count_of(log, std::string(c.logged) + "\n"), 1) << c.line << "\n" << log;
-        EXPECT_EQ(count_of(log, "script > "), 1) << c.line << "\n" << log;
+        // (The insert's own "script > can't insert" line is no notice.)
+        EXPECT_EQ(count_of(log, "script > ") - count_of(log, "script > can't insert "), 1) << c.line << "\n"
+                                                                                           << log;
         EXPECT_EQ(count_of(log, "plays on\n"), 1) << c.line << "\n" << log;
     }
 }
@@ -207,32 +264,33 @@ TEST_F(ScriptNotices, AValueMacroOverAnUnknownNameSaysItOnce) {
 }
 
 // A line that cannot be used as it is written plays as it did before it was told: a value that is no
-// number is read as 0, a name of nothing changes nothing, and an unreadable trigger time fires at 0.
+// number is read as 0 and a name of nothing changes nothing. A trigger time that does not read is no
+// time: the trigger is spent unfired (it fired at once when the time was read as its digits).
 TEST_F(ScriptNotices, TheValueReadStaysAsBefore) {
     place_modules();
     const auto* bank = reinterpret_cast<const PicblurState*>(LAYER_SLOTS[2].state_buf);
     const int32_t shown = bank->pic;
-    std::string log = play("mixer,cross_fade,100\nmixer,cross_fade,abc\n"
-                           "mixer,fader_map_3rd,on\nmixer,fader_map_3rd,yes\n"
-                           "mixer,fader_rotate_dir,down\nmixer,fader_rotate_dir,sideways\n"
-                           "state,right,scale,100\nstate,right,scale,abc\nstate,right,pic,mne.tga\n"
-                           "posteffect,down,kaleido_rot,20\nposteffect,down,kaleido_rot,abc\n"
-                           "trigger,time,xx:yy,log,fired at once\n");
-    // The trigger fires in the next frame.
-    ::testing::internal::CaptureStderr();
-    frame(100000020);
-    log += ::testing::internal::GetCapturedStderr();
+    const std::string log = play("mixer,cross_fade,100\nmixer,cross_fade,abc\n"
+                                 "mixer,fader_map_3rd,on\nmixer,fader_map_3rd,yes\n"
+                                 "mixer,fader_rotate_dir,down\nmixer,fader_rotate_dir,sideways\n"
+                                 "state,right,scale,100\nstate,right,scale,abc\nstate,right,pic,mne.tga\n"
+                                 "posteffect,down,kaleido_rot,20\nposteffect,down,kaleido_rot,abc\n"
+                                 "trigger,time,xx:yy,log,fired at once\n");
     EXPECT_EQ(MIXER.fader_pos[0], 0);
     EXPECT_EQ(MIXER.fader_map_3rd, 1);
     EXPECT_EQ(MIXER.fader[0].rotate_dir, 1);
     EXPECT_EQ(bank->scale, 0);
     EXPECT_EQ(bank->pic, shown);
     EXPECT_EQ(PFX_CHANNEL[0]->kaleido_rot, 0);
-    EXPECT_EQ(count_of(log, "fired at once\n"), 1) << log;
+    EXPECT_EQ(count_of(log, "fired at once\n"), 0) << log;
+    EXPECT_EQ(count_of(log, "bad trigger data\n"), 1) << log;
+    EXPECT_EQ(TRIGGER_FIRST->done, 1);
     EXPECT_EQ(count_of(log, "script > "), 7) << log;
 }
 
 TEST_F(ScriptNotices, UsableLinesAndLinesFromElsewhereSayNothing) {
+    write_file("dat/good.tvs", "log,inserted\n+100,nop\n00:00:03.000,nop\n");
+    write_file("dat/set/one.tvs", "+$beat,nop\n");
     const std::string log = play("$define,beat,500\n"
                                  "00:00:00.000,start\n"
                                  "source,down,grass\n"
@@ -277,6 +335,19 @@ TEST_F(ScriptNotices, UsableLinesAndLinesFromElsewhereSayNothing) {
                                  "trigger,time,+500,log,y\n"
                                  "trigger,module_position,1,2,log,z\n"
                                  "trigger,key_down,a,log,k\n"
+                                 "trigger,module_instrument,5,log,i\n"
+                                 "trigger,module_position,+1,02,log,p\n"
+                                 "trigger,joy_button_down,3,log,j\n"
+                                 "trigger,time,-5,log,w\n"
+                                 "trigger_remove,key_down,a\n"
+                                 "trigger_remove,module_instrument,5\n"
+                                 "module_instrument,5,on\n"
+                                 "00:00:00.500,log,at half a second\n"
+                                 "+ 250 ,nop\n"
+                                 "insert,good.tvs\n"
+                                 "insert_rand,set\n"
+                                 "timeline_delete_up,99:00:00.000\n"
+
                                  "key_down,down,lctrl-a\n"
                                  "key_down,up,lctrlshift-enter\n"
                                  "key_up,right,-\n"
@@ -310,6 +381,74 @@ TEST_F(ScriptNotices, PastItsBoundTheMemoryNamesNoFurtherLines) {
     ::testing::internal::CaptureStderr();
     frame(SCRIPT_NOTICES_MAX + 70);
     EXPECT_EQ(count_of(::testing::internal::GetCapturedStderr(), "unknown event key \"bad0\""), 1);
+}
+
+// A script saved with a byte-order mark plays as it does without one: its first-line comment is no
+// event and its first-line define serves the lines after it.
+TEST_F(ScriptNotices, AByteOrderMarkIsNoPartOfTheFirstLine) {
+    for (const char* first : {"# my show", "$define,bar,250"}) {
+        event_list_clear();
+        script_defines_clear();
+        const std::string log = play("\xEF\xBB\xBF" + std::string(first) + "\n+$bar,log,after the bar\n");
+        EXPECT_EQ(count_of(log, "script > "), first[0] == '#' ? 1 : 0) << log; // "+$bar" is no define there
+        EXPECT_EQ(count_of(log, "after the bar\n"), 1) << log;
+        EXPECT_EQ(EVENT_HEAD->next->time_ms, first[0] == '#' ? 0 : 250) << first;
+    }
+}
+
+// A trigger time that does not read whole is told once, with the arming line, and the trigger never
+// fires; a clean time fires once, at its time, as before.
+TEST_F(ScriptNotices, AnUnreadableTriggerTimeNeverFires) {
+    ::testing::internal::CaptureStderr();
+    for (const char* line :
+         {"trigger,time,00:00:02.5oo,log,never", "trigger,time,00:00:02.500,log,at the time",
+          "trigger,time,2600,log,at the number"})
+        post_line(0, line);
+    for (int32_t t = 0; t <= 3000; t += 20) frame(t);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(count_of(log, "never\n"), 0) << log;
+    EXPECT_EQ(count_of(log, "at the time\n"), 1) << log;
+    EXPECT_EQ(count_of(log, "at the number\n"), 1) << log;
+    EXPECT_EQ(count_of(log, "bad trigger data\n"), 1) << log;
+    EXPECT_EQ(count_of(log, "script > at 00:00:00.000: \"trigger,time,00:00:02.5oo,log,never\": unreadable "
+                            "trigger time \"00:00:02.5oo\": the trigger never fires\n"),
+              1)
+        << log;
+    EXPECT_EQ(count_of(log, "script > "), 1) << log;
+    for (const Event* e = EVENT_FIRST; e != EVENT_HEAD; e = e->prev) {
+        if (std::string(e->key) == "log") {
+            EXPECT_EQ(e->time_ms, std::string(e->value) == "at the time" ? 2500 : 2600);
+        }
+    }
+}
+
+// Music that plays says nothing; music that does not is told after its log line, a missing file as
+// missing whether the sound output runs or not.
+TEST_F(ScriptNotices, MusicIsToldByItsRealCause) {
+    ASSERT_TRUE(write_tone_file("tone.wav", "pcm_s16le", 0.5, 44100, 2, 441.0, 0.5));
+    SHOW_TIME_OFFSET = 0;
+    for (const bool output : {true, false}) {
+        SCOPED_TRACE(output);
+        script_notices_clear();
+        event_list_clear();
+        if (output) {
+            ASSERT_TRUE(audio_init(0));
+        }
+        const std::string log = play("music,tone.wav\nmusic,nosuch.mp3\n");
+        sound_music_stop();
+        audio_free();
+        EXPECT_EQ(count_of(log,
+                           "> MUSIC < nosuch.mp3 does not exist; the show goes on without music\nscript > at "
+                           "00:00:00.000: \"music,nosuch.mp3\": music \"nosuch.mp3\" does not exist\n"),
+                  1)
+            << log;
+        EXPECT_EQ(count_of(log,
+                           "\"music,tone.wav\": music \"tone.wav\" cannot be played (the sound output is "
+                           "not started)\n"),
+                  output ? 0 : 1)
+            << log;
+        EXPECT_EQ(count_of(log, "script > "), output ? 1 : 2) << log;
+    }
 }
 
 } // namespace

@@ -45,7 +45,7 @@ TEST(MusicStartByte, IsTheShowTimeAt176Point4BytesAMillisecond) {
 TEST_F(MusicTest, PlaysFromTheClockOffsetAndLogs) {
     SHOW_TIME_OFFSET = 1000;
     testing::internal::CaptureStderr();
-    sound_music_play(path.c_str());
+    EXPECT_TRUE(sound_music_play(path.c_str()));
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("> MUSIC < playing stream " + path), std::string::npos);
     EXPECT_EQ(MUSIC_KIND, MUSIC_FILE_STREAM);
@@ -85,25 +85,52 @@ TEST_F(MusicTest, MusicThatCannotBePlayedLeavesTheShowSilentAndSaysWhy) {
     ASSERT_EQ(::mkfifo(dir.file("fifo.mp3").c_str(), 0600), 0);
     const struct {
         const char* name;
-        const char* why;
+        const char* logged;
+        const char* why; // the cause the caller is given
     } cases[] = {
-        {"none.mp3", "(cannot open the file)"},
-        {"noise.mp3", "cannot be played ("},
-        {"empty.mp3", "cannot be played ("},
-        {"fifo.mp3", "is not a regular file"},
+        {"none.mp3", " does not exist; the show goes on without music", "does not exist"},
+        {"noise.mp3", " cannot be played (", "cannot be played ("},
+        {"empty.mp3", " cannot be played (", "cannot be played ("},
+        {"fifo.mp3", "is not a regular file", "cannot be played (not a regular file, or too large)"},
     };
     for (const auto& c : cases) {
         testing::internal::CaptureStderr();
-        sound_music_play(dir.file(c.name).c_str());
+        std::string why;
+        EXPECT_FALSE(sound_music_play(dir.file(c.name).c_str(), &why));
         std::string err = testing::internal::GetCapturedStderr();
         EXPECT_NE(err.find("> MUSIC < " + dir.file(c.name)), std::string::npos) << err;
-        EXPECT_NE(err.find(c.why), std::string::npos) << err;
+        EXPECT_NE(err.find(c.logged), std::string::npos) << err;
         EXPECT_NE(err.find("the show goes on without music"), std::string::npos) << err;
+        EXPECT_EQ(why.rfind(c.why, 0), 0u) << why;
         EXPECT_EQ(MUSIC_KIND, MUSIC_NONE);
         EXPECT_EQ(MUSIC_STREAM, 0u);
     }
     sound_module_position();
     EXPECT_EQ(MODULE_ORDER, -1);
+}
+
+// Without the sound output a missing file is still told as missing, not as the output's fault; a file
+// that is there is told with the output's reason.
+TEST(MusicWithoutOutput, AMissingFileIsToldAsMissing) {
+    test::TempDir dir;
+    const std::string there = dir.file("there.wav");
+    ASSERT_TRUE(test::write_tone_file(there, "pcm_s16le", 0.5, 44100, 2, 441.0, 0.5));
+    audio_free();
+    const struct {
+        std::string path;
+        const char* why;
+    } cases[] = {
+        {dir.file("nosuch.mp3"), "does not exist"},
+        {there, "cannot be played (the sound output is not started)"},
+    };
+    for (const auto& c : cases) {
+        testing::internal::CaptureStderr();
+        std::string why;
+        EXPECT_FALSE(sound_music_play(c.path.c_str(), &why));
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(why, c.why);
+        EXPECT_EQ(err, "> MUSIC < " + c.path + " " + c.why + "; the show goes on without music\n");
+    }
 }
 
 TEST(MusicOnDevice, PlaysThroughTheDummyDriverFromTheOffset) {
