@@ -118,6 +118,15 @@ bool util_is_number(std::string_view text) {
     return i < text.size() && text[i] >= '0' && text[i] <= '9';
 }
 
+bool util_is_whole_number(std::string_view text) {
+    size_t i = after_blanks(text);
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    const size_t digits = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    if (i == digits) return false;
+    return i + after_blanks(text.substr(i)) == text.size();
+}
+
 int32_t util_atoi_clamped(std::string_view text, int32_t low, int32_t high) {
     return util_clamp(util_atoi(text), low, high);
 }

@@ -39,6 +39,9 @@ int32_t util_atoi_clamped(std::string_view text, int32_t low, int32_t high);
 // True when the text begins, after blanks, with a number: an optional sign and a digit, as util_atoi
 // reads one, or an optional sign, a point and a digit, as a fraction does. Other text reads as 0.
 bool util_is_number(std::string_view text);
+// True when the whole text is such a number: blanks, an optional sign, digits, blanks. A text that
+// only begins with one ("128x", "12.5", "1e3", "0x1f") is not, though util_atoi reads its first part.
+bool util_is_whole_number(std::string_view text);
 int util_parse_flag(std::string_view text);   // "off" 0, "on" 1, a non-zero number 1, else 0
 int util_parse_switch(std::string_view text); // "off"/"0" 0, "on"/"1" 1, else -1
 int util_parse_level(std::string_view text);  // "off" 0, else the number kept within 1..4

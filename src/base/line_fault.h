@@ -1,7 +1,8 @@
 // What the reader of a parameter or event line found wrong with one of its values: a name that names
-// nothing the reader has, or a number that is none. The reader goes on as before (the name is
-// ignored, the number read as 0) and answers the fault; the script's own event path tells it, while
-// the readers of saved lines (snapshots, combos, restored rows) leave it unread.
+// nothing the reader has, a number that is none, or a number read from the start of a text that is
+// not wholly one. The reader goes on as before (the name is ignored, the number read as 0 or as its
+// leading part) and answers the fault; the script's own event path tells it, while the readers of
+// saved lines (snapshots, combos, restored rows) leave it unread.
 #pragma once
 
 #include <cstdint>
@@ -12,27 +13,36 @@ namespace tv {
 
 enum LineFaultKind : uint8_t {
     LINE_FAULT_NONE = 0,
-    LINE_FAULT_NAME = 1,   // the value names nothing the reader has (a picture, a clip, an effect...)
-    LINE_FAULT_NUMBER = 2, // the value is no number where a number is read: it reads as 0
+    LINE_FAULT_NAME = 1,    // the value names nothing the reader has (a picture, a clip, an effect...)
+    LINE_FAULT_NUMBER = 2,  // the value is no number where a number is read: it reads as 0
+    LINE_FAULT_READ_AS = 3, // the value begins with a number but is not wholly one: it reads as `read`
 };
+
+// Room for the text of a number as read: a whole number, or a decimal in its shortest form.
+constexpr size_t LINE_FAULT_READ_MAX = 31;
 
 struct LineFault {
     uint8_t kind;  // LineFaultKind
     uint8_t field; // the comma field of the line that holds the value (0 is the line's word)
+    char read[LINE_FAULT_READ_MAX + 1]; // LINE_FAULT_READ_AS: the value as it was read
 };
 
 // Notes the fault for the field, unless the line has one already (its first is told); nothing
 // without a record.
 void line_fault_note(LineFault* fault, LineFaultKind kind, int32_t field);
+// A value of the field read from its leading part, as the text of what was read (cut to the room).
+void line_fault_read_as(LineFault* fault, std::string_view read, int32_t field);
 // A value that names nothing the reader has; an empty value is not noted, as saved lines write an
 // empty name for "none".
 void line_fault_name(LineFault* fault, std::string_view value, int32_t field);
-// util_atoi of the text, the text noted when it is no number (util_is_number).
+// util_atoi of the text, the text noted when it is no number (util_is_number), or when it only begins
+// with one (util_is_whole_number: trailing text, a fraction or an exponent).
 int32_t line_number(LineFault* fault, std::string_view text, int32_t field);
-// The decimal number (C notation) of the text, noted when strtod reads none from it (read as 0).
+// The decimal number (C notation) of the text, noted when strtod reads none from it (read as 0), or
+// when it reads only the text's leading part.
 double line_decimal(LineFault* fault, const std::string& text, int32_t field);
 // util_parse_flag of the text: "on", "off" and numbers are its words; any other text reads as 0
-// and is noted as no number.
+// and is noted as no number, a text that begins with a number as read from that.
 int line_flag(LineFault* fault, std::string_view text, int32_t field);
 
 } // namespace tv

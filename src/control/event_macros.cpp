@@ -50,12 +50,18 @@ const char* macro_arg(const Macro& macro, size_t n) {
 }
 
 // Argument n as a number (or, with defines, a define) that it reads as; one that is neither reads as
-// 0 and is told.
+// 0 and is told, and one that only begins with a number is told as read from that.
 const char* macro_number(const Event* event, const Macro& macro, size_t n, bool defines) {
     const char* arg = macro_arg(macro, n);
-    if (!(defines ? script_number_reads(arg) : util_is_number(arg)))
-        script_event_unusable(event,
-                              script_notice_no_number(arg, "the macro " + script_notice_word(macro.args[0])));
+    const ScriptNumberForm form = defines                     ? script_number_form(arg)
+                                  : util_is_whole_number(arg) ? SCRIPT_NUMBER_WHOLE
+                                  : util_is_number(arg)       ? SCRIPT_NUMBER_LEADING
+                                                              : SCRIPT_NUMBER_NONE;
+    const std::string what = "the macro " + script_notice_word(macro.args[0]);
+    if (form == SCRIPT_NUMBER_NONE)
+        script_event_unusable(event, script_notice_no_number(arg, what));
+    else if (form == SCRIPT_NUMBER_LEADING)
+        script_event_unusable(event, script_notice_read_as(arg, what, std::to_string(util_atoi(arg))));
     return arg;
 }
 

@@ -82,8 +82,13 @@ int32_t script_define_value(const char* text) {
 }
 
 bool script_number_reads(const char* text) {
+    return script_number_form(text) != SCRIPT_NUMBER_NONE;
+}
+
+ScriptNumberForm script_number_form(const char* text) {
     const char* name = *text == '+' || *text == '-' ? text + 1 : text;
-    return define_find(name) || util_is_number(text);
+    if (define_find(name) || util_is_whole_number(text)) return SCRIPT_NUMBER_WHOLE;
+    return util_is_number(text) ? SCRIPT_NUMBER_LEADING : SCRIPT_NUMBER_NONE;
 }
 
 int32_t script_define_clamped(const char* text, int32_t lo, int32_t hi) {

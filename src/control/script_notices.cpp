@@ -79,10 +79,17 @@ std::string script_notice_no_number(std::string_view text, std::string_view what
     return notice;
 }
 
+std::string script_notice_read_as(std::string_view text, std::string_view what, std::string_view read) {
+    std::string notice = script_notice_word(text);
+    notice.append(" for ").append(what).append(" is read as ").append(read);
+    return notice;
+}
+
 std::string script_notice_fault(const LineFault& fault, std::string_view line, std::string_view what) {
     const std::string value = field_nth(line, fault.field, ',', 1);
     if (fault.kind == LINE_FAULT_NAME) return "no " + script_notice_word(value) + " for " + std::string(what);
     if (fault.kind == LINE_FAULT_NUMBER) return script_notice_no_number(value, what);
+    if (fault.kind == LINE_FAULT_READ_AS) return script_notice_read_as(value, what, fault.read);
     return {};
 }
 
@@ -91,8 +98,10 @@ std::string script_define_notice(std::string_view value) {
     if (name.empty()) return "no name to define";
     const std::string define = script_notice_word("$" + name);
     if (number.empty()) return "no value for " + define + ", read as 0";
-    if (!util_is_number(number)) return script_notice_no_number(number, define);
-    return {};
+    // The value as script_define_line reads it.
+    LineFault fault{};
+    line_number(&fault, number, 1);
+    return script_notice_fault(fault, value, define);
 }
 
 int32_t script_notices_count() {
@@ -104,12 +113,6 @@ void script_notices_clear() {
     std::lock_guard<std::mutex> guard(NOTICES_LOCK);
     TOLD.clear();
     FULL_TOLD = false;
-}
-
-std::string script_notice_read_as(std::string_view text, std::string_view what, std::string_view read) {
-    std::string notice = script_notice_word(text);
-    notice.append(" for ").append(what).append(" is read as ").append(read);
-    return notice;
 }
 
 } // namespace tv

@@ -32,21 +32,22 @@ std::string script_notice_word(std::string_view word);
 // The `what` of a value that is no number where a number is read: `"<text>" for <what> is no
 // number, read as 0`.
 std::string script_notice_no_number(std::string_view text, std::string_view what);
+// The `what` of a value read from its leading part, the text beginning with a number but not being
+// wholly one: `"<text>" for <what> is read as <read>`.
+std::string script_notice_read_as(std::string_view text, std::string_view what, std::string_view read);
 // The `what` of the value fault that a line's reader answered, the value being the fault's field of the
 // line, and what the value is for, such as `state word "pic" of module "picblur"`: `no "<value>" for
-// <what>`, or the notice of no number; empty for no fault.
+// <what>`, the notice of no number, or that of a number read from its leading part; empty for no
+// fault.
 std::string script_notice_fault(const LineFault& fault, std::string_view line, std::string_view what);
 
-// The `what` of a "$define" value ("NAME,number") that is not whole: no name, no value, or a value
-// that is no number (read as 0); empty for a whole one.
+// The `what` of a "$define" value ("NAME,number") that is not whole: no name, no value, a value that
+// is no number (read as 0), or one that only begins with a number (read as that); empty for a whole
+// one.
 std::string script_define_notice(std::string_view value);
 
 // Notices told so far (for the tests); forgetting them lets every line be told again.
 int32_t script_notices_count();
 void script_notices_clear();
-
-// The `what` of a number with text after it, read as the number it begins with:
-// `"<text>" for <what> is read as <read>`.
-std::string script_notice_read_as(std::string_view text, std::string_view what, std::string_view read);
 
 } // namespace tv

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/fields.h"
 #include "base/show_time.h"
 #include "control/script_defines.h"
 
@@ -36,11 +37,6 @@ bool script_clock_field_reads(std::string_view text) {
     return true;
 }
 
-bool script_whole_number(std::string_view text) {
-    if (!text.empty() && (text[0] == '+' || text[0] == '-')) text.remove_prefix(1);
-    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
 bool script_offset_reads(std::string_view text) {
     if (text.empty()) return false;
     if (text.find_first_not_of("0123456789") == std::string_view::npos) return true;
@@ -49,7 +45,7 @@ bool script_offset_reads(std::string_view text) {
 
 bool script_time_field_reads(std::string_view text) {
     if (script_is_clock_time(std::string(text).c_str())) return script_clock_field_reads(text);
-    return script_whole_number(text);
+    return util_is_whole_number(text);
 }
 
 } // namespace tv

@@ -15,8 +15,6 @@ bool script_is_clock_time(const char* text);
 int32_t script_parse_clock_time(const char* text);
 // True when the text is a clock time whole: twelve characters, digits in its nine places.
 bool script_clock_field_reads(std::string_view text);
-// True when the text is a whole number: an optional sign and digits, nothing else.
-bool script_whole_number(std::string_view text);
 // True when the text of a '+' offset after its '+' is a number of milliseconds (digits only) or the
 // name of a define.
 bool script_offset_reads(std::string_view text);

@@ -387,13 +387,11 @@ void check_trigger(const Event* e, const std::string& type, const char* text) {
         kind == TRIG_INSTRUMENT || kind == TRIG_POSITION || kind == TRIG_JOY_DOWN || kind == TRIG_JOY_UP;
     if (!numbered) return;
     const std::string what = "trigger " + script_notice_word(type);
-    for (const std::string& field :
-         {field_first(text), kind == TRIG_POSITION ? field_second(text) : std::string()}) {
-        if (field.empty() || script_whole_number(field)) continue;
-        if (!util_is_number(field))
-            script_event_unusable(e, script_notice_no_number(field, what));
-        else
-            script_event_unusable(e, script_notice_read_as(field, what, std::to_string(util_atoi(field))));
+    for (int32_t n = 0; n < (kind == TRIG_POSITION ? 2 : 1); ++n) {
+        LineFault fault{};
+        if (const std::string field = field_nth(text, n, ',', 1); !field.empty())
+            line_number(&fault, field, n);
+        if (fault.kind != LINE_FAULT_NONE) script_event_unusable(e, script_notice_fault(fault, text, what));
     }
 }
 

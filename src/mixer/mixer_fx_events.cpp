@@ -25,6 +25,18 @@ void check_parameter(LineFault* fault, bool has_parser, const std::string& text,
     if (!has_parser && !text.empty()) line_number(fault, text, field);
 }
 
+// The start and peak levels "start-peak" (field 1), as read before they are clamped; a level that
+// only begins with a number is noted with both levels as they were read ("0-70x" reads as 0-70).
+void overlay_levels(const std::string& levels, LineFault* fault, int32_t* start, int32_t* peak) {
+    LineFault read{};
+    *start = line_number(&read, field_nth(levels, 0, '-', 1), 1);
+    *peak = line_number(&read, field_nth(levels, 1, '-', 1), 1);
+    if (read.kind == LINE_FAULT_READ_AS)
+        line_fault_read_as(fault, std::to_string(*start) + "-" + std::to_string(*peak), 1);
+    else if (read.kind != LINE_FAULT_NONE)
+        line_fault_note(fault, static_cast<LineFaultKind>(read.kind), 1);
+}
+
 // "fx_overlay,on|off|end,name": acts only on an active effect. MIXER_EVENT_OTHER when the mode is
 // none of the three.
 MixerEventResult overlay_mode(const std::string& mode, const std::string& name, LineFault* fault) {
@@ -53,8 +65,10 @@ MixerEventResult overlay_start(std::string_view value, LineFault* fault) {
         if (!script_number_reads(time.c_str())) line_fault_note(fault, LINE_FAULT_NUMBER, 0);
         t[i] = script_define_clamped(time.c_str(), 0, 9999999);
     }
-    const int32_t lo = util_clamp(line_number(fault, field_nth(levels, 0, '-', 1), 1), 0, 100);
-    const int32_t hi = util_clamp(line_number(fault, field_nth(levels, 1, '-', 1), 1), 0, 100);
+    int32_t lo = 0, hi = 0;
+    overlay_levels(levels, fault, &lo, &hi);
+    lo = util_clamp(lo, 0, 100);
+    hi = util_clamp(hi, 0, 100);
     const std::string param = field_fourth(value);
     check_parameter(fault, OVERLAY_FX[row].parse != nullptr, param, 3);
     mixer_fx_activate(name.c_str(), t[0], t[1], t[2], lo, hi, param.c_str());

@@ -28,9 +28,11 @@ int32_t module_pic_from_line(ModuleCall* call, const std::vector<Picture*>& list
         module_line_no_name(call, value);
         return current;
     }
+    // Only a value that is wholly a number is an index: a misspelt name that begins with digits is a
+    // name of nothing, not the picture of its leading number.
     const int32_t n = util_atoi(value);
-    const bool in_list = n >= 0 && n < static_cast<int32_t>(list.size());
-    if (!in_list || !util_is_number(value)) module_line_no_name(call, value);
+    const bool in_list = util_is_whole_number(value) && n >= 0 && n < static_cast<int32_t>(list.size());
+    if (!in_list) module_line_no_name(call, value);
     return in_list ? n : current;
 }
 

@@ -17,8 +17,8 @@ void module_collect_pictures(std::vector<Picture*>* list, size_t limit, const ch
                              bool (*fits)(const Picture*));
 
 // A "pic" line's value: the first list index of the registered picture of that name (current when the
-// list does not hold it); for a name that is not registered, the number when it is an index of the list.
-// A value that names no picture of the list is answered in the call.
+// list does not hold it); for a name that is not registered, the number when the value is wholly one
+// and an index of the list. A value that names no picture of the list is answered in the call.
 int32_t module_pic_from_line(ModuleCall* call, const std::vector<Picture*>& list, const std::string& value,
                              int32_t current);
 // The registry name of list entry pic, or "unknown".

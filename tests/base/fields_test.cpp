@@ -98,6 +98,29 @@ TEST(Fields, TextThatIsANumber) {
     }
 }
 
+// A text is wholly a number when nothing but blanks follows the digits util_atoi reads: trailing text,
+// a fraction, an exponent or a hexadecimal prefix make a number that is read only in part.
+TEST(Fields, TextThatIsWhollyANumber) {
+    const struct {
+        const char* text;
+        bool whole;
+        int32_t read;
+    } cases[] = {
+        {"0", true, 0},       {"128", true, 128},  {"-7", true, -7},
+        {" +7 ", true, 7},    {"\t3\t", true, 3},  {"99999999999", true, 2147483647},
+        {"128x", false, 128}, {"12.5", false, 12}, {".5", false, 0},
+        {"1e3", false, 1},    {"0x1f", false, 0},  {"4000ms", false, 4000},
+        {"5 5", false, 5},    {"", false, 0},      {" ", false, 0},
+        {"-", false, 0},      {"+-1", false, 0},   {"abc", false, 0},
+        {"$beat", false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(util_is_whole_number(c.text), c.whole);
+        EXPECT_EQ(util_atoi(c.text), c.read);
+    }
+}
+
 TEST(Util, Direction512) {
     struct Case {
         int x0, y0, x1, y1, want;

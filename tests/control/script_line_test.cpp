@@ -34,13 +34,10 @@ TEST(ScriptTime, TimesThatReadWhole) {
     for (const char* text :
          {"00:00:0l.000", "00:00:01.0000", "00:00:01.00", "00:00:01,000", " 00:00:01.000", ""})
         EXPECT_FALSE(script_clock_field_reads(text)) << text;
-    for (const char* text : {"0", "500", "+500", "-5", "2147483648"})
-        EXPECT_TRUE(script_whole_number(text)) << text;
-    for (const char* text : {"", "+", "9x", "5.5", " 5", "5 ", "--5", "0x10"})
-        EXPECT_FALSE(script_whole_number(text)) << text;
-    for (const char* text : {"00:00:01.000", "1500", "-5", "+500"})
+    for (const char* text : {"00:00:01.000", "0", "1500", "-5", "+500", "2147483648"})
         EXPECT_TRUE(script_time_field_reads(text)) << text;
-    for (const char* text : {"00:00:9x", "00:00:02.5oo", "00:00:01.0000", "xx:yy", "2000ms", ""})
+    for (const char* text : {"00:00:9x", "00:00:02.5oo", "00:00:01.0000", "xx:yy", "2000ms", "", "+", "9x",
+                             "5.5", "--5", "0x10"})
         EXPECT_FALSE(script_time_field_reads(text)) << text;
 }
 

@@ -7,11 +7,13 @@
 #include <string>
 
 #include "base/show_time.h"
+#include "control/script_defines.h"
 #include "engine/interpreter_fixture.h"
 #include "mixer/mixer_state.h"
 #include "modules/picture/picblur/picblur.h"
 #include "os/audio.h"
 #include "os/media_fixtures.h"
+#include "platform/music.h"
 #include "posteffects/pfx_dispatch.h"
 
 namespace tv::test {
@@ -231,6 +233,45 @@ TEST_F(ScriptNotices, EachUnusableLineIsNamedOnceAndTheShowPlaysOn) {
          "read: nothing is inserted"},
         {"insert_rand,empty", "\"insert_rand,empty\": no *.tvs files in \"empty\": nothing is inserted"},
         {"cmd", "\"cmd\": no line to run"},
+        // Numbers that only begin as numbers: read as their leading part, and told so.
+        {"mixer,cross_fade,128x",
+         "\"mixer,cross_fade,128x\": \"128x\" for mixer variable \"cross_fade\" is read as 128"},
+        {"mixer,blur,.5", "\"mixer,blur,.5\": \".5\" for mixer variable \"blur\" is read as 0"},
+        {"mixer,fader_map_3rd,1x", "\"1x\" for mixer variable \"fader_map_3rd\" is read as 1"},
+        {"mixer,fader_rotate_dir,-1.0", "\"-1.0\" for mixer variable \"fader_rotate_dir\" is read as -1"},
+        {"fader_seq,2.5,cross", "\"fader_seq,2.5,cross\": \"2.5\" for \"fader_seq\" is read as 2"},
+        {"fader_param_seq,1x,abc", "\"1x\" for \"fader_param_seq\" is read as 1"},
+        {"blur_seq,3x,luma", "\"3x\" for \"blur_seq\" is read as 3"},
+        {"state,right,scale,100x", "\"state,right,scale,100x\": \"100x\" for state word \"scale\" of module "
+                                   "\"picblur\" is read as 100"},
+        {"state,right,pos_x,0.5x", "\"0.5x\" for state word \"pos_x\" of module \"picblur\" is read as 0.5"},
+        {"state,right,pos_y,1e3px",
+         "\"1e3px\" for state word \"pos_y\" of module \"picblur\" is read as 1000"},
+        {"state,mst,fft_scale,12.5",
+         "\"12.5\" for state word \"fft_scale\" of module \"barok\" is read as 12"},
+        {"posteffect,down,kaleido_rot,20x",
+         "\"posteffect,down,kaleido_rot,20x\": \"20x\" for posteffect keyword "
+         "\"kaleido_rot\" is read as 20"},
+        {"posteffect,down,gen,1,sin,50x", "\"50x\" for posteffect keyword \"gen\" is read as 50"},
+        {"posteffect,down,zoom2x_mouse,1x", "\"1x\" for posteffect keyword \"zoom2x_mouse\" is read as 1"},
+        {"posteffect,down,kaleido_size_gen,2x",
+         "\"2x\" for posteffect keyword \"kaleido_size_gen\" is read as 2"},
+        {"combo,up,autochange_time,10s", "\"10s\" for combo word \"autochange_time\" is read as 10"},
+        {"combo,up,autochange,1x", "\"1x\" for combo word \"autochange\" is read as 1"},
+        {"fx_overlay,0-100-600,0-70x,flash,0", "\"0-70x\" for \"fx_overlay\" is read as 0-70"},
+        {"fx_overlay,0-100-600,0.5-70,flash,0", "\"0.5-70\" for \"fx_overlay\" is read as 0-70"},
+        {"fx_overlay,0-100-600,0-70,flash,5x", "\"5x\" for \"fx_overlay\" is read as 5"},
+        {"fx_scene_fade,1000,cross,3x",
+         "\"fx_scene_fade,1000,cross,3x\": \"3x\" for \"fx_scene_fade\" is read as 3"},
+        {"$define,beat,500ms",
+         "script > show.ctl: \"$define,beat,500ms\": \"500ms\" for \"$beat\" is read as 500"},
+        {"mixer,cross_fade,{for,0,255x,5,100}",
+         "\"mixer,cross_fade,{for,0,255x,5,100}\": \"255x\" for the macro \"for\" is read as 255"},
+        {"nop,{rnd,1,5.5}", "\"nop,{rnd,1,5.5}\": \"5.5\" for the macro \"rnd\" is read as 5"},
+        {"mouse_position,10px,5", "\"mouse_position,10px,5\": \"10px\" for \"mouse_position\" is read as 10"},
+        {"mouse_wheel,2.5", "\"2.5\" for \"mouse_wheel\" is read as 2"},
+        {"module_position,1x,2", "\"1x\" for \"module_position\" is read as 1"},
+        {"module_instrument,3,volume,100%", "\"100%\" for \"module_instrument\" is read as 100"},
     };
     EVENT_COMBO_COMMAND = combo_command; // the combos' own words (no combo is loaded)
     for (const auto& c : cases) {
@@ -264,28 +305,47 @@ TEST_F(ScriptNotices, AValueMacroOverAnUnknownNameSaysItOnce) {
 }
 
 // A line that cannot be used as it is written plays as it did before it was told: a value that is no
-// number is read as 0 and a name of nothing changes nothing. A trigger time that does not read is no
-// time: the trigger is spent unfired (it fired at once when the time was read as its digits).
+// number is read as 0, one that only begins with a number as that number, and a name of nothing
+// changes nothing. A trigger time that does not read is no time: the trigger is spent unfired (it
+// fired at once when the time was read as its digits).
 TEST_F(ScriptNotices, TheValueReadStaysAsBefore) {
     place_modules();
     const auto* bank = reinterpret_cast<const PicblurState*>(LAYER_SLOTS[2].state_buf);
     const int32_t shown = bank->pic;
-    const std::string log = play("mixer,cross_fade,100\nmixer,cross_fade,abc\n"
-                                 "mixer,fader_map_3rd,on\nmixer,fader_map_3rd,yes\n"
-                                 "mixer,fader_rotate_dir,down\nmixer,fader_rotate_dir,sideways\n"
-                                 "state,right,scale,100\nstate,right,scale,abc\nstate,right,pic,mne.tga\n"
-                                 "posteffect,down,kaleido_rot,20\nposteffect,down,kaleido_rot,abc\n"
-                                 "trigger,time,xx:yy,log,fired at once\n");
+    const std::string log =
+        play("mixer,cross_fade,100\nmixer,cross_fade,abc\n"
+             "mixer,fader_map_3rd,on\nmixer,fader_map_3rd,yes\n"
+             "mixer,fader_rotate_dir,down\nmixer,fader_rotate_dir,sideways\n"
+             "state,right,scale,100\nstate,right,scale,abc\nstate,right,pic,mne.tga\n"
+             "posteffect,down,kaleido_rot,20\nposteffect,down,kaleido_rot,abc\n"
+             "trigger,time,xx:yy,log,fired at once\n"
+             "mixer,cross_fade2,128x\nmixer,blur,100.9\nmixer,fader_invert,1x\n"
+             "fader_seq,2.5,lumakey\n"
+             "state,right,rot_size,12.5\nstate,right,pos_x,0.25x\n"
+             "posteffect,down,kaleido_size_gen,2x\n"
+             "$define,beat,500ms\nmixer,colorize,{rnd,7x,7}\nmixer,key_color,{for,9x,9,1,0}\n"
+             "module_position,4th,2\n");
     EXPECT_EQ(MIXER.fader_pos[0], 0);
     EXPECT_EQ(MIXER.fader_map_3rd, 1);
     EXPECT_EQ(MIXER.fader[0].rotate_dir, 1);
     EXPECT_EQ(bank->scale, 0);
     EXPECT_EQ(bank->pic, shown);
     EXPECT_EQ(PFX_CHANNEL[0]->kaleido_rot, 0);
+    EXPECT_EQ(MIXER.fader_pos[1], 128);
+    EXPECT_EQ(MIXER.blur, 100);
+    EXPECT_EQ(MIXER.fader[0].invert, 1);
+    EXPECT_STREQ(MIXER.fader[0].names[2], "lumakey");
+    EXPECT_EQ(bank->rot_size, 12);
+    EXPECT_FLOAT_EQ(bank->pos_x, 0.25f);
+    EXPECT_EQ(PFX_CHANNEL[0]->kaleido_size_gen, 2);
+    EXPECT_EQ(script_define_value("$beat"), 500);
+    EXPECT_EQ(MIXER.colorize, 7);
+    EXPECT_EQ(MIXER.key_color, 9);
+    EXPECT_EQ(MODULE_ORDER, 4);
     EXPECT_EQ(count_of(log, "fired at once\n"), 0) << log;
     EXPECT_EQ(count_of(log, "bad trigger data\n"), 1) << log;
     EXPECT_EQ(TRIGGER_FIRST->done, 1);
-    EXPECT_EQ(count_of(log, "script > "), 7) << log;
+    EXPECT_EQ(count_of(log, "script > "), 18) << log;
 }
 
 TEST_F(ScriptNotices, UsableLinesAndLinesFromElsewhereSayNothing) {
@@ -353,6 +413,28 @@ TEST_F(ScriptNotices, UsableLinesAndLinesFromElsewhereSayNothing) {
                                  "key_up,right,-\n"
                                  "mouse_position,10,-20\n"
                                  "module_instrument,3,volume,100\n"
+                                 // Numbers written wholly as numbers, beside the rows above that are not.
+                                 "mixer,cross_fade,+128\n"
+                                 "mixer,fader_map_3rd,1\n"
+                                 "fader_seq,2,cross\n"
+                                 "fader_param_seq,1,abc\n"
+                                 "state,right,scale,100\n"
+                                 "state,right,pos_x,-1.5e2\n"
+                                 "state,right,pos_y,0.5\n"
+                                 "posteffect,down,gen,1,sin,50\n"
+                                 "posteffect,down,zoom2x_mouse,on\n"
+                                 "posteffect,down,zoom2x_mouse,1\n"
+                                 "posteffect,down,kaleido_size_gen,2\n"
+                                 "combo,up,autochange_time,10\n"
+                                 "combo,up,autochange,off\n"
+                                 "fx_overlay,0-100-600,0-70,flash,5\n"
+                                 "fx_scene_fade,1000,cross,3\n"
+                                 "$define,bar,-500\n"
+                                 "nop,{rnd,-5,5}\n"
+                                 "mixer,blur,{for,-$bar,+510,5,100}\n"
+                                 "mouse_wheel,-2\n"
+                                 "module_position,1,2\n"
+                                 "module_instrument,3,note,60\n"
                                  "goto,+$beat\n");
     EXPECT_EQ(count_of(log, "script > "), 0) << log;
     // A posteffect line from a combo file or the GUI reaches the posteffects directly: its unknown

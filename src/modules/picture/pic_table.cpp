@@ -95,10 +95,12 @@ bool pic_table_parse(const PicTable* t, const std::string& value, int32_t* index
         if (i >= 0) *index = i;
         return i >= 0;
     }
-    if (!by_number) return false;
+    // Only a value that is wholly a number is an index: a misspelt name that begins with digits is a
+    // name of nothing, not the picture of its leading number.
+    if (!by_number || !util_is_whole_number(value)) return false;
     const int32_t n = util_atoi(value);
     if (n >= 0 && n < t->count) *index = n;
-    return n >= 0 && n < t->count && util_is_number(value);
+    return n >= 0 && n < t->count;
 }
 
 int32_t pic_table_step(const PicTable* t, int32_t index, int32_t step) {

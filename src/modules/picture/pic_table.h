@@ -62,9 +62,9 @@ int32_t pic_table_index_of(const PicTable* t, const Picture* picture);
 // The registry name of the picture at index i ("unknown" when there is none).
 const char* pic_table_name(const PicTable* t, int32_t i);
 // A parameter line's picture: the table index of the picture registered under the name (the index
-// unchanged when the table does not hold it); with by_number, a name that is not registered is read
-// as an index, taken when it lies inside the table. False when the value names no picture of the
-// table (by name, or by number).
+// unchanged when the table does not hold it); with by_number, a name that is not registered and is
+// wholly a number is read as an index, taken when it lies inside the table. False when the value
+// names no picture of the table (by name, or by number).
 bool pic_table_parse(const PicTable* t, const std::string& value, int32_t* index, bool by_number);
 // index + step wrapped over the table's count; the index unchanged when the table is empty.
 int32_t pic_table_step(const PicTable* t, int32_t index, int32_t step);

@@ -247,6 +247,62 @@ TEST_F(Vq3dTest, SaveParseSaveGivesTheSameLines) {
     EXPECT_EQ(other[at("dot3_size_mul")], "dot3_size_mul,10000");
 }
 
+// A value is a model's or a picture's number only when it is wholly one. Every stored path begins
+// with the "3" of "3dview", so a misspelt path leaves the model as it was and is answered as a name
+// of nothing (not read as model 3), and so is a texture name that begins with digits; a number with
+// trailing text where a number goes is read as its leading part and answered so.
+TEST_F(Vq3dTest, AMisspeltNameLeavesTheModelAsItWasAndIsAnswered) {
+    for (const char* name : {"cube.3d", "b.3d", "c.3d", "d.3d"}) write_model(name, triangle_mesh());
+    Picture pics[2] = {{PIC_32, 4, 4, nullptr, nullptr, nullptr, 0},
+                       {PIC_32, 4, 4, nullptr, nullptr, nullptr, 0}};
+    picreg_add(&pics[0], "pics\\one.tga", "test");
+    picreg_add(&pics[1], "1pic.tga", "test");
+    ASSERT_TRUE(open("cube.3d\nb.3d\nc.3d\nd.3d\n"));
+    ASSERT_EQ(VQ3D_MODEL_COUNT, 4);
+    ASSERT_EQ(VQ3D_PICTURE_COUNT, 2);
+    const struct {
+        const char* line;
+        int32_t model, model2, texture;
+        uint8_t fault;
+    } cases[] = {
+        {"model,2", 2, 0, 0, LINE_FAULT_NONE},
+        {"model,3dview\\cubee.3d", 2, 0, 0, LINE_FAULT_NAME},
+        {"model,3dview\\cube.3d", 0, 0, 0, LINE_FAULT_NONE},
+        {"model,3", 3, 0, 0, LINE_FAULT_NONE},
+        {"model,1x", 3, 0, 0, LINE_FAULT_NAME},
+        {"model, +1 ", 1, 0, 0, LINE_FAULT_NONE},
+        {"model2,2", 1, 2, 0, LINE_FAULT_NONE},
+        {"model2,3dview\\dd.3d", 1, 2, 0, LINE_FAULT_NAME},
+        {"model2,3dview\\d.3d", 1, 3, 0, LINE_FAULT_NONE},
+        {"model_txt,1", 1, 3, 1, LINE_FAULT_NONE},
+        {"model_txt,0pics.tga", 1, 3, 1, LINE_FAULT_NAME},
+        {"model_txt,pics\\one.tga", 1, 3, 0, LINE_FAULT_NONE},
+        {"model_txt,1pics.tga", 1, 3, 0, LINE_FAULT_NAME},
+        {"model_txt,1pic.tga", 1, 3, 1, LINE_FAULT_NONE},
+        {"model_txt,-2", 1, 3, -2, LINE_FAULT_NONE},
+        {"model_txt,-3x", 1, 3, -2, LINE_FAULT_NAME},
+    };
+    for (const auto& c : cases) {
+        ModuleCall call{};
+        call.line = c.line;
+        harness_send(&h, 0, MODCMD_PARSE, &call);
+        EXPECT_EQ(st()->obj[0].model, c.model) << c.line;
+        EXPECT_EQ(st()->obj[1].model, c.model2) << c.line;
+        EXPECT_EQ(st()->obj[0].model_txt, c.texture) << c.line;
+        EXPECT_EQ(call.fault.kind, c.fault) << c.line;
+    }
+    // A number with a unit is read as its number, and answered with what was read.
+    ModuleCall call{};
+    call.line = "rot_yadd,4000ms";
+    harness_send(&h, 0, MODCMD_PARSE, &call);
+    EXPECT_EQ(st()->obj[0].anim.rot[1].spin, 4000);
+    EXPECT_EQ(call.fault.kind, LINE_FAULT_READ_AS);
+    EXPECT_EQ(call.fault.field, 1);
+    EXPECT_STREQ(call.fault.read, "4000");
+    harness_close(&h);
+    picreg_clear();
+}
+
 TEST_F(Vq3dTest, KeysThatAreNeverSavedStoreTheirFieldsAndTimes) {
     write_model("a.3d", triangle_mesh());
     ASSERT_TRUE(open("a.3d,is,100\na.3d,if,100\n"));

@@ -124,8 +124,13 @@ TEST_F(Twister, LinesKeysAndTheTick) {
     const struct {
         const char* line;
         int32_t pic;
-    } lines[] = {
-        {"pic,twister\\b.tga", 1}, {"pic,0", 0}, {"pic,9", 0}, {"pic,1", 1}, {"pic,pictures\\none.tga", 0}};
+    } lines[] = {{"pic,twister\\b.tga", 1},
+                 {"pic,0", 0},
+                 {"pic,9", 0},
+                 {"pic,1", 1},
+                 // A name of nothing, also one that begins with a digit, leaves the picture as it was.
+                 {"pic,pictures\\none.tga", 1},
+                 {"pic,0x.tga", 1}};
     for (const auto& l : lines) {
         parse(0, l.line);
         EXPECT_EQ(state()->pic, l.pic) << l.line;

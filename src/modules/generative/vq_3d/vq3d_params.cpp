@@ -247,23 +247,24 @@ void write_int(uint8_t* at, int32_t v) {
     std::memcpy(at, &v, 4);
 }
 
-// A model by its stored path, else by its number; -1 for neither.
+// A model by its stored path, else by its number; -1 for neither. Only a value that is wholly a
+// number is one: every stored path begins with the "3" of "3dview", so a misspelt path read from its
+// leading digits would pick model 3.
 int32_t model_named(const std::string& value) {
     for (int32_t m = 0; m < VQ3D_MODEL_COUNT; ++m)
         if (value == VQ3D_MODEL_SETS[VQ3D_SOURCE1][0][m].name) return m;
-    char* end = nullptr;
-    const long n = std::strtol(value.c_str(), &end, 10);
-    if (value.empty() || end == value.c_str() || n < 0 || n >= VQ3D_MODEL_COUNT) return -1;
-    return static_cast<int32_t>(n);
+    if (!util_is_whole_number(value)) return -1;
+    const int32_t n = util_atoi(value);
+    return n >= 0 && n < VQ3D_MODEL_COUNT ? n : -1;
 }
 
 // A channel (negative), a picture of the table by its registry name, else by its number; false for none.
+// As for the models, only a value that is wholly a number is one.
 bool texture_named(const std::string& value, int32_t* out) {
-    char* end = nullptr;
-    const long n = std::strtol(value.c_str(), &end, 10);
-    const bool number = !value.empty() && end != value.c_str();
+    const bool number = util_is_whole_number(value);
+    const int32_t n = util_atoi(value);
     if (number && n < 0) {
-        *out = static_cast<int32_t>(n < INT32_MIN ? INT32_MIN : n);
+        *out = n;
         return true;
     }
     if (const Picture* p = picreg_find(value.c_str()))

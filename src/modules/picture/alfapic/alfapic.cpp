@@ -182,7 +182,10 @@ bool parse_picture_key(ModuleCall* call, AlfapicState* st, const std::string& ke
         }
         for (const PictureKey& pk : PICTURE_KEYS)
             if (key == pic_key(pk.format, k)) {
-                p.*pk.field = module_line_int(call, value); // "%ds" lines: the 's' ends the number
+                // The turn keys are saved as "%ds": one trailing 's' is their unit, not text after the
+                // number, so the module reads its own lines without a notice.
+                const bool unit = pk.turn && !value.empty() && value.back() == 's';
+                p.*pk.field = module_line_int(call, unit ? value.substr(0, value.size() - 1) : value);
                 return true;
             }
     }

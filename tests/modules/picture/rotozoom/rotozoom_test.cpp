@@ -107,14 +107,14 @@ TEST_F(RotozoomTest, TheAlphaBlendsPictureOneOverPictureTwo) {
     }
 }
 
-// p1 and p2 take a registered name, else the number the value reads as, when it is a valid index.
+// p1 and p2 take a registered name, else the number when the value is wholly one and a valid index;
+// a name of nothing, also one that begins with digits, leaves the picture as it was.
 TEST_F(RotozoomTest, PicturesAreFoundByNameOrByIndex) {
     const struct {
         const char* line;
         int p1;
-    } cases[] = {
-        {"p1,rotozoom\\b.tga", 1}, {"p1,3", 3}, {"p1,9", 3}, {"p1,-1", 3}, {"p1,unknown.tga", 0}, {"p1,3", 3},
-        {"p1,ROTOZOOM\\A.TGA", 0}};
+    } cases[] = {{"p1,rotozoom\\b.tga", 1}, {"p1,3", 3},     {"p1,9", 3}, {"p1,-1", 3},
+                 {"p1,unknown.tga", 3},     {"p1,2.tga", 3}, {"p1,1", 1}, {"p1,ROTOZOOM\\A.TGA", 0}};
     for (const auto& c : cases) {
         parse(c.line);
         EXPECT_EQ(st()->p[0].p, c.p1) << c.line;

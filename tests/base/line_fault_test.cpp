@@ -1,0 +1,107 @@
+// The number readers of parameter and event lines: what they read, and the fault they note for a text
+// that is no number or only begins with one.
+#include "base/line_fault.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace tv {
+namespace {
+
+TEST(LineFault, AWholeNumberIsReadAsItAndOneReadInPartIsNotedWithWhatWasRead) {
+    const struct {
+        const char* text;
+        int32_t value;
+        uint8_t kind;
+        const char* read; // the noted value of a number read in part
+    } cases[] = {
+        {"128", 128, LINE_FAULT_NONE, ""},
+        {"-5", -5, LINE_FAULT_NONE, ""},
+        {" +5 ", 5, LINE_FAULT_NONE, ""},
+        {"128x", 128, LINE_FAULT_READ_AS, "128"},
+        {"12.5", 12, LINE_FAULT_READ_AS, "12"},
+        {"-.5", 0, LINE_FAULT_READ_AS, "0"},
+        {"1e3", 1, LINE_FAULT_READ_AS, "1"},
+        {"4000ms", 4000, LINE_FAULT_READ_AS, "4000"},
+        {"99999999999x", 2147483647, LINE_FAULT_READ_AS, "2147483647"},
+        {"abc", 0, LINE_FAULT_NUMBER, ""},
+        {"", 0, LINE_FAULT_NUMBER, ""},
+        {"-", 0, LINE_FAULT_NUMBER, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        LineFault fault{};
+        EXPECT_EQ(line_number(&fault, c.text, 2), c.value);
+        EXPECT_EQ(fault.kind, c.kind);
+        EXPECT_EQ(fault.field, c.kind == LINE_FAULT_NONE ? 0 : 2);
+        EXPECT_EQ(std::string(fault.read), c.read);
+    }
+}
+
+TEST(LineFault, ADecimalIsWholeInCNotationAndReadInPartBeforeOtherText) {
+    const struct {
+        const char* text;
+        double value;
+        uint8_t kind;
+        const char* read; // the shortest form of the decimal read
+    } cases[] = {
+        {"0.5", 0.5, LINE_FAULT_NONE, ""},
+        {"-1.5e2", -150, LINE_FAULT_NONE, ""},
+        {".25 ", 0.25, LINE_FAULT_NONE, ""},
+        {"7", 7, LINE_FAULT_NONE, ""},
+        {"0.5x", 0.5, LINE_FAULT_READ_AS, "0.5"},
+        {"12.5.3", 12.5, LINE_FAULT_READ_AS, "12.5"},
+        {"1e3px", 1000, LINE_FAULT_READ_AS, "1000"},
+        {"0.1%", 0.1, LINE_FAULT_READ_AS, "0.1"},
+        {"-2,5", -2, LINE_FAULT_READ_AS, "-2"},
+        {"abc", 0, LINE_FAULT_NUMBER, ""},
+        {"", 0, LINE_FAULT_NUMBER, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        LineFault fault{};
+        EXPECT_DOUBLE_EQ(line_decimal(&fault, c.text, 1), c.value);
+        EXPECT_EQ(fault.kind, c.kind);
+        EXPECT_EQ(std::string(fault.read), c.read);
+    }
+}
+
+// "on" and "off" are a switch's words; a number switches by being other than 0, also one read in part.
+TEST(LineFault, ASwitchTakesItsWordsAndNumbers) {
+    const struct {
+        const char* text;
+        int flag;
+        uint8_t kind;
+    } cases[] = {
+        {"on", 1, LINE_FAULT_NONE},    {"off", 0, LINE_FAULT_NONE},   {"1", 1, LINE_FAULT_NONE},
+        {"0", 0, LINE_FAULT_NONE},     {"1x", 1, LINE_FAULT_READ_AS}, {"0.9", 0, LINE_FAULT_READ_AS},
+        {"yes", 0, LINE_FAULT_NUMBER},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        LineFault fault{};
+        EXPECT_EQ(line_flag(&fault, c.text, 1), c.flag);
+        EXPECT_EQ(fault.kind, c.kind);
+    }
+}
+
+// The first fault of a line is the one told: later values change nothing, and no record takes none.
+TEST(LineFault, TheFirstFaultStaysAndNoRecordIsNoFault) {
+    LineFault fault{};
+    line_number(&fault, "5x", 1);
+    line_number(&fault, "abc", 2);
+    line_fault_name(&fault, "nothing", 3);
+    EXPECT_EQ(fault.kind, LINE_FAULT_READ_AS);
+    EXPECT_EQ(fault.field, 1);
+    EXPECT_STREQ(fault.read, "5");
+    EXPECT_EQ(line_number(nullptr, "7x", 1), 7);
+    EXPECT_DOUBLE_EQ(line_decimal(nullptr, "0.5x", 1), 0.5);
+    // A read text longer than the room is cut.
+    LineFault cut{};
+    line_fault_read_as(&cut, std::string(40, '9'), 1);
+    EXPECT_EQ(std::string(cut.read), std::string(LINE_FAULT_READ_MAX, '9'));
+}
+
+} // namespace
+} // namespace tv
