@@ -25,16 +25,33 @@ void check_parameter(LineFault* fault, bool has_parser, const std::string& text,
     if (!has_parser && !text.empty()) line_number(fault, text, field);
 }
 
-// The start and peak levels "start-peak" (field 1), as read before they are clamped; a level that
-// only begins with a number is noted with both levels as they were read ("0-70x" reads as 0-70).
-void overlay_levels(const std::string& levels, LineFault* fault, int32_t* start, int32_t* peak) {
-    LineFault read{};
-    *start = line_number(&read, field_nth(levels, 0, '-', 1), 1);
-    *peak = line_number(&read, field_nth(levels, 1, '-', 1), 1);
-    if (read.kind == LINE_FAULT_READ_AS)
-        line_fault_read_as(fault, std::to_string(*start) + "-" + std::to_string(*peak), 1);
-    else if (read.kind != LINE_FAULT_NONE)
-        line_fault_note(fault, static_cast<LineFaultKind>(read.kind), 1);
+// A number as script_define_value reads it (with defines) or util_atoi does, and how wholly the text
+// is one.
+ScriptNumberForm read_number(const std::string& text, bool defines, int32_t* out) {
+    *out = defines ? script_define_value(text.c_str()) : util_atoi(text);
+    if (defines) return script_number_form(text.c_str());
+    return util_is_whole_number(text) ? SCRIPT_NUMBER_WHOLE
+           : util_is_number(text)     ? SCRIPT_NUMBER_LEADING
+                                      : SCRIPT_NUMBER_NONE;
+}
+
+// The numbers of field `field` joined by '-' ("attack-hold-release", "start-peak"; one alone, a
+// duration, is not split), read before they are clamped. One that is no number reads as 0 and is
+// noted; one that only begins with a number is noted with all of them as they were read ("0-70x"
+// reads as 0-70).
+template <size_t N>
+void field_numbers(const std::string& text, bool defines, LineFault* fault, int32_t field,
+                   int32_t (&out)[N]) {
+    ScriptNumberForm worst = SCRIPT_NUMBER_WHOLE;
+    std::string read;
+    for (size_t i = 0; i < N; ++i) {
+        const std::string part = N == 1 ? text : field_nth(text, static_cast<int>(i), '-', 1);
+        const ScriptNumberForm form = read_number(part, defines, &out[i]);
+        if (form < worst) worst = form;
+        read += (i ? "-" : "") + std::to_string(out[i]);
+    }
+    if (worst == SCRIPT_NUMBER_NONE) line_fault_note(fault, LINE_FAULT_NUMBER, field);
+    if (worst == SCRIPT_NUMBER_LEADING) line_fault_read_as(fault, read, field);
 }
 
 // "fx_overlay,on|off|end,name": acts only on an active effect. MIXER_EVENT_OTHER when the mode is
@@ -59,16 +76,11 @@ MixerEventResult overlay_start(std::string_view value, LineFault* fault) {
     const std::string times = field_first(value), levels = field_second(value), name = field_third(value);
     const int32_t row = mixer_fx_find(name.c_str());
     if (row < 0) return unknown_name(fault, 2, MIXER_EVENT_NO_EFFECT);
-    int32_t t[3];
-    for (int i = 0; i < 3; ++i) {
-        const std::string time = field_nth(times, i, '-', 1);
-        if (!script_number_reads(time.c_str())) line_fault_note(fault, LINE_FAULT_NUMBER, 0);
-        t[i] = script_define_clamped(time.c_str(), 0, 9999999);
-    }
-    int32_t lo = 0, hi = 0;
-    overlay_levels(levels, fault, &lo, &hi);
-    lo = util_clamp(lo, 0, 100);
-    hi = util_clamp(hi, 0, 100);
+    int32_t t[3], level[2];
+    field_numbers(times, true, fault, 0, t);
+    for (int32_t& phase : t) phase = util_clamp(phase, 0, 9999999);
+    field_numbers(levels, false, fault, 1, level);
+    const int32_t lo = util_clamp(level[0], 0, 100), hi = util_clamp(level[1], 0, 100);
     const std::string param = field_fourth(value);
     check_parameter(fault, OVERLAY_FX[row].parse != nullptr, param, 3);
     mixer_fx_activate(name.c_str(), t[0], t[1], t[2], lo, hi, param.c_str());
@@ -80,9 +92,10 @@ MixerEventResult scene_fade(std::string_view value, LineFault* fault) {
     const std::string duration = field_first(value), name = field_second(value), param = field_third(value);
     const int32_t row = mixer_cut_find(name.c_str());
     if (row < 0) return unknown_name(fault, 1, MIXER_EVENT_NO_CUT);
-    if (!script_number_reads(duration.c_str())) line_fault_note(fault, LINE_FAULT_NUMBER, 0);
+    int32_t ms[1];
+    field_numbers(duration, true, fault, 0, ms);
     check_parameter(fault, SCENE_CUTS[row].parse != nullptr, param, 2);
-    mixer_cut_request(name.c_str(), script_define_value(duration.c_str()), param.c_str());
+    mixer_cut_request(name.c_str(), ms[0], param.c_str());
     return MIXER_EVENT_DONE;
 }
 
