@@ -35,6 +35,11 @@ bool sound_music_play(const char* path, std::string* why) {
         // The decoder opens the file itself: a FIFO or a device in its place would block the engine.
         reason = "cannot be played (not a regular file, or too large)";
         logf("> MUSIC < %s cannot be played; the show goes on without music", path);
+    } else if (!audio_is_init()) {
+        // No fault of the file's (a frame renderer plays without sound): *why stays as it is.
+        log("> MUSIC < %s cannot be played (the sound output is not started); the show goes on without music",
+            path);
+        return false;
     } else {
         std::string output;
         MUSIC_STREAM = audio_stream_create_file(path, 0, &output);

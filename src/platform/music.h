@@ -36,7 +36,8 @@ int64_t sound_music_start_byte(int32_t ms);
 // Starts the file (path as the configuration gives it, relative to the current folder) at
 // SHOW_TIME_OFFSET; true when it plays. Music that does not play leaves the show silent, with a log
 // line naming the file and the cause (first of all a file that does not exist); false, with the
-// cause in *why when given ("does not exist", "cannot be played (...)").
+// cause of the file's in *why when given ("does not exist", "cannot be played (...)"); without a
+// sound output the file is not at fault, and *why is left as it is.
 bool sound_music_play(const char* path, std::string* why = nullptr);
 // The music a control script names: a name relative to the show's folder that stays inside it is
 // played as sound_music_play plays it; anything else is refused with the name gate's log line (false,

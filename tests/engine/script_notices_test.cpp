@@ -508,7 +508,8 @@ TEST_F(ScriptNotices, AnUnreadableTriggerTimeNeverFires) {
 }
 
 // Music that plays says nothing; music that does not is told after its log line, a missing file as
-// missing whether the sound output runs or not.
+// missing whether the sound output runs or not. Without a sound output a file that is there is not
+// the line's fault: only the log line says it.
 TEST_F(ScriptNotices, MusicIsToldByItsRealCause) {
     ASSERT_TRUE(write_tone_file("tone.wav", "pcm_s16le", 0.5, 44100, 2, 441.0, 0.5));
     SHOW_TIME_OFFSET = 0;
@@ -527,12 +528,10 @@ TEST_F(ScriptNotices, MusicIsToldByItsRealCause) {
                            "00:00:00.000: \"music,nosuch.mp3\": music \"nosuch.mp3\" does not exist\n"),
                   1)
             << log;
-        EXPECT_EQ(count_of(log,
-                           "\"music,tone.wav\": music \"tone.wav\" cannot be played (the sound output is "
-                           "not started)\n"),
+        EXPECT_EQ(count_of(log, "> MUSIC < tone.wav cannot be played (the sound output is not started)"),
                   output ? 0 : 1)
             << log;
-        EXPECT_EQ(count_of(log, "script > "), output ? 1 : 2) << log;
+        EXPECT_EQ(count_of(log, "script > "), 1) << log;
     }
 }
 

@@ -110,7 +110,7 @@ TEST_F(MusicTest, MusicThatCannotBePlayedLeavesTheShowSilentAndSaysWhy) {
 }
 
 // Without the sound output a missing file is still told as missing, not as the output's fault; a file
-// that is there is told with the output's reason.
+// that is there is logged with the output's reason, which is no fault of the file's (no why).
 TEST(MusicWithoutOutput, AMissingFileIsToldAsMissing) {
     test::TempDir dir;
     const std::string there = dir.file("there.wav");
@@ -118,10 +118,11 @@ TEST(MusicWithoutOutput, AMissingFileIsToldAsMissing) {
     audio_free();
     const struct {
         std::string path;
+        const char* logged;
         const char* why;
     } cases[] = {
-        {dir.file("nosuch.mp3"), "does not exist"},
-        {there, "cannot be played (the sound output is not started)"},
+        {dir.file("nosuch.mp3"), "does not exist", "does not exist"},
+        {there, "cannot be played (the sound output is not started)", ""},
     };
     for (const auto& c : cases) {
         testing::internal::CaptureStderr();
@@ -129,7 +130,7 @@ TEST(MusicWithoutOutput, AMissingFileIsToldAsMissing) {
         EXPECT_FALSE(sound_music_play(c.path.c_str(), &why));
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(why, c.why);
-        EXPECT_EQ(err, "> MUSIC < " + c.path + " " + c.why + "; the show goes on without music\n");
+        EXPECT_EQ(err, "> MUSIC < " + c.path + " " + c.logged + "; the show goes on without music\n");
     }
 }
 
