@@ -110,7 +110,7 @@ bool sample_entry(int32_t pad_row, int32_t column, const std::string& name, cons
     LaunchpadGrid& g = LP_GRID;
     if (g.sample_count >= LP_SAMPLE_MAX || pad_row >= LP_SIZE) return true; // no pad left: nothing stored
     const DatName sample = file_dat_name(at, name);
-    if (!sample.ok() || media_open(g.sample_count + 4, file_dat_path(sample).c_str()) != 0) {
+    if (!sample.ok() || media_open(g.sample_count + 4, sample) != 0) {
         log("launcher samples: error initializing sample %s", name.c_str());
         return false;
     }

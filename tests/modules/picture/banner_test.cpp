@@ -76,8 +76,8 @@ TEST_F(Banner, TheListGivesEachLineAnEntryWithItsOptions) {
     const TextEntry& a = BANNER_TEXTS[0];
     EXPECT_EQ(a.key, 'A');
     EXPECT_STREQ(a.name, "plain");
-    EXPECT_STREQ(a.path, "banner\\plain.txt");
-    EXPECT_STREQ(a.font, "banner\\sans.ttf");
+    EXPECT_STREQ(a.path.c_str(), "banner\\plain.txt");
+    EXPECT_STREQ(a.font.c_str(), "banner\\sans.ttf");
     EXPECT_EQ(a.size, 20);
     EXPECT_FLOAT_EQ(a.spacing, 1.1f);
     EXPECT_FLOAT_EQ(a.shift, 1.6f);

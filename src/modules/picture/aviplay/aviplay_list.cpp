@@ -40,6 +40,12 @@ template <size_t N> void put_text(char (&field)[N], std::string_view text) {
     field[n] = 0;
 }
 
+// A file's name as the entry keeps it: cut as its path "dat\aviplay\<file>" is cut to its field, so
+// that the entry reads the file its path names.
+DatName kept_file(const FileOrigin& at, const DatName& name) {
+    return file_dat_name_cut(at, name, AVIPLAY_PATH - (std::strlen(CLIP_FOLDER) - std::strlen(LIST_FOLDER)));
+}
+
 bool starts_with(std::string_view text, std::string_view head) {
     return text.substr(0, head.size()) == head;
 }
@@ -136,9 +142,10 @@ void apply_options(ClipEntry* c, const std::vector<std::string>& fields, const F
         if (option_value(f, "sound=", &v)) {
             if (v.empty()) {
                 log("AVIPLAY: sound %s refused, it leaves the clip folder", v.c_str());
-            } else if (file_dat_name(at, LIST_FOLDER, v).ok()) {
+            } else if (const DatName sound = file_dat_name(at, LIST_FOLDER, v); sound.ok()) {
                 c->has_sound = 1;
                 put_text(c->sound_path, CLIP_FOLDER + v);
+                c->sound = kept_file(at, sound);
             }
         }
     }
@@ -201,7 +208,7 @@ void aviplay_bank_clear() {
         clip_free_buffers(&bank.clips[i]);
         gfx_pic_free(&bank.clips[i].thumb);
     }
-    std::memset(static_cast<void*>(bank.clips), 0, sizeof bank.clips);
+    for (ClipEntry& c : bank.clips) c = ClipEntry{};
     std::memset(bank.bank_count, 0, sizeof bank.bank_count);
     bank.clip_count = 0;
     list_hash = 0;
@@ -237,14 +244,16 @@ bool aviplay_clip_line(const std::string& line, const FileOrigin& at) {
         return false;
     }
     ClipEntry* c = &bank.clips[bank.clip_count];
-    std::memset(static_cast<void*>(c), 0, sizeof *c);
+    *c = ClipEntry{};
     c->loop = 1;
     c->start_frame = c->end_frame = c->loop_in = c->loop_out = c->midi = -1;
     c->bank = static_cast<uint8_t>(b);
     c->key = key;
     put_text(c->path, CLIP_FOLDER + file);
+    c->file = kept_file(at, clip);
     ++bank.bank_count[b];
-    put_text(c->thumb_path, thumb_name(lookup));
+    // Beside the clip: its checked name with another ending stays inside dat/.
+    c->thumb_name = file_dat_name_cut(at, file_dat_name(at, thumb_name(lookup)), AVIPLAY_PATH);
     apply_options(c, fields, at);
     if (!c->name[0]) {
         const std::string path = c->path;

@@ -24,9 +24,6 @@ void aviplay_thumbnails();
 void aviplay_cache_write();
 
 // Readers and buffers.
-// The loose file of a clip's or a sound's path ("dat\aviplay\<file>", whose name passed the gate
-// when its line was read) as the file layer gives it ("dat/aviplay/<file>"); empty for another form.
-std::string aviplay_os_path(const char* path);
 // Opens the clip into a reader; 1 when playable (0 and the clip marked failed otherwise).
 int32_t clip_open(ClipEntry* clip, AviClip* reader);
 // (Re)allocates / frees the clip's stretch table and field buffer, under the bank's lock.

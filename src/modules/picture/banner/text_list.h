@@ -3,9 +3,11 @@
 // and lower-cased, lines beginning with ';' or '#' skipped, at most 128 texts.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "base/file_names.h"
 #include "base/module_call.h"
 #include "gfx/picture.h"
 
@@ -13,6 +15,7 @@ namespace tv {
 
 constexpr int32_t TEXT_ENTRIES = 128;
 constexpr int32_t TEXT_LINE_CHARS = 1023;
+constexpr size_t TEXT_PATH = 128, TEXT_FONT_PATH = 131;
 
 // One text of a list as the list line gives it.
 struct TextEntry {
@@ -20,10 +23,12 @@ struct TextEntry {
     uint8_t* text;       // the whole file
     int32_t text_length; // bytes (after the mark of a 16-bit text); -1 when the file is missing
     Picture picture;
-    char path[128]; // the module's folder + the file name
+    // The names passed the file layer's gate when the line was read; kept at most TEXT_PATH - 1 and
+    // TEXT_FONT_PATH - 1 characters long.
+    DatName path; // the module's folder + the file name
     char name[32];
-    char key;       // upper-cased first character of the line
-    char font[131]; // the font folder + the font file
+    char key;     // upper-cased first character of the line
+    DatName font; // the font folder + the font file
     int32_t size;
     float spacing;   // advance factor of the text renderer
     float shift;     // line factor of the text renderer

@@ -57,7 +57,7 @@ TEST_F(AviplayTest, ListLinesPlaceClipsOnBanksAndKeys) {
         EXPECT_STREQ(clip(i).name, want[i].name) << i;
     }
     EXPECT_STREQ(clip(0).path, "dat\\aviplay\\a.avi");
-    EXPECT_STREQ(clip(0).thumb_path, "aviplay\\a.tga");
+    EXPECT_STREQ(clip(0).thumb_name.c_str(), "aviplay\\a.tga");
     EXPECT_STREQ(clip(8).path, "dat\\aviplay\\b c.avi");
     EXPECT_EQ(aviplay::bank.bank_count[0], 3);
     EXPECT_EQ(aviplay::bank.bank_count[5], 3);

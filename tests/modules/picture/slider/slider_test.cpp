@@ -111,8 +111,8 @@ TEST_F(SliderTest, TheListsFollowTheirRules) {
     EXPECT_EQ(b1.show_ms, 2000);
     EXPECT_EQ(b1.fade_ms, 500);
     EXPECT_TRUE(b1.has_pictures);
-    EXPECT_STREQ(pictures[b1.first].path, "slider\\second\\one.tga");
-    EXPECT_STREQ(b1.thumb_path, "slider\\second\\one_t.tga");
+    EXPECT_STREQ(pictures[b1.first].file.c_str(), "slider\\second\\one.tga");
+    EXPECT_STREQ(b1.thumb_name.c_str(), "slider\\second\\one_t.tga");
     const SliderBank& a = banks[10];
     EXPECT_EQ(a.key, 'A');
     EXPECT_EQ(a.count, 2);
