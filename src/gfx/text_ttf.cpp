@@ -117,11 +117,4 @@ int text_render(const char* text, uint8_t wide, int32_t length, const DatName& f
                             margin_y, reuse);
 }
 
-int text_render(const char* text, uint8_t wide, int32_t length, const char* font, uint8_t size,
-                float advance_factor, float line_factor, Picture* picture, int32_t margin_x, int32_t margin_y,
-                uint8_t reuse) {
-    return text_render(text, wide, length, file_dat_name(FileOrigin{"font"}, font), size, advance_factor,
-                       line_factor, picture, margin_x, margin_y, reuse);
-}
-
 } // namespace tv

@@ -51,10 +51,6 @@ FontFace text_face_open(const DatName& name);
 int text_render(const char* text, uint8_t wide, int32_t length, const DatName& font, uint8_t size,
                 float advance_factor, float line_factor, Picture* picture, int32_t margin_x, int32_t margin_y,
                 uint8_t reuse);
-// The same with the font's name as text, which passes the gate here, while tests still call it so.
-int text_render(const char* text, uint8_t wide, int32_t length, const char* font, uint8_t size,
-                float advance_factor, float line_factor, Picture* picture, int32_t margin_x, int32_t margin_y,
-                uint8_t reuse);
 // text_render's measure and draw passes on a face; the caller holds TEXT_LOCK.
 int text_render_face(FontFace face, const char* text, uint8_t wide, int32_t length, uint8_t size,
                      float advance_factor, float line_factor, Picture* picture, int32_t margin_x,

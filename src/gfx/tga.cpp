@@ -164,10 +164,6 @@ int tga_load_path(const char* path, Picture* picture) {
     return tga_decode(reinterpret_cast<const uint8_t*>(data.data()), data.size(), picture, true, path);
 }
 
-int tga_load(const char* path, Picture* picture) {
-    return tga_load_path(path, picture);
-}
-
 int tga_load(const DatName& name, Picture* picture) {
     if (!name.ok()) return -1;
     return tga_load_path(file_dat_path(name).c_str(), picture);

@@ -15,8 +15,6 @@ int tga_load(const DatName& name, Picture* picture);
 int tga_load_pack(const DatName& name, Picture* picture);
 // The reader on a path of the host, used as it is (no pack, no dat/): the decoder's own tests.
 int tga_load_path(const char* path, Picture* picture);
-// The same, by its former name, while tests still call it so.
-int tga_load(const char* path, Picture* picture);
 // Writes 32-bit pixels (rows top-down) as a 24-bit TGA under dat/. 0, or -1 when the name was refused,
 // the file cannot be written or the row buffer cannot be had.
 int tga_save(const DatName& name, const uint32_t* pixels, int32_t width, int32_t height);
