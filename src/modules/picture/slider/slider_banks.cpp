@@ -121,7 +121,8 @@ void read_folder(int32_t b) {
 // The bank's thumbnail: the kept file when it is a 36 x 27 picture, else made from the first
 // picture and written for the next start.
 void thumbnail(SliderBank& bank) {
-    if (file_load_picture(bank.thumb_name, &bank.thumb) == 0 &&
+    // A thumbnail not made yet is no error: only one that is there is read (and told when it cannot be).
+    if (file_exists(bank.thumb_name) && file_load_picture(bank.thumb_name, &bank.thumb) == 0 &&
         (bank.thumb.kind != PIC_32 || bank.thumb.width != PREVIEW_W || bank.thumb.height != PREVIEW_H))
         gfx_pic_free(&bank.thumb);
     if (bank.thumb.pixels) return;
