@@ -216,14 +216,14 @@ void aviplay_bank_clear() {
     free_bank_start = 0;
 }
 
-bool aviplay_clip_line(const std::string& line, const FileOrigin& at) {
-    if (bank.clip_count >= AVIPLAY_MAX_CLIPS) return false;
+ClipLine aviplay_clip_line(const std::string& line, const FileOrigin& at) {
+    if (bank.clip_count >= AVIPLAY_MAX_CLIPS) return ClipLine::NOT_PLACED;
     const std::vector<std::string> fields = clip_fields(line);
-    if (fields.size() < 3 || fields[2].empty()) return false;
+    if (fields.size() < 3 || fields[2].empty()) return ClipLine::NOT_PLACED;
     int32_t b = 0;
     uint8_t key = 0;
     if (line.size() >= 3 && line[0] == '_' && line[2] == '_') {
-        if (!place_automatic(&b, &key)) return false;
+        if (!place_automatic(&b, &key)) return ClipLine::NOT_PLACED;
     } else {
         b = util_atoi(fields[0]);
         key = static_cast<uint8_t>(fields[1][0] >= 'a' && fields[1][0] <= 'z' ? fields[1][0] - 'a' + 'A'
@@ -231,17 +231,17 @@ bool aviplay_clip_line(const std::string& line, const FileOrigin& at) {
         if (b < 0 || b >= AVIPLAY_BANKS || key_index(key) < 0) {
             log("AVIPLAY: bank %s key %s is no place for %s", fields[0].c_str(), fields[1].c_str(),
                 fields[2].c_str());
-            return false;
+            return ClipLine::NOT_PLACED;
         }
     }
     const std::string& file = fields[2];
     // Clips and sounds stay inside the clip folder: the gate refuses a drive, an absolute path or "..".
     const DatName clip = file_dat_name(at, LIST_FOLDER, file);
-    if (!clip.ok()) return false;
+    if (!clip.ok()) return ClipLine::NO_FILE;
     const std::string& lookup = clip.str();
     if (!file_exists(clip)) {
         log("AVIPLAY: %s does not exists!", lookup.c_str());
-        return false;
+        return ClipLine::NO_FILE;
     }
     ClipEntry* c = &bank.clips[bank.clip_count];
     *c = ClipEntry{};
@@ -262,7 +262,7 @@ bool aviplay_clip_line(const std::string& line, const FileOrigin& at) {
         put_text(c->name, last.substr(0, last.size() > 4 ? last.size() - 4 : 0));
     }
     ++bank.clip_count;
-    return true;
+    return ClipLine::PLACED;
 }
 
 DatName aviplay_main_list() {

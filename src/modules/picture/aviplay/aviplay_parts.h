@@ -14,8 +14,10 @@ namespace tv {
 // Lists (engine thread, at init and for "load" lines).
 void aviplay_bank_clear();
 void aviplay_read_lists();
-// One clip line of a list; false when it placed no clip.
-bool aviplay_clip_line(const std::string& line, const FileOrigin& at);
+// What one clip line of a list did: placed its clip, named no clip file it may read (its name refused
+// or the file missing), or placed nothing for another reason (no room, no place, too few fields).
+enum class ClipLine { PLACED, NO_FILE, NOT_PLACED };
+ClipLine aviplay_clip_line(const std::string& line, const FileOrigin& at);
 // The list path the thumbnail cache is named after.
 DatName aviplay_main_list();
 

@@ -52,7 +52,7 @@ void text_show_parse(TextShow* show, ModuleCall* call, const TextTable& table) {
     } else if (l.name == "pos_y") {
         show->pos_y = module_line_int(call, l.value);
     } else if (l.name == "load") {
-        table.add(l.value, table.load_name, 0);
+        if (!table.add(l.value, table.load_name, 0)) module_line_no_name(call, l.value);
     } else {
         module_line_unknown(call);
     }
@@ -117,8 +117,7 @@ bool text_list_line(const std::string& line, const char* where, int32_t number, 
     return true;
 }
 
-bool text_list_read(const char* path,
-                    void (*add)(const std::string& line, const char* where, int32_t number)) {
+bool text_list_read(const char* path, TextAdd add) {
     return pic_list_lines(file_dat_name(FileOrigin{"text list"}, path), TEXT_LINE_CHARS + 1,
                           [add](const char* line, const FileOrigin& at) {
                               add(line, at.where, at.line);

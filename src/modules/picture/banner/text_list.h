@@ -44,18 +44,23 @@ struct TextShow {
     uint8_t shown;
 };
 
+// Adds a list line to a module's texts, with where it came from; false when the line names a text
+// that does not load, or a name that the gate refused.
+using TextAdd = bool (*)(const std::string& line, const char* where, int32_t number);
+
 // A module's texts: the entry of an index below the count, and a list line to add with where it came
 // from (the list's path and the line's number, or load_name and 0 for a "load" parameter line).
 struct TextTable {
     TextEntry* (*at)(int32_t index);
     int32_t (*count)();
-    void (*add)(const std::string& line, const char* where, int32_t number);
+    TextAdd add;
     const char* load_name; // "banner load"
 };
 
 // Parameter lines: "banner" (the first text of that name; the position back to the bottom centre),
 // "time_show" (0..9999999), "show", "pos_x", "pos_y", "load" (a list line). A text name that the
-// table does not hold, a number that is none and any other word are answered in the call.
+// table does not hold, a "load" line whose text does not load, a number that is none and any other
+// word are answered in the call.
 void text_show_parse(TextShow* show, ModuleCall* call, const TextTable& table);
 // Key down: without Ctrl, the key of a ready text selects it (not shown, typed over select_time ms);
 // 'S', with or without Ctrl, shows it.
@@ -70,8 +75,7 @@ bool text_list_line(const std::string& line, const char* where, int32_t number, 
                     const char* font_folder, TextEntry* entry);
 // Reads the list's lines, each cut to TEXT_LINE_CHARS, into add with the list's path and the line's
 // number; false when the list cannot be read.
-bool text_list_read(const char* path,
-                    void (*add)(const std::string& line, const char* where, int32_t number));
+bool text_list_read(const char* path, TextAdd add);
 // Loads the entry's text whole (text and text_length); false when the file is missing.
 bool text_entry_load(TextEntry* entry);
 // Releases the text and the picture and clears the entry.

@@ -240,14 +240,14 @@ void picblur_read_list(std::string_view prefix, uint8_t group, uint8_t on_use, i
     text_reader_close(&reader);
 }
 
-void picblur_load_line(std::string_view value) {
-    if (entry_count >= PICBLUR_MAX_ENTRIES) return;
+bool picblur_load_line(std::string_view value) {
+    if (entry_count >= PICBLUR_MAX_ENTRIES) return true;
     PicblurEntry& e = entries[entry_count];
     e = PicblurEntry{};
     const std::string bank = field_nth(value, 0, ' ', 1), name = field_nth(value, 1, ' ', 1);
     const FileOrigin at{"picblur load"};
     const DatName file = file_dat_name(at, name);
-    if (!file.ok()) return;
+    if (!file.ok()) return false;
     e.bank = bank.empty() ? 0 : static_cast<char>(std::toupper(static_cast<uint8_t>(bank[0])));
     copy_text(e.name, sizeof e.name, name, "name");
     e.path = kept(file, at, "path");
@@ -259,9 +259,10 @@ void picblur_load_line(std::string_view value) {
         copy_text(e.alias, sizeof e.alias, std::string_view(w).substr(w.find('=') + 1), "alias");
         break;
     }
-    if (!picblur_load_entry(e.path, entry_count, 0)) return;
+    if (!picblur_load_entry(e.path, entry_count, 0)) return false;
     ++entry_count;
     picblur_fitted_ensure();
+    return true;
 }
 
 void picblur_fitted_alloc() {

@@ -143,6 +143,31 @@ TEST_F(AviplayTest, ReadingStopsAtTheClipCapAndTheHashCoversOnlyTheLinesRead) {
     EXPECT_EQ(count(), AVIPLAY_MAX_CLIPS);
 }
 
+// A "load" line whose clip is missing, or whose name the gate refuses, is answered, so that the
+// script's notice names it; one that adds its clip, or finds no place for it, is not.
+TEST_F(AviplayTest, ALoadLineWithoutItsClipIsAnswered) {
+    write_clip("a.avi", 16, 8, counting_frames(2));
+    list("");
+    ASSERT_TRUE(open());
+    harness_attach(&h, 0);
+    const struct {
+        const char* line;
+        LineFaultKind kind;
+        int added;
+    } cases[] = {
+        {"load,0 q a.avi", LINE_FAULT_NONE, 1},
+        {"load,0 w missing.avi", LINE_FAULT_NAME, 0},
+        {"load,_ _ ../../outside.avi", LINE_FAULT_NAME, 0},
+        {"load,200 w a.avi", LINE_FAULT_NONE, 0}, // no such bank: its own line says so
+        {"load,0 e", LINE_FAULT_NONE, 0},
+    };
+    for (const auto& c : cases) {
+        const int before = count();
+        expect_answer(&h, 0, c.line, c.kind);
+        EXPECT_EQ(count() - before, c.added) << c.line;
+    }
+}
+
 TEST_F(AviplayTest, TheHashFoldsEveryLineReadAfterTrimmingAndLowerCasing) {
     // Computed once by an independent script for these two lines.
     EXPECT_EQ(aviplay_hash_line(aviplay_hash_line(0, "# two lines"), "0 q a.avi"), 0x554249e9u);
