@@ -47,6 +47,11 @@ DatName file_dat_name(const FileOrigin& from, std::string_view folder, std::stri
     return out;
 }
 
+DatName file_dat_name_cut(const FileOrigin& from, const DatName& name, size_t capacity) {
+    if (!name.ok() || name.str().size() < capacity) return name;
+    return file_dat_name(from, std::string_view(name.str()).substr(0, capacity ? capacity - 1 : 0));
+}
+
 bool file_show_folder_name(const FileOrigin& from, const char* name) {
     if (stays_inside(name)) return true;
     log_refusal(from, "the show's folder", name);

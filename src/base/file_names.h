@@ -3,6 +3,7 @@
 // it: a name that would leave dat/ is refused there, with one log line that says where it came from.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -41,6 +42,10 @@ DatName file_dat_name(const FileOrigin& from, std::string_view folder, std::stri
 inline DatName file_dat_name(const FileOrigin& from, std::string_view given) {
     return file_dat_name(from, std::string_view(), given);
 }
+// A checked name as a record keeps it in a text field of capacity bytes (at most capacity - 1
+// characters): the same name when it fits, else its text cut to the field, which passes the gate
+// again (a cut can end in ".."), as from where the name came.
+DatName file_dat_name_cut(const FileOrigin& from, const DatName& name, size_t capacity);
 // The same gate for a name in the show's folder itself, beside dat/ (a script's music): true when it
 // stays there, else false with the log line "... refused, the name leaves the show's folder: <name>".
 bool file_show_folder_name(const FileOrigin& from, const char* name);

@@ -1,10 +1,8 @@
 // The launcher list "tarvelin\launcher\list.txt": sections of pad entries for the sources, samples,
 // records and mixer modes, filled pad after pad, eight to a row.
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "base/config.h"
 #include "base/fields.h"
 #include "base/file_names.h"
 #include "base/files.h"
@@ -12,6 +10,7 @@
 #include "base/log.h"
 #include "control/launchpad.h"
 #include "control/launchpad_parts.h"
+#include "control/launchpad_states.h"
 #include "control/media_slots.h"
 
 namespace tv {
@@ -45,26 +44,11 @@ std::vector<std::string> words(const std::string& line) {
     return out;
 }
 
-// The block a whole read gave as text (freed); false when the read failed.
-bool take_text(uint8_t* block, int32_t length, std::string* text) {
-    if (length < 0) return false;
-    text->assign(reinterpret_cast<const char*>(block), static_cast<size_t>(length));
-    std::free(block);
-    return true;
-}
-
 // The whole file as text; false when it cannot be read.
 bool read_text(const DatName& name, std::string* text) {
     uint8_t* block = nullptr;
     const int32_t length = file_read_all(name, &block);
-    return take_text(block, length, text);
-}
-
-// The same for a path of the host.
-bool read_host_text(const std::string& path, std::string* text) {
-    uint8_t* block = nullptr;
-    const int32_t length = file_host_read_all(path.c_str(), &block);
-    return take_text(block, length, text);
+    return launchpad_take_text(block, length, text);
 }
 
 bool is_records(int32_t section) {
@@ -110,7 +94,7 @@ bool sample_entry(int32_t pad_row, int32_t column, const std::string& name, cons
     LaunchpadGrid& g = LP_GRID;
     if (g.sample_count >= LP_SAMPLE_MAX || pad_row >= LP_SIZE) return true; // no pad left: nothing stored
     const DatName sample = file_dat_name(at, name);
-    if (!sample.ok() || media_open(g.sample_count + 4, file_dat_path(sample).c_str()) != 0) {
+    if (!sample.ok() || media_open(g.sample_count + 4, sample) != 0) {
         log("launcher samples: error initializing sample %s", name.c_str());
         return false;
     }
@@ -179,37 +163,6 @@ void list_line(ListPosition& at, const std::string& line, const FileOrigin& from
         pad_entry(at, line, from);
 }
 
-// The first empty record pad, in the order mode, row, column; false when all are full.
-bool first_empty_record(int32_t* mode, int32_t* row, int32_t* column) {
-    for (*mode = LP_MODE_RECORDS1; *mode <= LP_MODE_RECORDS3; ++*mode)
-        for (*row = 0; *row < LP_SIZE; ++*row)
-            for (*column = 0; *column < LP_SIZE; ++*column)
-                if (!LP_GRID.pads[*mode][*row][*column].filled) return true;
-    return false;
-}
-
-// The state files of the state folder fill the empty record pads, in name order.
-void load_states() {
-    if (!config_has("launchpad_load_states") || !config_has("state_dir")) return;
-    const std::string folder = config_text("state_dir");
-    const std::string pattern = folder + "/*.tvs";
-    const int32_t count = file_host_count_matches(pattern.c_str());
-    for (int32_t i = 0; i < count; ++i) {
-        const char* found = file_host_match_name(pattern.c_str(), i);
-        if (!found) break;
-        const std::string path = folder + "/" + found;
-        int32_t mode, row, column;
-        if (!first_empty_record(&mode, &row, &column)) return;
-        LaunchpadPad& pad = LP_GRID.pads[mode][row][column];
-        if (!read_host_text(path, &pad.script)) {
-            log("launcher records: error loading target %s", path.c_str());
-            continue;
-        }
-        pad.filled = 1;
-        LP_GRID.names[mode][row][column] = path;
-    }
-}
-
 } // namespace
 
 void launchpad_read_list() {
@@ -223,7 +176,7 @@ void launchpad_read_list() {
     char line[LIST_LINE_LENGTH + 1];
     while (text_reader_line(&reader, line, sizeof line)) list_line(at, line, text_reader_origin(&reader));
     text_reader_close(&reader);
-    load_states();
+    launchpad_load_states();
     int32_t filled = 0;
     for (int32_t mode = LP_MODE_RECORDS1; mode <= LP_MODE_RECORDS3; ++mode)
         for (int32_t row = 0; row < LP_SIZE; ++row)

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/file_names.h"
 #include "base/log.h"
 
 namespace tv {
@@ -24,20 +25,22 @@ void media_init() {
     TABLE_CLEARED = true;
 }
 
-int32_t media_graph_open(int32_t slot, const char* path) {
+int32_t media_graph_open(int32_t slot, const DatName& name) {
     if (slot < 0 || slot >= MEDIA_SLOT_COUNT) return 1;
+    // The player reads the loose file under dat/, never the pack.
+    const std::string path = name.ok() ? file_dat_path(name) : std::string();
     std::string error;
-    MEDIA_SLOTS[slot].player = media_player_open(path, &error);
+    MEDIA_SLOTS[slot].player = media_player_open(name.ok() ? path.c_str() : nullptr, &error);
     if (MEDIA_SLOTS[slot].player) return 0;
-    log("> media < %s: %s", path ? path : "", error.c_str());
+    log("> media < %s: %s", path.c_str(), error.c_str());
     return 1;
 }
 
-int32_t media_open(int32_t slot, const char* path) {
+int32_t media_open(int32_t slot, const DatName& name) {
     if (slot < 0 || slot >= MEDIA_SLOT_COUNT) return 1;
     media_init();
     media_close(slot);
-    if (media_graph_open(slot, path) != 0) {
+    if (media_graph_open(slot, name) != 0) {
         MEDIA_SLOTS[slot] = MediaSlot{};
         return 1;
     }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "base/file_names.h"
 #include "os/media.h"
 
 namespace tv {
@@ -18,10 +19,10 @@ extern MediaSlot MEDIA_SLOTS[MEDIA_SLOT_COUNT];
 
 // Clears the table once; later calls do nothing.
 void media_init();
-// Opens the player of the file at path (as given); 0 on success, 1 on failure.
-int32_t media_graph_open(int32_t slot, const char* path);
-// Closes what the slot holds, then opens the path in it; 0 on success (the slot is active), else 1.
-int32_t media_open(int32_t slot, const char* path);
+// Opens the player of the checked name's loose file under dat/; 0 on success, 1 on failure.
+int32_t media_graph_open(int32_t slot, const DatName& name);
+// Closes what the slot holds, then opens the name in it; 0 on success (the slot is active), else 1.
+int32_t media_open(int32_t slot, const DatName& name);
 void media_run(int32_t slot);
 void media_stop(int32_t slot);
 void media_close(int32_t slot);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "base/file_names.h"
 #include "gfx/picture.h"
 
 namespace tv {
@@ -96,10 +97,13 @@ struct GifDecoder {
     uint8_t stack[GIF_CODES];
 };
 
-// The file read into a new object, or null when it cannot be opened, does not begin with "GIF" or
-// its screen is refused. gif_load only calls gif_open.
-GifFile* gif_open(const char* path);
-GifFile* gif_load(const char* path);
+// The file of the checked name read into a new object, or null when it cannot be opened, does not
+// begin with "GIF" or its screen is refused. GIFs are read only as loose files under dat/, never from
+// the pack. gif_load only calls gif_open.
+GifFile* gif_open(const DatName& name);
+GifFile* gif_load(const DatName& name);
+// The same from a path of the host, used as it is: the decoder's own tests.
+GifFile* gif_open_path(const char* path);
 // As gif_open, from a stream opened by the caller.
 GifFile* gif_from_stream(FILE* file);
 // Fills the object from the open file: 0, or -1 when the signature is wrong or the screen refused.

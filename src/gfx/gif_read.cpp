@@ -272,7 +272,7 @@ GifFile* gif_from_stream(FILE* file) {
     return gif;
 }
 
-GifFile* gif_open(const char* path) {
+GifFile* gif_open_path(const char* path) {
     if (!file_path_regular(path)) return nullptr;
     FILE* file = file_host_stream(path);
     if (!file) return nullptr;
@@ -281,8 +281,12 @@ GifFile* gif_open(const char* path) {
     return gif;
 }
 
-GifFile* gif_load(const char* path) {
-    return gif_open(path);
+GifFile* gif_open(const DatName& name) {
+    return name.ok() ? gif_open_path(file_dat_path(name).c_str()) : nullptr;
+}
+
+GifFile* gif_load(const DatName& name) {
+    return gif_open(name);
 }
 
 void gif_free(GifFile* gif) {

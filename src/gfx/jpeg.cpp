@@ -44,7 +44,7 @@ void jpeg_output_message(j_common_ptr cinfo) {
 
 } // namespace
 
-int jpeg_load(const char* path, uint32_t offset, Picture* picture) {
+int jpeg_load_path(const char* path, uint32_t offset, Picture* picture) {
     // A loose file must be a regular file of a sane size; a pack entry lies in the checked pack.
     if (offset == 0 && !file_path_regular(path)) return -1;
     FILE* file = file_host_stream(path);
@@ -118,6 +118,12 @@ int jpeg_load(const char* path, uint32_t offset, Picture* picture) {
     picture->height = height;
     picture->kind = grey ? PIC_8 : PIC_32;
     return 0;
+}
+
+int jpeg_load(const DatName& name, Picture* picture) {
+    const FileSpot spot = file_spot(name);
+    if (spot.path.empty()) return -1;
+    return jpeg_load_path(spot.path.c_str(), spot.offset, picture);
 }
 
 } // namespace tv

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "base/file_names.h"
 #include "gfx/picture.h"
 
 namespace tv {
@@ -20,9 +21,12 @@ constexpr int64_t JPEG_MAX_PIXELS = int64_t{1} << 26;
 using JpegBoxSink = void (*)(const char* title, const char* text);
 extern std::atomic<JpegBoxSink> JPEG_BOX_SINK;
 
-// offset 0: the file from its start; else the JPEG data begins offset bytes before the file's end.
-// 0 on success, -1 on failure (the picture is then left as it was). The pixels come from a plain
-// allocation (released with std::free).
-int jpeg_load(const char* path, uint32_t offset, Picture* picture);
+// A picture of the show's files by its checked name: the pack entry, read in place, or else the
+// loose file under dat/. 0 on success, -1 on failure (the picture is then left as it was). The pixels
+// come from a plain allocation (released with std::free).
+int jpeg_load(const DatName& name, Picture* picture);
+// The reader on a path of the host, used as it is: offset 0 reads the file from its start; else the
+// JPEG data begins offset bytes before the file's end.
+int jpeg_load_path(const char* path, uint32_t offset, Picture* picture);
 
 } // namespace tv

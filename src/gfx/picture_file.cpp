@@ -15,16 +15,14 @@ int file_load_picture(const DatName& name, Picture* picture) {
     // A flag left over from an earlier, unrelated failure must not fail this load.
     RESOURCE_ERROR = 0;
     if (!name.ok()) return 1;
-    const FileSpot spot = file_spot(name);
     const std::string key = file_pack_name(name.c_str());
     size_t len = key.size();
     std::string ending = len >= 3 ? key.substr(len - 3) : key;
     int result = -1;
     if (ending == "tga")
-        result = spot.offset ? tga_load_pack(spot.path.c_str(), spot.offset, spot.size, picture)
-                             : tga_load(spot.path.c_str(), picture);
+        result = file_spot(name).offset ? tga_load_pack(name, picture) : tga_load(name, picture);
     else if (ending == "jpg" || ending == "peg")
-        result = jpeg_load(spot.path.c_str(), spot.offset, picture);
+        result = jpeg_load(name, picture);
     if (result == -1) RESOURCE_ERROR = 1;
     if (RESOURCE_ERROR) {
         logf("FILEREAD ERROR: %s", name.c_str());

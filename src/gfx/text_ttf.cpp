@@ -100,7 +100,7 @@ FontFace text_face_open(const DatName& name) {
     return text_face_open_locked(name);
 }
 
-int text_render(const char* text, uint8_t wide, int32_t length, const char* font, uint8_t size,
+int text_render(const char* text, uint8_t wide, int32_t length, const DatName& font, uint8_t size,
                 float advance_factor, float line_factor, Picture* picture, int32_t margin_x, int32_t margin_y,
                 uint8_t reuse) {
     std::lock_guard<std::mutex> guard(TEXT_LOCK);
@@ -108,10 +108,9 @@ int text_render(const char* text, uint8_t wide, int32_t length, const char* font
         log("!! freetype uninitialised !!");
         return 1;
     }
-    // The font's name comes from a list line that passed the gate when it was read.
-    FontFace face = text_face_open_locked(file_dat_name(FileOrigin{"font"}, font));
+    FontFace face = text_face_open_locked(font);
     if (!face) {
-        log("!! freetype: can't load %s font !!", font);
+        log("!! freetype: can't load %s font !!", font.c_str());
         return 1;
     }
     return text_render_face(face, text, wide, length, size, advance_factor, line_factor, picture, margin_x,

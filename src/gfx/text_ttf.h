@@ -48,7 +48,7 @@ FontFace text_face_open(const DatName& name);
 // wide is set) into picture as an 8-bit picture sized to the text. With reuse the picture's own
 // block is drawn into, and a text that does not fit it is refused. 0 when made; 1 on failure, the
 // picture then left as it was.
-int text_render(const char* text, uint8_t wide, int32_t length, const char* font, uint8_t size,
+int text_render(const char* text, uint8_t wide, int32_t length, const DatName& font, uint8_t size,
                 float advance_factor, float line_factor, Picture* picture, int32_t margin_x, int32_t margin_y,
                 uint8_t reuse);
 // text_render's measure and draw passes on a face; the caller holds TEXT_LOCK.

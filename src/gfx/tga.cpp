@@ -10,6 +10,7 @@
 #include "base/file_check.h"
 #include "base/file_names.h"
 #include "base/file_write.h"
+#include "base/files.h"
 #include "base/log.h"
 #include "base/pack.h"
 
@@ -157,15 +158,22 @@ bool read_image(const char* path, std::string* out) {
 
 } // namespace
 
-int tga_load(const char* path, Picture* picture) {
+int tga_load_path(const char* path, Picture* picture) {
     std::string data;
     if (!read_image(path, &data)) return -1;
     return tga_decode(reinterpret_cast<const uint8_t*>(data.data()), data.size(), picture, true, path);
 }
 
-int tga_load_pack(const char* path, uint32_t offset, int32_t stored_size, Picture* picture) {
+int tga_load(const DatName& name, Picture* picture) {
+    if (!name.ok()) return -1;
+    return tga_load_path(file_dat_path(name).c_str(), picture);
+}
+
+int tga_load_pack(const DatName& name, Picture* picture) {
+    const FileSpot spot = file_spot(name);
+    if (!spot.offset) return -1;
     uint8_t* block = nullptr;
-    int32_t length = pack_read_entry(path, offset, stored_size, &block);
+    int32_t length = pack_read_entry(spot.path.c_str(), spot.offset, spot.size, &block);
     if (length < 0) return -1;
     int result = tga_decode(block, size_t(length), picture, false, "pack entry");
     std::free(block);

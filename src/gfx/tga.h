@@ -8,9 +8,13 @@
 
 namespace tv {
 
-int tga_load(const char* path, Picture* picture);
-// An entry of the pack file at path, offset bytes before its end, stored_size bytes long.
-int tga_load_pack(const char* path, uint32_t offset, int32_t stored_size, Picture* picture);
+// A picture of the show's files by its checked name: the loose file under dat/ (the thumbnails and
+// caches the modules write there). 0, or -1 when it cannot be read or is not of an accepted kind.
+int tga_load(const DatName& name, Picture* picture);
+// The name's entry of the pack; -1 when the pack holds none, or as tga_load.
+int tga_load_pack(const DatName& name, Picture* picture);
+// The reader on a path of the host, used as it is (no pack, no dat/): the decoder's own tests.
+int tga_load_path(const char* path, Picture* picture);
 // Writes 32-bit pixels (rows top-down) as a 24-bit TGA under dat/. 0, or -1 when the name was refused,
 // the file cannot be written or the row buffer cannot be had.
 int tga_save(const DatName& name, const uint32_t* pixels, int32_t width, int32_t height);

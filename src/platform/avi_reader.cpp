@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/file_check.h"
+#include "base/file_names.h"
 #include "base/log.h"
 #include "os/avi_riff.h"
 
@@ -26,7 +27,7 @@ void avi_init() {}
 
 void avi_exit() {}
 
-int avi_open(const char* path, AviClip* clip) {
+int avi_open_path(const char* path, AviClip* clip) {
     std::memset(clip, 0, sizeof *clip);
     // The clip's library opens the file itself: it must be a regular file of a sane size.
     int r = file_path_regular(path) ? avifile_open(path, &clip->file) : AVI_ERR_FILE;
@@ -61,6 +62,11 @@ int avi_open(const char* path, AviClip* clip) {
     }
     clip->open = 1;
     return 0;
+}
+
+int avi_open(const DatName& name, AviClip* clip) {
+    // Clips are read only as loose files under dat/, never from the pack.
+    return avi_open_path(name.ok() ? file_dat_path(name).c_str() : "", clip);
 }
 
 void avi_close(AviClip* clip) {

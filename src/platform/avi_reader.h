@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "base/file_names.h"
 #include "os/avi.h"
 
 namespace tv {
@@ -23,8 +24,11 @@ struct AviClip {
 
 void avi_init();
 void avi_exit();
-// 0 when open; otherwise the failing result, or -1 when no frame reader could be opened.
-int avi_open(const char* path, AviClip* clip);
+// The clip of the checked name, the loose file under dat/: 0 when open; otherwise the failing result,
+// or -1 when no frame reader could be opened.
+int avi_open(const DatName& name, AviClip* clip);
+// The same on a path of the host, used as it is: the reader's own tests.
+int avi_open_path(const char* path, AviClip* clip);
 void avi_close(AviClip* clip);
 // Frame position (index + start) of an open clip: the bitmap header, then bottom-up 32-bit rows;
 // null when the frame is not there. One thread at a time per clip.

@@ -135,7 +135,7 @@ TEST(FileCheck, PicturesAreCheckedByTheirHeaderFirst) {
     for (const auto& c : cases) {
         test::write_file(c.name, c.bytes);
         Picture p{};
-        EXPECT_EQ(tga_load(c.name, &p), c.result) << c.name;
+        EXPECT_EQ(tga_load_path(c.name, &p), c.result) << c.name;
         if (c.result == 0) {
             EXPECT_EQ(p.width, 16);
             EXPECT_EQ(p.pixels[255], 0x40);

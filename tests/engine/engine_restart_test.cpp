@@ -77,7 +77,7 @@ void write_inputs(const RunInput& in) {
 // The width of a text picture in the run's font.
 int32_t text_width() {
     Picture p{};
-    if (text_render("iiii", 0, -1, "fonts\\face.ttf", 24, 1.0f, 1.0f, &p, 0, 0, 0) != 0) return -1;
+    if (text_render("iiii", 0, -1, test::dat("fonts\\face.ttf"), 24, 1.0f, 1.0f, &p, 0, 0, 0) != 0) return -1;
     int32_t w = p.width;
     std::free(p.pixels);
     return w;

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "base/show_time.h"
 #include "control/script_defines.h"
 #include "engine/interpreter_fixture.h"
+#include "gfx/tga.h"
 #include "mixer/mixer_state.h"
 #include "modules/picture/picblur/picblur.h"
 #include "os/audio.h"
@@ -123,6 +125,9 @@ TEST_F(ScriptNotices, EachUnusableLineIsNamedOnceAndTheShowPlaysOn) {
         // What a row's module answers about a "state" line.
         {"state,right,pic,mne.tga",
          "\"state,right,pic,mne.tga\": no \"mne.tga\" for state word \"pic\" of module \"picblur\""},
+        {"state,right,load,banka mne.tga",
+         "\"state,right,load,banka mne.tga\": no \"banka mne.tga\" for state word \"load\" of module "
+         "\"picblur\""},
         {"state,right,pics,aurora.tga",
          "\"state,right,pics,aurora.tga\": module \"picblur\" has no state word \"pics\""},
         {"state,right,scale,abc", "\"state,right,scale,abc\": \"abc\" for state word \"scale\" of module "
@@ -533,6 +538,26 @@ TEST_F(ScriptNotices, MusicIsToldByItsRealCause) {
             << log;
         EXPECT_EQ(count_of(log, "script > "), 1) << log;
     }
+}
+
+// A "load" line of the picture bank whose picture is missing is told by the file layer, then named by
+// the script; one whose picture loads says nothing and adds the picture, which "pic" then shows.
+TEST_F(ScriptNotices, ALoadLineNamesItsMissingPictureAfterTheFileLayer) {
+    place_modules();
+    const std::vector<uint32_t> pixels(16 * 16, 0x336699u);
+    ASSERT_EQ(tga_save(dat("ok.tga"), pixels.data(), 16, 16), 0);
+    const std::string log = play("state,right,load,banka ok.tga\nstate,right,pic,ok.tga\n"
+                                 "state,right,load,bankb mne.tga\n");
+    EXPECT_EQ(count_of(log, "script > "), 1) << log;
+    const size_t file = log.find("FILEREAD ERROR: mne.tga\n");
+    const size_t named = log.find("\"state,right,load,bankb mne.tga\": no \"bankb mne.tga\" for state word "
+                                  "\"load\" of module \"picblur\"\n");
+    ASSERT_NE(file, std::string::npos) << log;
+    ASSERT_NE(named, std::string::npos) << log;
+    EXPECT_LT(file, named) << log;
+    const auto* bank = reinterpret_cast<const PicblurState*>(LAYER_SLOTS[2].state_buf);
+    ASSERT_GE(bank->pic, 0);
+    EXPECT_STREQ(picblur::entries[bank->pic].name, "ok.tga");
 }
 
 } // namespace

@@ -15,7 +15,7 @@ void avi_one(const uint8_t* data, size_t size) {
     std::vector<tv::AviStreamHeader> streams;
     if (!tv::avi_riff_read(mem.path(), &streams)) return;
     tv::AviClip clip;
-    if (tv::avi_open(mem.path(), &clip) != 0) return;
+    if (tv::avi_open_path(mem.path(), &clip) != 0) return;
     tv::fuzz::fuzz_check(clip.width > 0 && clip.height > 0, "an open clip has a size");
     for (uint32_t k = 0; k < 3; ++k) {
         const uint8_t* frame = tv::avi_frame(&clip, static_cast<int32_t>(clip.start + k));

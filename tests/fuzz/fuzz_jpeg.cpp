@@ -19,9 +19,9 @@ void jpeg_one(const uint8_t* data, size_t size) {
     if (!file.ok()) return;
     tv::Picture picture{};
     // The whole file, and the same bytes read as an entry that ends the file.
-    if (tv::jpeg_load(file.path(), 0, &picture) == 0) std::free(picture.pixels);
+    if (tv::jpeg_load_path(file.path(), 0, &picture) == 0) std::free(picture.pixels);
     picture = {};
-    if (size > 1 && tv::jpeg_load(file.path(), static_cast<uint32_t>(size - 1), &picture) == 0)
+    if (size > 1 && tv::jpeg_load_path(file.path(), static_cast<uint32_t>(size - 1), &picture) == 0)
         std::free(picture.pixels);
 }
 

@@ -70,7 +70,7 @@ void put32(std::string& s, uint32_t v) {
 tv::Picture show_picture(const std::string& relative) {
     tv::Picture p{};
     std::string path = (CONTENT / "pack" / relative).string();
-    if (tv::tga_load(path.c_str(), &p) != 0) {
+    if (tv::tga_load_path(path.c_str(), &p) != 0) {
         std::fprintf(stderr, "fuzz_seeds: cannot read the picture %s\n", path.c_str());
         FAILED = true;
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/file_names.h"
 #include "base/pack.h"
 #include "base/pack_write.h"
 #include "fuzz_target.h"
@@ -29,14 +30,13 @@ void tga_one(const uint8_t* data, size_t size) {
     int result = -1;
     if ((data[0] & 1) == 0) {
         tv::fuzz::MemFile mem(reinterpret_cast<const uint8_t*>(file.data()), file.size());
-        if (mem.ok()) result = tv::tga_load(mem.path(), &picture);
+        if (mem.ok()) result = tv::tga_load_path(mem.path(), &picture);
     } else {
         std::string image, error;
         if (!tv::pack_build_image({{"a.tga", file, false}}, &image, &error)) return;
         tv::fuzz::MemFile mem(reinterpret_cast<const uint8_t*>(image.data()), image.size());
         if (mem.ok() && tv::pack_open_file(mem.path()) == 0)
-            result = tv::tga_load_pack(mem.path(), tv::pack_entry_offset("a.tga"),
-                                       tv::pack_entry_size("a.tga"), &picture);
+            result = tv::tga_load_pack(tv::file_dat_name(tv::FileOrigin{"fuzz"}, "a.tga"), &picture);
         tv::pack_clear();
     }
     if (result == 0) {

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/file_fixture.h"
+#include "base/pack.h"
 #include "gfx/gif.h"
 #include "gfx/gif_fixture.h"
 
@@ -32,7 +34,7 @@ class GifTest : public ::testing::Test {
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), b.size());
         return path;
     }
-    tv::GifFile* load(const Bytes& b) { return tv::gif_load(write(b).c_str()); }
+    tv::GifFile* load(const Bytes& b) { return tv::gif_open_path(write(b).c_str()); }
 };
 
 Bytes pattern(int w, int h, int modulo, int seed = 0) {
@@ -152,10 +154,29 @@ TEST_F(GifTest, SignatureMustBeGif) {
         b.push_back(';');
         EXPECT_EQ(load(b), nullptr) << i;
     }
-    EXPECT_EQ(tv::gif_load((dir / "missing.gif").c_str()), nullptr);
+    EXPECT_EQ(tv::gif_open_path((dir / "missing.gif").c_str()), nullptr);
     int count = 5;
     EXPECT_EQ(tv::gif_to_pictures(&count, nullptr), nullptr);
     EXPECT_EQ(count, 0);
+}
+
+// By its checked name a GIF is read as the loose file under dat/ alone, never from the pack.
+TEST(GifByName, OnlyTheLooseFileUnderDatIsRead) {
+    tv::test::TempFolder tmp;
+    Bytes b = gif_header(2, 2, 1);
+    b.push_back(';');
+    const std::string bytes(b.begin(), b.end());
+    tv::test::write_file("tarvelin.dat", tv::test::pack_image({{"anim\\packed.gif", bytes, true}}));
+    ASSERT_EQ(tv::pack_open("none"), 0);
+    tv::test::write_file("dat/anim/loose.gif", bytes);
+    for (const char* name : {"anim\\loose.gif", "ANIM\\Loose.GIF"}) {
+        tv::GifFile* gif = tv::gif_load(tv::test::dat(name));
+        EXPECT_NE(gif, nullptr) << name;
+        tv::gif_free(gif);
+    }
+    EXPECT_EQ(tv::gif_open(tv::test::dat("anim\\packed.gif")), nullptr);
+    EXPECT_EQ(tv::gif_open(tv::test::dat("../anim/loose.gif")), nullptr);
+    tv::pack_clear();
 }
 
 uint32_t colour(int i) {

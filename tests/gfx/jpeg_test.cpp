@@ -67,7 +67,7 @@ class JpegTest : public ::testing::Test {
     std::string load(const Bytes& b, int* result, uint32_t offset = 0) {
         std::string path = write(b);
         ::testing::internal::CaptureStderr();
-        *result = tv::jpeg_load(path.c_str(), offset, &picture);
+        *result = tv::jpeg_load_path(path.c_str(), offset, &picture);
         return ::testing::internal::GetCapturedStderr();
     }
 };
@@ -194,7 +194,7 @@ TEST_F(JpegTest, RefusedFilesLeaveThePictureAlone) {
             EXPECT_EQ(err, "");
         EXPECT_EQ(BOXES.size(), c.boxes);
     }
-    EXPECT_EQ(tv::jpeg_load((dir / "missing.jpg").c_str(), 0, &picture), -1);
+    EXPECT_EQ(tv::jpeg_load_path((dir / "missing.jpg").c_str(), 0, &picture), -1);
 }
 
 TEST_F(JpegTest, TruncatedFileWarnsOnceAndStillDecodes) {

@@ -67,7 +67,9 @@ class TextTtfTest : public ::testing::Test {
                        const char* font = "fonts\\sans.ttf") {
         tv::Picture p{};
         int32_t n = length == -2 ? int32_t(text.size()) : length;
-        EXPECT_EQ(tv::text_render(text.data(), wide, n, font, uint8_t(size), af, lf, &p, mx, my, 0), 0)
+        EXPECT_EQ(
+            tv::text_render(text.data(), wide, n, tv::test::dat(font), uint8_t(size), af, lf, &p, mx, my, 0),
+            0)
             << text;
         made.push_back(p);
         return p;
@@ -146,7 +148,7 @@ TEST_F(TextTtfTest, FailuresLeaveThePictureAlone) {
     tv::Picture p{tv::PIC_8, 4, 4, block, nullptr, nullptr, 0};
     auto attempt = [&](const char* font, uint8_t reuse) {
         ::testing::internal::CaptureStderr();
-        int r = tv::text_render("ab", 0, -1, font, 20, 1.0f, 1.0f, &p, 0, 0, reuse);
+        int r = tv::text_render("ab", 0, -1, tv::test::dat(font), 20, 1.0f, 1.0f, &p, 0, 0, reuse);
         EXPECT_EQ(r, 1) << font;
         EXPECT_EQ(p.width, 4);
         EXPECT_EQ(p.pixels, block);
@@ -172,7 +174,7 @@ TEST_F(TextTtfTest, ReuseDrawsIntoThePicturesOwnBlock) {
     tv::Picture fresh = render("ab");
     std::vector<uint8_t> block(size_t(fresh.width) * fresh.height + 100, 0);
     tv::Picture p{tv::PIC_8, 1, int32_t(block.size()), block.data(), nullptr, nullptr, 0};
-    ASSERT_EQ(tv::text_render("ab", 0, -1, "fonts\\sans.ttf", 20, 1.0f, 1.0f, &p, 0, 0, 1), 0);
+    ASSERT_EQ(tv::text_render("ab", 0, -1, tv::test::dat("fonts\\sans.ttf"), 20, 1.0f, 1.0f, &p, 0, 0, 1), 0);
     EXPECT_EQ(p.pixels, block.data());
     EXPECT_EQ(p.width, fresh.width);
     EXPECT_EQ(p.height, fresh.height);
@@ -195,7 +197,7 @@ TEST_F(TextTtfTest, FaceCacheHoldsThirtyTwoFaces) {
 
     tv::Picture p{};
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(tv::text_render("ab", 0, -1, "fonts\\f32.ttf", 20, 1.0f, 1.0f, &p, 0, 0, 0), 1);
+    EXPECT_EQ(tv::text_render("ab", 0, -1, tv::test::dat("fonts\\f32.ttf"), 20, 1.0f, 1.0f, &p, 0, 0, 0), 1);
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("!! freetype: can't load fonts\\f32.ttf font !!"),
               std::string::npos);
     EXPECT_EQ(tv::FONT_FACE_COUNT, 32);
@@ -248,7 +250,8 @@ TEST_F(TextTtfTest, RendersFromSeveralThreadsAlike) {
                 tv::Picture p{};
                 bool odd = (t + i) % 2;
                 tv::text_render(odd ? "Serif 456" : "Sans 123", 0, -1,
-                                odd ? "fonts\\serif.ttf" : "fonts\\sans.ttf", 20, 1.0f, 1.0f, &p, 0, 0, 0);
+                                tv::test::dat(odd ? "fonts\\serif.ttf" : "fonts\\sans.ttf"), 20, 1.0f, 1.0f,
+                                &p, 0, 0, 0);
                 if (pixels(p) != (odd ? serif : sans)) wrong[t]++;
                 std::free(p.pixels);
             }

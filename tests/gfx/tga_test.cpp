@@ -2,6 +2,7 @@
 
 #include "base/file_fixture.h"
 #include "base/file_size_limit.h"
+#include "base/pack.h"
 #include "gfx/tga.h"
 #include "gfx_fixture.h"
 
@@ -30,7 +31,7 @@ TEST_F(TgaTest, TrueColourRowsAreBottomUp) {
     // stored rows: (blue, blue) then (red, red)
     write_bytes("a.tga", tga(2, 2, 2, 24, {255, 0, 0, 255, 0, 0, 0, 0, 255, 0, 0, 255}));
     Picture p{};
-    ASSERT_EQ(tga_load("a.tga", &p), 0);
+    ASSERT_EQ(tga_load_path("a.tga", &p), 0);
     EXPECT_EQ(p.kind, PIC_32);
     EXPECT_EQ(p.width, 2);
     EXPECT_EQ(p.height, 2);
@@ -41,7 +42,7 @@ TEST_F(TgaTest, TrueColourRowsAreBottomUp) {
     gfx_pic_free(&p);
 
     write_bytes("b.tga", tga(2, 1, 2, 32, {1, 2, 3, 4, 5, 6, 7, 8}));
-    ASSERT_EQ(tga_load("b.tga", &p), 0);
+    ASSERT_EQ(tga_load_path("b.tga", &p), 0);
     EXPECT_EQ(p.pixels32()[0], 0x08070605u);
     EXPECT_EQ(p.pixels32()[1], 0x04030201u);
     gfx_pic_free(&p);
@@ -50,7 +51,7 @@ TEST_F(TgaTest, TrueColourRowsAreBottomUp) {
 TEST_F(TgaTest, GreyAndColourMapped) {
     write_bytes("g.tga", tga(3, 3, 2, 8, {1, 2, 3, 4, 5, 6}));
     Picture p{};
-    ASSERT_EQ(tga_load("g.tga", &p), 0);
+    ASSERT_EQ(tga_load_path("g.tga", &p), 0);
     EXPECT_EQ(p.kind, PIC_8);
     EXPECT_EQ(p.pixels[0], 4);
     EXPECT_EQ(p.pixels[5], 3);
@@ -65,7 +66,7 @@ TEST_F(TgaTest, GreyAndColourMapped) {
     body.push_back(0); // the pixel: index 0
     body.push_back(7);
     write_bytes("m.tga", tga(1, 2, 1, 8, body));
-    ASSERT_EQ(tga_load("m.tga", &p), 0);
+    ASSERT_EQ(tga_load_path("m.tga", &p), 0);
     EXPECT_EQ(p.kind, PIC_8);
     EXPECT_EQ(p.pixels[0], 255);
     EXPECT_EQ(p.pixels[1], 248);
@@ -104,13 +105,13 @@ TEST_F(TgaTest, RefusedFilesLeaveThePictureAlone) {
     uint8_t* before = keep.pixels;
     for (const auto& c : cases) {
         write_bytes(c.name, c.bytes);
-        EXPECT_EQ(tga_load(c.name, &keep), -1) << c.name;
+        EXPECT_EQ(tga_load_path(c.name, &keep), -1) << c.name;
         EXPECT_EQ(keep.pixels, before);
         EXPECT_EQ(keep.width, 1);
         EXPECT_EQ(keep.kind, PIC_32);
     }
-    EXPECT_EQ(tga_load("missing.tga", &keep), -1);
-    EXPECT_EQ(tga_load(".", &keep), -1);
+    EXPECT_EQ(tga_load_path("missing.tga", &keep), -1);
+    EXPECT_EQ(tga_load_path(".", &keep), -1);
     gfx_pic_free(&keep);
 }
 
@@ -119,9 +120,41 @@ TEST_F(TgaTest, IdFieldIsSkipped) {
     f[0] = 2;
     write_bytes("id.tga", f);
     Picture p{};
-    ASSERT_EQ(tga_load("id.tga", &p), 0);
+    ASSERT_EQ(tga_load_path("id.tga", &p), 0);
     EXPECT_EQ(p.pixels[0], 42);
     gfx_pic_free(&p);
+}
+
+// By its checked name a picture is read where its reader reads it: tga_load the loose file under
+// dat/ alone (the thumbnails and caches the modules write), tga_load_pack the pack's entry alone.
+TEST_F(TgaTest, ByItsNameEachReaderReadsOnlyItsOwnPlace) {
+    const std::vector<uint8_t> red = tga(2, 1, 1, 24, {0, 0, 255}), blue = tga(2, 1, 1, 24, {255, 0, 0});
+    const auto text = [](const std::vector<uint8_t>& b) { return std::string(b.begin(), b.end()); };
+    test::write_file("tarvelin.dat", test::pack_image({{"pics\\both.tga", text(red), false},
+                                                       {"pics\\packed.tga", text(red), false}}));
+    ASSERT_EQ(pack_open("none"), 0);
+    write_bytes("dat/pics/both.tga", blue);
+    write_bytes("dat/pics/loose.tga", blue);
+    const struct {
+        const char* name;
+        bool pack;
+        int result;
+        uint32_t colour;
+    } cases[] = {
+        {"pics\\both.tga", false, 0, 0xFF0000FFu},  {"pics\\both.tga", true, 0, 0xFFFF0000u},
+        {"PICS\\Loose.TGA", false, 0, 0xFF0000FFu}, {"pics\\loose.tga", true, -1, 0},
+        {"pics\\packed.tga", false, -1, 0},         {"pics\\packed.tga", true, 0, 0xFFFF0000u},
+    };
+    for (const auto& c : cases) {
+        Picture p{};
+        const DatName name = test::dat(c.name);
+        EXPECT_EQ(c.pack ? tga_load_pack(name, &p) : tga_load(name, &p), c.result) << c.name << " " << c.pack;
+        if (c.result == 0) {
+            EXPECT_EQ(p.pixels32()[0], c.colour) << c.name << " " << c.pack;
+        }
+        gfx_pic_free(&p);
+    }
+    pack_clear();
 }
 
 TEST_F(TgaTest, SaveRoundTripReplacingTheOldFileWhole) {
@@ -138,7 +171,7 @@ TEST_F(TgaTest, SaveRoundTripReplacingTheOldFileWhole) {
     ASSERT_EQ(tga_save_path("fresh.tga", px.data(), 36, 27), 0);
     EXPECT_EQ(read_bytes("fresh.tga").size(), 18u + 2916u);
     Picture p{};
-    ASSERT_EQ(tga_load("fresh.tga", &p), 0);
+    ASSERT_EQ(tga_load_path("fresh.tga", &p), 0);
     ASSERT_EQ(p.width, 36);
     for (int i = 0; i < 36 * 27; ++i) ASSERT_EQ(p.pixels32()[i], px[i] | 0xFF000000u) << i;
     gfx_pic_free(&p);

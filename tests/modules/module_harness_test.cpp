@@ -136,7 +136,7 @@ TEST_F(Harness, RowsGetTheirOwnStateCopyAndTheCommandsOfTheHost) {
     test::TempFolder folder;
     EXPECT_TRUE(harness_write_picture(&h, 1, "row1.tga"));
     Picture pic{};
-    ASSERT_EQ(tga_load("row1.tga", &pic), 0);
+    ASSERT_EQ(tga_load_path("row1.tga", &pic), 0);
     EXPECT_EQ(pic.width, 160);
     EXPECT_EQ(pic.pixels32()[5] & 0xFFFFFF, 41u);
     std::free(pic.pixels);

@@ -50,7 +50,7 @@ TEST_F(AviTest, RawClipFactsAndExactPixelsInAnyOrder) {
     std::string path = dir.file("raw.avi");
     ASSERT_TRUE(test::write_avi(path, f));
     avi_init();
-    ASSERT_EQ(avi_open(path.c_str(), &clip), 0);
+    ASSERT_EQ(avi_open_path(path.c_str(), &clip), 0);
     EXPECT_EQ(clip.open, 1);
     EXPECT_FLOAT_EQ(clip.fps, 30000.0f / 1001.0f);
     EXPECT_EQ(clip.length, 4u);
@@ -90,7 +90,7 @@ TEST_F(AviTest, MjpegClipFetchedBackwardsAndOutOfOrder) {
         f.colours.push_back(uint32_t((i * 20) << 16 | (240 - i * 20) << 8 | (i * 7)));
     std::string path = dir.file("mjpeg.avi");
     ASSERT_TRUE(test::write_avi(path, f));
-    ASSERT_EQ(avi_open(path.c_str(), &clip), 0);
+    ASSERT_EQ(avi_open_path(path.c_str(), &clip), 0);
     EXPECT_FLOAT_EQ(clip.fps, 25.0f);
     EXPECT_EQ(clip.length, 12u);
     EXPECT_EQ(clip.handler, avi_fourcc('M', 'J', 'P', 'G'));
@@ -144,7 +144,7 @@ TEST_F(AviTest, RefusedFilesLeaveTheClipClosedWithTheStepsLogLine) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         testing::internal::CaptureStderr();
-        EXPECT_NE(avi_open(dir.file(c.name).c_str(), &clip), 0);
+        EXPECT_NE(avi_open_path(dir.file(c.name).c_str(), &clip), 0);
         EXPECT_NE(testing::internal::GetCapturedStderr().find(c.line), std::string::npos);
         EXPECT_EQ(clip.open, 0);
         EXPECT_EQ(clip.file, nullptr);
@@ -163,7 +163,7 @@ TEST_F(AviTest, CutFilesNeverReadPastTheirData) {
          {size_t(11), size_t(40), size_t(100), size_t(200), bytes.size() / 2, bytes.size() - 20}) {
         SCOPED_TRACE(keep);
         write_bytes(path, bytes.substr(0, keep));
-        if (avi_open(path.c_str(), &clip) == 0)
+        if (avi_open_path(path.c_str(), &clip) == 0)
             for (int32_t n = 0; n < int32_t(clip.length); ++n) avi_frame(&clip, n);
         avi_close(&clip);
     }

@@ -656,7 +656,7 @@ TEST_F(ShowContent, ThePictureModulesFindTheirPictures) {
         int tall = 0;
         for (int i = 0; i < bank.count; ++i) {
             Picture p{};
-            ASSERT_EQ(file_load_picture(test::dat(slider::pictures[bank.first + i].path), &p), 0);
+            ASSERT_EQ(file_load_picture(slider::pictures[bank.first + i].file, &p), 0);
             tall += p.height > 720 ? 1 : 0;
             gfx_pic_free(&p);
         }

@@ -76,8 +76,8 @@ TEST_F(Banner, TheListGivesEachLineAnEntryWithItsOptions) {
     const TextEntry& a = BANNER_TEXTS[0];
     EXPECT_EQ(a.key, 'A');
     EXPECT_STREQ(a.name, "plain");
-    EXPECT_STREQ(a.path, "banner\\plain.txt");
-    EXPECT_STREQ(a.font, "banner\\sans.ttf");
+    EXPECT_STREQ(a.path.c_str(), "banner\\plain.txt");
+    EXPECT_STREQ(a.font.c_str(), "banner\\sans.ttf");
     EXPECT_EQ(a.size, 20);
     EXPECT_FLOAT_EQ(a.spacing, 1.1f);
     EXPECT_FLOAT_EQ(a.shift, 1.6f);
@@ -109,6 +109,25 @@ TEST_F(Banner, TheListGivesEachLineAnEntryWithItsOptions) {
     harness_close(&h);
     std::remove("dat/banner/list.txt");
     EXPECT_FALSE(open("banner", W, H));
+}
+
+// A "load" line whose text is missing, or whose name the gate refuses, is answered, so that the
+// script's notice names it; one whose text loads is not, and the text is ready to show.
+TEST_F(Banner, ALoadLineWithoutItsTextIsAnswered) {
+    ASSERT_TRUE(open("banner", W, H));
+    harness_attach(&h, 0);
+    const struct {
+        const char* line;
+        LineFaultKind kind;
+    } cases[] = {
+        {"load,f plain.txt name=late font=sans.ttf size=20", LINE_FAULT_NONE},
+        {"load,g missing.txt name=lost", LINE_FAULT_NAME},
+        {"load,h ../../outside.txt name=out", LINE_FAULT_NAME},
+        {"load,i plain.txt font=../../outside.ttf", LINE_FAULT_NAME},
+    };
+    for (const auto& c : cases) expect_answer(&h, 0, c.line, c.kind);
+    EXPECT_TRUE(BANNER_TEXTS[5].ready);
+    EXPECT_STREQ(BANNER_TEXTS[5].name, "late");
 }
 
 // The text types out at the bottom centre; the part typed so far stands where it stands in the whole

@@ -18,6 +18,20 @@
 
 namespace tv::test {
 
+// The row's module answers the parameter line (command 6) with a fault of the kind in its value, the
+// line's field 1, or with none; what the line logs is left out.
+inline void expect_answer(ModuleHarness* h, int32_t row, const std::string& line, LineFaultKind kind) {
+    ModuleCall call{};
+    call.line = line.c_str();
+    testing::internal::CaptureStderr();
+    harness_send(h, row, MODCMD_PARSE, &call);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(call.fault.kind, kind) << line;
+    if (kind != LINE_FAULT_NONE) {
+        EXPECT_EQ(call.fault.field, 1) << line;
+    }
+}
+
 // The colour of pixel (x, y) of the test pictures: blue x, green y, red a picture's mark.
 inline uint32_t test_pixel(int x, int y, int mark) {
     return 0xFF000000u | uint32_t(mark & 0xFF) << 16 | uint32_t(y & 0xFF) << 8 | uint32_t(x & 0xFF);

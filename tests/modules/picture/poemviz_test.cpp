@@ -73,6 +73,14 @@ class Poemviz : public SourceTest {
     }
 };
 
+// A "load" line is answered when its poem does not load, not when it does.
+TEST_F(Poemviz, ALoadLineWithoutItsPoemIsAnswered) {
+    expect_answer(&h, 0, "load,m missing.txt name=lost unicode", LINE_FAULT_NAME);
+    expect_answer(&h, 0, "load,p three.txt name=again font=sans.ttf size=16 unicode", LINE_FAULT_NONE);
+    EXPECT_EQ(POEM_COUNT, 4); // a poem that does not load still takes its entry
+    EXPECT_TRUE(POEMS[3].text.ready);
+}
+
 TEST_F(Poemviz, TheStillCloudSeenStraightAheadPutsAWordAtTheOriginOfTheFrame) {
     ASSERT_EQ(POEM_COUNT, 2);
     ASSERT_EQ(word_count(), 3);

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <string_view>
 
+#include "base/file_names.h"
 #include "base/module_call.h"
 #include "gfx/picture.h"
 #include "platform/avi_reader.h"
@@ -36,9 +37,11 @@ constexpr int32_t AVIPLAY_CACHE_MAX_CLIPS = (65535 - 1) / AVIPLAY_THUMB_H;
 // The order in which free keys are handed out; also the layout of the panel's key grid.
 extern const char KEY_ORDER[AVIPLAY_KEYS + 1];
 
-// One clip of the bank; text fields end with a zero byte.
+// One clip of the bank; text fields end with a zero byte. The names of the files it reads passed the
+// file layer's gate when its line was read.
 struct ClipEntry {
     char path[AVIPLAY_PATH]; // "dat\aviplay\<file>"
+    DatName file;            // "aviplay\<file>": the clip under dat/
     uint8_t opened;          // width, height, fps and frame_count are valid
     uint8_t failed;          // never opened again; letter keys skip it
     int32_t width, height;
@@ -59,6 +62,7 @@ struct ClipEntry {
     char next[AVIPLAY_NAME], prev[AVIPLAY_NAME];
     uint8_t has_sound;
     char sound_path[AVIPLAY_PATH]; // "dat\aviplay\<file>"
+    DatName sound;                 // "aviplay\<file>": the sound under dat/
     uint8_t direct_stream;
     uint8_t deinterlace;
     uint8_t even_field;
@@ -68,9 +72,9 @@ struct ClipEntry {
     // stretch_first + stretch_rows - 1 (the rows outside are black); null when the clip is not scaled.
     int32_t* stretch_table;
     int32_t stretch_first, stretch_rows;
-    uint32_t* field_buffer;        // width x height: the line-doubled field of a deinterlaced clip
-    char thumb_path[AVIPLAY_PATH]; // "aviplay\<file>.tga", under dat\ beside the clip
-    Picture thumb;                 // 36 x 27, or no pixels
+    uint32_t* field_buffer; // width x height: the line-doubled field of a deinterlaced clip
+    DatName thumb_name;     // "aviplay\<file>.tga", under dat/ beside the clip
+    Picture thumb;          // 36 x 27, or no pixels
 };
 
 struct ClipBank {

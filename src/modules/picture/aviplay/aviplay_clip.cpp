@@ -2,9 +2,7 @@
 // frame keeping its aspect, the field buffer of deinterlaced clips, and the guarded frame fetch.
 #include <cstring>
 #include <mutex>
-#include <string_view>
 
-#include "base/file_names.h"
 #include "base/log.h"
 #include "base/mem.h"
 #include "base/startup_state.h"
@@ -14,17 +12,9 @@ namespace tv {
 
 using namespace aviplay;
 
-std::string aviplay_os_path(const char* path) {
-    constexpr std::string_view DAT = "dat\\";
-    const std::string_view text(path);
-    if (text.substr(0, DAT.size()) != DAT) return std::string();
-    const DatName name = file_dat_name(FileOrigin{"aviplay"}, text.substr(DAT.size()));
-    return name.ok() ? file_dat_path(name) : std::string();
-}
-
 int32_t clip_open(ClipEntry* clip, AviClip* reader) {
     if (clip->failed) return 0;
-    if (avi_open(aviplay_os_path(clip->path).c_str(), reader) != 0) {
+    if (avi_open(clip->file, reader) != 0) {
         log("AVI %s UNKNOWN CODEC", clip->path);
         clip->failed = 1;
         return 0;

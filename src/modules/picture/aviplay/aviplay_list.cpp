@@ -40,6 +40,12 @@ template <size_t N> void put_text(char (&field)[N], std::string_view text) {
     field[n] = 0;
 }
 
+// A file's name as the entry keeps it: cut as its path "dat\aviplay\<file>" is cut to its field, so
+// that the entry reads the file its path names.
+DatName kept_file(const FileOrigin& at, const DatName& name) {
+    return file_dat_name_cut(at, name, AVIPLAY_PATH - (std::strlen(CLIP_FOLDER) - std::strlen(LIST_FOLDER)));
+}
+
 bool starts_with(std::string_view text, std::string_view head) {
     return text.substr(0, head.size()) == head;
 }
@@ -136,9 +142,10 @@ void apply_options(ClipEntry* c, const std::vector<std::string>& fields, const F
         if (option_value(f, "sound=", &v)) {
             if (v.empty()) {
                 log("AVIPLAY: sound %s refused, it leaves the clip folder", v.c_str());
-            } else if (file_dat_name(at, LIST_FOLDER, v).ok()) {
+            } else if (const DatName sound = file_dat_name(at, LIST_FOLDER, v); sound.ok()) {
                 c->has_sound = 1;
                 put_text(c->sound_path, CLIP_FOLDER + v);
+                c->sound = kept_file(at, sound);
             }
         }
     }
@@ -201,7 +208,7 @@ void aviplay_bank_clear() {
         clip_free_buffers(&bank.clips[i]);
         gfx_pic_free(&bank.clips[i].thumb);
     }
-    std::memset(static_cast<void*>(bank.clips), 0, sizeof bank.clips);
+    for (ClipEntry& c : bank.clips) c = ClipEntry{};
     std::memset(bank.bank_count, 0, sizeof bank.bank_count);
     bank.clip_count = 0;
     list_hash = 0;
@@ -209,14 +216,14 @@ void aviplay_bank_clear() {
     free_bank_start = 0;
 }
 
-bool aviplay_clip_line(const std::string& line, const FileOrigin& at) {
-    if (bank.clip_count >= AVIPLAY_MAX_CLIPS) return false;
+ClipLine aviplay_clip_line(const std::string& line, const FileOrigin& at) {
+    if (bank.clip_count >= AVIPLAY_MAX_CLIPS) return ClipLine::NOT_PLACED;
     const std::vector<std::string> fields = clip_fields(line);
-    if (fields.size() < 3 || fields[2].empty()) return false;
+    if (fields.size() < 3 || fields[2].empty()) return ClipLine::NOT_PLACED;
     int32_t b = 0;
     uint8_t key = 0;
     if (line.size() >= 3 && line[0] == '_' && line[2] == '_') {
-        if (!place_automatic(&b, &key)) return false;
+        if (!place_automatic(&b, &key)) return ClipLine::NOT_PLACED;
     } else {
         b = util_atoi(fields[0]);
         key = static_cast<uint8_t>(fields[1][0] >= 'a' && fields[1][0] <= 'z' ? fields[1][0] - 'a' + 'A'
@@ -224,27 +231,29 @@ bool aviplay_clip_line(const std::string& line, const FileOrigin& at) {
         if (b < 0 || b >= AVIPLAY_BANKS || key_index(key) < 0) {
             log("AVIPLAY: bank %s key %s is no place for %s", fields[0].c_str(), fields[1].c_str(),
                 fields[2].c_str());
-            return false;
+            return ClipLine::NOT_PLACED;
         }
     }
     const std::string& file = fields[2];
     // Clips and sounds stay inside the clip folder: the gate refuses a drive, an absolute path or "..".
     const DatName clip = file_dat_name(at, LIST_FOLDER, file);
-    if (!clip.ok()) return false;
+    if (!clip.ok()) return ClipLine::NO_FILE;
     const std::string& lookup = clip.str();
     if (!file_exists(clip)) {
         log("AVIPLAY: %s does not exists!", lookup.c_str());
-        return false;
+        return ClipLine::NO_FILE;
     }
     ClipEntry* c = &bank.clips[bank.clip_count];
-    std::memset(static_cast<void*>(c), 0, sizeof *c);
+    *c = ClipEntry{};
     c->loop = 1;
     c->start_frame = c->end_frame = c->loop_in = c->loop_out = c->midi = -1;
     c->bank = static_cast<uint8_t>(b);
     c->key = key;
     put_text(c->path, CLIP_FOLDER + file);
+    c->file = kept_file(at, clip);
     ++bank.bank_count[b];
-    put_text(c->thumb_path, thumb_name(lookup));
+    // Beside the clip: its checked name with another ending stays inside dat/.
+    c->thumb_name = file_dat_name_cut(at, file_dat_name(at, thumb_name(lookup)), AVIPLAY_PATH);
     apply_options(c, fields, at);
     if (!c->name[0]) {
         const std::string path = c->path;
@@ -253,7 +262,7 @@ bool aviplay_clip_line(const std::string& line, const FileOrigin& at) {
         put_text(c->name, last.substr(0, last.size() > 4 ? last.size() - 4 : 0));
     }
     ++bank.clip_count;
-    return true;
+    return ClipLine::PLACED;
 }
 
 DatName aviplay_main_list() {

@@ -79,7 +79,8 @@ void aviplay_parse(ModuleCall* call, AviplayState* st) {
         const char* comma = std::strchr(call->line, ',');
         std::string clip_line = comma ? comma + 1 : "";
         field_trim_lower(clip_line);
-        aviplay_clip_line(clip_line, FileOrigin{"aviplay load"});
+        if (aviplay_clip_line(clip_line, FileOrigin{"aviplay load"}) == ClipLine::NO_FILE)
+            module_line_no_name(call, v);
     } else {
         module_line_unknown(call);
     }

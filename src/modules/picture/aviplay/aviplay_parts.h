@@ -14,8 +14,10 @@ namespace tv {
 // Lists (engine thread, at init and for "load" lines).
 void aviplay_bank_clear();
 void aviplay_read_lists();
-// One clip line of a list; false when it placed no clip.
-bool aviplay_clip_line(const std::string& line, const FileOrigin& at);
+// What one clip line of a list did: placed its clip, named no clip file it may read (its name refused
+// or the file missing), or placed nothing for another reason (no room, no place, too few fields).
+enum class ClipLine { PLACED, NO_FILE, NOT_PLACED };
+ClipLine aviplay_clip_line(const std::string& line, const FileOrigin& at);
 // The list path the thumbnail cache is named after.
 DatName aviplay_main_list();
 
@@ -24,9 +26,6 @@ void aviplay_thumbnails();
 void aviplay_cache_write();
 
 // Readers and buffers.
-// The loose file of a clip's or a sound's path ("dat\aviplay\<file>", whose name passed the gate
-// when its line was read) as the file layer gives it ("dat/aviplay/<file>"); empty for another form.
-std::string aviplay_os_path(const char* path);
 // Opens the clip into a reader; 1 when playable (0 and the clip marked failed otherwise).
 int32_t clip_open(ClipEntry* clip, AviClip* reader);
 // (Re)allocates / frees the clip's stretch table and field buffer, under the bank's lock.

@@ -9,6 +9,7 @@
 #include "mixer/mixer_state.h"
 #include "modules/picture/aviplay/aviplay_parts.h"
 #include "os/audio.h"
+#include "platform/clip_sound.h"
 
 namespace tv {
 
@@ -70,7 +71,7 @@ void aviplay_sound_open(AviplayState* st, const ClipEntry* clip) {
     aviplay_sound_free(); // the stream it replaces stops first
     st->sound_owner = 0;
     std::string why;
-    const AudioHandle h = audio_stream_create_file(aviplay_os_path(clip->sound_path).c_str(), 0, &why);
+    const AudioHandle h = clip_sound_open(clip->sound, &why);
     if (!h) {
         log("!ERROR! Can't play %s sound file", clip->sound_path);
         return;

@@ -28,11 +28,6 @@ DatName cache_name() {
     return list.ok() ? file_dat_name(FileOrigin{"aviplay"}, list.str() + ".thumbcache") : DatName();
 }
 
-// A thumbnail's name: it passed the gate with its clip's line.
-DatName kept_name(const char* name) {
-    return file_dat_name(FileOrigin{"aviplay"}, name);
-}
-
 bool thumb_fits(const Picture& p) {
     return p.pixels && p.kind == PIC_32 && p.width == TW && p.height == TH;
 }
@@ -43,8 +38,8 @@ bool read_cache() {
     if (!file_exists(name)) return false;
     Picture cache{};
     // The cache is the file this module wrote under dat/.
-    if (tga_load(file_dat_path(name).c_str(), &cache) != 0 || !cache.pixels || cache.kind != PIC_32 ||
-        cache.width != TW || cache.height < 1) {
+    if (tga_load(name, &cache) != 0 || !cache.pixels || cache.kind != PIC_32 || cache.width != TW ||
+        cache.height < 1) {
         gfx_pic_free(&cache);
         return false;
     }
@@ -67,9 +62,9 @@ bool read_cache() {
 
 void make_thumbnail(ClipEntry* c) {
     Picture& t = c->thumb;
-    const DatName thumb = kept_name(c->thumb_path);
+    const DatName& thumb = c->thumb_name;
     if (file_exists(thumb)) {
-        tga_load(file_dat_path(thumb).c_str(), &t);
+        tga_load(thumb, &t);
         if (thumb_fits(t)) return;
         gfx_pic_free(&t);
     }

@@ -33,18 +33,19 @@ const char* text_start(const TextEntry& e) {
     return reinterpret_cast<const char*>(e.text) + (e.unicode ? 2 : 0);
 }
 
-void add_text(const std::string& line, const char* where, int32_t number) {
-    if (BANNER_TEXT_COUNT >= TEXT_ENTRIES) return;
+bool add_text(const std::string& line, const char* where, int32_t number) {
+    if (BANNER_TEXT_COUNT >= TEXT_ENTRIES) return true;
     TextEntry& e = BANNER_TEXTS[BANNER_TEXT_COUNT];
-    if (!text_list_line(line, where, number, "banner\\", "banner\\", &e)) return;
+    if (!text_list_line(line, where, number, "banner\\", "banner\\", &e)) return false;
     FULL[BANNER_TEXT_COUNT] = {0, 0};
     ++BANNER_TEXT_COUNT; // a text that does not load still takes its entry
-    if (!text_entry_load(&e)) return;
+    if (!text_entry_load(&e)) return false;
     if (text_render(text_start(e), e.unicode, e.text_length, e.font, static_cast<uint8_t>(e.size), e.spacing,
                     e.shift, &e.picture, 0, 0, 0) != 0)
-        return;
+        return true; // the font's failure is told by the renderer
     FULL[BANNER_TEXT_COUNT - 1] = {e.picture.width, e.picture.height};
     e.ready = 1;
+    return true;
 }
 
 void release() {

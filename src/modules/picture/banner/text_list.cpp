@@ -52,7 +52,7 @@ void text_show_parse(TextShow* show, ModuleCall* call, const TextTable& table) {
     } else if (l.name == "pos_y") {
         show->pos_y = module_line_int(call, l.value);
     } else if (l.name == "load") {
-        table.add(l.value, table.load_name, 0);
+        if (!table.add(l.value, table.load_name, 0)) module_line_no_name(call, l.value);
     } else {
         module_line_unknown(call);
     }
@@ -93,15 +93,17 @@ bool text_list_line(const std::string& line, const char* where, int32_t number, 
         const std::string field = field_nth(line, n, ' ', 0);
         if (field.empty()) break; // reading stops at the first empty field
         if (n == 1) {
-            const DatName text = file_dat_name(FileOrigin{where, number}, folder, field);
+            const FileOrigin at{where, number};
+            const DatName text = file_dat_name(at, folder, field);
             if (!text.ok()) return false;
-            copy_text(entry->path, sizeof entry->path, text.str());
+            entry->path = file_dat_name_cut(at, text, TEXT_PATH);
         } else if (field.find("name=") != std::string::npos) {
             copy_text(entry->name, sizeof entry->name, after_equals(field));
         } else if (field.find("font=") != std::string::npos) {
-            const DatName font = file_dat_name(FileOrigin{where, number}, font_folder, after_equals(field));
+            const FileOrigin at{where, number};
+            const DatName font = file_dat_name(at, font_folder, after_equals(field));
             if (!font.ok()) return false;
-            copy_text(entry->font, sizeof entry->font, font.str());
+            entry->font = file_dat_name_cut(at, font, TEXT_FONT_PATH);
         } else if (field.find("size=") != std::string::npos) {
             entry->size = util_atoi(after_equals(field));
         } else if (field.find("spacing=") != std::string::npos) {
@@ -115,8 +117,7 @@ bool text_list_line(const std::string& line, const char* where, int32_t number, 
     return true;
 }
 
-bool text_list_read(const char* path,
-                    void (*add)(const std::string& line, const char* where, int32_t number)) {
+bool text_list_read(const char* path, TextAdd add) {
     return pic_list_lines(file_dat_name(FileOrigin{"text list"}, path), TEXT_LINE_CHARS + 1,
                           [add](const char* line, const FileOrigin& at) {
                               add(line, at.where, at.line);
@@ -127,8 +128,7 @@ bool text_list_read(const char* path,
 bool text_entry_load(TextEntry* entry) {
     std::free(entry->text);
     entry->text = nullptr;
-    // The path passed the gate when its list line was read.
-    const int32_t size = file_read_all(file_dat_name(FileOrigin{"text"}, entry->path), &entry->text);
+    const int32_t size = file_read_all(entry->path, &entry->text);
     if (size < 0) {
         entry->text_length = -1;
         return false;

@@ -3,9 +3,11 @@
 // and lower-cased, lines beginning with ';' or '#' skipped, at most 128 texts.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "base/file_names.h"
 #include "base/module_call.h"
 #include "gfx/picture.h"
 
@@ -13,6 +15,7 @@ namespace tv {
 
 constexpr int32_t TEXT_ENTRIES = 128;
 constexpr int32_t TEXT_LINE_CHARS = 1023;
+constexpr size_t TEXT_PATH = 128, TEXT_FONT_PATH = 131;
 
 // One text of a list as the list line gives it.
 struct TextEntry {
@@ -20,10 +23,12 @@ struct TextEntry {
     uint8_t* text;       // the whole file
     int32_t text_length; // bytes (after the mark of a 16-bit text); -1 when the file is missing
     Picture picture;
-    char path[128]; // the module's folder + the file name
+    // The names passed the file layer's gate when the line was read; kept at most TEXT_PATH - 1 and
+    // TEXT_FONT_PATH - 1 characters long.
+    DatName path; // the module's folder + the file name
     char name[32];
-    char key;       // upper-cased first character of the line
-    char font[131]; // the font folder + the font file
+    char key;     // upper-cased first character of the line
+    DatName font; // the font folder + the font file
     int32_t size;
     float spacing;   // advance factor of the text renderer
     float shift;     // line factor of the text renderer
@@ -39,18 +44,23 @@ struct TextShow {
     uint8_t shown;
 };
 
+// Adds a list line to a module's texts, with where it came from; false when the line names a text
+// that does not load, or a name that the gate refused.
+using TextAdd = bool (*)(const std::string& line, const char* where, int32_t number);
+
 // A module's texts: the entry of an index below the count, and a list line to add with where it came
 // from (the list's path and the line's number, or load_name and 0 for a "load" parameter line).
 struct TextTable {
     TextEntry* (*at)(int32_t index);
     int32_t (*count)();
-    void (*add)(const std::string& line, const char* where, int32_t number);
+    TextAdd add;
     const char* load_name; // "banner load"
 };
 
 // Parameter lines: "banner" (the first text of that name; the position back to the bottom centre),
 // "time_show" (0..9999999), "show", "pos_x", "pos_y", "load" (a list line). A text name that the
-// table does not hold, a number that is none and any other word are answered in the call.
+// table does not hold, a "load" line whose text does not load, a number that is none and any other
+// word are answered in the call.
 void text_show_parse(TextShow* show, ModuleCall* call, const TextTable& table);
 // Key down: without Ctrl, the key of a ready text selects it (not shown, typed over select_time ms);
 // 'S', with or without Ctrl, shows it.
@@ -65,8 +75,7 @@ bool text_list_line(const std::string& line, const char* where, int32_t number, 
                     const char* font_folder, TextEntry* entry);
 // Reads the list's lines, each cut to TEXT_LINE_CHARS, into add with the list's path and the line's
 // number; false when the list cannot be read.
-bool text_list_read(const char* path,
-                    void (*add)(const std::string& line, const char* where, int32_t number));
+bool text_list_read(const char* path, TextAdd add);
 // Loads the entry's text whole (text and text_length); false when the file is missing.
 bool text_entry_load(TextEntry* entry);
 // Releases the text and the picture and clears the entry.

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "base/file_names.h"
 #include "base/module_call.h"
 #include "gfx/gif.h"
 #include "gfx/picture.h"
@@ -36,9 +37,11 @@ struct PicblurEntry {
     int32_t gif_frame_count;
     char bank; // bank letter, upper case
     char name[PICBLUR_TEXT];
-    char path[PICBLUR_TEXT]; // loads the entry on use
+    // The names below passed the file layer's gate when the entry's line was read; at most
+    // PICBLUR_TEXT - 1 characters, as the entry's texts.
+    DatName path; // loads the entry on use
     char alias[PICBLUR_ALIAS];
-    char folder[PICBLUR_TEXT]; // a browse entry's folder
+    DatName folder; // a browse entry's folder
     int32_t browse_index;
     int32_t use_count; // rows holding a use; changed by atomic steps under the entry's guard
     // The picture the registry shows for a browse entry (its first file): a browse step never frees

@@ -48,21 +48,38 @@ std::atomic_ref<int32_t> uses(PicblurEntry& e) {
     return std::atomic_ref<int32_t>(e.use_count);
 }
 
+// Says that a text does not fit its field of capacity bytes and is cut; false when it fits.
+bool told_cut(std::string_view text, size_t capacity, const char* what) {
+    if (text.size() < capacity) return false;
+    log("picblur > %s cut to %d characters: %.*s", what, static_cast<int>(capacity - 1),
+        static_cast<int>(text.size()), text.data());
+    return true;
+}
+
 // Copies a text into a field, cutting what does not fit, with a log line.
 void copy_text(char* dest, size_t capacity, std::string_view text, const char* what) {
-    size_t n = text.size();
-    if (n >= capacity) {
-        log("picblur > %s cut to %d characters: %.*s", what, static_cast<int>(capacity - 1),
-            static_cast<int>(n), text.data());
-        n = capacity - 1;
-    }
+    const size_t n = told_cut(text, capacity, what) ? capacity - 1 : text.size();
     std::memcpy(dest, text.data(), n);
     dest[n] = 0;
 }
 
-// A name an entry keeps: it passed the gate when its list line was read.
-DatName kept_name(std::string_view name) {
-    return file_dat_name(FileOrigin{"picblur"}, name);
+// A name an entry keeps, as the gate gave it; one too long for the entry's texts is cut as they are
+// (with a log line), and the entry reads what it keeps.
+DatName kept(const DatName& name, const FileOrigin& at, const char* what) {
+    told_cut(name.str(), PICBLUR_TEXT, what);
+    return file_dat_name_cut(at, name, PICBLUR_TEXT);
+}
+
+// The JPEG files of a browse entry's folder.
+DatName browse_pattern(const PicblurEntry& e) {
+    return e.folder.ok() ? file_dat_name(FileOrigin{"picblur browse"}, e.folder.str() + "\\", "*.jpg")
+                         : DatName();
+}
+
+// The index-th file of a browse entry's folder; not ok when there is none.
+DatName browse_file(const PicblurEntry& e, int32_t index) {
+    const char* file = file_match_name(browse_pattern(e), index);
+    return file ? file_dat_name(FileOrigin{"picblur browse"}, e.folder.str() + "\\", file) : DatName();
 }
 
 std::string configured_dir() {
@@ -89,16 +106,15 @@ void free_gif_frames(PicblurEntry& e) {
 // The first JPEG of a browse entry's folder, loaded resident and registered as a picture of its own
 // record, so that later browse steps never change what the registry shows.
 void browse_load_first(PicblurEntry& e) {
-    const DatName pattern = kept_name(std::string(e.folder) + "\\*.jpg");
-    if (file_count_matches(pattern) <= 0) return;
-    const char* file = file_match_name(pattern, 0);
-    if (!file) return;
-    copy_text(e.path, sizeof e.path, std::string(e.folder) + "\\" + file, "path");
+    if (file_count_matches(browse_pattern(e)) <= 0) return;
+    const DatName file = browse_file(e, 0);
+    if (!file.ok()) return;
+    e.path = kept(file, FileOrigin{"picblur browse"}, "path");
     load_picture = Picture{};
-    if (file_load_picture(kept_name(e.path), &load_picture) != 0) return;
+    if (file_load_picture(e.path, &load_picture) != 0) return;
     e.picture = load_picture;
     e.registered = load_picture;
-    if (!picreg_add(&e.registered, e.path, "picblur")) e.registered = Picture{};
+    if (!picreg_add(&e.registered, e.path.c_str(), "picblur")) e.registered = Picture{};
 }
 
 // The largest size any entry needs of a row's fitted picture: each picture's own size and, for one
@@ -129,12 +145,10 @@ void fitted_alloc_row(int32_t r, int64_t width, int64_t height) {
 
 } // namespace
 
-bool picblur_load_entry(const char* path, int32_t index, uint8_t on_use) {
+bool picblur_load_entry(const DatName& path, int32_t index, uint8_t on_use) {
     PicblurEntry& e = entries[index];
-    const DatName file = kept_name(path);
-    if (std::strstr(path, ".gif")) {
-        // GIFs are read only from loose files under dat/.
-        GifFile* gif = file.ok() ? gif_load(file_dat_path(file).c_str()) : nullptr;
+    if (path.str().find(".gif") != std::string::npos) {
+        GifFile* gif = gif_load(path);
         if (!gif) return false;
         e.gif = 1;
         e.on_use = 1;
@@ -146,7 +160,7 @@ bool picblur_load_entry(const char* path, int32_t index, uint8_t on_use) {
         return true;
     }
     load_picture = Picture{};
-    if (file_load_picture(file, &load_picture) != 0) return false;
+    if (file_load_picture(path, &load_picture) != 0) return false;
     e.picture = load_picture;
     if (on_use) {
         MEM_TOTAL -= gfx_pic_bytes(&e.picture);
@@ -154,7 +168,7 @@ bool picblur_load_entry(const char* path, int32_t index, uint8_t on_use) {
         e.picture.pixels = nullptr;
         e.on_use = 1;
     } else {
-        picreg_add(&e.picture, path, "picblur");
+        picreg_add(&e.picture, path.c_str(), "picblur");
     }
     return true;
 }
@@ -176,7 +190,8 @@ void picblur_read_list(std::string_view prefix, uint8_t group, uint8_t on_use, i
     // The folder of this list's pictures: the configured one, and a bank line's sub-folder.
     const std::string folder =
         has_dir ? "pictures\\" + dir + "\\" + std::string(prefix) : "pictures\\" + std::string(prefix);
-    const DatName list = kept_name(folder + "list.txt");
+    // The folder's parts passed the gate: the configured folder, and an include's sub-folder.
+    const DatName list = file_dat_name(FileOrigin{"picblur"}, folder, "list.txt");
     TextReader reader;
     if (!text_reader_open(&reader, list, TEXT_LIST, 1)) {
         log("picblur access error: %s", list.c_str());
@@ -213,27 +228,29 @@ void picblur_read_list(std::string_view prefix, uint8_t group, uint8_t on_use, i
         e.group = group;
         if (browsing) {
             e.browse = 1;
-            copy_text(e.folder, sizeof e.folder, file.str(), "browse folder");
+            e.folder = kept(file, at, "browse folder");
             browse_load_first(e);
             ++entry_count; // counted whether or not a file was found
             continue;
         }
-        copy_text(e.path, sizeof e.path, file.str(), "path");
+        e.path = kept(file, at, "path");
         copy_text(e.name, sizeof e.name, word, "name");
         if (picblur_load_entry(e.path, entry_count, on_use)) ++entry_count;
     }
     text_reader_close(&reader);
 }
 
-void picblur_load_line(std::string_view value) {
-    if (entry_count >= PICBLUR_MAX_ENTRIES) return;
+bool picblur_load_line(std::string_view value) {
+    if (entry_count >= PICBLUR_MAX_ENTRIES) return true;
     PicblurEntry& e = entries[entry_count];
     e = PicblurEntry{};
     const std::string bank = field_nth(value, 0, ' ', 1), name = field_nth(value, 1, ' ', 1);
-    if (!file_dat_name(FileOrigin{"picblur load"}, name).ok()) return;
+    const FileOrigin at{"picblur load"};
+    const DatName file = file_dat_name(at, name);
+    if (!file.ok()) return false;
     e.bank = bank.empty() ? 0 : static_cast<char>(std::toupper(static_cast<uint8_t>(bank[0])));
     copy_text(e.name, sizeof e.name, name, "name");
-    copy_text(e.path, sizeof e.path, name, "path");
+    e.path = kept(file, at, "path");
     const int32_t words = static_cast<int32_t>(std::count(value.begin(), value.end(), ' ')) + 1;
     for (int32_t k = 2; k < words; ++k) {
         const std::string w = field_nth(value, k, ' ', 1);
@@ -242,9 +259,10 @@ void picblur_load_line(std::string_view value) {
         copy_text(e.alias, sizeof e.alias, std::string_view(w).substr(w.find('=') + 1), "alias");
         break;
     }
-    if (!picblur_load_entry(e.path, entry_count, 0)) return;
+    if (!picblur_load_entry(e.path, entry_count, 0)) return false;
     ++entry_count;
     picblur_fitted_ensure();
+    return true;
 }
 
 void picblur_fitted_alloc() {
@@ -284,7 +302,7 @@ bool picblur_acquire(PicblurState* st) {
             }
         } else {
             Picture p{};
-            if (file_load_picture(kept_name(e.path), &p) == 0) {
+            if (file_load_picture(e.path, &p) == 0) {
                 std::free(e.picture.palette_planes);
                 std::free(e.picture.palette_rgb);
                 e.picture = p;
@@ -321,24 +339,22 @@ void picblur_unload_entry(PicblurEntry* e) {
 void picblur_browse_step(PicblurState* st, int32_t step) {
     if (st->pic < 0 || st->pic >= entry_count || !entries[st->pic].browse) return;
     PicblurEntry& e = entries[st->pic];
-    const DatName pattern = kept_name(std::string(e.folder) + "\\*.jpg");
-    const int32_t n = file_count_matches(pattern);
+    const int32_t n = file_count_matches(browse_pattern(e));
     if (n <= 0) return;
     if (step > 0)
         e.browse_index = e.browse_index + 1 >= n ? 0 : e.browse_index + 1;
     else
         e.browse_index = e.browse_index - 1 < 0 ? n - 1 : e.browse_index - 1;
-    const char* file = file_match_name(pattern, e.browse_index);
-    if (!file) return;
-    const std::string path = std::string(e.folder) + "\\" + file;
+    const DatName path = browse_file(e, e.browse_index);
+    if (!path.ok()) return;
     {
         std::lock_guard<std::mutex> guard(ENTRY_GUARD[st->pic]);
         Picture p{};
-        if (file_load_picture(kept_name(path), &p) != 0) return; // the entry keeps what it shows
+        if (file_load_picture(path, &p) != 0) return; // the entry keeps what it shows
         free_pixels(e);
         std::free(e.picture.palette_planes);
         std::free(e.picture.palette_rgb);
-        copy_text(e.path, sizeof e.path, path, "path");
+        e.path = kept(path, FileOrigin{"picblur browse"}, "path");
         e.picture = p;
         // From now on the entry is loaded on use. Rows that hold a use show the new file at once;
         // without a use it is only measured, and each row showing it loads it on its next render.

@@ -70,7 +70,7 @@ void picblur_parse(ModuleCall* call, PicblurState* st) {
     const int32_t row = call->layer < PICBLUR_ROWS ? call->layer : -1;
     const auto number = [&] { return module_line_int(call, value); };
     if (key == "load") {
-        picblur_load_line(value);
+        if (!picblur_load_line(value)) module_line_no_name(call, value);
     } else if (key == "pic") {
         const int32_t i = find_entry(value);
         if (i < 0) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/file_names.h"
 #include "modules/picture/picblur/picblur.h"
 
 namespace tv {
@@ -25,8 +26,9 @@ void picblur_show(PicblurState* st, int32_t index);
 // Bank (engine thread, except acquire, which runs in the render).
 void picblur_bank_free();
 void picblur_read_list(std::string_view prefix, uint8_t group, uint8_t on_use, int32_t depth);
-bool picblur_load_entry(const char* path, int32_t index, uint8_t on_use);
-void picblur_load_line(std::string_view value);
+bool picblur_load_entry(const DatName& path, int32_t index, uint8_t on_use);
+// A "load" parameter line; false when it adds no entry because its picture does not load.
+bool picblur_load_line(std::string_view value);
 // The row's fitted pictures, (re)allocated to the largest size any entry needs.
 void picblur_fitted_alloc();
 void picblur_fitted_ensure();

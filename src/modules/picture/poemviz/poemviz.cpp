@@ -17,15 +17,16 @@ namespace {
 
 PoemvizState TEMPLATE{};
 
-void add_poem(const std::string& line, const char* where, int32_t number) {
-    if (POEM_COUNT >= TEXT_ENTRIES) return;
+bool add_poem(const std::string& line, const char* where, int32_t number) {
+    if (POEM_COUNT >= TEXT_ENTRIES) return true;
     PoemEntry& p = POEMS[POEM_COUNT];
-    if (!text_list_line(line, where, number, "poemviz\\", "fonts\\", &p.text)) return;
+    if (!text_list_line(line, where, number, "poemviz\\", "fonts\\", &p.text)) return false;
     poemviz_words_free(&p);
     ++POEM_COUNT; // a poem that does not load still takes its entry
-    if (!text_entry_load(&p.text)) return;
+    if (!text_entry_load(&p.text)) return false;
     poemviz_words_make(&p);
     p.text.ready = 1;
+    return true;
 }
 
 void release() {

@@ -3,13 +3,15 @@
 // keys 0..9 and A..Z; knobs and the controller's touch-pad change the timing.
 //
 // slider\list.txt names the banks ("<key> <folder> <show_ms> <fade_ms> [rand]"), and each bank's
-// folder slider\<folder>\ lists its pictures in its own list.txt. A row loads the pictures it
+// folder slider\<folder>\ lists its pictures in its own list.txt. The names of the files a bank reads
+// passed the file layer's gate when their lines were read. A row loads the pictures it
 // shows into its own state while it renders. With the GUI shown, each bank has a 36 x 27
 // thumbnail (kept beside its first picture under dat/) and the current row an 80 x 60 preview.
 #pragma once
 
 #include <cstdint>
 
+#include "base/file_names.h"
 #include "base/module_call.h"
 #include "gfx/picture.h"
 
@@ -21,22 +23,23 @@ constexpr int32_t SLIDER_ROWS = 4;
 constexpr int32_t SLIDER_TEXT = 130;
 
 struct SliderBank {
-    char key;                     // the bank's key as the list gives it, upper case
-    uint8_t has_pictures;         // the folder list gave at least one picture
-    char folder[SLIDER_TEXT];     // folder under slider\ (at most 129 characters)
-    int32_t count;                // pictures of the bank
-    int32_t first;                // list index of its first picture; the others follow it
-    int32_t show_ms;              // time a picture stands alone
-    int32_t fade_ms;              // time of the fade into the next picture
-    uint8_t fade_mode;            // 0 crossfade, 1 saturating add fade, 2 keyed crossfade
-    uint8_t random;               // random order ("rand")
-    char thumb_path[SLIDER_TEXT]; // the first picture's path ending "_t.tga"
-    Picture thumb;                // 36 x 27, or no pixels
+    char key;                 // the bank's key as the list gives it, upper case
+    uint8_t has_pictures;     // the folder list gave at least one picture
+    char folder[SLIDER_TEXT]; // folder under slider\ (at most 129 characters)
+    int32_t count;            // pictures of the bank
+    int32_t first;            // list index of its first picture; the others follow it
+    int32_t show_ms;          // time a picture stands alone
+    int32_t fade_ms;          // time of the fade into the next picture
+    uint8_t fade_mode;        // 0 crossfade, 1 saturating add fade, 2 keyed crossfade
+    uint8_t random;           // random order ("rand")
+    DatName list;             // "slider\<folder>\list.txt"
+    DatName thumb_name;       // the first picture's name ending "_t.tga"
+    Picture thumb;            // 36 x 27, or no pixels
 };
 
 struct SliderPicture {
     uint8_t bank;
-    char path[SLIDER_TEXT + 1]; // "slider\<folder>\<file>"
+    DatName file;               // "slider\<folder>\<file>", at most SLIDER_TEXT characters
     int32_t order[SLIDER_ROWS]; // random-order entry per row, first the picture's own list index
 };
 

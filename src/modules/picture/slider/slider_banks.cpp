@@ -63,11 +63,6 @@ DatName usable_name(const FileOrigin& at, const std::string& folder, const std::
     return file_dat_name(at, folder, name);
 }
 
-// A name a bank keeps: it passed the gate when its list line was read.
-DatName kept_name(const char* name) {
-    return file_dat_name(FileOrigin{"slider"}, name);
-}
-
 void read_bank_line(const char* line, const FileOrigin& at) {
     if (line[0] == '#' || line[0] == ';') return;
     const std::vector<std::string> w = words(line);
@@ -79,64 +74,69 @@ void read_bank_line(const char* line, const FileOrigin& at) {
     bank = SliderBank{};
     bank.key = static_cast<char>(std::toupper(static_cast<unsigned char>(w[0][0])));
     std::memcpy(bank.folder, w[1].c_str(), w[1].size() + 1);
+    // The folder passed the gate: its list lies inside it.
+    bank.list = file_dat_name(at, "slider\\" + w[1] + "\\", "list.txt");
     const int32_t show = util_atoi(w[2]), fade = util_atoi(w[3]);
     bank.show_ms = show < 0 ? 0 : show;
     bank.fade_ms = fade < 0 ? 0 : fade;
     bank.random = w.size() > 4 && w[4] == "rand";
 }
 
+// The thumbnail's name beside a bank's first picture: its ending replaced by "_t.tga", cut to the
+// bank's field.
+DatName thumb_name(const FileOrigin& at, const std::string& first) {
+    char name[SLIDER_TEXT];
+    if (!file_replace_ext(name, sizeof name, first.c_str(), "_t.tga")) {
+        // A name without an ending: the thumbnail goes beside it, never over it.
+        std::snprintf(name, sizeof name, "%s_t.tga", first.c_str());
+    }
+    return file_dat_name(at, name);
+}
+
 void read_folder(int32_t b) {
     SliderBank& bank = banks[b];
     const std::string folder = std::string("slider\\") + bank.folder + "\\";
     bank.first = picture_count;
-    pic_list_lines(kept_name((folder + "list.txt").c_str()), 129,
-                   [&](const char* name, const FileOrigin& at) {
-                       if (name[0] == 0 || picture_count >= SLIDER_MAX_PICTURES)
-                           return false; // an empty line ends the list
-                       if (name[0] == '#' || name[0] == ';') return true;
-                       const DatName file = usable_name(at, folder, name, SLIDER_TEXT);
-                       const std::string& path = file.str();
-                       if (!file.ok() || path.size() > SLIDER_TEXT) return true;
-                       if (!file_exists(file)) {
-                           log("!slider! file %s doesn't exist!", path.c_str());
-                           return true;
-                       }
-                       SliderPicture& p = pictures[picture_count];
-                       p.bank = static_cast<uint8_t>(b);
-                       std::memcpy(p.path, path.c_str(), path.size() + 1);
-                       for (int32_t& o : p.order) o = picture_count;
-                       ++picture_count;
-                       ++bank.count;
-                       return true;
-                   });
+    pic_list_lines(bank.list, 129, [&](const char* name, const FileOrigin& at) {
+        if (name[0] == 0 || picture_count >= SLIDER_MAX_PICTURES) return false; // an empty line ends the list
+        if (name[0] == '#' || name[0] == ';') return true;
+        const DatName file = usable_name(at, folder, name, SLIDER_TEXT);
+        const std::string& path = file.str();
+        if (!file.ok() || path.size() > SLIDER_TEXT) return true;
+        if (!file_exists(file)) {
+            log("!slider! file %s doesn't exist!", path.c_str());
+            return true;
+        }
+        SliderPicture& p = pictures[picture_count];
+        p.bank = static_cast<uint8_t>(b);
+        p.file = file;
+        for (int32_t& o : p.order) o = picture_count;
+        ++picture_count;
+        if (bank.count++ == 0) bank.thumb_name = thumb_name(at, path);
+        return true;
+    });
     bank.has_pictures = bank.count > 0;
-    if (!bank.has_pictures) return;
-    const char* first = pictures[bank.first].path;
-    if (!file_replace_ext(bank.thumb_path, sizeof bank.thumb_path, first, "_t.tga")) {
-        // A name without an ending: the thumbnail goes beside it, never over it.
-        std::snprintf(bank.thumb_path, sizeof bank.thumb_path, "%s_t.tga", first);
-    }
 }
 
 // The bank's thumbnail: the kept file when it is a 36 x 27 picture, else made from the first
 // picture and written for the next start.
 void thumbnail(SliderBank& bank) {
-    if (file_load_picture(kept_name(bank.thumb_path), &bank.thumb) == 0 &&
+    // A thumbnail not made yet is no error: only one that is there is read (and told when it cannot be).
+    if (file_exists(bank.thumb_name) && file_load_picture(bank.thumb_name, &bank.thumb) == 0 &&
         (bank.thumb.kind != PIC_32 || bank.thumb.width != PREVIEW_W || bank.thumb.height != PREVIEW_H))
         gfx_pic_free(&bank.thumb);
     if (bank.thumb.pixels) return;
     gfx_pic_free(&bank.thumb);
-    const char* first = pictures[bank.first].path;
+    const DatName& first = pictures[bank.first].file;
     Picture pic{};
-    if (file_load_picture(kept_name(first), &pic) != 0) {
-        log("SLIDER PIC %s CORRUPTED ? can't create thumbnail..", first);
+    if (file_load_picture(first, &pic) != 0) {
+        log("SLIDER PIC %s CORRUPTED ? can't create thumbnail..", first.c_str());
         return;
     }
     gfx_pic_to32(&pic);
     if (pic.kind == PIC_32) {
         gfx_preview(pic.pixels32(), pic.width, pic.height, &bank.thumb, 0);
-        if (bank.thumb.pixels)
-            tga_save(kept_name(bank.thumb_path), bank.thumb.pixels32(), PREVIEW_W, PREVIEW_H);
+        if (bank.thumb.pixels) tga_save(bank.thumb_name, bank.thumb.pixels32(), PREVIEW_W, PREVIEW_H);
     }
     gfx_pic_free(&pic);
 }
@@ -153,10 +153,11 @@ void slider_free_banks() {
 
 void slider_read_banks() {
     slider_free_banks();
-    pic_list_lines(kept_name(BANK_LIST), 129, [](const char* line, const FileOrigin& at) {
-        read_bank_line(line, at);
-        return true;
-    });
+    pic_list_lines(file_dat_name(FileOrigin{"slider"}, BANK_LIST), 129,
+                   [](const char* line, const FileOrigin& at) {
+                       read_bank_line(line, at);
+                       return true;
+                   });
     for (int32_t b = 0; b < SLIDER_BANKS; ++b)
         if (banks[b].folder[0]) read_folder(b);
     if (!GUI_SHOWN) return;

@@ -41,8 +41,7 @@ const SliderBank* bank_of(const SliderState* st) {
 void load(Picture* pic, int32_t index) {
     gfx_pic_free(pic);
     if (index < 0 || index >= picture_count) return;
-    // The path passed the gate when its list line was read.
-    if (file_load_picture(file_dat_name(FileOrigin{"slider"}, pictures[index].path), pic) != 0) {
+    if (file_load_picture(pictures[index].file, pic) != 0) {
         gfx_pic_free(pic); // whatever a failed load left
         return;
     }

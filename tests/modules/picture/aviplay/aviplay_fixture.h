@@ -16,6 +16,7 @@
 #include "modules/module_harness.h"
 #include "modules/picture/aviplay/aviplay.h"
 #include "modules/picture/aviplay/aviplay_parts.h"
+#include "modules/picture/picture_fixture.h"
 #include "os/media_fixtures.h"
 #include "platform/input_context.h"
 #include "platform/input_devices.h"

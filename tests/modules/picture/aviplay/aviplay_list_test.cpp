@@ -57,7 +57,7 @@ TEST_F(AviplayTest, ListLinesPlaceClipsOnBanksAndKeys) {
         EXPECT_STREQ(clip(i).name, want[i].name) << i;
     }
     EXPECT_STREQ(clip(0).path, "dat\\aviplay\\a.avi");
-    EXPECT_STREQ(clip(0).thumb_path, "aviplay\\a.tga");
+    EXPECT_STREQ(clip(0).thumb_name.c_str(), "aviplay\\a.tga");
     EXPECT_STREQ(clip(8).path, "dat\\aviplay\\b c.avi");
     EXPECT_EQ(aviplay::bank.bank_count[0], 3);
     EXPECT_EQ(aviplay::bank.bank_count[5], 3);
@@ -141,6 +141,31 @@ TEST_F(AviplayTest, ReadingStopsAtTheClipCapAndTheHashCoversOnlyTheLinesRead) {
     harness_attach(&h, 0);
     parse(0, "load,0 w a.avi");
     EXPECT_EQ(count(), AVIPLAY_MAX_CLIPS);
+}
+
+// A "load" line whose clip is missing, or whose name the gate refuses, is answered, so that the
+// script's notice names it; one that adds its clip, or finds no place for it, is not.
+TEST_F(AviplayTest, ALoadLineWithoutItsClipIsAnswered) {
+    write_clip("a.avi", 16, 8, counting_frames(2));
+    list("");
+    ASSERT_TRUE(open());
+    harness_attach(&h, 0);
+    const struct {
+        const char* line;
+        LineFaultKind kind;
+        int added;
+    } cases[] = {
+        {"load,0 q a.avi", LINE_FAULT_NONE, 1},
+        {"load,0 w missing.avi", LINE_FAULT_NAME, 0},
+        {"load,_ _ ../../outside.avi", LINE_FAULT_NAME, 0},
+        {"load,200 w a.avi", LINE_FAULT_NONE, 0}, // no such bank: its own line says so
+        {"load,0 e", LINE_FAULT_NONE, 0},
+    };
+    for (const auto& c : cases) {
+        const int before = count();
+        expect_answer(&h, 0, c.line, c.kind);
+        EXPECT_EQ(count() - before, c.added) << c.line;
+    }
 }
 
 TEST_F(AviplayTest, TheHashFoldsEveryLineReadAfterTrimmingAndLowerCasing) {

@@ -27,7 +27,7 @@ class AviplayThumbs : public AviplayTest {
     static uint32_t centre(int i) { return clip(i).thumb.pixels32()[13 * 36 + 18] & 0xFFFFFF; }
     static Picture cache() {
         Picture p{};
-        tga_load("dat/aviplay/list.txt.thumbcache", &p);
+        tga_load(test::dat("aviplay\\list.txt.thumbcache"), &p);
         return p;
     }
 };

@@ -92,10 +92,10 @@ TEST_F(PicblurTest, ListTreeGivesEntriesGroupsBanksAndTheOnUseSet) {
         EXPECT_EQ(e.picture.pixels != nullptr, w.pixels) << i;
         EXPECT_EQ(e.use_count, 0) << i;
     }
-    EXPECT_STREQ(entry(5).path, "pictures\\fix\\sub\\one.tga");
-    EXPECT_STREQ(entry(7).path, "pictures\\fix\\deep\\three.tga");
-    EXPECT_STREQ(entry(3).folder, "pictures\\fix\\shots");
-    EXPECT_STREQ(entry(3).path, "pictures\\fix\\shots\\a.jpg");
+    EXPECT_STREQ(entry(5).path.c_str(), "pictures\\fix\\sub\\one.tga");
+    EXPECT_STREQ(entry(7).path.c_str(), "pictures\\fix\\deep\\three.tga");
+    EXPECT_STREQ(entry(3).folder.c_str(), "pictures\\fix\\shots");
+    EXPECT_STREQ(entry(3).path.c_str(), "pictures\\fix\\shots\\a.jpg");
     ASSERT_NE(entry(4).gif_source, nullptr);
     EXPECT_EQ(entry(4).gif_frames, nullptr); // decoded only when a row shows it
 
@@ -143,7 +143,7 @@ TEST_F(PicblurTest, NoneOrAMissingListGiveAnEmptyBankThatClearsTheFrame) {
     write_file("dat/pictures/list.txt", "banka fix\\big.tga\n");
     ASSERT_TRUE(harness_open(&h, "picblur", TEST_W, TEST_H, {"source_picblur"}));
     ASSERT_EQ(picblur::entry_count, 1);
-    EXPECT_STREQ(entry(0).path, "pictures\\fix\\big.tga");
+    EXPECT_STREQ(entry(0).path.c_str(), "pictures\\fix\\big.tga");
 }
 
 TEST_F(PicblurTest, LongTextsAreCutToTheirFields) {
@@ -178,7 +178,7 @@ TEST_F(PicblurTest, OnUseEntriesLoadOnceForTwoRowsAndTheLastRowFreesThem) {
     // What one load of the picture adds to the memory total.
     int64_t one_load = MEM_TOTAL.load();
     Picture probe{};
-    ASSERT_EQ(file_load_picture(test::dat(entry(one).path), &probe), 0);
+    ASSERT_EQ(file_load_picture(entry(one).path, &probe), 0);
     one_load = MEM_TOTAL.load() - one_load;
     gfx_pic_free(&probe);
     for (int round = 0; round < 6; ++round) {

@@ -111,8 +111,8 @@ TEST_F(SliderTest, TheListsFollowTheirRules) {
     EXPECT_EQ(b1.show_ms, 2000);
     EXPECT_EQ(b1.fade_ms, 500);
     EXPECT_TRUE(b1.has_pictures);
-    EXPECT_STREQ(pictures[b1.first].path, "slider\\second\\one.tga");
-    EXPECT_STREQ(b1.thumb_path, "slider\\second\\one_t.tga");
+    EXPECT_STREQ(pictures[b1.first].file.c_str(), "slider\\second\\one.tga");
+    EXPECT_STREQ(b1.thumb_name.c_str(), "slider\\second\\one_t.tga");
     const SliderBank& a = banks[10];
     EXPECT_EQ(a.key, 'A');
     EXPECT_EQ(a.count, 2);
@@ -345,6 +345,30 @@ TEST_F(SliderTest, ThumbnailsAndPreviewsOnlyWithTheGuiShown) {
     write_file("dat/slider/colours/red.tga", "not a picture");
     open();
     EXPECT_NE(banks[1].thumb.pixels, nullptr);
+}
+
+// A thumbnail not made yet is no error: the first start with the GUI shown makes it and says nothing
+// of a file it could not read. One that is there but cannot be read is told, and made again.
+TEST_F(SliderTest, AMissingThumbnailIsMadeSilentlyAndABrokenOneIsTold) {
+    write_banks("1 colours 1000 0\n", {{"colours", {{"red.tga", tga_solid(W, H, RED)}}}});
+    GUI_SHOWN = 1;
+    testing::internal::CaptureStderr();
+    open();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(contains(err, "FILEREAD ERROR")) << err;
+    EXPECT_NE(banks[1].thumb.pixels, nullptr);
+    EXPECT_TRUE(std::filesystem::exists("dat/slider/colours/red_t.tga"));
+    harness_close(&h);
+    write_file("dat/slider/colours/red_t.tga", "not a picture");
+    testing::internal::CaptureStderr();
+    open();
+    err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(contains(err, "FILEREAD ERROR: slider\\colours\\red_t.tga\n")) << err;
+    ASSERT_NE(banks[1].thumb.pixels, nullptr);
+    Picture kept{};
+    ASSERT_EQ(file_load_picture(test::dat("slider\\colours\\red_t.tga"), &kept), 0);
+    EXPECT_EQ(kept.width, 36);
+    gfx_pic_free(&kept);
 }
 
 // A bank set by a parameter line that has no pictures, and a bank of 0 ms slots, render without
