@@ -53,10 +53,7 @@ const char* macro_arg(const Macro& macro, size_t n) {
 // 0 and is told, and one that only begins with a number is told as read from that.
 const char* macro_number(const Event* event, const Macro& macro, size_t n, bool defines) {
     const char* arg = macro_arg(macro, n);
-    const ScriptNumberForm form = defines                     ? script_number_form(arg)
-                                  : util_is_whole_number(arg) ? SCRIPT_NUMBER_WHOLE
-                                  : util_is_number(arg)       ? SCRIPT_NUMBER_LEADING
-                                                              : SCRIPT_NUMBER_NONE;
+    const ScriptNumberForm form = script_number_form(arg, defines);
     const std::string what = "the macro " + script_notice_word(macro.args[0]);
     if (form == SCRIPT_NUMBER_NONE)
         script_event_unusable(event, script_notice_no_number(arg, what));

@@ -81,13 +81,9 @@ int32_t script_define_value(const char* text) {
     return util_atoi(text);
 }
 
-bool script_number_reads(const char* text) {
-    return script_number_form(text) != SCRIPT_NUMBER_NONE;
-}
-
-ScriptNumberForm script_number_form(const char* text) {
+ScriptNumberForm script_number_form(const char* text, bool defines) {
     const char* name = *text == '+' || *text == '-' ? text + 1 : text;
-    if (define_find(name) || util_is_whole_number(text)) return SCRIPT_NUMBER_WHOLE;
+    if ((defines && define_find(name)) || util_is_whole_number(text)) return SCRIPT_NUMBER_WHOLE;
     return util_is_number(text) ? SCRIPT_NUMBER_LEADING : SCRIPT_NUMBER_NONE;
 }
 

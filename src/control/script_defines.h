@@ -35,13 +35,11 @@ int script_define_exists(const char* text);
 // else the number the text begins with.
 int32_t script_define_value(const char* text);
 int32_t script_define_clamped(const char* text, int32_t lo, int32_t hi);
-// True when script_define_value reads the text as written: a define (less one leading sign) or a
-// number (util_is_number); anything else reads as the 0 it begins with.
-bool script_number_reads(const char* text);
-// The same, finer: a define or a text that is wholly a number (util_is_whole_number), a text that
+// How a number of a script line reads: a define (less one leading sign; only with defines, as
+// script_define_value takes one) or a text that is wholly a number (util_is_whole_number), a text that
 // only begins with a number (read as that part), or neither (read as 0).
 enum ScriptNumberForm : uint8_t { SCRIPT_NUMBER_NONE, SCRIPT_NUMBER_LEADING, SCRIPT_NUMBER_WHOLE };
-ScriptNumberForm script_number_form(const char* text);
+ScriptNumberForm script_number_form(const char* text, bool defines = true);
 
 // Adds the variable, or replaces the text of the one of that name.
 void script_set_string(const char* name, const char* text);

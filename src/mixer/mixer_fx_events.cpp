@@ -25,16 +25,6 @@ void check_parameter(LineFault* fault, bool has_parser, const std::string& text,
     if (!has_parser && !text.empty()) line_number(fault, text, field);
 }
 
-// A number as script_define_value reads it (with defines) or util_atoi does, and how wholly the text
-// is one.
-ScriptNumberForm read_number(const std::string& text, bool defines, int32_t* out) {
-    *out = defines ? script_define_value(text.c_str()) : util_atoi(text);
-    if (defines) return script_number_form(text.c_str());
-    return util_is_whole_number(text) ? SCRIPT_NUMBER_WHOLE
-           : util_is_number(text)     ? SCRIPT_NUMBER_LEADING
-                                      : SCRIPT_NUMBER_NONE;
-}
-
 // The numbers of field `field` joined by '-' ("attack-hold-release", "start-peak"; one alone, a
 // duration, is not split), read before they are clamped. One that is no number reads as 0 and is
 // noted; one that only begins with a number is noted with all of them as they were read ("0-70x"
@@ -46,7 +36,9 @@ void field_numbers(const std::string& text, bool defines, LineFault* fault, int3
     std::string read;
     for (size_t i = 0; i < N; ++i) {
         const std::string part = N == 1 ? text : field_nth(text, static_cast<int>(i), '-', 1);
-        const ScriptNumberForm form = read_number(part, defines, &out[i]);
+        // With defines as script_define_value reads the number, else as util_atoi does.
+        out[i] = defines ? script_define_value(part.c_str()) : util_atoi(part);
+        const ScriptNumberForm form = script_number_form(part.c_str(), defines);
         if (form < worst) worst = form;
         read += (i ? "-" : "") + std::to_string(out[i]);
     }
