@@ -176,6 +176,19 @@ void file_delete(const DatName& name) {
     if (name.ok()) remove_loose(file_dat_path(name));
 }
 
+bool file_make_folders(const DatName& name) {
+    if (!name.ok()) return false;
+    const std::string path = file_dat_path(name);
+    for (size_t at = path.find('/'); at != std::string::npos; at = path.find('/', at + 1)) {
+        const std::string folder = path.substr(0, at);
+        struct stat st;
+        if (::mkdir(folder.c_str(), 0755) != 0 &&
+            (errno != EEXIST || ::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)))
+            return false;
+    }
+    return true;
+}
+
 int file_chmod(const DatName& name, int mode) {
     if (!name.ok()) return -1;
     return ::chmod(file_dat_path(name).c_str(), static_cast<mode_t>(mode));

@@ -39,6 +39,10 @@ int file_create(const DatName& name, uint8_t overwrite);
 // file_create. The name written, or empty on a failure.
 std::string file_save(const DatName& name, uint8_t overwrite, const std::string& bytes, int mode);
 void file_delete(const DatName& name);
+// Makes the folders below dat/ that the name lies in and that are not there yet (a bank that lies in
+// the pack has none under dat/), so a new file by the name can be written; false when one cannot be
+// made.
+bool file_make_folders(const DatName& name);
 int file_chmod(const DatName& name, int mode);
 // Searches under dat/ with a wildcard in the pattern's last component.
 int file_match_exists(const DatName& pattern);

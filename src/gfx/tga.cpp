@@ -223,11 +223,13 @@ int save_at(const char* name, const std::string& path, const uint32_t* pixels, i
 
 int tga_save(const DatName& name, const uint32_t* pixels, int32_t width, int32_t height) {
     if (!name.ok()) return -1;
+    // A new picture is written under dat/ even when what it belongs to lies in the pack.
+    file_make_folders(name);
     return save_at(name.c_str(), file_dat_path(name), pixels, width, height);
 }
 
 int tga_save_path(const char* path, const uint32_t* pixels, int32_t width, int32_t height) {
-    if (!file_show_folder_name(FileOrigin{"tga_save"}, path)) return -1;
+    if (!file_show_folder_name(FileOrigin{"tga_save"}, path).ok()) return -1;
     std::string host(path);
     for (char& c : host)
         if (c == '\\') c = '/';

@@ -15,8 +15,9 @@ int tga_load(const DatName& name, Picture* picture);
 int tga_load_pack(const DatName& name, Picture* picture);
 // The reader on a path of the host, used as it is (no pack, no dat/): the decoder's own tests.
 int tga_load_path(const char* path, Picture* picture);
-// Writes 32-bit pixels (rows top-down) as a 24-bit TGA under dat/. 0, or -1 when the name was refused,
-// the file cannot be written or the row buffer cannot be had.
+// Writes 32-bit pixels (rows top-down) as a 24-bit TGA under dat/, making the folders the name lies
+// in when they are not there. 0, or -1 when the name was refused, the file cannot be written or the
+// row buffer cannot be had.
 int tga_save(const DatName& name, const uint32_t* pixels, int32_t width, int32_t height);
 // The same at a path in the working folder ('\' read as '/'); a path that leaves it is refused.
 int tga_save_path(const char* path, const uint32_t* pixels, int32_t width, int32_t height);

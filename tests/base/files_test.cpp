@@ -158,6 +158,24 @@ TEST(Files, NamesThatLeaveDatAreRefused) {
     EXPECT_FALSE(std::filesystem::exists("dat/sub/..x.txt"));
 }
 
+// The folders of a new file are made below dat/ (dat/ itself among them), and those that are there
+// are kept; a refused name makes none, and a file in a folder's place stops it.
+TEST(Files, TheFoldersOfANewFileAreMadeBelowDat) {
+    TempFolder tmp;
+    EXPECT_TRUE(file_make_folders(test::dat("slider\\Coast\\cliffs_t.tga")));
+    EXPECT_TRUE(std::filesystem::is_directory("dat/slider/coast"));
+    EXPECT_FALSE(std::filesystem::exists("dat/slider/coast/cliffs_t.tga"));
+    write_file("dat/slider/coast/keep.txt", "kept");
+    EXPECT_TRUE(file_make_folders(test::dat("slider\\coast\\x.tga")));
+    EXPECT_EQ(read_file("dat/slider/coast/keep.txt"), "kept");
+    write_file("dat/plain", "a file");
+    EXPECT_FALSE(file_make_folders(test::dat("plain\\x.tga")));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(file_make_folders(file_dat_name(FileOrigin{"test"}, "..\\up\\x.tga")));
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(std::filesystem::exists("up"));
+}
+
 // A relative name that leaves dat/ reaches no reader of the file layer, whoever formed it: each says
 // so once and reads nothing. A list's line is named with its number.
 TEST(Files, RelativeNamesThatLeaveDatAreNeverRead) {

@@ -11,12 +11,14 @@
 
 #include "base/engine_settings.h"
 #include "base/file_fixture.h"
+#include "base/pack.h"
 #include "base/random.h"
 #include "control/midi_mapper.h"
 #include "control/midi_store.h"
 #include "gfx/packed_scalar.h"
 #include "gfx/picture_file.h"
 #include "gfx/ramp_store.h"
+#include "gfx/tga.h"
 #include "gui/panel.h"
 #include "gui/widgets.h"
 #include "modules/module_harness.h"
@@ -368,6 +370,29 @@ TEST_F(SliderTest, AMissingThumbnailIsMadeSilentlyAndABrokenOneIsTold) {
     Picture kept{};
     ASSERT_EQ(file_load_picture(test::dat("slider\\colours\\red_t.tga"), &kept), 0);
     EXPECT_EQ(kept.width, 36);
+    gfx_pic_free(&kept);
+}
+
+// A bank that lies in the pack has no folder under dat/: its thumbnail is made, and written under
+// dat/ in a folder made for it, with no line in the log; the next start takes the written one.
+TEST_F(SliderTest, ABankInThePackGetsItsThumbnailWrittenUnderDat) {
+    const std::string image = pack_image({{"slider\\list.txt", "1 coast 1000 0\n", false},
+                                          {"slider\\coast\\list.txt", "cliffs.tga\n", false},
+                                          {"slider\\coast\\cliffs.tga", tga_solid(W, H, RED), false}});
+    write_file("tarvelin.dat", image);
+    ASSERT_EQ(pack_open_file("tarvelin.dat"), 0);
+    GUI_SHOWN = 1;
+    testing::internal::CaptureStderr();
+    open();
+    const std::string err = testing::internal::GetCapturedStderr();
+    pack_clear();
+    EXPECT_FALSE(contains(err, "failed")) << err;
+    EXPECT_FALSE(contains(err, "FILEREAD ERROR")) << err;
+    ASSERT_NE(banks[1].thumb.pixels, nullptr);
+    Picture kept{};
+    ASSERT_EQ(tga_load_path("dat/slider/coast/cliffs_t.tga", &kept), 0);
+    EXPECT_EQ(kept.width, 36);
+    EXPECT_EQ(kept.height, 27);
     gfx_pic_free(&kept);
 }
 
