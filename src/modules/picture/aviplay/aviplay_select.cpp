@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <mutex>
 
+#include "base/files.h"
 #include "base/log.h"
 #include "base/random.h"
 #include "base/show_time.h"
@@ -73,7 +74,11 @@ void aviplay_sound_open(AviplayState* st, const ClipEntry* clip) {
     std::string why;
     const AudioHandle h = clip_sound_open(clip->sound, &why);
     if (!h) {
-        log("!ERROR! Can't play %s sound file", clip->sound_path);
+        // Without a sound output (a frame renderer) a sound that is there is no fault of the clip's.
+        if (!audio_is_init() && file_exists(clip->sound))
+            log("AVIPLAY: %s is not played (the sound output is not started)", clip->sound_path);
+        else
+            log("!ERROR! Can't play %s sound file", clip->sound_path);
         return;
     }
     audio_channel_play(h, false);

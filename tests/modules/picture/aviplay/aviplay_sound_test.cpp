@@ -106,5 +106,21 @@ TEST_F(AviplaySound, ANewClipSoundReplacesTheOldAndReleasesFreeIt) {
     EXPECT_EQ(aviplay_sound_stream(), 0u);
 }
 
+// Without a sound output (a frame renderer) a clip's sound that is there is not played and not
+// blamed; one that is missing is still an error.
+TEST_F(AviplaySound, WithoutASoundOutputAGoodSoundIsNoError) {
+    audio_free();
+    testing::internal::CaptureStderr();
+    press(0, 'Q');
+    press(1, 'E');
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(aviplay_sound_stream(), 0u);
+    EXPECT_NE(err.find("AVIPLAY: dat\\aviplay\\tone.wav is not played (the sound output is not started)"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(err.find("Can't play dat\\aviplay\\tone.wav"), std::string::npos) << err;
+    EXPECT_NE(err.find("!ERROR! Can't play dat\\aviplay\\missing.wav sound file"), std::string::npos) << err;
+}
+
 } // namespace
 } // namespace tv::test
