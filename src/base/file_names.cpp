@@ -52,10 +52,16 @@ DatName file_dat_name_cut(const FileOrigin& from, const DatName& name, size_t ca
     return file_dat_name(from, std::string_view(name.str()).substr(0, capacity ? capacity - 1 : 0));
 }
 
-bool file_show_folder_name(const FileOrigin& from, const char* name) {
-    if (stays_inside(name)) return true;
-    log_refusal(from, "the show's folder", name);
-    return false;
+ShowName file_show_folder_name(const FileOrigin& from, const char* name) {
+    ShowName out;
+    if (!name) name = "";
+    if (!stays_inside(name)) {
+        log_refusal(from, "the show's folder", name);
+        return out;
+    }
+    out.name_ = name;
+    out.ok_ = true;
+    return out;
 }
 
 bool file_name_stays_inside(const char* name) {

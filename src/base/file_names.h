@@ -46,9 +46,22 @@ inline DatName file_dat_name(const FileOrigin& from, std::string_view given) {
 // characters): the same name when it fits, else its text cut to the field, which passes the gate
 // again (a cut can end in ".."), as from where the name came.
 DatName file_dat_name_cut(const FileOrigin& from, const DatName& name, size_t capacity);
-// The same gate for a name in the show's folder itself, beside dat/ (a script's music): true when it
-// stays there, else false with the log line "... refused, the name leaves the show's folder: <name>".
-bool file_show_folder_name(const FileOrigin& from, const char* name);
+// A name in the show's folder itself, beside dat/ (a script's music), as the same gate let it
+// through; only file_show_folder_name makes one.
+class ShowName {
+  public:
+    ShowName() = default; // no name: what a refusal gives
+    bool ok() const { return ok_; }
+    const char* c_str() const { return name_.c_str(); }
+
+  private:
+    friend ShowName file_show_folder_name(const FileOrigin& from, const char* name);
+    std::string name_;
+    bool ok_ = false;
+};
+// The gate for such a name: refused when it would leave the show's folder, with the log line
+// "... refused, the name leaves the show's folder: <name>".
+ShowName file_show_folder_name(const FileOrigin& from, const char* name);
 
 // True when the relative name stays below its folder: no leading '/' or '\', no ':' (a drive or a
 // scheme), no ".." component. The gate's rule; outside the file layer only tvpack uses it, for the

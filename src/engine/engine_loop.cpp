@@ -228,7 +228,7 @@ void core_engine_thread() {
         log("> core < render workers could not be started; rendering on demand");
     MSG_QUEUE_COUNT = 0;
     ENGINE_UP = 1;
-    if (config_has("music")) sound_music_play(config_text("music"));
+    if (config_has("music")) sound_music_play_path(config_text("music"));
     while (QUIT_STATE.load() != 2) core_frame();
     core_shutdown();
     ENGINE_RUNNING = 0;

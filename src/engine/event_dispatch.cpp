@@ -7,6 +7,7 @@
 
 #include "base/engine_settings.h"
 #include "base/fields.h"
+#include "base/file_names.h"
 #include "base/log.h"
 #include "base/show_time.h"
 #include "base/snap_requests.h"
@@ -205,7 +206,7 @@ void on_music(Event* e) {
     std::string why;
     if (!e->value)
         script_event_unusable(e, "no music file named");
-    else if (!sound_music_play_named(e->value, &why) && !why.empty())
+    else if (!sound_music_play(file_show_folder_name(FileOrigin{"music"}, e->value), &why) && !why.empty())
         script_event_unusable(e, "music " + script_notice_word(e->value) + " " + why);
 }
 

@@ -66,7 +66,7 @@ void mixer_right_ctrl_key(uint8_t key) {
     case 'G': MIXER.gray ^= 1; break;
     case 'I': COMMAND_LINE_MODE ^= 1; break;
     case 'M':
-        if (const char* music = config_text("music_hotkey")) sound_music_play(music);
+        if (const char* music = config_text("music_hotkey")) sound_music_play_path(music);
         break;
     case 'Q': browse(false); break;
     case 'W': browse(true); break;

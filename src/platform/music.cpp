@@ -23,7 +23,7 @@ int64_t sound_music_start_byte(int32_t ms) {
     return static_cast<int64_t>(bytes);
 }
 
-bool sound_music_play(const char* path, std::string* why) {
+bool sound_music_play_path(const char* path, std::string* why) {
     sound_music_stop();
     if (!path) path = "";
     std::string reason;
@@ -61,9 +61,8 @@ bool sound_music_play(const char* path, std::string* why) {
     return true;
 }
 
-bool sound_music_play_named(const char* name, std::string* why) {
-    // A script's music lies in the show's folder, beside dat/.
-    return file_show_folder_name(FileOrigin{"music"}, name) && sound_music_play(name, why);
+bool sound_music_play(const ShowName& name, std::string* why) {
+    return name.ok() && sound_music_play_path(name.c_str(), why);
 }
 
 void sound_music_stop() {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/file_names.h"
 #include "os/audio.h"
 
 namespace tv {
@@ -38,11 +39,11 @@ int64_t sound_music_start_byte(int32_t ms);
 // line naming the file and the cause (first of all a file that does not exist); false, with the
 // cause of the file's in *why when given ("does not exist", "cannot be played (...)"); without a
 // sound output the file is not at fault, and *why is left as it is.
-bool sound_music_play(const char* path, std::string* why = nullptr);
-// The music a control script names: a name relative to the show's folder that stays inside it is
-// played as sound_music_play plays it; anything else is refused with the name gate's log line (false,
-// *why left as it is) and the music goes on.
-bool sound_music_play_named(const char* name, std::string* why = nullptr);
+bool sound_music_play_path(const char* path, std::string* why = nullptr);
+// The music a control script names, as the gate let it through (file_show_folder_name): played as
+// sound_music_play_path plays it; a refused name (the gate has logged it) plays nothing, false with
+// *why left as it is, and the music goes on.
+bool sound_music_play(const ShowName& name, std::string* why = nullptr);
 void sound_music_stop();
 void sound_music_rewind();
 // Position report of tracker music; no tracker music is offered, so there is nothing to report.

@@ -278,8 +278,9 @@ TEST(Files, TheGateJudgesTheGivenNameAndTheWhole) {
     }
     // A name in the show's folder itself, such as a script's music, has the same rule.
     testing::internal::CaptureStderr();
-    EXPECT_TRUE(file_show_folder_name(FileOrigin{"music"}, "tone.wav"));
-    EXPECT_FALSE(file_show_folder_name(FileOrigin{"show.ctl", 7}, "../tone.wav"));
+    EXPECT_STREQ(file_show_folder_name(FileOrigin{"music"}, "tone.wav").c_str(), "tone.wav");
+    EXPECT_TRUE(file_show_folder_name(FileOrigin{"music"}, "tone.wav").ok());
+    EXPECT_FALSE(file_show_folder_name(FileOrigin{"show.ctl", 7}, "../tone.wav").ok());
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "> files < show.ctl line 7 refused, the name leaves the show's folder: ../tone.wav\n");
 }

@@ -45,7 +45,7 @@ TEST(MusicStartByte, IsTheShowTimeAt176Point4BytesAMillisecond) {
 TEST_F(MusicTest, PlaysFromTheClockOffsetAndLogs) {
     SHOW_TIME_OFFSET = 1000;
     testing::internal::CaptureStderr();
-    EXPECT_TRUE(sound_music_play(path.c_str()));
+    EXPECT_TRUE(sound_music_play_path(path.c_str()));
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("> MUSIC < playing stream " + path), std::string::npos);
     EXPECT_EQ(MUSIC_KIND, MUSIC_FILE_STREAM);
@@ -59,14 +59,14 @@ TEST_F(MusicTest, PlaysFromTheClockOffsetAndLogs) {
 
 TEST_F(MusicTest, MusicLoopSetsTheLoopFlag) {
     config_add_line("music_loop");
-    sound_music_play(path.c_str());
+    sound_music_play_path(path.c_str());
     EXPECT_EQ(audio_channel_flags(MUSIC_STREAM, 0, 0), int64_t(AUDIO_SAMPLE_LOOP));
 }
 
 TEST_F(MusicTest, SecondPlayFreesTheFirstStream) {
-    sound_music_play(path.c_str());
+    sound_music_play_path(path.c_str());
     AudioHandle first = MUSIC_STREAM;
-    sound_music_play(path.c_str());
+    sound_music_play_path(path.c_str());
     EXPECT_NE(MUSIC_STREAM, first);
     EXPECT_EQ(audio_channel_get_length(first), -1);
     EXPECT_GT(audio_channel_get_length(MUSIC_STREAM), 0);
@@ -96,7 +96,7 @@ TEST_F(MusicTest, MusicThatCannotBePlayedLeavesTheShowSilentAndSaysWhy) {
     for (const auto& c : cases) {
         testing::internal::CaptureStderr();
         std::string why;
-        EXPECT_FALSE(sound_music_play(dir.file(c.name).c_str(), &why));
+        EXPECT_FALSE(sound_music_play_path(dir.file(c.name).c_str(), &why));
         std::string err = testing::internal::GetCapturedStderr();
         EXPECT_NE(err.find("> MUSIC < " + dir.file(c.name)), std::string::npos) << err;
         EXPECT_NE(err.find(c.logged), std::string::npos) << err;
@@ -127,7 +127,7 @@ TEST(MusicWithoutOutput, AMissingFileIsToldAsMissing) {
     for (const auto& c : cases) {
         testing::internal::CaptureStderr();
         std::string why;
-        EXPECT_FALSE(sound_music_play(c.path.c_str(), &why));
+        EXPECT_FALSE(sound_music_play_path(c.path.c_str(), &why));
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(why, c.why);
         EXPECT_EQ(err, "> MUSIC < " + c.path + " " + c.logged + "; the show goes on without music\n");
@@ -141,7 +141,7 @@ TEST(MusicOnDevice, PlaysThroughTheDummyDriverFromTheOffset) {
     config_clear();
     SHOW_TIME_OFFSET = 1500;
     ASSERT_TRUE(audio_init(1));
-    sound_music_play(path.c_str());
+    sound_music_play_path(path.c_str());
     ASSERT_EQ(MUSIC_KIND, MUSIC_FILE_STREAM);
     EXPECT_GE(audio_channel_get_position(MUSIC_STREAM), 264600);
     // The device's callback moves the music on from the offset.
@@ -158,7 +158,7 @@ TEST(MusicOnDevice, PlaysThroughTheDummyDriverFromTheOffset) {
 
 TEST_F(MusicTest, OffsetPastTheEndStartsFromTheBeginning) {
     SHOW_TIME_OFFSET = 90000;
-    sound_music_play(path.c_str());
+    sound_music_play_path(path.c_str());
     EXPECT_EQ(audio_channel_get_position(MUSIC_STREAM), 0);
 }
 

@@ -71,7 +71,7 @@ int32_t config_save() {
         log("ERROR (config_save) >> no configuration file is named");
         return -1;
     }
-    if (!file_show_folder_name(FileOrigin{"config_save"}, name.c_str())) return -1;
+    if (!file_show_folder_name(FileOrigin{"config_save"}, name.c_str()).ok()) return -1;
     const std::string text = config_write_table(CONFIG_GENERAL) + config_write_table(CONFIG_SOURCES) +
                              config_write_table(CONFIG_MIDI_MIXER) + config_write_table(CONFIG_MIDI_OTHER);
     const std::string backup = name + ".bak";
