@@ -1,6 +1,7 @@
 // Line readers over a file handle and over a memory block: one rule for both.
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <unistd.h>
 
 #include "base/fields.h"
@@ -58,6 +59,8 @@ int file_read_line(int handle, char* dest, int32_t capacity, uint8_t trim) {
     uint8_t block[512];
     ssize_t have = 0, used = 0;
     off_t at = start;
+    // A byte-order mark is no text of the first line.
+    if (start == 0 && ::pread(handle, block, 3, 0) == 3 && std::memcmp(block, "\xEF\xBB\xBF", 3) == 0) at = 3;
     auto next = [&]() {
         if (used == have) {
             at += have;

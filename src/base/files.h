@@ -81,8 +81,8 @@ int32_t file_current_dir(char* buffer, int32_t capacity);
 // The next line from the handle, by the list rule of a block's lines (file_block_line, with byte 15):
 // a carriage return is skipped, a line feed ends the line (1 even when empty), byte 15 ends it (1 only
 // after characters), a full buffer (capacity - 1 characters) ends it, the end of the data ends it (1
-// only after characters). With trim the line is trimmed and lower-cased. The handle is left just past
-// the line.
+// only after characters). With trim the line is trimmed and lower-cased. A UTF-8 byte-order mark at the
+// handle's first byte is no text of the first line. The handle is left just past the line.
 int file_read_line(int handle, char* dest, int32_t capacity, uint8_t trim);
 
 } // namespace tv

@@ -424,6 +424,19 @@ std::vector<LineCase> line_cases() {
          {{1, "mixed case"}, {1, "x"}, {0, ""}},
          {{1, "  Mixed Case  "}, {1, "x"}, {0, ""}}},
         {"", 16, 0, {{0, ""}}, {{0, ""}}},
+        // A byte-order mark at the very start is no text; one further on is.
+        {"\xEF\xBB\xBF$a,b\n\xEF\xBB\xBF"
+         "c",
+         32,
+         0,
+         {{1, "$a,b"},
+          {1, "\xEF\xBB\xBF"
+              "c"},
+          {0, ""}},
+         {{1, "$a,b"},
+          {1, "\xEF\xBB\xBF"
+              "c"},
+          {0, ""}}},
     };
 }
 

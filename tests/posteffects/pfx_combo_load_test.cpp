@@ -124,6 +124,18 @@ TEST_F(ComboLoad, ATruncatedFileLoadsWhatItHoldsWithValuesClamped) {
     EXPECT_EQ(COMBO_COUNT, 1);
 }
 
+// A combo saved with a byte-order mark keeps its first line: its name and the slot it asks for.
+TEST_F(ComboLoad, AByteOrderMarkIsNoTextOfTheFirstLine) {
+    const PfxSettings nega = record({"init", "nega,on"});
+    write_file(FOLDER + "marked.cmb", "\xEF\xBB\xBF" + combo_text("marked", "3", "", nega));
+    write_file(FOLDER + "posed.cmb", "\xEF\xBB\xBF$combo_pos,5\ninit\ngray,on\n");
+    combo_load_all();
+    ASSERT_TRUE(COMBO_SLOTS[3].used);
+    EXPECT_EQ(std::string(COMBO_SLOTS[3].name), "MARKED");
+    EXPECT_TRUE(COMBO_SLOTS[5].used);
+    EXPECT_FALSE(COMBO_SLOTS[0].used);
+}
+
 // Files that hold no posteffect command (empty, not a combo at all, or only a header) take no slot, so
 // the show's own combo keeps the slot it asks for.
 TEST_F(ComboLoad, AFileWithoutCommandsIsRefusedWithoutTakingASlot) {
