@@ -32,6 +32,9 @@ TEST_F(EventTimes, JumpsKeepWithinTheShowTimeRange) {
         {"//:00:00.000", false, 0},
         {"+ 500", true, 1500},
         {"+500ms", false, 0},
+        {"\t+500", true, 1500},
+        {"\t-500\t", true, 500},
+        {"\t00:00:02.000", true, 2000},
     };
     script_define_add("big", INT32_MAX);
     for (const Case& c : cases) {
