@@ -177,12 +177,17 @@ void on_combo(Event* e) {
     if (GUI_SHOWN) mixer_pfx_panel_refresh();
 }
 
-// A script that cannot be read inserts nothing, and neither does a folder without state files; after
-// the insert's own log line the event's notice names the line.
+// A script that cannot be read inserts nothing, and neither does a folder without state files or a
+// name that leaves dat/; after the insert's or the gate's own log line the event's notice names the
+// line.
 void on_insert(Event* e) {
-    if (script_insert(e->time_ms, e->value, event_work_origin(e)) == SCRIPT_INSERT_UNREADABLE)
+    const ScriptInsertResult result = script_insert(e->time_ms, e->value, event_work_origin(e));
+    if (result == SCRIPT_INSERT_UNREADABLE)
         script_event_unusable(e, "script " + script_notice_word(value_of(e)) +
                                      " cannot be read: nothing is inserted");
+    else if (result == SCRIPT_INSERT_LEAVES_DAT)
+        script_event_unusable(e, "script " + script_notice_word(value_of(e)) +
+                                     " leaves dat/: nothing is inserted");
 }
 
 void on_insert_rand(Event* e) {
@@ -190,6 +195,9 @@ void on_insert_rand(Event* e) {
     if (result == SCRIPT_INSERT_NO_FILES)
         script_event_unusable(e, "no *.tvs files in " + script_notice_word(value_of(e)) +
                                      ": nothing is inserted");
+    else if (result == SCRIPT_INSERT_LEAVES_DAT)
+        script_event_unusable(e, "folder " + script_notice_word(value_of(e)) +
+                                     " leaves dat/: nothing is inserted");
     else if (result == SCRIPT_INSERT_UNREADABLE)
         script_event_unusable(e, "the picked script cannot be read: nothing is inserted");
 }
@@ -200,13 +208,18 @@ void on_goto(Event* e) {
 }
 
 // Music that does not play is told after its log line, with the cause: a file that does not exist
-// is said to be missing before any reason of the sound output. (A name the gate refuses has the
-// gate's own line.)
+// is said to be missing before any reason of the sound output, and a name the gate refuses after the
+// gate's own line.
 void on_music(Event* e) {
     std::string why;
-    if (!e->value)
+    if (!e->value) {
         script_event_unusable(e, "no music file named");
-    else if (!sound_music_play(file_show_folder_name(FileOrigin{"music"}, e->value), &why) && !why.empty())
+        return;
+    }
+    const ShowName music = file_show_folder_name(FileOrigin{"music"}, e->value);
+    if (!music.ok())
+        script_event_unusable(e, "music " + script_notice_word(e->value) + " leaves the show's folder");
+    else if (!sound_music_play(music, &why) && !why.empty())
         script_event_unusable(e, "music " + script_notice_word(e->value) + " " + why);
 }
 

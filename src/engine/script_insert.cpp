@@ -20,7 +20,7 @@ ScriptInsertResult script_insert(int32_t time_ms, const char* name, PostOrigin w
     const char* file = name ? name : "";
     if (!event_work_allowed(work.depth)) return SCRIPT_INSERT_REFUSED;
     const DatName script = file_dat_name(FileOrigin{"insert"}, file);
-    if (!script.ok()) return SCRIPT_INSERT_REFUSED;
+    if (!script.ok()) return SCRIPT_INSERT_LEAVES_DAT;
     TextReader reader;
     if (!text_reader_open(&reader, script, TEXT_LIST, 1)) {
         log("script > can't insert %s", file);
@@ -39,7 +39,7 @@ ScriptInsertResult script_insert(int32_t time_ms, const char* name, PostOrigin w
 ScriptInsertResult script_insert_rand(int32_t time_ms, const char* folder, PostOrigin work) {
     const std::string dir = folder ? folder : "";
     const DatName inside = file_dat_name(FileOrigin{"insert_rand"}, dir);
-    if (!inside.ok()) return SCRIPT_INSERT_REFUSED;
+    if (!inside.ok()) return SCRIPT_INSERT_LEAVES_DAT;
     // An empty folder name stands for dat/ itself.
     const std::string prefix = dir.empty() ? std::string() : dir + "\\";
     const DatName pattern = file_dat_name(FileOrigin{"insert_rand"}, prefix + "*.tvs");

@@ -13,9 +13,10 @@ namespace tv {
 // What an insert did; each answer but the first has had its log line.
 enum ScriptInsertResult : uint8_t {
     SCRIPT_INSERT_DONE = 0,
-    SCRIPT_INSERT_REFUSED = 1,    // past the work bounds, or a name that leaves dat/
+    SCRIPT_INSERT_REFUSED = 1,    // past the work bounds
     SCRIPT_INSERT_UNREADABLE = 2, // "script > can't insert %s"
     SCRIPT_INSERT_NO_FILES = 3,   // insert_rand: "WARNING (insert_rand) >> no *.tvs files here %s"
+    SCRIPT_INSERT_LEAVES_DAT = 4, // a name the gate refuses (its own log line)
 };
 
 // Reads the script file (data pack first, then dat/) and posts each line pending, the running time

@@ -237,6 +237,10 @@ TEST_F(ScriptNotices, EachUnusableLineIsNamedOnceAndTheShowPlaysOn) {
          "script > at 00:00:00.000: \"insert,nosuch.tvs\": script \"nosuch.tvs\" cannot be "
          "read: nothing is inserted"},
         {"insert_rand,empty", "\"insert_rand,empty\": no *.tvs files in \"empty\": nothing is inserted"},
+        // Names the gate refuses: its own line, then the notice.
+        {"insert,..\\x.tvs", "\"insert,..\\x.tvs\": script \"..\\x.tvs\" leaves dat/: nothing is inserted"},
+        {"insert_rand,..", "\"insert_rand,..\": folder \"..\" leaves dat/: nothing is inserted"},
+        {"music,c:\\x.mp3", "\"music,c:\\x.mp3\": music \"c:\\x.mp3\" leaves the show's folder"},
         {"cmd", "\"cmd\": no line to run"},
         // Numbers that only begin as numbers: read as their leading part, and told so.
         {"mixer,cross_fade,128x",
