@@ -5,6 +5,7 @@
 #include "base/config.h"
 #include "base/engine_settings.h"
 #include "base/fft_track.h"
+#include "base/fields.h"
 #include "base/file_names.h"
 #include "base/frames.h"
 #include "base/log.h"
@@ -13,11 +14,26 @@
 #include "control/event.h"
 #include "control/script_load.h"
 #include "control/script_save.h"
+#include "control/script_time.h"
 #include "engine/show_clock.h"
 
 namespace tv {
 
 std::string REPLAY_FILE;
+
+namespace {
+// The restart time: milliseconds, or a clock time as the setup screen writes it ("00:01:00.000"); any
+// other text is read as the number it begins with, as before, and told.
+int32_t restart_time() {
+    const char* text = config_text("restart_time");
+    const std::string value = field_first(text ? text : "");
+    if (script_clock_field_reads(value)) return script_parse_clock_time(value.c_str());
+    const int32_t ms = config_int("restart_time");
+    if (!util_is_whole_number(value))
+        log(">> RESTART: \"%s\" is no time (milliseconds or hh:mm:ss.mmm), read as %d", value.c_str(), ms);
+    return ms;
+}
+} // namespace
 
 void engine_init_replay() {
     rand_seed(static_cast<uint32_t>(std::time(nullptr)));
@@ -36,7 +52,7 @@ void engine_init_replay() {
         SHOW_TIME_OFFSET = start < 0 ? 0 : start;
         if (config_has("restart")) {
             if (config_has("restart_time")) {
-                SHOW_TIME_OFFSET = show_time_clamp(config_int("restart_time"));
+                SHOW_TIME_OFFSET = show_time_clamp(restart_time());
                 event_post(SHOW_TIME_OFFSET, "restart", nullptr, 1, POST_DIRECT);
                 log(">> RESTART = %d", SHOW_TIME_OFFSET);
             } else {

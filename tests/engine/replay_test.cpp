@@ -61,6 +61,38 @@ TEST_F(ReplayTest, RestartTimeSkipsEarlierEvents) {
     EXPECT_EQ(dump[3], "65000 fader=20");
 }
 
+// The setup screen writes the restart time as a clock time, which reads as that time; a time that
+// does not read whole is read as the number it begins with, and told.
+TEST_F(ReplayTest, RestartTimeReadsAClockTimeAndTellsOneThatDoesNotRead) {
+    const struct {
+        const char* line;
+        int32_t offset;
+        const char* told;
+    } cases[] = {
+        {"restart_time=00:01:00.000", 60000, nullptr},
+        {"restart_time= 61000 ", 61000, nullptr},
+        {"restart_time=62000ms", 62000,
+         ">> RESTART: \"62000ms\" is no time (milliseconds or hh:mm:ss.mmm), read as 62000\n"},
+        {"restart_time=00:01:0x.000", 0,
+         ">> RESTART: \"00:01:0x.000\" is no time (milliseconds or hh:mm:ss.mmm), read as 0\n"},
+    };
+    for (const auto& c : cases) {
+        config_clear();
+        event_list_clear();
+        clock_reset();
+        engine_free_frames();
+        configure({"replay=show.ctl", "restart", c.line});
+        testing::internal::CaptureStderr();
+        engine_init_replay();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(SHOW_TIME_OFFSET, c.offset) << c.line;
+        EXPECT_EQ(err.find(">> RESTART:") != std::string::npos, c.told != nullptr) << err;
+        if (c.told) {
+            EXPECT_NE(err.find(c.told), std::string::npos) << err;
+        }
+    }
+}
+
 TEST_F(ReplayTest, WithoutStartOrScriptTheClockStartsAtZero) {
     for (const char* line : {"replay=missing.ctl", "nothing"}) {
         config_clear();
