@@ -283,10 +283,10 @@ TEST_F(ScriptNotices, EachUnusableLineIsNamedOnceAndTheShowPlaysOn) {
         // On/off switches of the posteffects, an unknown type to remove, decimals that are not decimal.
         {"posteffect,down,gray,of", "\"posteffect,down,gray,of\": no \"of\" for posteffect keyword \"gray\""},
         {"posteffect,down,gray,offf", "no \"offf\" for posteffect keyword \"gray\""},
-        {"posteffect,down,gray,0.0", "\"0.0\" for posteffect keyword \"gray\" is read as 0"},
-        {"posteffect,down,gray,2x", "\"2x\" for posteffect keyword \"gray\" is read as 2"},
+        {"posteffect,down,gray,0.0", "no \"0.0\" for posteffect keyword \"gray\""},
+        {"posteffect,down,gray,2x", "no \"2x\" for posteffect keyword \"gray\""},
         {"posteffect,down,zoom2x,nope", "no \"nope\" for posteffect keyword \"zoom2x\""},
-        {"posteffect,down,merge_swap,1x", "\"1x\" for posteffect keyword \"merge_swap\" is read as 1"},
+        {"posteffect,down,merge_swap,1x", "no \"1x\" for posteffect keyword \"merge_swap\""},
         {"trigger_remove,banana,1",
          "\"trigger_remove,banana,1\": unknown trigger type \"banana\": nothing is removed"},
         {"state,right,pos_x,0x10", "\"0x10\" for state word \"pos_x\" of module \"picblur\" is read as 0"},
@@ -333,7 +333,7 @@ TEST_F(ScriptNotices, AValueMacroOverAnUnknownNameSaysItOnce) {
 TEST_F(ScriptNotices, AMacroOfValuesReadInPartSaysItOnce) {
     place_modules();
     const std::string log = play("mixer,cross_fade,{for,0,255,5,1000}x\nmixer,cross_fade2,{for,-9,9,1,100}x\n"
-                                 "posteffect,down,gray,{for,2,9,1,100}x\n");
+                                 "posteffect,down,gray,{for,2,9,1,100}x\nmixer,blur,5x\nmixer,blur,7x\n");
     EXPECT_EQ(
         count_of(log, "\"mixer,cross_fade,0x\": \"0x\" for mixer variable \"cross_fade\" is read as 0\n"), 1)
         << log;
@@ -342,11 +342,14 @@ TEST_F(ScriptNotices, AMacroOfValuesReadInPartSaysItOnce) {
                        "-9\n"),
               1)
         << log;
-    EXPECT_EQ(
-        count_of(log, "\"posteffect,down,gray,2x\": \"2x\" for posteffect keyword \"gray\" is read as 2\n"),
-        1)
+    EXPECT_EQ(count_of(log, "\"posteffect,down,gray,2x\": no \"2x\" for posteffect keyword \"gray\"\n"), 1)
         << log;
-    EXPECT_EQ(count_of(log, "script > "), 3) << log;
+    // Two lines of the same mistake are each told.
+    EXPECT_EQ(count_of(log, "\"mixer,blur,5x\": \"5x\" for mixer variable \"blur\" is read as 5\n"), 1)
+        << log;
+    EXPECT_EQ(count_of(log, "\"mixer,blur,7x\": \"7x\" for mixer variable \"blur\" is read as 7\n"), 1)
+        << log;
+    EXPECT_EQ(count_of(log, "script > "), 5) << log;
     EXPECT_EQ(MIXER.fader_pos[0], 255);
     EXPECT_EQ(MIXER.fader_pos[1], 9);
     EXPECT_EQ(PFX_CHANNEL[0]->gray, 1);

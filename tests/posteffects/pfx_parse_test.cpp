@@ -413,8 +413,7 @@ TEST_F(PfxTest, UnknownKeywordsAndWordsChangeNothing) {
 }
 
 // An on/off switch is off for "off" and "0" and on for any other value, as before; a value that is
-// neither a switch word nor wholly a number is answered as naming nothing, a number with other text
-// as read from its leading part.
+// neither a switch word nor wholly a number is answered as naming nothing.
 TEST_F(PfxTest, AnOnOffSwitchAnswersWordsItDoesNotKnow) {
     const struct {
         const char* line;
@@ -422,13 +421,13 @@ TEST_F(PfxTest, AnOnOffSwitchAnswersWordsItDoesNotKnow) {
         LineFaultKind kind;
         const char* read;
     } cases[] = {
-        {"gray,on", 1, LINE_FAULT_NONE, ""},     {"gray,off", 0, LINE_FAULT_NONE, ""},
-        {"gray,1", 1, LINE_FAULT_NONE, ""},      {"gray,0", 0, LINE_FAULT_NONE, ""},
-        {"gray", 1, LINE_FAULT_NONE, ""},        {"gray,00", 1, LINE_FAULT_NONE, ""},
-        {"gray,-0", 1, LINE_FAULT_NONE, ""},     {"gray,7", 1, LINE_FAULT_NONE, ""},
-        {"gray,of", 1, LINE_FAULT_NAME, ""},     {"gray,offf", 1, LINE_FAULT_NAME, ""},
-        {"gray,nope", 1, LINE_FAULT_NAME, ""},   {"gray,0.0", 1, LINE_FAULT_READ_AS, "0"},
-        {"gray,2x", 1, LINE_FAULT_READ_AS, "2"}, {"gray,-1.5", 1, LINE_FAULT_READ_AS, "-1"},
+        {"gray,on", 1, LINE_FAULT_NONE, ""},   {"gray,off", 0, LINE_FAULT_NONE, ""},
+        {"gray,1", 1, LINE_FAULT_NONE, ""},    {"gray,0", 0, LINE_FAULT_NONE, ""},
+        {"gray", 1, LINE_FAULT_NONE, ""},      {"gray,00", 1, LINE_FAULT_NONE, ""},
+        {"gray,-0", 1, LINE_FAULT_NONE, ""},   {"gray,7", 1, LINE_FAULT_NONE, ""},
+        {"gray,of", 1, LINE_FAULT_NAME, ""},   {"gray,offf", 1, LINE_FAULT_NAME, ""},
+        {"gray,nope", 1, LINE_FAULT_NAME, ""}, {"gray,0.0", 1, LINE_FAULT_NAME, ""},
+        {"gray,2x", 1, LINE_FAULT_NAME, ""},   {"gray,-1.5", 1, LINE_FAULT_NAME, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
