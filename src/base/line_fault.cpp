@@ -1,8 +1,10 @@
 #include "base/line_fault.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "base/fields.h"
 
@@ -41,19 +43,50 @@ int32_t line_number(LineFault* fault, std::string_view text, int32_t field) {
     return value;
 }
 
-double line_decimal(LineFault* fault, const std::string& text, int32_t field) {
-    // The program never changes the numeric locale, so strtod reads the C notation. What it reads no
-    // number from ("abc", not "inf") reads as 0; what it reads a number from before other text
-    // ("12.5x") reads as that number, written in its shortest form.
-    const char* start = text.c_str();
-    char* end = nullptr;
-    const double value = std::strtod(start, &end);
-    if (end == start) {
-        line_fault_note(fault, LINE_FAULT_NUMBER, field);
-        return value;
+namespace {
+
+// The length of the decimal at the start of the text after its blanks: a sign, digits with a fraction,
+// and an exponent when digits follow its 'e'; 0 when no digit begins it.
+size_t decimal_length(std::string_view text) {
+    size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    const auto digits = [&] {
+        const size_t from = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+        return i - from;
+    };
+    size_t mantissa = digits();
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        mantissa += digits();
     }
-    while (blank(*end)) ++end;
-    if (*end) {
+    if (mantissa == 0) return 0;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        const size_t mark = i++;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        if (digits() == 0) i = mark;
+    }
+    return i;
+}
+
+} // namespace
+
+double line_decimal(LineFault* fault, const std::string& text, int32_t field) {
+    // Only decimal digits are read: no hexadecimal ("0x10" reads as its "0"), no "inf" or "nan". The
+    // program never changes the numeric locale, so strtod reads the C notation of what was taken.
+    size_t start = 0;
+    while (start < text.size() && blank(text[start])) ++start;
+    const std::string_view rest = std::string_view(text).substr(start);
+    const size_t length = decimal_length(rest);
+    const double value = length ? std::strtod(std::string(rest.substr(0, length)).c_str(), nullptr) : 0;
+    // A value past what a decimal field holds (a float) is no usable number either.
+    if (length == 0 || !std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) {
+        line_fault_note(fault, LINE_FAULT_NUMBER, field);
+        return 0;
+    }
+    size_t end = length;
+    while (end < rest.size() && blank(rest[end])) ++end;
+    if (end < rest.size()) {
         char read[LINE_FAULT_READ_MAX + 1];
         const std::to_chars_result r = std::to_chars(read, read + LINE_FAULT_READ_MAX, value);
         line_fault_read_as(fault, std::string_view(read, r.ec == std::errc() ? size_t(r.ptr - read) : 0),

@@ -38,8 +38,10 @@ void line_fault_name(LineFault* fault, std::string_view value, int32_t field);
 // util_atoi of the text, the text noted when it is no number (util_is_number), or when it only begins
 // with one (util_is_whole_number: trailing text, a fraction or an exponent).
 int32_t line_number(LineFault* fault, std::string_view text, int32_t field);
-// The decimal number (C notation) of the text, noted when strtod reads none from it (read as 0), or
-// when it reads only the text's leading part.
+// The decimal number of the text: decimal digits with a fraction and an exponent, read in the C
+// notation. A text that begins with none (hexadecimal reads as its leading "0", "inf" and "nan" as no
+// number), or whose number is past a float's range, reads as 0 and is noted as no number; one with
+// other text after its number is noted as read from that.
 double line_decimal(LineFault* fault, const std::string& text, int32_t field);
 // util_parse_flag of the text: "on", "off" and numbers are its words; any other text reads as 0
 // and is noted as no number, a text that begins with a number as read from that.

@@ -12,6 +12,7 @@ struct MacroFamily {
     int32_t left; // events the family may still post
     int32_t refs; // events that belong to it
     uint8_t told; // its bound was reached and logged
+    uint32_t id;  // its number among the families made: what is told of its steps is told once
 };
 
 struct Event {

@@ -454,7 +454,8 @@ bool event_post_step(Event* source, PostOrigin origin, int32_t time_ms, const ch
             post_failed();
             return false;
         }
-        *family = MacroFamily{MACRO_EVENTS_PER_LINE, 1, 0};
+        static uint32_t families = 0;
+        *family = MacroFamily{MACRO_EVENTS_PER_LINE, 1, 0, ++families};
         source->family = family;
     }
     if (family->left <= 0) {
@@ -503,7 +504,10 @@ void event_fire_due(int32_t now, EventFilter filter, EventHandler handler) {
                 keep_unexpanded(e);
                 event_expand_macros(e);
                 drop_unexpanded_if_same(e);
+                // The copy shows the event as its macros left it.
                 first_view.value = e->value;
+                first_view.unexpanded = e->unexpanded;
+                first_view.family = e->family;
                 if (handler) handler(view);
             }
             const bool restart = visit.hit;

@@ -1,10 +1,12 @@
 #include "control/script_notices.h"
 
 #include <mutex>
+#include <string>
 #include <unordered_set>
 
 #include "base/fields.h"
 #include "base/log.h"
+#include "control/event.h"
 #include "control/script_time.h"
 
 namespace tv {
@@ -34,6 +36,33 @@ bool first_time(std::string memory) {
     return true;
 }
 
+bool name_char(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// The notice of a macro's step as it is remembered: each number in it (a run of digits that does not
+// go on a name, such as the "2" of "cross_fade2", with its sign) becomes '#'. The steps of one value
+// macro differ only in their numbers ("5x" read as 5, "10x" as 10), so they are remembered as one
+// notice of their line.
+std::string without_numbers(std::string_view what) {
+    std::string kept;
+    for (size_t i = 0; i < what.size(); ++i) {
+        const char c = what[i];
+        const bool digit = c >= '0' && c <= '9';
+        if (!digit || (i > 0 && name_char(what[i - 1]))) {
+            kept.push_back(c);
+            continue;
+        }
+        const bool sign = i > 0 && what[i - 1] == '-' && (i < 2 || !name_char(what[i - 2]));
+        if (sign)
+            kept.back() = '#';
+        else
+            kept.push_back('#');
+        while (i + 1 < what.size() && what[i + 1] >= '0' && what[i + 1] <= '9') ++i;
+    }
+    return kept;
+}
+
 void tell(std::string_view where, std::string_view line, std::string_view what) {
     const std::string text(cut(line, SCRIPT_NOTICE_LINE_MAX));
     const std::string reason(what);
@@ -56,7 +85,12 @@ void script_event_unusable(const Event* event, std::string_view what) {
     std::string memory = "event\n";
     memory += cut(key, SCRIPT_NOTICE_LINE_MAX);
     memory += '\n';
-    memory += what;
+    if (event->family) {
+        memory += "steps " + std::to_string(event->family->id) + '\n';
+        memory += without_numbers(what);
+    } else {
+        memory += what;
+    }
     if (first_time(std::move(memory)))
         tell("at " + script_format_time(event->time_ms), script_event_text(event), what);
 }

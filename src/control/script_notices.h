@@ -22,8 +22,9 @@ constexpr size_t SCRIPT_NOTICE_WORD_MAX = 31;
 // Logs `script > <where>: "<line>": <what>` the first time that line is told (a time that does not
 // read). where names the line's source (a script's name, "cmd", an inserted file) or is empty.
 void script_line_unusable(std::string_view where, std::string_view line, std::string_view what);
-// The same for a due event, its text "key,value" and its show time: told once per key and `what`, so
-// the steps of a value macro over one unknown name say it once.
+// The same for a due event, its text "key,value" and its show time: told once per key and `what`;
+// the steps of one value macro, whose notices differ only in their numbers ("5x", "10x", ...), say it
+// once.
 void script_event_unusable(const Event* event, std::string_view what);
 // The event as a line of script text without its time: "key,value", or the key alone.
 std::string script_event_text(const Event* event);

@@ -222,6 +222,10 @@ void trigger_remove(int32_t owner_time, const char* type_word, const char* text,
         return;
     }
     const int32_t type = trigger_type_of(type_word);
+    if (type == TRIG_NONE) {
+        tell(from, "unknown trigger type " + script_notice_word(type_word) + ": nothing is removed");
+        return;
+    }
     if (type == TRIG_INSTRUMENT || type == TRIG_POSITION) {
         const int fields = type == TRIG_INSTRUMENT ? 1 : 2;
         for (Trigger* t = TRIGGER_FIRST; t != TRIGGER_TAIL; t = t->next) {

@@ -47,7 +47,7 @@ using TriggerCheck = uint8_t (*)(Trigger* trigger);
 void trigger_add(int32_t owner_time, const char* type_word, const char* text, uint8_t depth = 0,
                  const Event* from = nullptr);
 // Disarms (instrument, position) or removes (key) the triggers that match the text; a missing argument
-// is logged as for trigger_add.
+// is logged as for trigger_add, and it and an unknown type are followed by the notice of from.
 void trigger_remove(int32_t owner_time, const char* type_word, const char* text, const Event* from = nullptr);
 // Calls the check for every armed trigger of the type, oldest first, and keeps its answer as the
 // trigger's done flag.

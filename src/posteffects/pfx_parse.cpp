@@ -128,7 +128,12 @@ void apply(const PfxKeyword& k, PfxSettings* s, int32_t channel, const Values& v
         else
             line_fault_name(f, v.v1, 1); // neither on nor off
         return;
-    case PF_ONOFF: set_first_two(s, k, sw == 0 ? 0 : 1); return;
+    case PF_ONOFF:
+        // "off" and "0" switch off, any other value on; a value that is neither a switch word nor
+        // wholly a number ("of", "2x", "0.0") names no state of the switch, and is told.
+        if (sw < 0 && !util_is_whole_number(v.v1)) line_fault_name(f, v.v1, 1);
+        set_first_two(s, k, sw == 0 ? 0 : 1);
+        return;
     case PF_EFFECT:
     case PF_EFFECT_ALWAYS:
     case PF_LENS:

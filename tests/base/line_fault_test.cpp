@@ -57,6 +57,22 @@ TEST(LineFault, ADecimalIsWholeInCNotationAndReadInPartBeforeOtherText) {
         {"-2,5", -2, LINE_FAULT_READ_AS, "-2"},
         {"abc", 0, LINE_FAULT_NUMBER, ""},
         {"", 0, LINE_FAULT_NUMBER, ""},
+        {"+.5e-1", 0.05, LINE_FAULT_NONE, ""},
+        {"1e", 1, LINE_FAULT_READ_AS, "1"},
+        {"2e+x", 2, LINE_FAULT_READ_AS, "2"},
+        // Decimal digits only: hexadecimal reads as its leading 0, words of infinity as no number.
+        {"0x10", 0, LINE_FAULT_READ_AS, "0"},
+        {"0X1p3", 0, LINE_FAULT_READ_AS, "0"},
+        {"inf", 0, LINE_FAULT_NUMBER, ""},
+        {"-infinity", 0, LINE_FAULT_NUMBER, ""},
+        {"nan", 0, LINE_FAULT_NUMBER, ""},
+        {".", 0, LINE_FAULT_NUMBER, ""},
+        // Past a float's range: no usable number.
+        {"1e400", 0, LINE_FAULT_NUMBER, ""},
+        {"-1e39", 0, LINE_FAULT_NUMBER, ""},
+        {"1e400x", 0, LINE_FAULT_NUMBER, ""},
+        {"3e38", 3e38, LINE_FAULT_NONE, ""},
+        {"1e-400", 0, LINE_FAULT_NONE, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -284,6 +284,22 @@ TEST_F(ScriptNotices, EachUnusableLineIsNamedOnceAndTheShowPlaysOn) {
         {"mouse_wheel,2.5", "\"2.5\" for \"mouse_wheel\" is read as 2"},
         {"module_position,1x,2", "\"1x\" for \"module_position\" is read as 1"},
         {"module_instrument,3,volume,100%", "\"100%\" for \"module_instrument\" is read as 100"},
+        // On/off switches of the posteffects, an unknown type to remove, decimals that are not decimal.
+        {"posteffect,down,gray,of", "\"posteffect,down,gray,of\": no \"of\" for posteffect keyword \"gray\""},
+        {"posteffect,down,gray,offf", "no \"offf\" for posteffect keyword \"gray\""},
+        {"posteffect,down,gray,0.0", "no \"0.0\" for posteffect keyword \"gray\""},
+        {"posteffect,down,gray,2x", "no \"2x\" for posteffect keyword \"gray\""},
+        {"posteffect,down,zoom2x,nope", "no \"nope\" for posteffect keyword \"zoom2x\""},
+        {"posteffect,down,merge_swap,1x", "no \"1x\" for posteffect keyword \"merge_swap\""},
+        {"trigger_remove,banana,1",
+         "\"trigger_remove,banana,1\": unknown trigger type \"banana\": nothing is removed"},
+        {"state,right,pos_x,0x10", "\"0x10\" for state word \"pos_x\" of module \"picblur\" is read as 0"},
+        {"state,right,pos_y,inf",
+         "\"inf\" for state word \"pos_y\" of module \"picblur\" is no number, read as 0"},
+        {"state,right,rot_pos,nan",
+         "\"nan\" for state word \"rot_pos\" of module \"picblur\" is no number, read as 0"},
+        {"state,right,pos_x,1e400",
+         "\"1e400\" for state word \"pos_x\" of module \"picblur\" is no number, read as 0"},
     };
     EVENT_COMBO_COMMAND = combo_command; // the combos' own words (no combo is loaded)
     for (const auto& c : cases) {
@@ -311,9 +327,50 @@ TEST_F(ScriptNotices, AValueMacroOverAnUnknownNameSaysItOnce) {
     EXPECT_EQ(count_of(log, "unknown posteffect keyword \"zooom\""), 1) << log;
     EXPECT_EQ(count_of(log, "no \"v9\" for posteffect keyword \"kaleido\""), 1) << log;
     EXPECT_EQ(count_of(log, "unknown blur mode \"lumma\""), 1) << log;
-    // Each step is a word of its own.
-    EXPECT_EQ(count_of(log, "module \"picblur\" has no state word"), 9) << log;
-    EXPECT_EQ(count_of(log, "script > "), 13) << log;
+    // The steps' words differ only in their numbers: one mistake of the line, told once.
+    EXPECT_EQ(count_of(log, "module \"picblur\" has no state word"), 1) << log;
+    EXPECT_EQ(count_of(log, "script > "), 5) << log;
+}
+
+// A value macro whose steps all read in part is told once, by its first step, and each step is read
+// as before; another line's mistake of the same kind is its own.
+TEST_F(ScriptNotices, AMacroOfValuesReadInPartSaysItOnce) {
+    place_modules();
+    const std::string log = play("mixer,cross_fade,{for,0,255,5,1000}x\nmixer,cross_fade2,{for,-9,9,1,100}x\n"
+                                 "posteffect,down,gray,{for,2,9,1,100}x\nmixer,blur,5x\nmixer,blur,7x\n");
+    EXPECT_EQ(
+        count_of(log, "\"mixer,cross_fade,0x\": \"0x\" for mixer variable \"cross_fade\" is read as 0\n"), 1)
+        << log;
+    EXPECT_EQ(count_of(log,
+                       "\"mixer,cross_fade2,-9x\": \"-9x\" for mixer variable \"cross_fade2\" is read as "
+                       "-9\n"),
+              1)
+        << log;
+    EXPECT_EQ(count_of(log, "\"posteffect,down,gray,2x\": no \"2x\" for posteffect keyword \"gray\"\n"), 1)
+        << log;
+    // Two lines of the same mistake are each told.
+    EXPECT_EQ(count_of(log, "\"mixer,blur,5x\": \"5x\" for mixer variable \"blur\" is read as 5\n"), 1)
+        << log;
+    EXPECT_EQ(count_of(log, "\"mixer,blur,7x\": \"7x\" for mixer variable \"blur\" is read as 7\n"), 1)
+        << log;
+    EXPECT_EQ(count_of(log, "script > "), 5) << log;
+    EXPECT_EQ(MIXER.fader_pos[0], 255);
+    EXPECT_EQ(MIXER.fader_pos[1], 9);
+    EXPECT_EQ(PFX_CHANNEL[0]->gray, 1);
+}
+
+// Correct lines of the kinds above say nothing: switch words and whole numbers, a removal that
+// matches no armed trigger, decimals in their notation.
+TEST_F(ScriptNotices, SwitchesRemovalsAndDecimalsWrittenWholeSayNothing) {
+    place_modules();
+    const std::string log =
+        play("posteffect,down,gray,on\nposteffect,down,gray,off\nposteffect,down,gray\n"
+             "posteffect,down,gray,00\nposteffect,down,3dplane,-0\n"
+             "posteffect,down,zoom2x,1\nposteffect,down,merge_swap,0\n"
+             "trigger_remove,module_position,9,9\ntrigger_remove,key_down,z\n"
+             "trigger_remove,time,00:00:01.000\n"
+             "state,right,pos_x,1e-3\nstate,right,pos_y,-.5\nstate,right,rot_pos,+2.5E+1\n");
+    EXPECT_EQ(count_of(log, "script > "), 0) << log;
 }
 
 // A line that cannot be used as it is written plays as it did before it was told: a value that is no

@@ -412,6 +412,43 @@ TEST_F(PfxTest, UnknownKeywordsAndWordsChangeNothing) {
     }
 }
 
+// An on/off switch is off for "off" and "0" and on for any other value, as before; a value that is
+// neither a switch word nor wholly a number is answered as naming nothing.
+TEST_F(PfxTest, AnOnOffSwitchAnswersWordsItDoesNotKnow) {
+    const struct {
+        const char* line;
+        int32_t on;
+        LineFaultKind kind;
+        const char* read;
+    } cases[] = {
+        {"gray,on", 1, LINE_FAULT_NONE, ""},   {"gray,off", 0, LINE_FAULT_NONE, ""},
+        {"gray,1", 1, LINE_FAULT_NONE, ""},    {"gray,0", 0, LINE_FAULT_NONE, ""},
+        {"gray", 1, LINE_FAULT_NONE, ""},      {"gray,00", 1, LINE_FAULT_NONE, ""},
+        {"gray,-0", 1, LINE_FAULT_NONE, ""},   {"gray,7", 1, LINE_FAULT_NONE, ""},
+        {"gray,of", 1, LINE_FAULT_NAME, ""},   {"gray,offf", 1, LINE_FAULT_NAME, ""},
+        {"gray,nope", 1, LINE_FAULT_NAME, ""}, {"gray,0.0", 1, LINE_FAULT_NAME, ""},
+        {"gray,2x", 1, LINE_FAULT_NAME, ""},   {"gray,-1.5", 1, LINE_FAULT_NAME, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        PfxSettings s = defaults();
+        s.gray = c.on ? 0 : 1;
+        LineFault fault{};
+        ASSERT_TRUE(pfx_parse_line(&s, 1, c.line, &fault));
+        EXPECT_EQ(s.gray, c.on);
+        EXPECT_EQ(fault.kind, c.kind);
+        EXPECT_EQ(fault.field, c.kind == LINE_FAULT_NONE ? 0 : 1);
+        EXPECT_STREQ(fault.read, c.read);
+    }
+    // A switch of two fields sets both, whatever it answers.
+    PfxSettings s = defaults();
+    LineFault fault{};
+    pfx_parse_line(&s, 1, "zoom2x,nope", &fault);
+    EXPECT_EQ(s.zoom2x, 1);
+    EXPECT_EQ(s.zoom2x_target, 1);
+    EXPECT_EQ(fault.kind, LINE_FAULT_NAME);
+}
+
 TEST_F(PfxTest, FontAndOffsetRangesEndAtTheLoadedCount) {
     PFX_FONT_COUNT = 3;
     PFX_OFFSET_COUNT = 2;

@@ -281,6 +281,9 @@ TEST_F(Vq3dTest, AMisspeltNameLeavesTheModelAsItWasAndIsAnswered) {
         {"model_txt,1pic.tga", 1, 3, 1, LINE_FAULT_NONE},
         {"model_txt,-2", 1, 3, -2, LINE_FAULT_NONE},
         {"model_txt,-3x", 1, 3, -2, LINE_FAULT_NAME},
+        // Below the four channels: kept, it shows no texture, and is answered as naming nothing.
+        {"model_txt,-5", 1, 3, -5, LINE_FAULT_NAME},
+        {"model_txt,-4", 1, 3, -4, LINE_FAULT_NONE},
     };
     for (const auto& c : cases) {
         ModuleCall call{};

@@ -307,10 +307,10 @@ void vq3d_parse(ModuleCall* call, Vq3dState* st, int32_t row) {
             break;
         case A_TEXTURE: {
             int32_t t = 0;
-            if (texture_named(value, &t))
-                write_field(p, st, t);
-            else
-                module_line_no_name(call, value);
+            const bool named = texture_named(value, &t);
+            if (named) write_field(p, st, t);
+            // A channel below the four the rows give is kept, and shows no texture.
+            if (!named || t < -4) module_line_no_name(call, value);
             break;
         }
         case A_MORPH_START: st->master_morph_start = SHOW_TIME_MS; break;

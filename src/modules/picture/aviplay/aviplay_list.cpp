@@ -9,6 +9,7 @@
 #include "base/fields.h"
 #include "base/file_names.h"
 #include "base/files.h"
+#include "base/line_fault.h"
 #include "base/line_reader.h"
 #include "base/log.h"
 #include "gfx/picture_ops.h"
@@ -116,7 +117,14 @@ bool option_value(const std::string& field, const char* option, std::string* val
     return true;
 }
 
-void apply_options(ClipEntry* c, const std::vector<std::string>& fields, const FileOrigin& at) {
+// A number of the clip line that is not wholly one is noted (with a record) as read from its leading
+// part, which the line's value (field 1 of a "load" line) is read as: "start_frame=5", "bank 0".
+void number_read_as(LineFault* fault, const std::string& text, const char* what, int32_t value) {
+    if (!util_is_whole_number(text)) line_fault_read_as(fault, what + std::to_string(value), 1);
+}
+
+void apply_options(ClipEntry* c, const std::vector<std::string>& fields, const FileOrigin& at,
+                   LineFault* fault) {
     for (size_t i = 3; i < fields.size(); ++i) {
         const std::string& f = fields[i];
         if (f == "nostretch") c->nostretch = 1;
@@ -129,15 +137,26 @@ void apply_options(ClipEntry* c, const std::vector<std::string>& fields, const F
         if (f == "even_field") c->even_field = 1;
         if (f == "zoom_all") c->zoom_all = 1;
         std::string v;
-        if (option_value(f, "start_frame=", &v)) c->start_frame = util_atoi(v);
-        if (option_value(f, "end_frame=", &v)) c->end_frame = util_atoi(v);
+        if (option_value(f, "start_frame=", &v)) {
+            c->start_frame = util_atoi(v);
+            number_read_as(fault, v, "start_frame=", c->start_frame);
+        }
+        if (option_value(f, "end_frame=", &v)) {
+            c->end_frame = util_atoi(v);
+            number_read_as(fault, v, "end_frame=", c->end_frame);
+        }
         if (option_value(f, "name=", &v)) put_text(c->name, v);
         if (option_value(f, "group=", &v)) put_text(c->group, v);
         if (option_value(f, "next=", &v)) put_text(c->next, v);
         if (option_value(f, "prev=", &v)) put_text(c->prev, v);
         if (option_value(f, "midi=", &v)) {
             const int32_t n = util_atoi(v);
-            if (!v.empty() && v[0] >= '0' && v[0] <= '9' && n <= 127) c->midi = n;
+            if (!v.empty() && v[0] >= '0' && v[0] <= '9' && n <= 127) {
+                c->midi = n;
+                number_read_as(fault, v, "midi=", n);
+            } else {
+                line_fault_name(fault, v.empty() ? "midi=" : v, 1); // no note of that number
+            }
         }
         if (option_value(f, "sound=", &v)) {
             if (v.empty()) {
@@ -216,13 +235,14 @@ void aviplay_bank_clear() {
     free_bank_start = 0;
 }
 
-ClipLine aviplay_clip_line(const std::string& line, const FileOrigin& at) {
+ClipLine aviplay_clip_line(const std::string& line, const FileOrigin& at, LineFault* fault) {
     if (bank.clip_count >= AVIPLAY_MAX_CLIPS) return ClipLine::NOT_PLACED;
     const std::vector<std::string> fields = clip_fields(line);
     if (fields.size() < 3 || fields[2].empty()) return ClipLine::NOT_PLACED;
     int32_t b = 0;
     uint8_t key = 0;
-    if (line.size() >= 3 && line[0] == '_' && line[2] == '_') {
+    const bool automatic = line.size() >= 3 && line[0] == '_' && line[2] == '_';
+    if (automatic) {
         if (!place_automatic(&b, &key)) return ClipLine::NOT_PLACED;
     } else {
         b = util_atoi(fields[0]);
@@ -254,7 +274,8 @@ ClipLine aviplay_clip_line(const std::string& line, const FileOrigin& at) {
     ++bank.bank_count[b];
     // Beside the clip: its checked name with another ending stays inside dat/.
     c->thumb_name = file_dat_name_cut(at, file_dat_name(at, thumb_name(lookup)), AVIPLAY_PATH);
-    apply_options(c, fields, at);
+    if (!automatic) number_read_as(fault, fields[0], "bank ", b);
+    apply_options(c, fields, at, fault);
     if (!c->name[0]) {
         const std::string path = c->path;
         const size_t sep = path.find_last_of('\\');

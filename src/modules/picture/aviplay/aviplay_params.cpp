@@ -74,12 +74,13 @@ void aviplay_parse(ModuleCall* call, AviplayState* st) {
         st->mouse_pos = 1;
     } else if (line.name == "bank") {
         st->bank = module_line_int(call, v);
+        if (st->bank < 0 || st->bank >= AVIPLAY_BANKS) module_line_no_name(call, v); // no bank of that number
     } else if (line.name == "load") {
         // The rest of the line is a clip line of the lists, appended to the bank.
         const char* comma = std::strchr(call->line, ',');
         std::string clip_line = comma ? comma + 1 : "";
         field_trim_lower(clip_line);
-        if (aviplay_clip_line(clip_line, FileOrigin{"aviplay load"}) == ClipLine::NO_FILE)
+        if (aviplay_clip_line(clip_line, FileOrigin{"aviplay load"}, &call->fault) == ClipLine::NO_FILE)
             module_line_no_name(call, v);
     } else {
         module_line_unknown(call);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "base/file_names.h"
+#include "base/line_fault.h"
 #include "modules/picture/aviplay/aviplay.h"
 
 namespace tv {
@@ -16,8 +17,10 @@ void aviplay_bank_clear();
 void aviplay_read_lists();
 // What one clip line of a list did: placed its clip, named no clip file it may read (its name refused
 // or the file missing), or placed nothing for another reason (no room, no place, too few fields).
+// With a record (a script's "load" line), a bank or option number that is not wholly one and a midi
+// note that is none are noted in it; the values are read as without.
 enum class ClipLine { PLACED, NO_FILE, NOT_PLACED };
-ClipLine aviplay_clip_line(const std::string& line, const FileOrigin& at);
+ClipLine aviplay_clip_line(const std::string& line, const FileOrigin& at, LineFault* fault = nullptr);
 // The list path the thumbnail cache is named after.
 DatName aviplay_main_list();
 

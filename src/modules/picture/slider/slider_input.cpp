@@ -101,10 +101,13 @@ void slider_parse(ModuleCall* call, SliderState* st) {
             st->bank = -1;
         } else {
             const int32_t b = module_line_int(call, value);
-            if (b >= 0 && b < SLIDER_BANKS)
+            if (b >= 0 && b < SLIDER_BANKS) {
                 st->bank = b;
-            else
+                // The row shows the bank even when its list gave it no pictures: it stays black.
+                if (!banks[b].has_pictures) module_line_no_name(call, value);
+            } else {
                 module_line_no_name(call, value); // no bank of that number
+            }
         }
     } else if (key == "time") {
         st->time = module_line_int(call, value);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "aviplay_fixture.h"
 
@@ -165,6 +166,59 @@ TEST_F(AviplayTest, ALoadLineWithoutItsClipIsAnswered) {
         const int before = count();
         expect_answer(&h, 0, c.line, c.kind);
         EXPECT_EQ(count() - before, c.added) << c.line;
+    }
+}
+
+// A "load" line's bank and option numbers that are not wholly numbers, and a midi note that is none,
+// are answered with what they are read as; the clip takes the values as before. A list file's same
+// lines answer nothing (its reader has no record), and the "bank" word answers a bank that is none.
+TEST_F(AviplayTest, ALoadLineAnswersNumbersItReadsInPart) {
+    write_clip("a.avi", 16, 8, counting_frames(2));
+    list("zz q a.avi start_frame=5x\n");
+    ASSERT_TRUE(open());
+    ASSERT_EQ(count(), 1);
+    EXPECT_EQ(clip(0).bank, 0);
+    EXPECT_EQ(clip(0).start_frame, 5);
+    harness_attach(&h, 0);
+    const struct {
+        const char* line;
+        LineFaultKind kind;
+        const char* read;
+        int bank, start_frame, end_frame, midi;
+    } cases[] = {
+        {"load,0 w a.avi start_frame=5 end_frame=9 midi=36", LINE_FAULT_NONE, "", 0, 5, 9, 36},
+        {"load,0 w a.avi start_frame=5x", LINE_FAULT_READ_AS, "start_frame=5", 0, 5, -1, -1},
+        {"load,0 w a.avi end_frame=abc", LINE_FAULT_READ_AS, "end_frame=0", 0, -1, 0, -1},
+        {"load,0 w a.avi midi=36x", LINE_FAULT_READ_AS, "midi=36", 0, -1, -1, 36},
+        {"load,0 w a.avi midi=abc", LINE_FAULT_NAME, "", 0, -1, -1, -1},
+        {"load,0 w a.avi midi=200", LINE_FAULT_NAME, "", 0, -1, -1, -1},
+        {"load,zz w a.avi", LINE_FAULT_READ_AS, "bank 0", 0, -1, -1, -1},
+        {"load,3x w a.avi end_frame=4x", LINE_FAULT_READ_AS, "bank 3", 3, -1, 4, -1}, // the first is told
+        {"load,_ _ a.avi start_frame=2", LINE_FAULT_NONE, "", 0, 2, -1, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const int before = count();
+        ModuleCall call{};
+        call.line = c.line;
+        harness_send(&h, 0, MODCMD_PARSE, &call);
+        ASSERT_EQ(count(), before + 1);
+        EXPECT_EQ(call.fault.kind, c.kind);
+        EXPECT_STREQ(call.fault.read, c.read);
+        if (c.kind != LINE_FAULT_NONE) {
+            EXPECT_EQ(call.fault.field, 1);
+        }
+        const ClipEntry& added = clip(before);
+        EXPECT_EQ(added.bank, c.bank);
+        EXPECT_EQ(added.start_frame, c.start_frame);
+        EXPECT_EQ(added.end_frame, c.end_frame);
+        EXPECT_EQ(added.midi, c.midi);
+    }
+    for (const auto& [line, bank, kind] :
+         {std::tuple{"bank,0", 0, LINE_FAULT_NONE}, std::tuple{"bank,99", 99, LINE_FAULT_NONE},
+          std::tuple{"bank,-1", -1, LINE_FAULT_NAME}, std::tuple{"bank,100", 100, LINE_FAULT_NAME}}) {
+        expect_answer(&h, 0, line, kind);
+        EXPECT_EQ(st(0)->bank, bank) << line;
     }
 }
 

@@ -432,6 +432,26 @@ TEST_F(SliderTest, RowsOwnTheirPicturesAcrossDetachAndReattach) {
     EXPECT_EQ(st(0)->current_index >= 0, true);
 }
 
+// A "bank" line takes a bank of the range as before, and answers one that holds no pictures (the row
+// shows black) or lies outside the range as naming nothing.
+TEST_F(SliderTest, ABankWithoutPicturesIsAnswered) {
+    open_colours();
+    const struct {
+        const char* line;
+        int32_t bank;
+        LineFaultKind kind;
+    } cases[] = {
+        {"bank,1", 1, LINE_FAULT_NONE},     {"bank,2", 2, LINE_FAULT_NONE},
+        {"bank,5", 5, LINE_FAULT_NAME},     {"bank,0", 0, LINE_FAULT_NAME},
+        {"bank,36", 0, LINE_FAULT_NAME},    {"bank,<none>", -1, LINE_FAULT_NONE},
+        {"bank,1x", 1, LINE_FAULT_READ_AS},
+    };
+    for (const auto& c : cases) {
+        expect_answer(&h, 0, c.line, c.kind);
+        EXPECT_EQ(st()->bank, c.bank) << c.line;
+    }
+}
+
 TEST_F(SliderTest, SavedLinesParseBackToTheSameLines) {
     open_colours();
     EXPECT_EQ(harness_save(&h, 0), (std::vector<std::string>{"bank,<none>", "time,0", "paused,0"}));
