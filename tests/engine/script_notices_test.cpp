@@ -280,6 +280,11 @@ TEST_F(ScriptNotices, EachUnusableLineIsNamedOnceAndTheShowPlaysOn) {
         {"mouse_wheel,2.5", "\"2.5\" for \"mouse_wheel\" is read as 2"},
         {"module_position,1x,2", "\"1x\" for \"module_position\" is read as 1"},
         {"module_instrument,3,volume,100%", "\"100%\" for \"module_instrument\" is read as 100"},
+        // A picture bank "load" that names no picture.
+        {"state,right,load,", "\"state,right,load,\": no \"\" for state word \"load\" of module \"picblur\""},
+        {"state,right,load", "\"state,right,load\": no \"\" for state word \"load\" of module \"picblur\""},
+        {"state,right,load,banka",
+         "\"state,right,load,banka\": no \"banka\" for state word \"load\" of module \"picblur\""},
     };
     EVENT_COMBO_COMMAND = combo_command; // the combos' own words (no combo is loaded)
     for (const auto& c : cases) {
