@@ -300,6 +300,11 @@ TEST_F(ScriptNotices, EachUnusableLineIsNamedOnceAndTheShowPlaysOn) {
          "\"nan\" for state word \"rot_pos\" of module \"picblur\" is no number, read as 0"},
         {"state,right,pos_x,1e400",
          "\"1e400\" for state word \"pos_x\" of module \"picblur\" is no number, read as 0"},
+        // A picture bank "load" that names no picture.
+        {"state,right,load,", "\"state,right,load,\": no \"\" for state word \"load\" of module \"picblur\""},
+        {"state,right,load", "\"state,right,load\": no \"\" for state word \"load\" of module \"picblur\""},
+        {"state,right,load,banka",
+         "\"state,right,load,banka\": no \"banka\" for state word \"load\" of module \"picblur\""},
     };
     EVENT_COMBO_COMMAND = combo_command; // the combos' own words (no combo is loaded)
     for (const auto& c : cases) {

@@ -130,6 +130,39 @@ TEST_F(Banner, ALoadLineWithoutItsTextIsAnswered) {
     EXPECT_STREQ(BANNER_TEXTS[5].name, "late");
 }
 
+// A "load" line whose font does not open (none named, or "font=" alone, which names none) is answered:
+// its entry is made as from a list, not ready, and the renderer names the font once. A line that
+// names no text is answered without a file asked for.
+TEST_F(Banner, ALoadLineWithoutItsFontOrWithoutANameIsAnswered) {
+    ASSERT_TRUE(open("banner", W, H));
+    harness_attach(&h, 0);
+    const struct {
+        const char* line;
+        int32_t added;
+        const char* logged; // all that the line logs
+    } cases[] = {
+        {"load,j plain.txt name=nofont font=nosuch.ttf", 1,
+         "!! freetype: can't load banner\\nosuch.ttf font !!\n"},
+        {"load,k plain.txt name=bare", 1, "!! freetype: can't load  font !!\n"},
+        {"load,l plain.txt name=empty font=", 1, "!! freetype: can't load  font !!\n"},
+        {"load,m", 1, ""}, // a key alone: the entry is made, with no text
+        {"load,", 0, ""},
+        {"load", 0, ""},
+        {"load,; a comment", 0, ""},
+    };
+    for (const auto& c : cases) {
+        const int32_t before = BANNER_TEXT_COUNT;
+        expect_answer(&h, 0, c.line, LINE_FAULT_NAME, c.logged);
+        ASSERT_EQ(BANNER_TEXT_COUNT - before, c.added) << c.line;
+        if (c.added) {
+            EXPECT_FALSE(BANNER_TEXTS[before].ready) << c.line;
+        }
+    }
+    // The font that opens: the line says nothing.
+    expect_answer(&h, 0, "load,n plain.txt name=fine font=sans.ttf size=20", LINE_FAULT_NONE, "");
+    EXPECT_TRUE(BANNER_TEXTS[BANNER_TEXT_COUNT - 1].ready);
+}
+
 // The text types out at the bottom centre; the part typed so far stands where it stands in the whole
 // text, and a 16-bit text draws as its 8-bit twin.
 TEST_F(Banner, TheTextTypesOutInPlaceAndA16BitTextDrawsAsIts8BitTwin) {

@@ -18,17 +18,28 @@
 
 namespace tv::test {
 
-// The row's module answers the parameter line (command 6) with a fault of the kind in its value, the
-// line's field 1, or with none; what the line logs is left out.
-inline void expect_answer(ModuleHarness* h, int32_t row, const std::string& line, LineFaultKind kind) {
+// The row's module reads the parameter line (command 6): its answer in fault, and what the line logged.
+inline std::string answer_logged(ModuleHarness* h, int32_t row, const std::string& line, LineFault* fault) {
     ModuleCall call{};
     call.line = line.c_str();
     testing::internal::CaptureStderr();
     harness_send(h, row, MODCMD_PARSE, &call);
-    testing::internal::GetCapturedStderr();
-    EXPECT_EQ(call.fault.kind, kind) << line;
+    *fault = call.fault;
+    return testing::internal::GetCapturedStderr();
+}
+
+// The row's module answers the parameter line (command 6) with a fault of the kind in its value, the
+// line's field 1, or with none; what the line logs is all of logged, or left out without it.
+inline void expect_answer(ModuleHarness* h, int32_t row, const std::string& line, LineFaultKind kind,
+                          const char* logged = nullptr) {
+    LineFault fault{};
+    const std::string log = answer_logged(h, row, line, &fault);
+    if (logged) {
+        EXPECT_EQ(log, logged) << line;
+    }
+    EXPECT_EQ(fault.kind, kind) << line;
     if (kind != LINE_FAULT_NONE) {
-        EXPECT_EQ(call.fault.field, 1) << line;
+        EXPECT_EQ(fault.field, 1) << line;
     }
 }
 

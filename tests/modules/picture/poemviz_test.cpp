@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/random.h"
 #include "gui/panel.h"
 #include "gui/widgets.h"
 #include "modules/picture/poemviz/poemviz.h"
@@ -72,6 +73,48 @@ class Poemviz : public SourceTest {
         parse(row, "show");
     }
 };
+
+// A poem whose font does not open, from the list or from a "load" line, has its words placed as with a
+// font that opens (the same draws), without pictures; the font is logged once per poem, not once per
+// word, and the "load" line is answered.
+TEST_F(Poemviz, AFontThatDoesNotOpenIsLoggedOncePerPoem) {
+    const auto count_of = [](const std::string& text, const std::string& part) {
+        int32_t n = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+        return n;
+    };
+    const std::string missing = "!! freetype: can't load fonts\\nosuch.ttf font !!\n";
+    LineFault fault{};
+    rand_seed(7);
+    EXPECT_EQ(answer_logged(&h, 0, "load,p three.txt name=fine font=sans.ttf unicode", &fault), "");
+    EXPECT_EQ(fault.kind, LINE_FAULT_NONE);
+    rand_seed(7);
+    const std::string log =
+        answer_logged(&h, 0, "load,q three.txt name=lost font=nosuch.ttf unicode", &fault);
+    EXPECT_EQ(log, missing);
+    EXPECT_EQ(fault.kind, LINE_FAULT_NAME);
+    ASSERT_EQ(POEM_COUNT, 4);
+    ASSERT_EQ(word_count(3), 3);
+    ASSERT_EQ(word_count(2), 3);
+    for (int32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(words(3)[i].picture.pixels, nullptr) << i;
+        EXPECT_NE(words(2)[i].picture.pixels, nullptr) << i;
+        EXPECT_EQ(words(3)[i].x, words(2)[i].x) << i;
+        EXPECT_EQ(words(3)[i].y, words(2)[i].y) << i;
+        EXPECT_EQ(words(3)[i].z, words(2)[i].z) << i;
+    }
+    // From the list: one line per poem, each of two poems of many words.
+    write_file("dat/poemviz/many.txt", utf16("one two three four five six seven eight nine ten."));
+    write_file("dat/poemviz/list.txt",
+               "r many.txt font=nosuch.ttf unicode\ns three.txt font=nosuch.ttf unicode\n");
+    harness_close(&h);
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(open("poemviz", W, H));
+    const std::string opened = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(count_of(opened, missing), 2) << opened;
+    EXPECT_EQ(word_count(0), 10);
+    EXPECT_EQ(word_count(1), 3);
+}
 
 // A "load" line is answered when its poem does not load, not when it does.
 TEST_F(Poemviz, ALoadLineWithoutItsPoemIsAnswered) {

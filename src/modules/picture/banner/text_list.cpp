@@ -7,8 +7,10 @@
 #include "base/fields.h"
 #include "base/file_names.h"
 #include "base/files.h"
+#include "base/line_fault.h"
 #include "base/show_time.h"
 #include "gfx/picture_ops.h"
+#include "gfx/text_ttf.h"
 #include "modules/module_lines.h"
 #include "modules/picture/pic_table.h"
 #include "platform/input_context.h"
@@ -27,6 +29,16 @@ void copy_text(char* dest, size_t capacity, const std::string& text) {
 std::string after_equals(const std::string& field) {
     const size_t at = field.find('=');
     return at == std::string::npos ? std::string() : field.substr(at + 1);
+}
+
+// A "load" line adds an entry as a list line does. Whatever leaves the entry unable to show is
+// answered: no text named (an empty value too, which no save writes), a text that does not load, or
+// a font that does not open; the entry itself is made or not as from a list.
+void load_line(ModuleCall* call, const std::string& value, const TextTable& table) {
+    const int32_t before = table.count();
+    const bool loaded = table.add(value, table.load_name, 0);
+    if (!loaded || (table.count() > before && !text_face_open(table.at(before)->font)))
+        line_fault_note(&call->fault, LINE_FAULT_NAME, 1);
 }
 
 } // namespace
@@ -52,7 +64,7 @@ void text_show_parse(TextShow* show, ModuleCall* call, const TextTable& table) {
     } else if (l.name == "pos_y") {
         show->pos_y = module_line_int(call, l.value);
     } else if (l.name == "load") {
-        if (!table.add(l.value, table.load_name, 0)) module_line_no_name(call, l.value);
+        load_line(call, l.value, table);
     } else {
         module_line_unknown(call);
     }
@@ -100,8 +112,14 @@ bool text_list_line(const std::string& line, const char* where, int32_t number, 
         } else if (field.find("name=") != std::string::npos) {
             copy_text(entry->name, sizeof entry->name, after_equals(field));
         } else if (field.find("font=") != std::string::npos) {
+            const std::string given = after_equals(field);
+            // "font=" alone names no font: the entry has none, and no file is looked for.
+            if (given.empty()) {
+                entry->font = DatName{};
+                continue;
+            }
             const FileOrigin at{where, number};
-            const DatName font = file_dat_name(at, font_folder, after_equals(field));
+            const DatName font = file_dat_name(at, font_folder, given);
             if (!font.ok()) return false;
             entry->font = file_dat_name_cut(at, font, TEXT_FONT_PATH);
         } else if (field.find("size=") != std::string::npos) {

@@ -44,8 +44,8 @@ struct TextShow {
     uint8_t shown;
 };
 
-// Adds a list line to a module's texts, with where it came from; false when the line names a text
-// that does not load, or a name that the gate refused.
+// Adds a list line to a module's texts, with where it came from; false when the line names no text
+// (empty, or a comment), a text that does not load, or a name that the gate refused.
 using TextAdd = bool (*)(const std::string& line, const char* where, int32_t number);
 
 // A module's texts: the entry of an index below the count, and a list line to add with where it came
@@ -59,8 +59,8 @@ struct TextTable {
 
 // Parameter lines: "banner" (the first text of that name; the position back to the bottom centre),
 // "time_show" (0..9999999), "show", "pos_x", "pos_y", "load" (a list line). A text name that the
-// table does not hold, a "load" line whose text does not load, a number that is none and any other
-// word are answered in the call.
+// table does not hold, a "load" line that names no text, or one whose text does not load or whose
+// font does not open, a number that is none and any other word are answered in the call.
 void text_show_parse(TextShow* show, ModuleCall* call, const TextTable& table);
 // Key down: without Ctrl, the key of a ready text selects it (not shown, typed over select_time ms);
 // 'S', with or without Ctrl, shows it.
@@ -71,6 +71,7 @@ void text_show_save(const TextShow* show, ModuleCall* call, const TextTable& tab
 // Fills the entry from one list line (trimmed, lower-cased); the texts' folder and the fonts' folder
 // end with a backslash. False for a line that names no text (empty, or a comment), and for a line whose
 // text or font leaves dat/ (refused by the file layer's gate, with a log line naming where and number).
+// "font=" with nothing after it leaves the entry without a font, as a line without the option does.
 bool text_list_line(const std::string& line, const char* where, int32_t number, const char* folder,
                     const char* font_folder, TextEntry* entry);
 // Reads the list's lines, each cut to TEXT_LINE_CHARS, into add with the list's path and the line's

@@ -245,6 +245,7 @@ bool picblur_load_line(std::string_view value) {
     PicblurEntry& e = entries[entry_count];
     e = PicblurEntry{};
     const std::string bank = field_nth(value, 0, ' ', 1), name = field_nth(value, 1, ' ', 1);
+    if (name.empty()) return false; // no picture named: nothing to ask the file layer for
     const FileOrigin at{"picblur load"};
     const DatName file = file_dat_name(at, name);
     if (!file.ok()) return false;

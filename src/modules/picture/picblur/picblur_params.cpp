@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/fields.h"
+#include "base/line_fault.h"
 #include "base/show_time.h"
 #include "modules/module_lines.h"
 #include "modules/picture/picblur/picblur_parts.h"
@@ -70,7 +71,8 @@ void picblur_parse(ModuleCall* call, PicblurState* st) {
     const int32_t row = call->layer < PICBLUR_ROWS ? call->layer : -1;
     const auto number = [&] { return module_line_int(call, value); };
     if (key == "load") {
-        if (!picblur_load_line(value)) module_line_no_name(call, value);
+        // A load that adds nothing is told, an empty one too: saves never write "load".
+        if (!picblur_load_line(value)) line_fault_note(&call->fault, LINE_FAULT_NAME, 1);
     } else if (key == "pic") {
         const int32_t i = find_entry(value);
         if (i < 0) {

@@ -27,7 +27,8 @@ void picblur_show(PicblurState* st, int32_t index);
 void picblur_bank_free();
 void picblur_read_list(std::string_view prefix, uint8_t group, uint8_t on_use, int32_t depth);
 bool picblur_load_entry(const DatName& path, int32_t index, uint8_t on_use);
-// A "load" parameter line; false when it adds no entry because its picture does not load.
+// A "load" parameter line; false when it adds no entry because it names no picture or its picture
+// does not load.
 bool picblur_load_line(std::string_view value);
 // The row's fitted pictures, (re)allocated to the largest size any entry needs.
 void picblur_fitted_alloc();

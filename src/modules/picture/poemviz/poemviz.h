@@ -69,7 +69,8 @@ PoemPlace poemviz_place(const PoemvizState* st, float x, float y, float z);
 void poemviz_motion(PoemvizState* st, int32_t t);
 // Keys '1' and '2': the words placed again along a random walk, or each at random.
 void poemviz_scatter(PoemEntry* poem, bool walk);
-// The poem's words from its loaded text, each rendered and placed along a random walk from the middle.
+// The poem's words from its loaded text, each rendered and placed along a random walk from the middle;
+// once the font fails to open, the words after it are placed without being rendered.
 void poemviz_words_make(PoemEntry* poem);
 // Releases the poem's words and their pictures.
 void poemviz_words_free(PoemEntry* poem);

@@ -76,14 +76,19 @@ void poemviz_words_make(PoemEntry* poem) {
     poem->words = static_cast<PoemWord*>(std::calloc(split.size(), sizeof(PoemWord)));
     if (!poem->words) return;
     float x = 0, y = 0, z = 0;
+    // A font that does not open fails every word alike: the first failure is logged, and the later
+    // words, which would fail the same way, are not rendered (their pictures stay empty either way).
+    bool no_font = false;
     for (const std::vector<uint16_t>& chars : split) {
         PoemWord& w = poem->words[poem->word_count];
         w.text = static_cast<uint16_t*>(std::calloc(chars.size() + 1, 2));
         if (!w.text) break;
         std::memcpy(w.text, chars.data(), chars.size() * 2);
         w.length = static_cast<int32_t>(chars.size());
-        text_render(reinterpret_cast<const char*>(w.text), 1, w.length * 2, e.font,
-                    static_cast<uint8_t>(e.size), e.spacing, e.shift, &w.picture, 0, 0, 0);
+        if (!no_font &&
+            text_render(reinterpret_cast<const char*>(w.text), 1, w.length * 2, e.font,
+                        static_cast<uint8_t>(e.size), e.spacing, e.shift, &w.picture, 0, 0, 0) != 0)
+            no_font = !text_face_open(e.font);
         x = walk_step(x);
         y = walk_step(y);
         z = walk_step(z);

@@ -169,6 +169,34 @@ TEST_F(PicblurTest, LongTextsAreCutToTheirFields) {
     EXPECT_EQ(st(0)->pic, 0);
 }
 
+// A "load" line that adds no entry is answered: one that names no picture without asking the file
+// layer for it, one whose picture is missing after the file layer's line. "unknown" is no picture
+// either: saves never write "load".
+TEST_F(PicblurTest, ALoadLineThatAddsNoPictureIsAnswered) {
+    write_file("dat/pictures/fix/list.txt", "");
+    write_file("dat/pictures/fix/small.tga", tga_file(32, 32, 32, 1));
+    ASSERT_TRUE(open());
+    harness_attach(&h, 0);
+    const struct {
+        const char* line;
+        LineFaultKind kind;
+        const char* logged; // all that the line logs
+    } cases[] = {
+        {"load,", LINE_FAULT_NAME, ""},
+        {"load", LINE_FAULT_NAME, ""},
+        {"load,banka", LINE_FAULT_NAME, ""},
+        {"load,unknown", LINE_FAULT_NAME, ""},
+        {"load,banka pictures\\fix\\nosuch.tga", LINE_FAULT_NAME,
+         "FILEREAD ERROR: pictures\\fix\\nosuch.tga\n"},
+        {"load,banka pictures\\fix\\small.tga", LINE_FAULT_NONE, ""},
+    };
+    for (const auto& c : cases) {
+        const int before = picblur::entry_count;
+        expect_answer(&h, 0, c.line, c.kind, c.logged);
+        EXPECT_EQ(picblur::entry_count - before, c.kind == LINE_FAULT_NONE ? 1 : 0) << c.line;
+    }
+}
+
 // Two rows on one on-use entry, rendered at once on two threads: one load, two uses, and the pixels
 // stay until the last row leaves. Run under ThreadSanitizer in CI.
 TEST_F(PicblurTest, OnUseEntriesLoadOnceForTwoRowsAndTheLastRowFreesThem) {
