@@ -22,12 +22,23 @@ void line_fault_note(LineFault* fault, LineFaultKind kind, int32_t field) {
     fault->field = static_cast<uint8_t>(util_clamp(field, 0, 255));
 }
 
-void line_fault_read_as(LineFault* fault, std::string_view read, int32_t field) {
+namespace {
+// The fault of the kind with its text (cut to the room), unless the line has one already.
+void note_with_text(LineFault* fault, LineFaultKind kind, std::string_view text, int32_t field) {
     if (!fault || fault->kind != LINE_FAULT_NONE) return;
-    line_fault_note(fault, LINE_FAULT_READ_AS, field);
-    const size_t n = read.size() < LINE_FAULT_READ_MAX ? read.size() : LINE_FAULT_READ_MAX;
-    std::memcpy(fault->read, read.data(), n);
+    line_fault_note(fault, kind, field);
+    const size_t n = text.size() < LINE_FAULT_READ_MAX ? text.size() : LINE_FAULT_READ_MAX;
+    std::memcpy(fault->read, text.data(), n);
     fault->read[n] = 0;
+}
+} // namespace
+
+void line_fault_read_as(LineFault* fault, std::string_view read, int32_t field) {
+    note_with_text(fault, LINE_FAULT_READ_AS, read, field);
+}
+
+void line_fault_name_within(LineFault* fault, std::string_view name, int32_t field) {
+    note_with_text(fault, LINE_FAULT_NAME, name, field);
 }
 
 void line_fault_name(LineFault* fault, std::string_view value, int32_t field) {

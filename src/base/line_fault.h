@@ -24,7 +24,8 @@ constexpr size_t LINE_FAULT_READ_MAX = 31;
 struct LineFault {
     uint8_t kind;  // LineFaultKind
     uint8_t field; // the comma field of the line that holds the value (0 is the line's word)
-    char read[LINE_FAULT_READ_MAX + 1]; // LINE_FAULT_READ_AS: the value as it was read
+    char read[LINE_FAULT_READ_MAX + 1]; // LINE_FAULT_READ_AS: the value as it was read; LINE_FAULT_NAME:
+                                        // the name within the value, when it is not the whole value
 };
 
 // Notes the fault for the field, unless the line has one already (its first is told); nothing
@@ -35,6 +36,9 @@ void line_fault_read_as(LineFault* fault, std::string_view read, int32_t field);
 // A value that names nothing the reader has; an empty value is not noted, as saved lines write an
 // empty name for "none".
 void line_fault_name(LineFault* fault, std::string_view value, int32_t field);
+// A name within the field's value that names nothing (the font of a "load" line), kept (cut to the
+// room) so that the notice quotes it rather than the whole value.
+void line_fault_name_within(LineFault* fault, std::string_view name, int32_t field);
 // util_atoi of the text, the text noted when it is no number (util_is_number), or when it only begins
 // with one (util_is_whole_number: trailing text, a fraction or an exponent).
 int32_t line_number(LineFault* fault, std::string_view text, int32_t field);

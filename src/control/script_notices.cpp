@@ -121,7 +121,9 @@ std::string script_notice_read_as(std::string_view text, std::string_view what, 
 
 std::string script_notice_fault(const LineFault& fault, std::string_view line, std::string_view what) {
     const std::string value = field_nth(line, fault.field, ',', 1);
-    if (fault.kind == LINE_FAULT_NAME) return "no " + script_notice_word(value) + " for " + std::string(what);
+    if (fault.kind == LINE_FAULT_NAME)
+        return "no " + script_notice_word(fault.read[0] ? std::string(fault.read) : value) + " for " +
+               std::string(what);
     if (fault.kind == LINE_FAULT_NUMBER) return script_notice_no_number(value, what);
     if (fault.kind == LINE_FAULT_READ_AS) return script_notice_read_as(value, what, fault.read);
     return {};

@@ -158,6 +158,13 @@ TEST_F(Banner, ALoadLineWithoutItsFontOrWithoutANameIsAnswered) {
             EXPECT_FALSE(BANNER_TEXTS[before].ready) << c.line;
         }
     }
+    // The answer names the font that does not open, and the whole value of a line without one.
+    LineFault fault{};
+    answer_logged(&h, 0, "load,o plain.txt name=again font=nosuch.ttf", &fault);
+    EXPECT_STREQ(fault.read, "banner\\nosuch.ttf");
+    fault = LineFault{};
+    answer_logged(&h, 0, "load,p plain.txt name=bare", &fault);
+    EXPECT_STREQ(fault.read, "");
     // The font that opens: the line says nothing.
     expect_answer(&h, 0, "load,n plain.txt name=fine font=sans.ttf size=20", LINE_FAULT_NONE, "");
     EXPECT_TRUE(BANNER_TEXTS[BANNER_TEXT_COUNT - 1].ready);

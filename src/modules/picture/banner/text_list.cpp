@@ -36,9 +36,18 @@ std::string after_equals(const std::string& field) {
 // a font that does not open; the entry itself is made or not as from a list.
 void load_line(ModuleCall* call, const std::string& value, const TextTable& table) {
     const int32_t before = table.count();
-    const bool loaded = table.add(value, table.load_name, 0);
-    if (!loaded || (table.count() > before && !text_face_open(table.at(before)->font)))
+    if (!table.add(value, table.load_name, 0)) {
         line_fault_note(&call->fault, LINE_FAULT_NAME, 1);
+        return;
+    }
+    if (table.count() == before) return;
+    // A font that does not open is named itself; a line without one has only its whole value.
+    const DatName& font = table.at(before)->font;
+    if (text_face_open(font)) return;
+    if (font.str().empty())
+        line_fault_note(&call->fault, LINE_FAULT_NAME, 1);
+    else
+        line_fault_name_within(&call->fault, font.str(), 1);
 }
 
 } // namespace
