@@ -18,14 +18,26 @@ void line_fault_note(LineFault* fault, LineFaultKind kind, int32_t field) {
     if (!fault || fault->kind != LINE_FAULT_NONE) return;
     fault->kind = kind;
     fault->field = static_cast<uint8_t>(util_clamp(field, 0, 255));
+    fault->read[0] = 0;
 }
 
-void line_fault_read_as(LineFault* fault, std::string_view read, int32_t field) {
+namespace {
+// Notes the fault with the text of what was read (cut to the room).
+void note_read(LineFault* fault, LineFaultKind kind, std::string_view read, int32_t field) {
     if (!fault || fault->kind != LINE_FAULT_NONE) return;
-    line_fault_note(fault, LINE_FAULT_READ_AS, field);
+    line_fault_note(fault, kind, field);
     const size_t n = read.size() < LINE_FAULT_READ_MAX ? read.size() : LINE_FAULT_READ_MAX;
     std::memcpy(fault->read, read.data(), n);
     fault->read[n] = 0;
+}
+} // namespace
+
+void line_fault_read_as(LineFault* fault, std::string_view read, int32_t field) {
+    note_read(fault, LINE_FAULT_READ_AS, read, field);
+}
+
+void line_fault_no_number(LineFault* fault, std::string_view read, int32_t field) {
+    note_read(fault, LINE_FAULT_NUMBER, read, field);
 }
 
 void line_fault_name(LineFault* fault, std::string_view value, int32_t field) {
