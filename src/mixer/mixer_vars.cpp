@@ -6,6 +6,7 @@
 #include "base/fields.h"
 #include "base/show_time.h"
 #include "control/event.h"
+#include "mixer/fader_block.h"
 #include "mixer/mixer_state.h"
 
 namespace tv {
@@ -117,9 +118,10 @@ MixerVar* mixer_var_find(std::string_view name) {
 namespace {
 bool STARTING_STATE_REPORTED = false; // the first report, of the whole state, has been made
 
-// A text that starts as a number does: a sign or a digit.
-bool starts_as_number(std::string_view text) {
-    return !text.empty() && (text[0] == '-' || (text[0] >= '0' && text[0] <= '9'));
+// The variables that name a fader map by its row.
+bool names_a_map(const MixerVar* var) {
+    return var->value == &MIXER.fader_map || var->value == &MIXER.fader2_map ||
+           var->value == &MIXER.fader3_map || var->value == &MIXER.time_distort_map;
 }
 } // namespace
 
@@ -131,7 +133,7 @@ void mixer_var_set_text(MixerVar* var, std::string_view text, LineFault* fault) 
             value = 1;
         else if (text == "off")
             value = 0;
-        else if (starts_as_number(text))
+        else if (util_is_number(text))
             value = util_clamp(line_number(fault, text, 1), 0, 1);
         else
             line_fault_name(fault, text, 1);
@@ -141,7 +143,7 @@ void mixer_var_set_text(MixerVar* var, std::string_view text, LineFault* fault) 
             value = -1;
         else if (text == "up")
             value = 1;
-        else if (starts_as_number(text))
+        else if (util_is_number(text))
             value = util_clamp(line_number(fault, text, 1), -1, 1);
         else {
             value = 1; // as any other word sets it
@@ -155,6 +157,8 @@ void mixer_var_set_text(MixerVar* var, std::string_view text, LineFault* fault) 
         value = 3;
     } else {
         value = util_clamp(line_number(fault, text, 1), var->min, var->max);
+        // A map row that holds no map is kept, and told as a name of nothing: the fader shows nothing.
+        if (names_a_map(var) && value >= FADERS.map_count) line_fault_note(fault, LINE_FAULT_NAME, 1);
     }
     *var->value = value;
     var->last = value;
