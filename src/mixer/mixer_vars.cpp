@@ -118,6 +118,11 @@ MixerVar* mixer_var_find(std::string_view name) {
 namespace {
 bool STARTING_STATE_REPORTED = false; // the first report, of the whole state, has been made
 
+// A text that starts as a number does: a sign or a digit.
+bool starts_as_number(std::string_view text) {
+    return !text.empty() && (text[0] == '-' || text[0] == '+' || (text[0] >= '0' && text[0] <= '9'));
+}
+
 // The variables that name a fader map by its row.
 bool names_a_map(const MixerVar* var) {
     return var->value == &MIXER.fader_map || var->value == &MIXER.fader2_map ||
@@ -133,7 +138,7 @@ void mixer_var_set_text(MixerVar* var, std::string_view text, LineFault* fault) 
             value = 1;
         else if (text == "off")
             value = 0;
-        else if (util_is_number(text))
+        else if (starts_as_number(text))
             value = util_clamp(line_number(fault, text, 1), 0, 1);
         else
             line_fault_name(fault, text, 1);
@@ -143,7 +148,7 @@ void mixer_var_set_text(MixerVar* var, std::string_view text, LineFault* fault) 
             value = -1;
         else if (text == "up")
             value = 1;
-        else if (util_is_number(text))
+        else if (starts_as_number(text))
             value = util_clamp(line_number(fault, text, 1), -1, 1);
         else {
             value = 1; // as any other word sets it
@@ -157,7 +162,7 @@ void mixer_var_set_text(MixerVar* var, std::string_view text, LineFault* fault) 
         value = 3;
     } else {
         value = util_clamp(line_number(fault, text, 1), var->min, var->max);
-        // A map row that holds no map is kept, and told as a name of nothing: the fader shows nothing.
+        // A map row past the loaded maps is kept, and told as a name of nothing (the first map serves).
         if (names_a_map(var) && value >= FADERS.map_count) line_fault_note(fault, LINE_FAULT_NAME, 1);
     }
     *var->value = value;
