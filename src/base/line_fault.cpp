@@ -20,6 +20,7 @@ void line_fault_note(LineFault* fault, LineFaultKind kind, int32_t field) {
     if (!fault || fault->kind != LINE_FAULT_NONE) return;
     fault->kind = kind;
     fault->field = static_cast<uint8_t>(util_clamp(field, 0, 255));
+    fault->read[0] = 0;
 }
 
 namespace {
@@ -39,6 +40,10 @@ void line_fault_read_as(LineFault* fault, std::string_view read, int32_t field) 
 
 void line_fault_name_within(LineFault* fault, std::string_view name, int32_t field) {
     note_with_text(fault, LINE_FAULT_NAME, name, field);
+}
+
+void line_fault_no_number(LineFault* fault, std::string_view read, int32_t field) {
+    note_with_text(fault, LINE_FAULT_NUMBER, read, field);
 }
 
 void line_fault_name(LineFault* fault, std::string_view value, int32_t field) {

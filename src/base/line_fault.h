@@ -14,7 +14,7 @@ namespace tv {
 enum LineFaultKind : uint8_t {
     LINE_FAULT_NONE = 0,
     LINE_FAULT_NAME = 1,    // the value names nothing the reader has (a picture, a clip, an effect...)
-    LINE_FAULT_NUMBER = 2,  // the value is no number where a number is read: it reads as 0
+    LINE_FAULT_NUMBER = 2,  // the value is no number where a number is read: it reads as 0, or as `read`
     LINE_FAULT_READ_AS = 3, // the value begins with a number but is not wholly one: it reads as `read`
 };
 
@@ -25,7 +25,8 @@ struct LineFault {
     uint8_t kind;  // LineFaultKind
     uint8_t field; // the comma field of the line that holds the value (0 is the line's word)
     char read[LINE_FAULT_READ_MAX + 1]; // LINE_FAULT_READ_AS: the value as it was read; LINE_FAULT_NAME:
-                                        // the name within the value, when it is not the whole value
+                                        // the name within the value, when it is not the whole value;
+                                        // LINE_FAULT_NUMBER: the fallback its reader takes (empty: 0)
 };
 
 // Notes the fault for the field, unless the line has one already (its first is told); nothing
@@ -33,6 +34,8 @@ struct LineFault {
 void line_fault_note(LineFault* fault, LineFaultKind kind, int32_t field);
 // A value of the field read from its leading part, as the text of what was read (cut to the room).
 void line_fault_read_as(LineFault* fault, std::string_view read, int32_t field);
+// A value that is no number, read as the reader's own fallback rather than as 0.
+void line_fault_no_number(LineFault* fault, std::string_view read, int32_t field);
 // A value that names nothing the reader has; an empty value is not noted, as saved lines write an
 // empty name for "none".
 void line_fault_name(LineFault* fault, std::string_view value, int32_t field);

@@ -107,9 +107,9 @@ std::string script_notice_word(std::string_view word) {
     return quoted;
 }
 
-std::string script_notice_no_number(std::string_view text, std::string_view what) {
+std::string script_notice_no_number(std::string_view text, std::string_view what, std::string_view read) {
     std::string notice = script_notice_word(text);
-    notice.append(" for ").append(what).append(" is no number, read as 0");
+    notice.append(" for ").append(what).append(" is no number, read as ").append(read);
     return notice;
 }
 
@@ -124,7 +124,8 @@ std::string script_notice_fault(const LineFault& fault, std::string_view line, s
     if (fault.kind == LINE_FAULT_NAME)
         return "no " + script_notice_word(fault.read[0] ? std::string(fault.read) : value) + " for " +
                std::string(what);
-    if (fault.kind == LINE_FAULT_NUMBER) return script_notice_no_number(value, what);
+    if (fault.kind == LINE_FAULT_NUMBER)
+        return script_notice_no_number(value, what, fault.read[0] ? fault.read : "0");
     if (fault.kind == LINE_FAULT_READ_AS) return script_notice_read_as(value, what, fault.read);
     return {};
 }

@@ -31,8 +31,9 @@ std::string script_event_text(const Event* event);
 // An outside word in double quotes, cut, for the `what` of a notice.
 std::string script_notice_word(std::string_view word);
 // The `what` of a value that is no number where a number is read: `"<text>" for <what> is no
-// number, read as 0`.
-std::string script_notice_no_number(std::string_view text, std::string_view what);
+// number, read as 0` (or as the reader's fallback).
+std::string script_notice_no_number(std::string_view text, std::string_view what,
+                                    std::string_view read = "0");
 // The `what` of a value read from its leading part, the text beginning with a number but not being
 // wholly one: `"<text>" for <what> is read as <read>`.
 std::string script_notice_read_as(std::string_view text, std::string_view what, std::string_view read);

@@ -8,6 +8,7 @@
 #include "mixer/mixer_fx_events.h"
 #include "mixer/mixer_state.h"
 #include "mixer/mixer_vars.h"
+#include "mixer/trans_param.h"
 #include "mixer/trans_select.h"
 #include "mixer/trans_table.h"
 
@@ -89,11 +90,16 @@ MixerEventResult mixer_event_dispatch(const char* key_text, const char* value_te
             return MIXER_EVENT_NO_TRANSITION;
         }
     } else if (rest == "_param") {
+        // The text is kept as it stands; one the fader's transition cannot use is told.
         fader_param(fader, value);
+        const FaderTransition& now = MIXER.trans[fader];
+        trans_param_usable(now.name, now.param, fault, 0);
     } else if (rest == "_seq") {
         return sequence_entry(g.names, value, fault, transition_known, MIXER_EVENT_NO_TRANSITION);
     } else if (rest == "_param_seq") {
-        mixer_text_copy(g.params[list_entry(value, fault)], field_second(value));
+        const int32_t i = list_entry(value, fault);
+        mixer_text_copy(g.params[i], field_second(value));
+        trans_param_usable(g.names[i], g.params[i], fault, 1);
     } else {
         return MIXER_EVENT_OTHER;
     }

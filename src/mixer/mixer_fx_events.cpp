@@ -5,7 +5,7 @@
 
 #include "base/fields.h"
 #include "base/mixer_flags.h"
-#include "control/script_defines.h"
+#include "mixer/fx_param_read.h"
 #include "mixer/mixer_hooks.h"
 #include "mixer/overlay_fx.h"
 #include "mixer/scene_cut.h"
@@ -19,31 +19,12 @@ MixerEventResult unknown_name(LineFault* fault, int32_t field, MixerEventResult 
     return result;
 }
 
-// A parameter that the piece reads with atoi (it has no parser of its own) is noted when it is
-// given and is no number.
-void check_parameter(LineFault* fault, bool has_parser, const std::string& text, int32_t field) {
-    if (!has_parser && !text.empty()) line_number(fault, text, field);
-}
-
-// The numbers of field `field` joined by '-' ("attack-hold-release", "start-peak"; one alone, a
-// duration, is not split), read before they are clamped. One that is no number reads as 0 and is
-// noted; one that only begins with a number is noted with all of them as they were read ("0-70x"
-// reads as 0-70).
-template <size_t N>
-void field_numbers(const std::string& text, bool defines, LineFault* fault, int32_t field,
-                   int32_t (&out)[N]) {
-    ScriptNumberForm worst = SCRIPT_NUMBER_WHOLE;
-    std::string read;
-    for (size_t i = 0; i < N; ++i) {
-        const std::string part = N == 1 ? text : field_nth(text, static_cast<int>(i), '-', 1);
-        // With defines as script_define_value reads the number, else as util_atoi does.
-        out[i] = defines ? script_define_value(part.c_str()) : util_atoi(part);
-        const ScriptNumberForm form = script_number_form(part.c_str(), defines);
-        if (form < worst) worst = form;
-        read += (i ? "-" : "") + std::to_string(out[i]);
-    }
-    if (worst == SCRIPT_NUMBER_NONE) line_fault_note(fault, LINE_FAULT_NUMBER, field);
-    if (worst == SCRIPT_NUMBER_LEADING) line_fault_read_as(fault, read, field);
+// What the reader of a parameter answered, told as the line's field `field`, unless an earlier value of the
+// line is told.
+void parameter_answer(LineFault* fault, const LineFault& answer, int32_t field) {
+    if (!fault || fault->kind != LINE_FAULT_NONE || answer.kind == LINE_FAULT_NONE) return;
+    *fault = answer;
+    fault->field = static_cast<uint8_t>(field);
 }
 
 // "fx_overlay,on|off|end,name": acts only on an active effect. MIXER_EVENT_OTHER when the mode is
@@ -69,13 +50,14 @@ MixerEventResult overlay_start(std::string_view value, LineFault* fault) {
     const int32_t row = mixer_fx_find(name.c_str());
     if (row < 0) return unknown_name(fault, 2, MIXER_EVENT_NO_EFFECT);
     int32_t t[3], level[2];
-    field_numbers(times, true, fault, 0, t);
+    mixer_dashed_numbers(times, true, t, 3, 3, fault, 0);
     for (int32_t& phase : t) phase = util_clamp(phase, 0, 9999999);
-    field_numbers(levels, false, fault, 1, level);
+    mixer_dashed_numbers(levels, false, level, 2, 2, fault, 1);
     const int32_t lo = util_clamp(level[0], 0, 100), hi = util_clamp(level[1], 0, 100);
     const std::string param = field_fourth(value);
-    check_parameter(fault, OVERLAY_FX[row].parse != nullptr, param, 3);
-    mixer_fx_activate(name.c_str(), t[0], t[1], t[2], lo, hi, param.c_str());
+    LineFault answer{};
+    mixer_fx_activate(name.c_str(), t[0], t[1], t[2], lo, hi, param.c_str(), &answer);
+    parameter_answer(fault, answer, 3);
     return MIXER_EVENT_DONE;
 }
 
@@ -85,9 +67,10 @@ MixerEventResult scene_fade(std::string_view value, LineFault* fault) {
     const int32_t row = mixer_cut_find(name.c_str());
     if (row < 0) return unknown_name(fault, 1, MIXER_EVENT_NO_CUT);
     int32_t ms[1];
-    field_numbers(duration, true, fault, 0, ms);
-    check_parameter(fault, SCENE_CUTS[row].parse != nullptr, param, 2);
-    mixer_cut_request(name.c_str(), ms[0], param.c_str());
+    mixer_dashed_numbers(duration, true, ms, 1, 1, fault, 0);
+    LineFault answer{};
+    mixer_cut_request(name.c_str(), ms[0], param.c_str(), &answer);
+    parameter_answer(fault, answer, 2);
     return MIXER_EVENT_DONE;
 }
 

@@ -6,6 +6,7 @@
 #include "base/fields.h"
 #include "base/show_time.h"
 #include "control/event.h"
+#include "mixer/fader_block.h"
 #include "mixer/mixer_state.h"
 
 namespace tv {
@@ -119,7 +120,13 @@ bool STARTING_STATE_REPORTED = false; // the first report, of the whole state, h
 
 // A text that starts as a number does: a sign or a digit.
 bool starts_as_number(std::string_view text) {
-    return !text.empty() && (text[0] == '-' || (text[0] >= '0' && text[0] <= '9'));
+    return !text.empty() && (text[0] == '-' || text[0] == '+' || (text[0] >= '0' && text[0] <= '9'));
+}
+
+// The variables that name a fader map by its row.
+bool names_a_map(const MixerVar* var) {
+    return var->value == &MIXER.fader_map || var->value == &MIXER.fader2_map ||
+           var->value == &MIXER.fader3_map || var->value == &MIXER.time_distort_map;
 }
 } // namespace
 
@@ -155,6 +162,8 @@ void mixer_var_set_text(MixerVar* var, std::string_view text, LineFault* fault) 
         value = 3;
     } else {
         value = util_clamp(line_number(fault, text, 1), var->min, var->max);
+        // A map row past the loaded maps is kept, and told as a name of nothing (the first map serves).
+        if (names_a_map(var) && value >= FADERS.map_count) line_fault_note(fault, LINE_FAULT_NAME, 1);
     }
     *var->value = value;
     var->last = value;

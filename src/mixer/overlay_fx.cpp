@@ -1,5 +1,6 @@
 #include "mixer/overlay_fx.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -13,6 +14,7 @@
 #include "gfx/blend.h"
 #include "gfx/packed_ops.h"
 #include "gfx/registry.h"
+#include "mixer/fx_param_read.h"
 #include "mixer/trans_pixels.h"
 
 namespace tv {
@@ -63,10 +65,20 @@ int32_t mixer_fx_find(const char* name) {
 }
 
 bool mixer_fx_activate(const char* name, int32_t attack, int32_t hold, int32_t release, int32_t start_level,
-                       int32_t peak_level, const char* param_text) {
+                       int32_t peak_level, const char* param_text, LineFault* fault) {
     const int32_t row = mixer_fx_find(name);
-    if (row < 0 || OVERLAY_FX[row].active) return false;
+    if (row < 0) return false;
     OverlayFx& fx = OVERLAY_FX[row];
+    const char* text = param_text ? param_text : "";
+    if (fx.active) {
+        // The start is ignored, but its parameter is read for the answer, the picture shown kept.
+        if (fault) {
+            Picture* const shown = OVERLAY_PICTURE;
+            fx.parse ? fx.parse(text, fault) : mixer_param_number(text, fault);
+            OVERLAY_PICTURE = shown;
+        }
+        return false;
+    }
     fx.attack = clamp(attack, 0, 9999999);
     fx.hold = clamp(hold, 0, 9999999);
     fx.release = clamp(release, 0, 9999999);
@@ -74,8 +86,7 @@ bool mixer_fx_activate(const char* name, int32_t attack, int32_t hold, int32_t r
     fx.start_level = clamp(start_level, 0, 100);
     fx.peak_level = clamp(peak_level, 0, 100);
     fx.start_time = -1;
-    const char* text = param_text ? param_text : "";
-    fx.param = fx.parse ? fx.parse(text) : util_atoi(text);
+    fx.param = fx.parse ? fx.parse(text, fault) : mixer_param_number(text, fault);
     fx.active = 1;
     ++OVERLAY_COUNT;
     return true;
@@ -170,27 +181,44 @@ void mixer_fx_pic(uint32_t* frame, const uint32_t*, int32_t level, int32_t param
                    static_cast<uint8_t>(level * 255 / 2047));
 }
 
-int32_t mixer_fx_rgb_split_parse(const char* text) {
-    return std::strcmp(text, "rnd") == 0 ? FX_RGB_RANDOM : util_atoi(text);
+int32_t mixer_fx_rgb_split_parse(const char* text, LineFault* fault) {
+    if (std::strcmp(text, "rnd") == 0) return FX_RGB_RANDOM;
+    const int32_t param = mixer_param_number(text, fault);
+    // The split has modes 0..2, each with or without the random flag; another draws nothing.
+    const int32_t mode = param & ~FX_RGB_RANDOM;
+    if (mode < 0 || mode > 2) line_fault_name(fault, text, 0);
+    return param;
 }
 
-int32_t mixer_fx_fft_parse(const char* text) {
-    const std::string x = field_nth(text, 0, '-', 1), y = field_nth(text, 1, '-', 1);
-    return (util_atoi(x) & FX_POS_MASK) | (util_atoi(y) & FX_POS_MASK) << 10;
+namespace {
+// x | y << 10 from the first two parts of the text; the parts past `most` are told.
+int32_t fft_position(const char* text, int32_t most, LineFault* fault) {
+    int32_t xy[2];
+    // The empty text and 0 are the effect's own place, not a place missing its y.
+    const bool own_place = text[0] == 0 || std::strcmp(text, "0") == 0;
+    mixer_dashed_numbers(text, false, xy, 2, most, own_place ? nullptr : fault, 0);
+    return (xy[0] & FX_POS_MASK) | (xy[1] & FX_POS_MASK) << 10;
+}
+} // namespace
+
+int32_t mixer_fx_fft_parse(const char* text, LineFault* fault) {
+    return fft_position(text, 2, fault);
 }
 
-int32_t mixer_fx_fft_osci_parse(const char* text) {
-    int32_t v = mixer_fx_fft_parse(text);
+int32_t mixer_fx_fft_osci_parse(const char* text, LineFault* fault) {
+    int32_t v = fft_position(text, 4, fault);
     for (int n : {2, 3}) {
         std::string f = field_nth(text, n, '-', 1);
         field_trim_lower(f);
         if (f == "tarv") v |= FX_RING_MODE;
         if (f == "line") v |= FX_LINE_MODE;
+        // A mode word the effect does not have is dropped.
+        if (!f.empty() && f != "tarv" && f != "line") line_fault_name(fault, text, 0);
     }
     return v;
 }
 
-int32_t mixer_fx_pic_parse(const char* text) {
+int32_t mixer_fx_pic_parse(const char* text, LineFault* fault) {
     // A name of at most 63 characters, then optionally "+col:" and a hexadecimal colour.
     char name[64];
     const char* col = text[0] ? std::strstr(text + 1, "+col:") : nullptr;
@@ -199,7 +227,20 @@ int32_t mixer_fx_pic_parse(const char* text) {
     std::memcpy(name, text, n);
     name[n] = 0;
     OVERLAY_PICTURE = picreg_find(name);
-    return col ? static_cast<int32_t>(std::strtoul(col + 5, nullptr, 16)) : 0;
+    if (!OVERLAY_PICTURE) line_fault_name(fault, text, 0);
+    if (!col) return 0;
+    const char* hex = col + 5;
+    char* end = nullptr;
+    const uint32_t colour = static_cast<uint32_t>(std::strtoul(hex, &end, 16));
+    // A colour that is no hexadecimal number reads as 0, one followed by other text as its leading part.
+    if (end == hex) {
+        line_fault_note(fault, LINE_FAULT_NUMBER, 0);
+    } else if (*end) {
+        char read[16];
+        std::snprintf(read, sizeof read, "%x", colour);
+        line_fault_read_as(fault, std::string(name) + "+col:" + read, 0);
+    }
+    return static_cast<int32_t>(colour);
 }
 
 } // namespace tv

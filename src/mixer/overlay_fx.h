@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "base/line_fault.h"
 #include "gfx/picture.h"
 
 namespace tv {
@@ -12,7 +13,7 @@ struct OverlayFx {
     const char* name; // null ends the table
     int32_t spare;
     void (*render)(uint32_t* frame, const uint32_t* snapshot, int32_t level, int32_t param);
-    int32_t (*parse)(const char* text); // null: the text as a decimal number
+    int32_t (*parse)(const char* text, LineFault* fault); // null: the text as a decimal number
     uint8_t active;
     uint8_t needs_snapshot;
     uint8_t started;
@@ -41,9 +42,11 @@ void mixer_fx_alloc();
 void mixer_fx_release();
 // Row of the effect with exactly this name, or -1.
 int32_t mixer_fx_find(const char* name);
-// Starts an inactive effect; false when the name is unknown or the effect is already active.
+// Starts an inactive effect; false when the name is unknown or the effect is already active. The fault
+// record, when one is given, gets what the parameter's reader answers (as field 0: the parameter text),
+// also for a start that an active effect ignores.
 bool mixer_fx_activate(const char* name, int32_t attack, int32_t hold, int32_t release, int32_t start_level,
-                       int32_t peak_level, const char* param_text);
+                       int32_t peak_level, const char* param_text, LineFault* fault = nullptr);
 // The level of an active row at t ms after its start; -1 once t reaches the duration.
 int32_t mixer_fx_level(const OverlayFx& fx, int64_t t);
 // The compose's steps: snapshots of rows about to start, then the envelopes and renders.
@@ -60,10 +63,13 @@ void mixer_fx_fft_lines_draw(uint32_t* frame, int32_t x, int32_t y, double angle
                              int32_t level, int32_t depth);
 void mixer_fx_pic(uint32_t* frame, const uint32_t* snapshot, int32_t level, int32_t param);
 
-int32_t mixer_fx_rgb_split_parse(const char* text);
-int32_t mixer_fx_fft_parse(const char* text);
-int32_t mixer_fx_fft_osci_parse(const char* text);
-int32_t mixer_fx_pic_parse(const char* text);
+// The parameter readers. Each notes in the fault record, as field 0, a text it cannot read wholly: a
+// number read in part or not at all, a part too many, a mode or a word the effect does not have, a
+// picture name that names no registered picture. The value read stays what the text gives.
+int32_t mixer_fx_rgb_split_parse(const char* text, LineFault* fault = nullptr);
+int32_t mixer_fx_fft_parse(const char* text, LineFault* fault = nullptr);
+int32_t mixer_fx_fft_osci_parse(const char* text, LineFault* fault = nullptr);
+int32_t mixer_fx_pic_parse(const char* text, LineFault* fault = nullptr);
 
 // Up to 512 consecutive spectrum values from the current track frame on, zeros past the track's end.
 void mixer_fx_spectrum(float (&values)[512]);

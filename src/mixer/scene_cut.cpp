@@ -15,6 +15,7 @@
 #include "gfx/line2d.h"
 #include "gfx/packed_ops.h"
 #include "gfx/picture_ops.h"
+#include "mixer/fx_param_read.h"
 #include "mixer/trans_pixels.h"
 
 namespace tv {
@@ -85,14 +86,15 @@ int32_t mixer_cut_find(const char* name) {
     return -1;
 }
 
-bool mixer_cut_request(const char* name, int32_t duration, const char* param_text) {
+bool mixer_cut_request(const char* name, int32_t duration, const char* param_text, LineFault* fault) {
     const int32_t row = mixer_cut_find(name);
     if (row < 0) return false;
     const char* text = param_text ? param_text : "";
     SCENECUT_STATE = CUT_START;
     SCENECUT_INDEX = static_cast<uint8_t>(row);
     SCENECUT_DURATION = duration;
-    SCENECUT_PARAM = SCENE_CUTS[row].parse ? SCENE_CUTS[row].parse(text) : util_atoi(text);
+    SCENECUT_PARAM =
+        SCENE_CUTS[row].parse ? SCENE_CUTS[row].parse(text, fault) : mixer_param_number(text, fault);
     return true;
 }
 
@@ -146,8 +148,10 @@ void mixer_cut_stripe_shift_start(uint32_t* old_picture) {
     gfx_pic_set_alpha(&p, 255);
 }
 
-int32_t mixer_cut_stripe_shift_parse(const char* text) {
-    return std::strcmp(text, "ver") == 0 ? 1 : 0;
+int32_t mixer_cut_stripe_shift_parse(const char* text, LineFault* fault) {
+    if (std::strcmp(text, "ver") == 0) return 1;
+    if (std::strcmp(text, "hor") != 0) line_fault_name(fault, text, 0);
+    return 0;
 }
 
 void mixer_cut_stripe_shift(uint32_t* work, const uint32_t* old_picture, const uint32_t* new_picture,

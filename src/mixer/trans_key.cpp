@@ -11,6 +11,7 @@
 #include "mixer/compose_pass.h"
 #include "mixer/fader_block.h"
 #include "mixer/mixer_kernels.h"
+#include "mixer/trans_param.h"
 #include "mixer/trans_pixels.h"
 #include "mixer/trans_table.h"
 #include "platform/input_context.h"
@@ -69,15 +70,6 @@ template <class Test> void key_channels(uint32_t* a, const uint32_t* b, Test tes
         }
 }
 
-enum KeyMode { KEY_NONE, KEY_LUMA, KEY_RGB };
-
-KeyMode key_mode(const char* param, bool lumacut_word) {
-    if (param[0] == 0 || std::strcmp(param, "luma") == 0) return KEY_LUMA;
-    if (lumacut_word && std::strcmp(param, "lumacut") == 0) return KEY_LUMA;
-    if (std::strcmp(param, "rgb") == 0) return KEY_RGB;
-    return KEY_NONE;
-}
-
 bool ctrl_key(const TransCtx* ctx) {
     return ctx->event && ctx->event->type == INPUT_KEY_DOWN && ctx->event->lctrl;
 }
@@ -104,7 +96,7 @@ int32_t soft_key_begin(uint8_t command, TransCtx* ctx, KeyMode* mode, uint32_t**
     if (command == TRANSCMD_ACTIVATE) mixer_text_copy(ctx->param, "luma");
     if (command == TRANSCMD_KEY) level_keys(ctx);
     if (command != TRANSCMD_RENDER) return -1;
-    *mode = key_mode(ctx->param, false);
+    *mode = trans_key_mode(ctx->param, false);
     if (*mode == KEY_NONE) return -1;
     const int32_t slot = ctx->ramp_slot + 4;
     if (ctx->value != 0 && ctx->value != 255) fader_build_ramp(slot, MIXER.fader_key_level[0]);
@@ -128,7 +120,7 @@ void cut_transition(uint8_t command, TransCtx* ctx, bool inverse) {
     if (command == TRANSCMD_ACTIVATE) mixer_text_copy(ctx->param, "luma");
     if (command == TRANSCMD_KEY) mode_keys(ctx);
     if (command != TRANSCMD_RENDER) return;
-    const KeyMode mode = key_mode(ctx->param, !inverse);
+    const KeyMode mode = trans_key_mode(ctx->param, !inverse);
     if (mode == KEY_NONE) return;
     uint32_t *a, *b;
     if (!trans_fetch(ctx, &a, &b)) return;

@@ -1,20 +1,14 @@
 // The band transitions: random bands of B over A, by rows or by columns, with an optional border.
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
 #include "base/startup_state.h"
+#include "mixer/trans_param.h"
 #include "mixer/trans_region.h"
 
 namespace tv {
 
 namespace {
-// The band height of "stripe": the parameter as a number, 1 when empty, not a number or below 1.
-int32_t stripe_height(const char* param) {
-    const long h = std::strtol(param, nullptr, 10);
-    return h < 1 ? 1 : static_cast<int32_t>(std::min<long>(h, 1 << 20));
-}
-
 void stripe_keys(TransCtx* ctx) {
     const MixerInput* e = ctx->event;
     if (!e || e->type != INPUT_KEY_DOWN || !e->lctrl) return;
@@ -29,7 +23,7 @@ void stripe_keys(TransCtx* ctx) {
     case 'M': text = "48"; break;
     case 'L':
         std::snprintf(ctx->param, sizeof ctx->param, "%d",
-                      std::min(stripe_height(ctx->param) + 1, FRAME_HEIGHT - 1));
+                      std::min(trans_stripe_height(ctx->param) + 1, FRAME_HEIGHT - 1));
         return;
     default: return;
     }
@@ -95,7 +89,7 @@ template <class Draw> void band_transition(uint8_t command, TransCtx* ctx, Draw 
 void trans_stripe(uint8_t command, TransCtx* ctx) {
     if (command == TRANSCMD_KEY) stripe_keys(ctx);
     band_transition(command, ctx, [ctx](uint32_t* a, const uint32_t* b, int32_t v) {
-        const int32_t h = stripe_height(ctx->param);
+        const int32_t h = trans_stripe_height(ctx->param);
         bands(a, b, v, h, region_border_on() && h > 1);
     });
 }

@@ -119,5 +119,20 @@ TEST(LineFault, TheFirstFaultStaysAndNoRecordIsNoFault) {
     EXPECT_EQ(std::string(cut.read), std::string(LINE_FAULT_READ_MAX, '9'));
 }
 
+// No number read as a reader's own fallback carries it; one noted plainly carries none, even in a
+// record that held a read text before.
+TEST(LineFault, NoNumberCarriesTheReadersFallback) {
+    LineFault fault{};
+    line_fault_no_number(&fault, "1", 2);
+    EXPECT_EQ(fault.kind, LINE_FAULT_NUMBER);
+    EXPECT_EQ(fault.field, 2);
+    EXPECT_STREQ(fault.read, "1");
+    LineFault used{};
+    line_fault_read_as(&used, "5", 1);
+    used.kind = LINE_FAULT_NONE;
+    line_number(&used, "abc", 1);
+    EXPECT_STREQ(used.read, "");
+}
+
 } // namespace
 } // namespace tv

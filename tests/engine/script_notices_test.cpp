@@ -161,9 +161,9 @@ TEST_F(ScriptNotices, EachUnusableLineIsNamedOnceAndTheShowPlaysOn) {
          "\"fx_overlay,0-100-600,0-70,flsh,0\": unknown overlay effect \"flsh\""},
         {"fx_overlay,end,flsh", "\"fx_overlay,end,flsh\": unknown overlay effect \"flsh\""},
         {"fx_overlay,0-x-600,0-70,flash,0",
-         "\"fx_overlay,0-x-600,0-70,flash,0\": \"0-x-600\" for \"fx_overlay\" is no number, read as 0"},
+         "\"fx_overlay,0-x-600,0-70,flash,0\": \"0-x-600\" for \"fx_overlay\" is read as 0-0-600"},
         {"fx_overlay,0-100-600,0-high,flash,0",
-         "\"fx_overlay,0-100-600,0-high,flash,0\": \"0-high\" for \"fx_overlay\" is no number, read as 0"},
+         "\"fx_overlay,0-100-600,0-high,flash,0\": \"0-high\" for \"fx_overlay\" is read as 0-0"},
         {"fx_scene_fade,1000,crss,0", "\"fx_scene_fade,1000,crss,0\": unknown scene cut \"crss\""},
         {"fx_scene_fade,long,cross,0",
          "\"fx_scene_fade,long,cross,0\": \"long\" for \"fx_scene_fade\" is no number, read as 0"},
@@ -305,6 +305,40 @@ TEST_F(ScriptNotices, EachUnusableLineIsNamedOnceAndTheShowPlaysOn) {
         {"state,right,load", "\"state,right,load\": no \"\" for state word \"load\" of module \"picblur\""},
         {"state,right,load,banka",
          "\"state,right,load,banka\": no \"banka\" for state word \"load\" of module \"picblur\""},
+        // Fader parameters the transition cannot use, overlay and cut parameters, dashed fields with too
+        // few or too many parts, and map rows that hold no map.
+        {"cmd,fader,lumakey;fader_param,lumma", "\"fader_param,lumma\": no \"lumma\" for \"fader_param\""},
+        {"cmd,fader2,lumashade;fader2_param,rgbb", "\"fader2_param,rgbb\": no \"rgbb\" for \"fader2_param\""},
+        {"cmd,fader3,lumacutinv;fader3_param,lumacut",
+         "\"fader3_param,lumacut\": no \"lumacut\" for \"fader3_param\""},
+        {"cmd,fader_seq,4,lumacut;fader_param_seq,4,lumma",
+         "\"fader_param_seq,4,lumma\": no \"lumma\" for \"fader_param_seq\""},
+        {"cmd,fader,stripe;fader_param,8x", "\"fader_param,8x\": \"8x\" for \"fader_param\" is read as 8"},
+        {"cmd,fader,stripe;fader_param,abc",
+         "\"fader_param,abc\": \"abc\" for \"fader_param\" is no number, read as 1"},
+        {"fx_overlay,0-100-600,0-70,pic,nosuch.tga",
+         "\"fx_overlay,0-100-600,0-70,pic,nosuch.tga\": no \"nosuch.tga\" for \"fx_overlay\""},
+        {"fx_overlay,0-100-600,0-70,pic,x.tga+col:zz", "no \"x.tga+col:zz\" for \"fx_overlay\""},
+        {"fx_overlay,0-100-600,0-70,rgb_split,2x", "\"2x\" for \"fx_overlay\" is read as 2"},
+        {"fx_overlay,0-100-600,0-70,rgb_split,rand", "\"rand\" for \"fx_overlay\" is no number, read as 0"},
+        {"fx_overlay,0-100-600,0-70,rgb_split,3", "no \"3\" for \"fx_overlay\""},
+        {"fx_overlay,0-100-600,0-70,fft_hex,640x-360", "\"640x-360\" for \"fx_overlay\" is read as 640-360"},
+        {"fx_overlay,0-100-600,0-70,fft_lines,abc-360", "\"abc-360\" for \"fx_overlay\" is read as 0-360"},
+        {"fx_overlay,0-100-600,0-70,fft_hex,640-360-5",
+         "\"640-360-5\" for \"fx_overlay\" is read as 640-360"},
+        {"fx_overlay,0-100-600,0-70,fft_osci,640-360-tarvv", "no \"640-360-tarvv\" for \"fx_overlay\""},
+        {"fx_scene_fade,1000,stripe_shift,verr",
+         "\"fx_scene_fade,1000,stripe_shift,verr\": no \"verr\" for \"fx_scene_fade\""},
+        {"fx_overlay,100,0-70,fade,0",
+         "\"fx_overlay,100,0-70,fade,0\": \"100\" for \"fx_overlay\" is read as 100-0-0"},
+        {"fx_overlay,0-100-600,70,fade,0", "\"70\" for \"fx_overlay\" is read as 70-0"},
+        {"fx_overlay,0-100-,0-70,fade,0", "\"0-100-\" for \"fx_overlay\" is read as 0-100-0"},
+        {"fx_overlay,0-100-600-900,0-70,fade,0", "\"0-100-600-900\" for \"fx_overlay\" is read as 0-100-600"},
+        {"fx_overlay,0-100-600,0-70-80,fade,0", "\"0-70-80\" for \"fx_overlay\" is read as 0-70"},
+        {"mixer,fader_map,12", "\"mixer,fader_map,12\": no \"12\" for mixer variable \"fader_map\""},
+        {"mixer,fader2_map,99", "no \"99\" for mixer variable \"fader2_map\""},
+        {"mixer,fader3_map,300", "no \"300\" for mixer variable \"fader3_map\""},
+        {"mixer,time_distort_map,10", "no \"10\" for mixer variable \"time_distort_map\""},
     };
     EVENT_COMBO_COMMAND = combo_command; // the combos' own words (no combo is loaded)
     for (const auto& c : cases) {
@@ -509,6 +543,23 @@ TEST_F(ScriptNotices, UsableLinesAndLinesFromElsewhereSayNothing) {
                                  "mouse_wheel,-2\n"
                                  "module_position,1,2\n"
                                  "module_instrument,3,note,60\n"
+                                 // Parameters the transition, the effect or the cut takes, and signed
+                                 // switches.
+                                 "fader,lumakey\nfader_param,rgb\nfader_param,luma\nfader_param\n"
+                                 "fader3,lumacut\nfader3_param,lumacut\nfader2_param_seq,3,rgb\n"
+                                 "fader,stripe\nfader_param,8\nfader_param,+16\nfader_param,0\n"
+                                 "fader,cross\nfader_param,anything\n"
+                                 "fx_overlay,0-100-600,0-70,rgb_split,rnd\n"
+                                 "fx_overlay,end,rgb_split\nfx_overlay,0-100-600,0-70,rgb_split,34\n"
+                                 "fx_overlay,0-100-600,0-70,fft_hex,640-360\n"
+                                 "fx_overlay,0-100-600,0-70,fft_lines,0\n"
+                                 "fx_overlay,0-100-600,0-70,fft_osci,640-360-LINE-tarv\n"
+                                 "fx_overlay,end,fft_osci\nfx_overlay,0-100-600,0-70,fft_osci,\n"
+                                 "fx_overlay,0-100-600,0-70,pic,\n"
+                                 "fx_scene_fade,1000,stripe_shift,hor\n"
+                                 "fx_scene_fade,1000,stripe_shift,ver\n"
+                                 "fx_scene_fade,1000,stripe_shift\n"
+                                 "mixer,fader_map_3rd,+1\nmixer,fader_rotate_dir,+0\nmixer,fader_invert,-0\n"
                                  "goto,+$beat\n");
     EXPECT_EQ(count_of(log, "script > "), 0) << log;
     // A posteffect line from a combo file or the GUI reaches the posteffects directly: its unknown

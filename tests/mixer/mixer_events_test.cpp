@@ -71,6 +71,81 @@ TEST_F(MixerTest, FaderEventsDriveTheFaders) {
     EXPECT_FALSE(mixer_event_dispatch("fader4", "cross"));
 }
 
+// A parameter text the fader's transition cannot use is told and kept as it stands; one it takes, or one
+// a transition without a parameter ignores, is not.
+TEST_F(MixerTest, FaderParametersTheTransitionCannotUseAreToldAndKept) {
+    const struct {
+        const char* transition;
+        const char* param;
+        uint8_t kind;
+        const char* read;
+    } cases[] = {
+        {"lumakey", "rgb", LINE_FAULT_NONE, ""},     {"lumakey", "", LINE_FAULT_NONE, ""},
+        {"lumakey", "lumma", LINE_FAULT_NAME, ""},   {"lumakey", "lumacut", LINE_FAULT_NAME, ""},
+        {"lumashade", "rgbb", LINE_FAULT_NAME, ""},  {"lumacut", "lumacut", LINE_FAULT_NONE, ""},
+        {"lumacut", "rgbx", LINE_FAULT_NAME, ""},    {"lumacutinv", "lumacut", LINE_FAULT_NAME, ""},
+        {"lumacutinv", "luma", LINE_FAULT_NONE, ""}, {"stripe", "8", LINE_FAULT_NONE, ""},
+        {"stripe", "0", LINE_FAULT_NONE, ""},        {"stripe", "8x", LINE_FAULT_READ_AS, "8"},
+        {"stripe", "2.5", LINE_FAULT_READ_AS, "2"},  {"stripe", "abc", LINE_FAULT_NUMBER, "1"},
+        {"stripe", "-3x", LINE_FAULT_READ_AS, "1"},  {"cross", "lumma", LINE_FAULT_NONE, ""},
+        {"fatstripe", "8x", LINE_FAULT_NONE, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.transition) + " " + c.param);
+        ASSERT_TRUE(mixer_event_dispatch("fader2", c.transition));
+        LineFault fault{};
+        EXPECT_EQ(mixer_event_dispatch("fader2_param", c.param, &fault), MIXER_EVENT_DONE);
+        EXPECT_EQ(fault.kind, c.kind);
+        EXPECT_EQ(fault.field, 0);
+        EXPECT_STREQ(fault.read, c.read);
+        EXPECT_STREQ(MIXER.trans[1].param, c.param);
+        // A sequence entry is judged by the entry's own transition.
+        const std::string entry = "5," + std::string(c.param);
+        ASSERT_TRUE(mixer_event_dispatch("fader3_seq", (std::string("5,") + c.transition).c_str()));
+        LineFault seq{};
+        EXPECT_EQ(mixer_event_dispatch("fader3_param_seq", entry.c_str(), &seq), MIXER_EVENT_DONE);
+        EXPECT_EQ(seq.kind, c.kind);
+        EXPECT_EQ(seq.field, c.kind ? 1 : 0);
+        EXPECT_STREQ(MIXER.fader[2].params[5], c.param);
+    }
+}
+
+// A signed number sets a switch or a direction as it does any other variable; a map row that holds no map
+// is told and kept.
+TEST_F(MixerTest, SwitchesTakeSignedNumbersAndMapRowsNameAMap) {
+    const int32_t maps = FADERS.map_count;
+    FADERS.map_count = 3;
+    const struct {
+        const char* value;
+        int32_t* field;
+        int32_t set;
+        uint8_t kind;
+    } cases[] = {
+        {"fader_map_3rd,+1", &MIXER.fader_map_3rd, 1, LINE_FAULT_NONE},
+        {"fader_map_3rd,-0", &MIXER.fader_map_3rd, 0, LINE_FAULT_NONE},
+        {"fader_rotate_dir,+0", &MIXER.fader[0].rotate_dir, 0, LINE_FAULT_NONE},
+        {"fader2_rotate_dir,+1", &MIXER.fader[1].rotate_dir, 1, LINE_FAULT_NONE},
+        {"fader_map,2", &MIXER.fader_map, 2, LINE_FAULT_NONE},
+        {"fader_map,3", &MIXER.fader_map, 3, LINE_FAULT_NAME},
+        {"fader2_map,99", &MIXER.fader2_map, 99, LINE_FAULT_NAME},
+        {"fader3_map,300", &MIXER.fader3_map, 255, LINE_FAULT_NAME},
+        {"time_distort_map,0", &MIXER.time_distort_map, 0, LINE_FAULT_NONE},
+        {"time_distort_map,10", &MIXER.time_distort_map, 10, LINE_FAULT_NAME},
+        {"fader_map,12x", &MIXER.fader_map, 12, LINE_FAULT_READ_AS},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        LineFault fault{};
+        EXPECT_EQ(mixer_event_dispatch("mixer", c.value, &fault), MIXER_EVENT_DONE);
+        EXPECT_EQ(*c.field, c.set);
+        EXPECT_EQ(fault.kind, c.kind);
+        if (c.kind) {
+            EXPECT_EQ(fault.field, 1);
+        }
+    }
+    FADERS.map_count = maps;
+}
+
 TEST_F(MixerTest, ScriptedFadersReachTheOutput) {
     mixer_event_dispatch("fader", "add");
     mixer_event_dispatch("mixer", "cross_fade,64");

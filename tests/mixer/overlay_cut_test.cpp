@@ -7,6 +7,7 @@
 #include "base/random.h"
 #include "engine/event_dispatch.h"
 #include "engine/show_clock.h"
+#include "gfx/registry.h"
 #include "mixer/mixer_events.h"
 #include "mixer/mixer_fixture.h"
 #include "mixer/overlay_fx.h"
@@ -147,6 +148,115 @@ TEST_F(OverlayCut, ParsersAndPictures) {
     fill(OUTPUT_FRAME, grey(9));
     mixer_fx_pic(OUTPUT_FRAME, nullptr, 2047, 0);
     EXPECT_TRUE(all(OUTPUT_FRAME, grey(9)));
+}
+
+// Each parameter reader answers what it cannot read wholly, and reads the value as before.
+TEST_F(OverlayCut, ParsersAnswerWhatTheyCannotRead) {
+    Picture shown{};
+    picreg_add(&shown, "x.tga", "test");
+    using Parse = int32_t (*)(const char*, LineFault*);
+    const struct {
+        Parse parse;
+        const char* text;
+        int32_t value;
+        uint8_t kind;
+        const char* read;
+    } cases[] = {
+        {mixer_fx_rgb_split_parse, "rnd", FX_RGB_RANDOM, LINE_FAULT_NONE, ""},
+        {mixer_fx_rgb_split_parse, "34", 34, LINE_FAULT_NONE, ""},
+        {mixer_fx_rgb_split_parse, "", 0, LINE_FAULT_NONE, ""},
+        {mixer_fx_rgb_split_parse, "2x", 2, LINE_FAULT_READ_AS, "2"},
+        {mixer_fx_rgb_split_parse, "rand", 0, LINE_FAULT_NUMBER, ""},
+        {mixer_fx_rgb_split_parse, "3", 3, LINE_FAULT_NAME, ""},
+        {mixer_fx_rgb_split_parse, "-1", -1, LINE_FAULT_NAME, ""},
+        {mixer_fx_fft_parse, "640-360", 640 | 360 << 10, LINE_FAULT_NONE, ""},
+        {mixer_fx_fft_parse, "0", 0, LINE_FAULT_NONE, ""},
+        {mixer_fx_fft_parse, "", 0, LINE_FAULT_NONE, ""},
+        {mixer_fx_fft_parse, "640x-360", 640 | 360 << 10, LINE_FAULT_READ_AS, "640-360"},
+        {mixer_fx_fft_parse, "abc-360", 360 << 10, LINE_FAULT_READ_AS, "0-360"},
+        {mixer_fx_fft_parse, "640", 640, LINE_FAULT_READ_AS, "640-0"},
+        {mixer_fx_fft_parse, "640-360-5", 640 | 360 << 10, LINE_FAULT_READ_AS, "640-360"},
+        {mixer_fx_fft_parse, "abc", 0, LINE_FAULT_NUMBER, ""},
+        {mixer_fx_fft_osci_parse, "640-360-tarv-LINE", 640 | 360 << 10 | FX_RING_MODE | FX_LINE_MODE,
+         LINE_FAULT_NONE, ""},
+        {mixer_fx_fft_osci_parse, "640-360-tarvv", 640 | 360 << 10, LINE_FAULT_NAME, ""},
+        {mixer_fx_fft_osci_parse, "640-360-line-ring", 640 | 360 << 10 | FX_LINE_MODE, LINE_FAULT_NAME, ""},
+        {mixer_fx_fft_osci_parse, "640-360-line-tarv-x", 640 | 360 << 10 | FX_LINE_MODE | FX_RING_MODE,
+         LINE_FAULT_READ_AS, "640-360"},
+        {mixer_fx_pic_parse, "x.tga", 0, LINE_FAULT_NONE, ""},
+        {mixer_fx_pic_parse, "x.tga+col:ff00", 0xFF00, LINE_FAULT_NONE, ""},
+        {mixer_fx_pic_parse, "", 0, LINE_FAULT_NONE, ""},
+        {mixer_fx_pic_parse, "nosuch.tga", 0, LINE_FAULT_NAME, ""},
+        {mixer_fx_pic_parse, "x.tga+col:zz", 0, LINE_FAULT_NUMBER, ""},
+        {mixer_fx_pic_parse, "x.tga+col:ff00zz", 0xFF00, LINE_FAULT_READ_AS, "x.tga+col:ff00"},
+        {mixer_cut_stripe_shift_parse, "ver", 1, LINE_FAULT_NONE, ""},
+        {mixer_cut_stripe_shift_parse, "hor", 0, LINE_FAULT_NONE, ""},
+        {mixer_cut_stripe_shift_parse, "", 0, LINE_FAULT_NONE, ""},
+        {mixer_cut_stripe_shift_parse, "verr", 0, LINE_FAULT_NAME, ""},
+        {mixer_cut_stripe_shift_parse, "VER", 0, LINE_FAULT_NAME, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        LineFault fault{};
+        EXPECT_EQ(c.parse(c.text, &fault), c.value);
+        EXPECT_EQ(fault.kind, c.kind);
+        EXPECT_EQ(fault.field, 0);
+        EXPECT_STREQ(fault.read, c.read);
+    }
+    picreg_remove_group("test");
+    OVERLAY_PICTURE = nullptr;
+}
+
+// A start that an active effect ignores still answers for its parameter, and leaves the picture shown.
+TEST_F(OverlayCut, AnIgnoredStartAnswersAndKeepsThePicture) {
+    Picture shown{};
+    picreg_add(&shown, "x.tga", "test");
+    ASSERT_TRUE(mixer_fx_activate("pic", 0, 100, 0, 0, 100, "x.tga"));
+    LineFault fault{};
+    EXPECT_FALSE(mixer_fx_activate("pic", 0, 100, 0, 0, 100, "nosuch.tga", &fault));
+    EXPECT_EQ(fault.kind, LINE_FAULT_NAME);
+    EXPECT_EQ(OVERLAY_PICTURE, &shown);
+    picreg_remove_group("test");
+    OVERLAY_PICTURE = nullptr;
+}
+
+// The event tells the field its parameter is in, after the earlier fields, and keeps the values read.
+TEST_F(OverlayCut, EventsTellTheFirstFieldThatDoesNotRead) {
+    const struct {
+        const char* key;
+        const char* value;
+        uint8_t kind;
+        uint8_t field;
+    } cases[] = {
+        {"fx_overlay", "100,0-70,rgb_split,3", LINE_FAULT_READ_AS, 0},
+        {"fx_overlay", "0-100-600,70,rgb_split,3", LINE_FAULT_READ_AS, 1},
+        {"fx_overlay", "0-100-600,0-70,rgb_split,3", LINE_FAULT_NAME, 3},
+        {"fx_overlay", "0-100-600,0-70,rgb_split,2", LINE_FAULT_NONE, 0},
+        {"fx_scene_fade", "1000,stripe_shift,verr", LINE_FAULT_NAME, 2},
+        {"fx_scene_fade", "1000,block_move,5x", LINE_FAULT_READ_AS, 2},
+        {"fx_scene_fade", "1000,block_move,50", LINE_FAULT_NONE, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        for (int i = 0; OVERLAY_FX[i].name; ++i) OVERLAY_FX[i].active = 0;
+        LineFault fault{};
+        EXPECT_EQ(mixer_event_dispatch(c.key, c.value, &fault), MIXER_EVENT_DONE);
+        EXPECT_EQ(fault.kind, c.kind);
+        EXPECT_EQ(fault.field, c.field);
+    }
+    // Read as before: the parts given, 0 for those missing, the parts too many ignored.
+    for (int i = 0; OVERLAY_FX[i].name; ++i) OVERLAY_FX[i].active = 0;
+    event("fx_overlay", "100,70,fade,0");
+    EXPECT_EQ(fx("fade").attack, 100);
+    EXPECT_EQ(fx("fade").hold, 0);
+    EXPECT_EQ(fx("fade").release, 0);
+    EXPECT_EQ(fx("fade").start_level, 70);
+    EXPECT_EQ(fx("fade").peak_level, 0);
+    event("fx_overlay", "1-2-3-4,5-6-7,flash,0");
+    EXPECT_EQ(fx("flash").duration, 6);
+    EXPECT_EQ(fx("flash").peak_level, 6);
+    event("fx_scene_fade", "1000,block_move,5x");
+    EXPECT_EQ(SCENECUT_PARAM, 5);
 }
 
 TEST_F(OverlayCut, SpectrumReadsAcrossFramesAndStaysBounded) {
