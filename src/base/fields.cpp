@@ -88,13 +88,19 @@ std::string field_fifth(std::string_view text) {
 }
 
 namespace {
-// The place of the first character after the leading blanks (space, tab to carriage return).
+// The place of the first character after the leading blanks.
 size_t after_blanks(std::string_view text) {
     size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+    while (i < text.size() && util_is_blank(text[i])) ++i;
     return i;
 }
 } // namespace
+
+std::string_view util_trim_blanks(std::string_view text) {
+    text.remove_prefix(after_blanks(text));
+    while (!text.empty() && util_is_blank(text.back())) text.remove_suffix(1);
+    return text;
+}
 
 int32_t util_atoi(std::string_view text) {
     size_t i = after_blanks(text);

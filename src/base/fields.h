@@ -24,6 +24,13 @@ std::string field_nth(std::string_view text, int n, char separator, uint8_t trim
 // separators; the quotes are not copied; the result is always trimmed.
 std::string field_quoted(std::string_view text, int n, char separator, char quote);
 
+// A blank, as the number readers skip it: a space, or a tab to a carriage return.
+inline bool util_is_blank(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+// The text without its leading and trailing blanks.
+std::string_view util_trim_blanks(std::string_view text);
+
 inline char util_tolower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }

@@ -10,12 +10,6 @@
 
 namespace tv {
 
-namespace {
-bool blank(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-} // namespace
-
 void line_fault_note(LineFault* fault, LineFaultKind kind, int32_t field) {
     if (!fault || fault->kind != LINE_FAULT_NONE) return;
     fault->kind = kind;
@@ -91,7 +85,7 @@ double line_decimal(LineFault* fault, const std::string& text, int32_t field) {
     // Only decimal digits are read: no hexadecimal ("0x10" reads as its "0"), no "inf" or "nan". The
     // program never changes the numeric locale, so strtod reads the C notation of what was taken.
     size_t start = 0;
-    while (start < text.size() && blank(text[start])) ++start;
+    while (start < text.size() && util_is_blank(text[start])) ++start;
     const std::string_view rest = std::string_view(text).substr(start);
     const size_t length = decimal_length(rest);
     const double value = length ? std::strtod(std::string(rest.substr(0, length)).c_str(), nullptr) : 0;
@@ -101,7 +95,7 @@ double line_decimal(LineFault* fault, const std::string& text, int32_t field) {
         return 0;
     }
     size_t end = length;
-    while (end < rest.size() && blank(rest[end])) ++end;
+    while (end < rest.size() && util_is_blank(rest[end])) ++end;
     if (end < rest.size()) {
         char read[LINE_FAULT_READ_MAX + 1];
         const std::to_chars_result r = std::to_chars(read, read + LINE_FAULT_READ_MAX, value);

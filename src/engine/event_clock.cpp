@@ -27,12 +27,9 @@ int32_t jump_time(const Event* event, const std::string& text, const std::string
 } // namespace
 
 bool event_jump_time(const Event* event, int32_t* t, const char* otherwise) {
-    std::string text = field_first(event->value ? event->value : "");
     // Blanks around the time are none of it, as the number reader skips them: a tab before the sign
     // keeps the jump relative.
-    const size_t from = text.find_first_not_of(" \t\n\v\f\r");
-    text = from == std::string::npos ? std::string()
-                                     : text.substr(from, text.find_last_not_of(" \t\n\v\f\r") + 1 - from);
+    const std::string text(util_trim_blanks(field_first(event->value ? event->value : "")));
     const bool relative = !text.empty() && (text[0] == '+' || text[0] == '-');
     const std::string rest = relative ? field_first(std::string_view(text).substr(1)) : std::string();
     const bool reads =

@@ -64,6 +64,13 @@ int32_t mixer_fx_find(const char* name) {
     return -1;
 }
 
+namespace {
+// The effect's parameter as its reader takes it, its answer in the fault record.
+int32_t read_parameter(const OverlayFx& fx, const char* text, LineFault* fault) {
+    return fx.parse ? fx.parse(text, fault) : mixer_param_number(text, fault);
+}
+} // namespace
+
 bool mixer_fx_activate(const char* name, int32_t attack, int32_t hold, int32_t release, int32_t start_level,
                        int32_t peak_level, const char* param_text, LineFault* fault) {
     const int32_t row = mixer_fx_find(name);
@@ -74,7 +81,7 @@ bool mixer_fx_activate(const char* name, int32_t attack, int32_t hold, int32_t r
         // The start is ignored, but its parameter is read for the answer, the picture shown kept.
         if (fault) {
             Picture* const shown = OVERLAY_PICTURE;
-            fx.parse ? fx.parse(text, fault) : mixer_param_number(text, fault);
+            read_parameter(fx, text, fault);
             OVERLAY_PICTURE = shown;
         }
         return false;
@@ -86,7 +93,7 @@ bool mixer_fx_activate(const char* name, int32_t attack, int32_t hold, int32_t r
     fx.start_level = clamp(start_level, 0, 100);
     fx.peak_level = clamp(peak_level, 0, 100);
     fx.start_time = -1;
-    fx.param = fx.parse ? fx.parse(text, fault) : mixer_param_number(text, fault);
+    fx.param = read_parameter(fx, text, fault);
     fx.active = 1;
     ++OVERLAY_COUNT;
     return true;
