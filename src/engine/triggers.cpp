@@ -235,7 +235,10 @@ void trigger_remove(int32_t owner_time, const char* type_word, const char* text,
             if (same) t->done = 1;
         }
     } else if (type == TRIG_KEY_DOWN || type == TRIG_KEY_UP) {
-        // The oldest trigger on the same key character goes.
+        // The oldest trigger on the same key character goes, and only that one: a removal takes back
+        // one arming. The search stops at the match also when it is the fixed first record, whose
+        // place its newer neighbour then takes; going on from there would test that neighbour's
+        // content as if it were the next trigger, so a second match would go too, or one be skipped.
         const char c = first_char(text, 0);
         for (Trigger* t = TRIGGER_FIRST; t != TRIGGER_TAIL; t = t->next) {
             if (t->type == type && first_char(t->text, 0) == c) {
