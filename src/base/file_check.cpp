@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/log.h"
+#include "os/file_kind.h"
 
 namespace tv {
 
@@ -30,7 +31,7 @@ constexpr int64_t DEFAULT_LIMIT = 256 * MIB;
 
 // The reason a file with this status is refused, or null when it may be read.
 const char* refusal(const struct stat& st, int64_t limit) {
-    if (!S_ISREG(st.st_mode)) return S_ISDIR(st.st_mode) ? "a folder" : "not a regular file";
+    if (const char* kind = os_file_kind_refusal(st.st_mode)) return kind;
     if (int64_t{st.st_size} > limit) return "too large";
     return nullptr;
 }
@@ -40,7 +41,35 @@ void log_refusal(const char* path, const char* why, int64_t size, int64_t limit)
         log("FILEREAD REFUSED: %s is %lld bytes, more than the %lld its kind may have", path,
             static_cast<long long>(size), static_cast<long long>(limit));
     else
-        log("FILEREAD REFUSED: %s is %s", path, why);
+        os_file_refusal_log(path, why);
+}
+
+// The open of file_open_limited with the flags given (an access mode, and O_CREAT where wanted).
+int open_checked(const char* path, int flags, int64_t limit, int64_t* size, const char** why_out) {
+    // Without O_NONBLOCK the open of a FIFO waits for a writer.
+    int fd;
+    do fd = ::open(path, flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0600);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        if (why_out) *why_out = std::strerror(errno);
+        return -1;
+    }
+    struct stat st {};
+    const char* why = ::fstat(fd, &st) != 0 ? "unreadable" : refusal(st, limit);
+    if (!why) {
+        const int status = ::fcntl(fd, F_GETFL);
+        if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) why = "unreadable";
+    }
+    if (why) {
+        // A folder is what a name without its file finds; only the other refusals are worth a word.
+        if (!S_ISDIR(st.st_mode)) log_refusal(path, why, int64_t{st.st_size}, limit);
+        if (why_out) *why_out = why;
+        ::close(fd);
+        errno = S_ISDIR(st.st_mode) ? EISDIR : std::strcmp(why, "too large") == 0 ? EFBIG : EINVAL;
+        return -1;
+    }
+    if (size) *size = int64_t{st.st_size};
+    return fd;
 }
 
 } // namespace
@@ -60,27 +89,11 @@ int file_open_regular(const char* path, int64_t* size) {
 }
 
 int file_open_limited(const char* path, int64_t limit, int64_t* size, const char** why_out) {
-    // Without O_NONBLOCK the open of a FIFO waits for a writer.
-    int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        if (why_out) *why_out = std::strerror(errno);
-        return -1;
-    }
-    struct stat st {};
-    const char* why = ::fstat(fd, &st) != 0 ? "unreadable" : refusal(st, limit);
-    if (!why) {
-        int flags = ::fcntl(fd, F_GETFL);
-        if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) why = "unreadable";
-    }
-    if (why) {
-        // A folder is what a name without its file finds; only the other refusals are worth a word.
-        if (!S_ISDIR(st.st_mode)) log_refusal(path, why, int64_t{st.st_size}, limit);
-        if (why_out) *why_out = why;
-        ::close(fd);
-        return -1;
-    }
-    if (size) *size = int64_t{st.st_size};
-    return fd;
+    return open_checked(path, O_RDONLY, limit, size, why_out);
+}
+
+int file_open_checked(const char* path, int flags) {
+    return open_checked(path, flags, INT64_MAX, nullptr, nullptr);
 }
 
 bool file_path_regular(const char* path) {

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "base/fd_io.h"
+#include "base/file_check.h"
 
 namespace tv {
 
@@ -73,7 +74,8 @@ bool file_write_atomic(const std::string& path, const void* data, size_t n, int 
 
 bool file_append_atomic(const std::string& path, const std::string& bytes, int mode) {
     std::string whole;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // The old text is read only from a regular file: a FIFO in its place would block the open.
+    const int fd = file_open_limited(path.c_str(), INT64_MAX, nullptr);
     if (fd >= 0) {
         const int64_t size = fd_size(fd);
         bool ok = size >= 0;

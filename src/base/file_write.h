@@ -15,7 +15,8 @@ bool file_write_atomic(const std::string& path, const void* data, size_t n, int 
 inline bool file_write_atomic(const std::string& path, const std::string& bytes, int mode) {
     return file_write_atomic(path, bytes.data(), bytes.size(), mode);
 }
-// The file at path (empty when there is none) with the bytes after it, written as above.
+// The file at path (empty when there is none) with the bytes after it, written as above; false, with a
+// log line, when the path names something other than a regular file.
 bool file_append_atomic(const std::string& path, const std::string& bytes, int mode);
 
 } // namespace tv

@@ -32,6 +32,11 @@ int open_file(const char* path) {
     return file_open_regular(path, nullptr);
 }
 
+// A read handle on the pack, which is checked again as it is opened by its path each time.
+int open_pack() {
+    return file_open_limited(PACK_PATH, INT64_MAX, nullptr);
+}
+
 // A loose file into a block of its length + 1 zeroed bytes; its length, or -1.
 int32_t read_loose(const char* path, uint8_t** out) {
     int64_t len = -1;
@@ -54,7 +59,7 @@ int32_t read_loose(const char* path, uint8_t** out) {
 
 // A handle holding only the stored bytes of a pack entry, positioned at its first byte.
 int open_pack_entry(uint32_t offset, int32_t size) {
-    int pack = ::open(PACK_PATH, O_RDONLY | O_CLOEXEC);
+    int pack = open_pack();
     if (pack < 0) {
         RESOURCE_ERROR = 1;
         return -1;
@@ -149,8 +154,7 @@ int file_exists(const DatName& name) {
     RESOURCE_ERROR = 0;
     const FileSpot spot = file_spot(name);
     // A pack entry needs only the pack file to open.
-    const int fd =
-        spot.offset ? ::open(spot.path.c_str(), O_RDONLY | O_CLOEXEC) : open_file(spot.path.c_str());
+    const int fd = spot.offset ? open_pack() : open_file(spot.path.c_str());
     if (spot.offset && fd < 0) RESOURCE_ERROR = 1;
     if (fd < 0) return 0;
     ::close(fd);
@@ -201,10 +205,7 @@ int32_t file_host_read_all(const char* path, uint8_t** out) {
 }
 
 int file_host_open(const char* path, int flags) {
-    int fd;
-    do fd = ::open(path, flags | O_CLOEXEC);
-    while (fd < 0 && errno == EINTR);
-    return fd;
+    return file_open_checked(path, flags);
 }
 
 FILE* file_host_stream(const char* path) {

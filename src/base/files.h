@@ -65,7 +65,8 @@ FileSpot file_spot(const DatName& name);
 // line, the configuration file, a folder of state files, the PC emulator's images in the working
 // folder). No name from a list or a script comes here.
 int32_t file_host_read_all(const char* path, uint8_t** out);
-// The system's open with the flags given (close-on-exec added), or -1.
+// The system's open with the flags given (close-on-exec added) of a regular file only, which never
+// waits on a FIFO or a device in its place (file_open_checked); -1 for anything else.
 int file_host_open(const char* path, int flags);
 // The same for reading, as a stream (closed with std::fclose), or null.
 FILE* file_host_stream(const char* path);

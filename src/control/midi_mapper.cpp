@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "base/config.h"
+#include "base/fields.h"
 #include "base/file_names.h"
 #include "base/files.h"
 #include "base/line_reader.h"
@@ -38,6 +40,14 @@ const char* const BUTTON_KEYS[12] = {
 constexpr const char* PAD_X = "midi_touchpad_x";
 constexpr const char* PAD_Y = "midi_touchpad_y";
 constexpr const char* PAD_ONOFF = "midi_touchpad_onoff";
+constexpr const char* PAD_ON = "midi_touchpad_on";
+constexpr const char* CONTROL_DEVICE = "midi_control_device";
+constexpr const char* LAUNCH_DEVICE = "midi_launch_device";
+constexpr const char* LAUNCH_DEVICE_OUT = "midi_launch_device_out";
+
+// The keys the mapper reads besides the controllers of the map table; a controller map file sets
+// these and the table's keys, and nothing else.
+const char* const MAPPER_KEYS[] = {PAD_ON, CONTROL_DEVICE, LAUNCH_DEVICE, LAUNCH_DEVICE_OUT};
 
 // Lines of a controller map file: configuration lines, at most this long.
 constexpr int32_t MAP_LINE_MAX = 255;
@@ -56,8 +66,16 @@ void launchpad_input(uint32_t message, int32_t length, void*) {
     launchpad_queue_push(status, data1, data2);
 }
 
-// The lines of the controller map file that "midi_map" names join the configuration; keys the
-// configuration holds already keep their own value.
+bool is_map_key(const std::string& key) {
+    if (midi_map_find(key.c_str())) return true;
+    for (const char* k : MAPPER_KEYS)
+        if (key == k) return true;
+    return false;
+}
+
+// The lines of the controller map file that "midi_map" names join the configuration when they set a
+// key of the mapper; keys the configuration holds already keep their own value. A line with any other
+// key is told and left out, so that a map file cannot set what the rest of the show reads.
 void load_map_file() {
     if (!config_has_value("midi_map")) return;
     const char* name = config_text("midi_map");
@@ -69,7 +87,16 @@ void load_map_file() {
         return;
     }
     char line[MAP_LINE_MAX + 1];
-    while (text_reader_line(&reader, line, sizeof line)) config_add_line(line);
+    while (text_reader_line(&reader, line, sizeof line)) {
+        if (!line[0] || line[0] == '#' || line[0] == ';') continue;
+        std::string key(line, std::strcspn(line, "="));
+        field_trim_lower(key);
+        if (is_map_key(key))
+            config_add_line(line);
+        else
+            log("> midi_mapper < %s line %d: %s is no key of a controller map; left out", name,
+                static_cast<int>(reader.line), key.c_str());
+    }
     text_reader_close(&reader);
 }
 
@@ -89,18 +116,17 @@ void build_map() {
 }
 
 void open_inputs() {
-    if (config_has("midi_control_device")) {
-        const int32_t port = midi_port_of("midi_control_device", config_text("midi_control_device"), false);
-        if (port >= 0) midi_input_open("midi_control_device", port, control_input);
+    if (config_has(CONTROL_DEVICE)) {
+        const int32_t port = midi_port_of(CONTROL_DEVICE, config_text(CONTROL_DEVICE), false);
+        if (port >= 0) midi_input_open(CONTROL_DEVICE, port, control_input);
     }
-    if (!config_has("midi_launch_device")) return;
-    const char* in_text = config_text("midi_launch_device");
-    const char* out_key =
-        config_has_value("midi_launch_device_out") ? "midi_launch_device_out" : "midi_launch_device";
+    if (!config_has(LAUNCH_DEVICE)) return;
+    const char* in_text = config_text(LAUNCH_DEVICE);
+    const char* out_key = config_has_value(LAUNCH_DEVICE_OUT) ? LAUNCH_DEVICE_OUT : LAUNCH_DEVICE;
     const int32_t out_port = midi_port_of(out_key, config_text(out_key), true);
     if (out_port < 0 || !launchpad_open_output(out_port)) return;
-    const int32_t in_port = midi_port_of("midi_launch_device", in_text, false);
-    if (in_port >= 0 && midi_input_open("midi_launch_device", in_port, launchpad_input)) {
+    const int32_t in_port = midi_port_of(LAUNCH_DEVICE, in_text, false);
+    if (in_port >= 0 && midi_input_open(LAUNCH_DEVICE, in_port, launchpad_input)) {
         LAUNCHPAD_DEVICE = in_port;
         return;
     }
@@ -254,7 +280,7 @@ void midi_mapper_init() {
     TOUCHPAD.target_a = TOUCHPAD.target_b = -1;
     for (RelativeBank& b : RELATIVE_BANKS) b = RelativeBank{};
     os_sleep_ms(1);
-    if (config_has("midi_touchpad_on")) {
+    if (config_has(PAD_ON)) {
         TOUCHPAD.on = 1;
         TOUCHPAD.mode = 1;
         TOUCHPAD.pending = 0;

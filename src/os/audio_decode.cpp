@@ -8,6 +8,7 @@ extern "C" {
 }
 
 #include "os/av_log.h"
+#include "os/file_kind.h"
 
 namespace tv {
 
@@ -66,6 +67,11 @@ bool audio_decode_file(const char* path, std::vector<int16_t>* out, std::string*
     av_log_quiet();
     out->clear();
     DecodeState s;
+    // The decoder opens the file itself and would wait for good on a FIFO, or read a device forever.
+    if (!os_path_regular(path)) {
+        *error = "not a regular file";
+        return false;
+    }
     if (avformat_open_input(&s.format, path, nullptr, nullptr) < 0) {
         *error = "cannot open the file";
         return false;

@@ -15,7 +15,8 @@ constexpr int AUDIO_FRAME_BYTES = 4; // one stereo frame of two 16-bit samples
 constexpr uint64_t AUDIO_DECODE_MAX_BYTES = uint64_t{1} << 30;
 
 // Decodes the first audio stream of the file at path. False with a reason in error when the file
-// does not open or holds no decodable sound.
+// does not open or holds no decodable sound; a path that names no regular file (a FIFO, a device, a
+// folder) is refused at once with a log line, never opened.
 bool audio_decode_file(const char* path, std::vector<int16_t>* out, std::string* error);
 
 } // namespace tv

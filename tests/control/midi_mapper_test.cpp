@@ -113,7 +113,8 @@ TEST_F(MidiMapper, RelativeBanksWriteTheRowsKnobs) {
     // The mixer's controls still see a bank's controller.
     EXPECT_EQ(std::count(SEEN.changed_in_mixer.begin(), SEEN.changed_in_mixer.end(), "midi_mixer_blur"), 2);
     midi_knobs_clear();
-    for (int i = 0; i < 32; ++i) EXPECT_EQ(INPUT_EVENT.knob_changed[i / 8][i % 8] | INPUT_EVENT.knob_delta[i / 8][i % 8], 0);
+    for (int i = 0; i < 32; ++i)
+        EXPECT_EQ(INPUT_EVENT.knob_changed[i / 8][i % 8] | INPUT_EVENT.knob_delta[i / 8][i % 8], 0);
 }
 
 TEST_F(MidiMapper, EveryMessageIsRecordedAsADoneMidiEvent) {
@@ -225,6 +226,27 @@ TEST_F(MidiMapper, AControllerMapFileJoinsTheConfiguration) {
     config_clear();
     configure({"midi_map=/etc/passwd"});
     EXPECT_EQ(midi_key_enabled("midi_mixer_key_up"), 0);
+}
+
+// A map file sets the mapper's keys only: any other line is told with the map, its line and its key,
+// and changes nothing, also a key that a map line's value names as holding its number.
+TEST_F(MidiMapper, AControllerMapFileSetsTheMappersKeysOnly) {
+    TempFolder folder;
+    write_file("dat/map.txt", "# keys\nmidi_mixer_xfade=10\nstate_dir=/tmp\n\nrecord=1\n"
+                              "midi_mixer_blur=knob\nknob=12\nmidi_launch_device_out=7\n");
+    testing::internal::CaptureStderr();
+    configure({"midi_map=map.txt", "music=quelb.mp3"});
+    const std::string out = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(midi_controller_of("midi_mixer_xfade"), 10);
+    EXPECT_STREQ(config_text("midi_launch_device_out"), "7");
+    EXPECT_FALSE(config_has("state_dir"));
+    EXPECT_FALSE(config_has("record"));
+    EXPECT_FALSE(config_has("knob"));
+    EXPECT_NE(midi_controller_of("midi_mixer_blur"), 12);
+    for (const char* told :
+         {"map.txt line 3: state_dir ", "map.txt line 5: record ", "map.txt line 7: knob "})
+        EXPECT_TRUE(contains(out, told)) << told << " in\n" << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 4) << out; // init and the three told lines
 }
 
 // The touch pad: x 1, y 2, on/off 3, buttons 10..21.
