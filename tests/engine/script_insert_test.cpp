@@ -53,6 +53,13 @@ TEST_F(ScriptInsert, AByteOrderMarkAtTheStartChangesNothingInserted) {
     EXPECT_EQ(posted[0], (std::vector<std::string>{"5300 log=a"}));
 }
 
+// A comment longer than a script line is one comment: its tail posts nothing.
+TEST_F(ScriptInsert, ALongCommentPostsNothing) {
+    write_file("dat/part.tvs", "# " + std::string(300, 'x') + ",end\n+100,log,a\n");
+    run(5000, "insert,part.tvs");
+    EXPECT_EQ(event_dump(), (std::vector<std::string>{"5000 insert=part.tvs d", "5100 log=a"}));
+}
+
 // The text as UTF-16, little or big end first, with or without its byte-order mark.
 std::string utf16(const std::string& text, bool little, bool mark) {
     std::string out;
