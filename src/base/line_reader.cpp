@@ -97,9 +97,18 @@ int text_reader_line(TextReader* reader, char* dest, int32_t capacity) {
                                     reader->rules == TEXT_LIST, reader->trim);
     if (!got) return 0;
     // A piece that goes on from the one before is the same line of the file.
-    if (!reader->in_line) ++reader->line;
+    const bool line_start = !reader->in_line;
+    if (line_start) ++reader->line;
     reader->in_line =
         reader->pos > start && reader->pos < reader->size && reader->data[reader->pos - 1] != '\n';
+    // A comment is one line however long it is: the rest of one that filled the room is skipped, so
+    // that no piece of it is read as an entry. (A piece that a byte 15 ended is a line of its own.)
+    const bool room_full = reader->in_line && reader->data[reader->pos - 1] != 15;
+    if (reader->rules == TEXT_LIST && line_start && room_full && (dest[0] == '#' || dest[0] == ';')) {
+        while (reader->pos < reader->size && reader->data[reader->pos++] != '\n') {
+        }
+        reader->in_line = false;
+    }
     return got;
 }
 

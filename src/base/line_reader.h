@@ -38,9 +38,11 @@ enum TextRules : uint8_t {
     // text ends the reading early, and no part of a long line is read as a line of its own.
     TEXT_CHECKED = 0,
     // List files: byte 15 ends a line, and a long line goes on as the next (file_block_line); the
-    // pieces of a long line keep its number, so the numbers count the file's lines.
+    // pieces of a long line keep its number, so the numbers count the file's lines. A comment longer
+    // than the room (a line whose first character, after trimming when the lines are trimmed, is '#'
+    // or ';') stays one line: its first piece is read, the rest of it up to its line feed skipped.
     TEXT_LIST = 1,
-    // Tables: as a list, with byte 15 an ordinary character.
+    // Tables: as a list, with byte 15 an ordinary character and no comments.
     TEXT_PLAIN = 2,
 };
 

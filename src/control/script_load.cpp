@@ -77,7 +77,28 @@ void load_line(int32_t* time_ms, const char* line, const char* where) {
 
 } // namespace
 
+bool script_text_utf16(const char* text, int32_t size, const char* name) {
+    if (!text || size < 2) return false;
+    const auto* b = reinterpret_cast<const uint8_t*>(text);
+    bool utf16 = (b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF);
+    if (!utf16) {
+        // Without a mark: ASCII characters as UTF-16 have their zero byte on one side of each pair.
+        const int32_t pairs = size / 2 < 64 ? size / 2 : 64;
+        int32_t zero_first = 0, zero_second = 0;
+        for (int32_t i = 0; i < pairs; ++i) {
+            zero_first += b[2 * i] == 0 && b[2 * i + 1] != 0;
+            zero_second += b[2 * i] != 0 && b[2 * i + 1] == 0;
+        }
+        utf16 = 2 * (zero_first > zero_second ? zero_first : zero_second) > pairs;
+    }
+    if (utf16)
+        log("WARNING (%s) >> the script is UTF-16 text, which is read byte by byte: save it as UTF-8",
+            name ? name : "script");
+    return utf16;
+}
+
 void script_load_text(const char* text, int32_t size, const char* name) {
+    script_text_utf16(text, size, name);
     int32_t time_ms = 0;
     TextReader reader;
     text_reader_init(&reader, text, size, name);

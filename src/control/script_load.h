@@ -17,6 +17,12 @@ int script_load_path(const char* path);
 // with the name.
 void script_load_text(const char* text, int32_t size, const char* name = "script");
 
+// Scripts are 8-bit text (UTF-8 or ASCII). True when the text is UTF-16 instead, as some editors save
+// it: it begins with a UTF-16 byte-order mark, or, without one, a zero byte stands beside most of its
+// first characters, always on the same side. Such a text is then logged under its name
+// ("WARNING (<name>) >> the script is UTF-16 text ..."); it is read as it is.
+bool script_text_utf16(const char* text, int32_t size, const char* name);
+
 // One script line (time, key, value) posted pending at the running time, which it updates, as
 // posted by origin; 0 for the line "EOF", else 1. where names where the line came from (an inserted
 // file, "cmd") in the log line of a time that does not read.

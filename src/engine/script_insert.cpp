@@ -26,6 +26,7 @@ ScriptInsertResult script_insert(int32_t time_ms, const char* name, PostOrigin w
         log("script > can't insert %s", file);
         return SCRIPT_INSERT_UNREADABLE;
     }
+    script_text_utf16(reader.data, reader.size, file);
     int32_t running = time_ms;
     char line[SCRIPT_LINE_MAX + 1];
     while (text_reader_line(&reader, line, sizeof line)) {

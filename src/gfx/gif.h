@@ -99,7 +99,8 @@ struct GifDecoder {
 
 // The file of the checked name read into a new object, or null when it cannot be opened, does not
 // begin with "GIF" or its screen is refused. GIFs are read only as loose files under dat/, never from
-// the pack. gif_load only calls gif_open.
+// the pack. gif_load, the loader of the show's pictures, is gif_open that logs a file that does not
+// load as "FILEREAD ERROR: <name>", as a picture that does not load is logged.
 GifFile* gif_open(const DatName& name);
 GifFile* gif_load(const DatName& name);
 // The same from a path of the host, used as it is: the decoder's own tests.

@@ -286,7 +286,10 @@ GifFile* gif_open(const DatName& name) {
 }
 
 GifFile* gif_load(const DatName& name) {
-    return gif_open(name);
+    GifFile* gif = gif_open(name);
+    // As a picture that does not load is told; a name the gate refused has its own line.
+    if (!gif && name.ok()) logf("FILEREAD ERROR: %s", name.c_str());
+    return gif;
 }
 
 void gif_free(GifFile* gif) {

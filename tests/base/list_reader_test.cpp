@@ -86,6 +86,39 @@ TEST(LineReader, ThePiecesOfALongLineKeepItsNumber) {
     testing::internal::GetCapturedStderr();
 }
 
+// A comment of a list is one line however long it is: its first piece is read (the list's reader
+// skips it), the rest of it up to its line feed is no line of its own, and the lines after it keep
+// their numbers. Only a line's first piece can begin a comment, and a table has none.
+TEST(LineReader, ALongCommentOfAListStaysOneLine) {
+    const struct {
+        std::string text;
+        uint8_t rules;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"# abcdefgh\nnext\n", TEXT_LIST, {"1 # a", "2 nex", "2 t"}},
+        {";abcdefgh\r\nx\n", TEXT_LIST, {"1 ;ab", "2 x"}},
+        {";ab\nx\n", TEXT_LIST, {"1 ;ab", "2 x"}}, // fills the room to its line feed
+        {";a\x0f"
+         "bc\nx\n",
+         TEXT_LIST,
+         {"1 ;a", "1 bc", "2 x"}}, // byte 15 ended it, not the room
+        {"# " + std::string(70000, 'c') + "\n#\nx\n", TEXT_LIST, {"1 # c", "2 #", "3 x"}},
+        {"abc#defg\n;\n", TEXT_LIST, {"1 abc", "1 #de", "1 fg", "2 ;"}},
+        {"#abcdefg\n", TEXT_PLAIN, {"1 #ab", "1 cde", "1 fg"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(lines_of(c.text, c.rules, 4), c.lines) << c.text.substr(0, 16);
+    }
+    // A trimmed list knows a comment after its blanks, as its reader does.
+    const std::string text = "   ;Abcdef\nB\n";
+    TextReader r;
+    text_reader_init(&r, text.data(), static_cast<int32_t>(text.size()), "list.txt", TEXT_LIST, 1);
+    char line[6];
+    std::vector<std::string> read;
+    while (text_reader_line(&r, line, sizeof line)) read.push_back(std::to_string(r.line) + " " + line);
+    EXPECT_EQ(read, (std::vector<std::string>{"1 ;a", "2 b"}));
+}
+
 // What the log says of a name on the line after a long one: the list's line of that name.
 TEST(LineReader, ANameAfterALongLineIsToldWithItsOwnLine) {
     const std::string list = std::string(300, 'a') + ".tga\n../outside.tga\n";

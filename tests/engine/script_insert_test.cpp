@@ -53,6 +53,59 @@ TEST_F(ScriptInsert, AByteOrderMarkAtTheStartChangesNothingInserted) {
     EXPECT_EQ(posted[0], (std::vector<std::string>{"5300 log=a"}));
 }
 
+// A comment longer than a script line is one comment: its tail posts nothing.
+TEST_F(ScriptInsert, ALongCommentPostsNothing) {
+    write_file("dat/part.tvs", "# " + std::string(300, 'x') + ",end\n+100,log,a\n");
+    run(5000, "insert,part.tvs");
+    EXPECT_EQ(event_dump(), (std::vector<std::string>{"5000 insert=part.tvs d", "5100 log=a"}));
+}
+
+// The text as UTF-16, little or big end first, with or without its byte-order mark.
+std::string utf16(const std::string& text, bool little, bool mark) {
+    std::string out;
+    if (mark) out = little ? "\xFF\xFE" : "\xFE\xFF";
+    for (char c : text) {
+        out += little ? c : '\0';
+        out += little ? '\0' : c;
+    }
+    return out;
+}
+
+// A script saved as UTF-16 is told when it is inserted, as when it is the show's script, with or
+// without its byte-order mark; 8-bit text is not, a stray zero byte in it neither.
+TEST_F(ScriptInsert, AUtf16ScriptIsToldAsTheShowsScriptIs) {
+    const std::string text = "# a part\r\n+300,log,a\r\n";
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool told;
+    } cases[] = {
+        {"little end first, marked", utf16(text, true, true), true},
+        {"big end first, marked", utf16(text, false, true), true},
+        {"little end first", utf16(text, true, false), true},
+        {"big end first", utf16(text, false, false), true},
+        {"one character", utf16("k\n", true, false), true},
+        {"UTF-8, marked", "\xEF\xBB\xBF" + text, false},
+        {"8-bit", text, false},
+        {"a stray zero byte", "log,a" + std::string(1, '\0') + "b\nlog,c\n", false},
+    };
+    const std::string warning = "the script is UTF-16 text, which is read byte by byte: save it as UTF-8";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file("dat/part.tvs", c.bytes);
+        reset();
+        testing::internal::CaptureStderr();
+        run(5000, "insert,part.tvs");
+        const std::string inserted = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(count_of(inserted, "WARNING (part.tvs) >> " + warning), c.told ? 1 : 0) << inserted;
+        reset();
+        testing::internal::CaptureStderr();
+        script_load_text(c.bytes.data(), static_cast<int32_t>(c.bytes.size()), "show.ctl");
+        const std::string shown = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(count_of(shown, "WARNING (show.ctl) >> " + warning), c.told ? 1 : 0) << shown;
+    }
+}
+
 TEST_F(ScriptInsert, ADefineOfAnInsertedScriptServesItsLaterLines) {
     write_file("dat/defs.tvs", "$define,gap,300\ngoto,+$gap\n");
     run(5000, "insert,defs.tvs");

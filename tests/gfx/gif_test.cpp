@@ -176,6 +176,15 @@ TEST(GifByName, OnlyTheLooseFileUnderDatIsRead) {
     }
     EXPECT_EQ(tv::gif_open(tv::test::dat("anim\\packed.gif")), nullptr);
     EXPECT_EQ(tv::gif_open(tv::test::dat("../anim/loose.gif")), nullptr);
+    // The show's loader tells a GIF that does not load, as a picture's is told.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(tv::gif_open(tv::test::dat("anim\\missing.gif")), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    for (const char* name : {"anim\\missing.gif", "anim\\packed.gif"}) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(tv::gif_load(tv::test::dat(name)), nullptr);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string("FILEREAD ERROR: ") + name + "\n");
+    }
     tv::pack_clear();
 }
 

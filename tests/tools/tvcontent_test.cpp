@@ -545,7 +545,8 @@ TEST_F(ShowContent, TheClipBankListsItsClipsAndEachOnePlays) {
     testing::internal::CaptureStderr();
     ASSERT_TRUE(harness_open(&h, "aviplay", 320, 180, {"source_aviplay"}));
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(test::contains(err, "AVIPLAY: aviplay\\harbour.avi does not exists!")) << err;
+    // Every clip and sound the list names is there.
+    EXPECT_FALSE(test::contains(err, "does not exists")) << err;
     const struct {
         const char* name;
         int bank;

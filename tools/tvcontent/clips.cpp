@@ -201,8 +201,7 @@ const char* const CLIP_LIST = "# The clip bank: bank 0 placed by hand, the other
                               "_ _ skyline.avi pingpong name=skyline_pong midi=36\n"
                               "_ _ lanterns.avi zoom_all start_frame=10 end_frame=60 name=lanterns_part\n"
                               "bank_free=2\n"
-                              "_ _ tide.avi direct_stream name=tide_alone\n"
-                              "_ _ harbour.avi\n";
+                              "_ _ tide.avi direct_stream name=tide_alone\n";
 
 struct Clip {
     const char* name;

@@ -107,6 +107,39 @@ TEST_F(Vq3dTest, TheListKeepsToItsLimits) {
     EXPECT_EQ(VQ3D_MODEL_SEQ[44], -1);
 }
 
+// A comment longer than a list line takes no slot, however long: none of its pieces is read as a
+// model, and the lines after it keep their numbers. A long model line is read in pieces as before.
+TEST_F(Vq3dTest, ALongCommentIsOneCommentAndALongModelLineGoesOnAsTheNext) {
+    write_model("a.3d", triangle_mesh());
+    const std::string list = "a.3d\n"
+                             "; " +
+                             std::string(600, 'x') + "\n" + ";" + std::string(70000, 'y') +
+                             "\r\n"
+                             "a.3d\n"
+                             "../outside.3d\n";
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(open(list));
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(VQ3D_MODEL_COUNT, 2);
+    EXPECT_FALSE(contains(log, "FILEREAD ERROR")) << log.substr(0, 2000);
+    EXPECT_TRUE(
+        contains(log, "> files < 3dview\\list.txt line 5 refused, the name leaves dat/: ../outside.3d"))
+        << log.substr(0, 2000);
+    harness_close(&h);
+
+    // 600 characters of a model's name: its first 511 and its rest, each a model that does not load.
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(open(std::string(600, 'm') + "\na.3d\n"));
+    log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(VQ3D_MODEL_COUNT, 3);
+    size_t told = 0;
+    for (size_t at = log.find("FILEREAD ERROR: 3dview\\mmm"); at != std::string::npos;
+         at = log.find("FILEREAD ERROR: 3dview\\mmm", at + 1))
+        ++told;
+    EXPECT_EQ(told, 2u) << log;
+    EXPECT_NE(vq3d_object(VQ3D_SOURCE1, 0, 2), nullptr);
+}
+
 TEST_F(Vq3dTest, AMissingListLeavesNoModelsAndTheRestWorking) {
     ASSERT_TRUE(harness_open(&h, "vq-3d", width, height, {"source_vq-3d"}));
     harness_attach(&h, 0);

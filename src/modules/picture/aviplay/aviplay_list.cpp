@@ -123,6 +123,18 @@ void number_read_as(LineFault* fault, const std::string& text, const char* what,
     if (!util_is_whole_number(text)) line_fault_read_as(fault, what + std::to_string(value), 1);
 }
 
+// A clip's sound that is not there is told where its line is read; the clip keeps it and plays
+// without sound, as when the sound does not open. A list's line is named by the list and its number,
+// a "load" line by its notice, which names the sound.
+void sound_missing(const FileOrigin& at, const DatName& sound, LineFault* fault) {
+    if (at.line > 0)
+        log("AVIPLAY: %s line %d: sound %s does not exists!", at.where, static_cast<int>(at.line),
+            sound.c_str());
+    else
+        log("AVIPLAY: sound %s does not exists!", sound.c_str());
+    line_fault_name_within(fault, sound.str(), 1);
+}
+
 void apply_options(ClipEntry* c, const std::vector<std::string>& fields, const FileOrigin& at,
                    LineFault* fault) {
     for (size_t i = 3; i < fields.size(); ++i) {
@@ -165,6 +177,7 @@ void apply_options(ClipEntry* c, const std::vector<std::string>& fields, const F
                 c->has_sound = 1;
                 put_text(c->sound_path, CLIP_FOLDER + v);
                 c->sound = kept_file(at, sound);
+                if (!file_exists(sound)) sound_missing(at, sound, fault);
             }
         }
     }

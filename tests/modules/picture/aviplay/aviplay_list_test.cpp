@@ -169,6 +169,47 @@ TEST_F(AviplayTest, ALoadLineWithoutItsClipIsAnswered) {
     }
 }
 
+// A clip's sound that is missing is told when its line is read, the list's by the list and its line,
+// a "load" line's in its notice (naming the sound); the clip is placed with its sound all the same and
+// plays without it, as before.
+TEST_F(AviplayTest, AMissingSoundIsToldAtItsLineAndTheClipPlaysWithout) {
+    write_clip("a.avi", 16, 8, counting_frames(2));
+    write_file("dat/aviplay/here.wav", "not looked into");
+    list("0 q a.avi sound=here.wav\n"
+         "# " +
+         std::string(700, 'c') +
+         "\n"
+         "0 w a.avi name=quiet sound=gone.wav\n");
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(open());
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "AVIPLAY: aviplay\\list.txt line 3: sound aviplay\\gone.wav does not exists!\n"
+                   "> aviplay < 2 clips\n");
+    ASSERT_EQ(count(), 2);
+    EXPECT_EQ(clip(1).has_sound, 1);
+    EXPECT_STREQ(clip(1).sound_path, "dat\\aviplay\\gone.wav");
+    harness_attach(&h, 0);
+    LineFault fault{};
+    err = answer_logged(&h, 0, "load,0 e a.avi sound=lost.wav name=later", &fault);
+    EXPECT_EQ(err, "AVIPLAY: sound aviplay\\lost.wav does not exists!\n");
+    EXPECT_EQ(fault.kind, LINE_FAULT_NAME);
+    EXPECT_EQ(fault.field, 1);
+    EXPECT_STREQ(fault.read, "aviplay\\lost.wav");
+    ASSERT_EQ(count(), 3);
+    EXPECT_EQ(clip(2).has_sound, 1);
+    expect_answer(&h, 0, "load,0 r a.avi sound=here.wav", LINE_FAULT_NONE, "");
+    // The clips play, without their sound, which is told again when it does not open.
+    for (const char* name : {"quiet", "later"}) {
+        testing::internal::CaptureStderr();
+        parse(0, std::string("file,") + name);
+        err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(st(0)->clip, aviplay_find_clip(name, -1)) << name;
+        EXPECT_EQ(aviplay_sound_stream(), 0u) << name;
+        EXPECT_TRUE(contains(err, "!ERROR! Can't play dat\\aviplay\\")) << err;
+        harness_render(&h, 0);
+    }
+}
+
 // A "load" line's bank and option numbers that are not wholly numbers, and a midi note that is none,
 // are answered with what they are read as; the clip takes the values as before. A list file's same
 // lines answer nothing (its reader has no record), and the "bank" word answers a bank that is none.

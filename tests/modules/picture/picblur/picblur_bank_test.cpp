@@ -25,6 +25,7 @@ void write_bank() {
                                             "banka big.tga\n"
                                             "bankB small.jpg\n"
                                             "bankc missing.tga\n"
+                                            "bankc missing.gif\n"
                                             "bankd grey.tga\n"
                                             "banke <browse> shots\n"
                                             "bankf anim.gif\n"
@@ -56,6 +57,7 @@ TEST_F(PicblurTest, ListTreeGivesEntriesGroupsBanksAndTheOnUseSet) {
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("picblur access error: pictures\\fix\\nowhere\\list.txt"), std::string::npos) << err;
     EXPECT_NE(err.find("FILEREAD ERROR: pictures\\fix\\missing.tga"), std::string::npos) << err;
+    EXPECT_NE(err.find("FILEREAD ERROR: pictures\\fix\\missing.gif"), std::string::npos) << err;
     EXPECT_NE(err.find("nested too deep"), std::string::npos) << err;
 
     const struct {
@@ -170,11 +172,13 @@ TEST_F(PicblurTest, LongTextsAreCutToTheirFields) {
 }
 
 // A "load" line that adds no entry is answered: one that names no picture without asking the file
-// layer for it, one whose picture is missing after the file layer's line. "unknown" is no picture
-// either: saves never write "load".
+// layer for it, one whose picture (a GIF too) is missing or does not read after the file layer's line.
+// "unknown" is no picture either: saves never write "load".
 TEST_F(PicblurTest, ALoadLineThatAddsNoPictureIsAnswered) {
     write_file("dat/pictures/fix/list.txt", "");
     write_file("dat/pictures/fix/small.tga", tga_file(32, 32, 32, 1));
+    write_file("dat/pictures/fix/anim.gif", gif_file(40, 30, {1, 2}));
+    write_file("dat/pictures/fix/text.gif", "no picture at all");
     ASSERT_TRUE(open());
     harness_attach(&h, 0);
     const struct {
@@ -189,6 +193,10 @@ TEST_F(PicblurTest, ALoadLineThatAddsNoPictureIsAnswered) {
         {"load,banka pictures\\fix\\nosuch.tga", LINE_FAULT_NAME,
          "FILEREAD ERROR: pictures\\fix\\nosuch.tga\n"},
         {"load,banka pictures\\fix\\small.tga", LINE_FAULT_NONE, ""},
+        {"load,banka pictures\\fix\\nosuch.gif", LINE_FAULT_NAME,
+         "FILEREAD ERROR: pictures\\fix\\nosuch.gif\n"},
+        {"load,banka pictures\\fix\\text.gif", LINE_FAULT_NAME, "FILEREAD ERROR: pictures\\fix\\text.gif\n"},
+        {"load,banka pictures\\fix\\anim.gif", LINE_FAULT_NONE, ""},
     };
     for (const auto& c : cases) {
         const int before = picblur::entry_count;
