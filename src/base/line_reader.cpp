@@ -34,6 +34,7 @@ void text_reader_init(TextReader* reader, const char* data, int32_t size, const 
     reader->rules = rules;
     reader->trim = trim;
     reader->file = reader->what;
+    reader->comments = rules == TEXT_LIST ? "#;" : "";
     reader->block = nullptr;
 }
 
@@ -104,7 +105,8 @@ int text_reader_line(TextReader* reader, char* dest, int32_t capacity) {
     // A comment is one line however long it is: the rest of one that filled the room is skipped, so
     // that no piece of it is read as an entry. (A piece that a byte 15 ended is a line of its own.)
     const bool room_full = reader->in_line && reader->data[reader->pos - 1] != 15;
-    if (reader->rules == TEXT_LIST && line_start && room_full && (dest[0] == '#' || dest[0] == ';')) {
+    if (reader->rules == TEXT_LIST && line_start && room_full && dest[0] &&
+        std::strchr(reader->comments, dest[0])) {
         while (reader->pos < reader->size && reader->data[reader->pos++] != '\n') {
         }
         reader->in_line = false;

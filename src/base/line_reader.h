@@ -39,8 +39,9 @@ enum TextRules : uint8_t {
     TEXT_CHECKED = 0,
     // List files: byte 15 ends a line, and a long line goes on as the next (file_block_line); the
     // pieces of a long line keep its number, so the numbers count the file's lines. A comment longer
-    // than the room (a line whose first character, after trimming when the lines are trimmed, is '#'
-    // or ';') stays one line: its first piece is read, the rest of it up to its line feed skipped.
+    // than the room (a line whose first character, after trimming when the lines are trimmed, is one of
+    // the reader's comment characters) stays one line: its first piece is read, the rest of it up to
+    // its line feed skipped.
     TEXT_LIST = 1,
     // Tables: as a list, with byte 15 an ordinary character and no comments.
     TEXT_PLAIN = 2,
@@ -53,11 +54,12 @@ struct TextReader {
     const char* what; // the file's name in the log lines
     int32_t line;     // number of the last line read, from 1
     bool told_control;
-    bool in_line;     // TEXT_LIST and TEXT_PLAIN: the last piece ended before its line feed
-    uint8_t rules;    // TextRules
-    uint8_t trim;     // TEXT_LIST and TEXT_PLAIN: lines trimmed and lower-cased
-    const char* file; // where the names its lines give came from (what, unless set apart)
-    uint8_t* block;   // the bytes text_reader_open read, freed by text_reader_close
+    bool in_line;         // TEXT_LIST and TEXT_PLAIN: the last piece ended before its line feed
+    uint8_t rules;        // TextRules
+    uint8_t trim;         // TEXT_LIST and TEXT_PLAIN: lines trimmed and lower-cased
+    const char* file;     // where the names its lines give came from (what, unless set apart)
+    const char* comments; // TEXT_LIST: the characters that begin a comment line ("#;" unless set)
+    uint8_t* block;       // the bytes text_reader_open read, freed by text_reader_close
 };
 
 // A reader of the text (the block stays the caller's).

@@ -117,6 +117,13 @@ TEST(LineReader, ALongCommentOfAListStaysOneLine) {
     std::vector<std::string> read;
     while (text_reader_line(&r, line, sizeof line)) read.push_back(std::to_string(r.line) + " " + line);
     EXPECT_EQ(read, (std::vector<std::string>{"1 ;a", "2 b"}));
+    // A list whose comments begin otherwise reads a long line of another mark in pieces, as any line.
+    const std::string other = "#abcdefg\n;abcdefg\nx\n";
+    text_reader_init(&r, other.data(), static_cast<int32_t>(other.size()), "list.txt", TEXT_LIST, 0);
+    r.comments = ";";
+    read.clear();
+    while (text_reader_line(&r, line, sizeof line)) read.push_back(std::to_string(r.line) + " " + line);
+    EXPECT_EQ(read, (std::vector<std::string>{"1 #abcd", "1 efg", "2 ;abcd", "3 x"}));
 }
 
 // What the log says of a name on the line after a long one: the list's line of that name.

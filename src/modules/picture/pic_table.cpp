@@ -19,10 +19,11 @@ void pic_table_free(PicTable* t) {
     t->count = 0;
 }
 
-bool pic_list_lines(const DatName& path, int32_t capacity,
+bool pic_list_lines(const DatName& path, int32_t capacity, const char* comments,
                     const std::function<bool(const char* text, const FileOrigin& at)>& line) {
     TextReader reader;
     if (!text_reader_open(&reader, path, TEXT_LIST, 1)) return false;
+    reader.comments = comments;
     std::string text(static_cast<size_t>(capacity > 1 ? capacity : 2), '\0');
     while (text_reader_line(&reader, text.data(), static_cast<int32_t>(text.size())))
         if (!line(text.c_str(), text_reader_origin(&reader))) break;
@@ -60,7 +61,8 @@ void pic_table_load_list(PicTable* t, const PicListRules& rules) {
         picreg_add(p, path.c_str(), t->group);
         return true;
     };
-    if (!pic_list_lines(file_dat_name(FileOrigin{rules.folder}, rules.list_path), 512, load) &&
+    if (!pic_list_lines(file_dat_name(FileOrigin{rules.folder}, rules.list_path), 512,
+                        rules.skip_comments ? "#;" : "", load) &&
         rules.access_error)
         log(rules.access_error, rules.list_path);
 }

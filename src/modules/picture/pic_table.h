@@ -40,8 +40,9 @@ struct PicListRules {
 void pic_table_free(PicTable* t);
 // Calls line(text, at) for each line of the file (trimmed, lower-cased, at most capacity - 1
 // characters; at is the file and the line's number) until it returns false; false when the file
-// cannot be read.
-bool pic_list_lines(const DatName& path, int32_t capacity,
+// cannot be read. comments are the characters that begin a comment line of the list ("" for a list
+// that has none): a comment longer than the room is handed on as its first piece alone.
+bool pic_list_lines(const DatName& path, int32_t capacity, const char* comments,
                     const std::function<bool(const char* text, const FileOrigin& at)>& line);
 // The picture a list line names in the folder (which ends with its separator), through the gate, into
 // *picture, with its path; false when the gate refused the name, or when the picture did not load

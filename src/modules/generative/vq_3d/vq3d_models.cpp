@@ -111,6 +111,7 @@ void vq3d_models_read() {
         text_reader_close(&reader);
         return;
     }
+    reader.comments = ";"; // a line beginning with '#' names a model
     char line[LIST_LINE_CAPACITY];
     while (VQ3D_MODEL_COUNT < VQ3D_MODELS_MAX && text_reader_line(&reader, line, sizeof line)) {
         if (line[0] == ';') continue;

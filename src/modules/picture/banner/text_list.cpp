@@ -145,7 +145,7 @@ bool text_list_line(const std::string& line, const char* where, int32_t number, 
 }
 
 bool text_list_read(const char* path, TextAdd add) {
-    return pic_list_lines(file_dat_name(FileOrigin{"text list"}, path), TEXT_LINE_CHARS + 1,
+    return pic_list_lines(file_dat_name(FileOrigin{"text list"}, path), TEXT_LINE_CHARS + 1, "#;",
                           [add](const char* line, const FileOrigin& at) {
                               add(line, at.where, at.line);
                               return true;

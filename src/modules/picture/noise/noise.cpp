@@ -80,7 +80,7 @@ void init(ModuleCall* call) {
     release();
     const char* name = config_has("noise_list") ? config_text("noise_list") : "list.txt";
     const DatName list = file_dat_name(FileOrigin{"noise_list"}, "noise\\", name);
-    if (list.ok() && !pic_list_lines(list, 512, list_line)) log("noise error access %s", list.c_str());
+    if (list.ok() && !pic_list_lines(list, 512, "#;", list_line)) log("noise error access %s", list.c_str());
     if (NOISE_PICTURES.empty()) {
         log("no noise pics");
         call->init_error = 1;

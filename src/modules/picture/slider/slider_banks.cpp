@@ -97,7 +97,7 @@ void read_folder(int32_t b) {
     SliderBank& bank = banks[b];
     const std::string folder = std::string("slider\\") + bank.folder + "\\";
     bank.first = picture_count;
-    pic_list_lines(bank.list, 129, [&](const char* name, const FileOrigin& at) {
+    pic_list_lines(bank.list, 129, "#;", [&](const char* name, const FileOrigin& at) {
         if (name[0] == 0 || picture_count >= SLIDER_MAX_PICTURES) return false; // an empty line ends the list
         if (name[0] == '#' || name[0] == ';') return true;
         const DatName file = usable_name(at, folder, name, SLIDER_TEXT);
@@ -153,7 +153,7 @@ void slider_free_banks() {
 
 void slider_read_banks() {
     slider_free_banks();
-    pic_list_lines(file_dat_name(FileOrigin{"slider"}, BANK_LIST), 129,
+    pic_list_lines(file_dat_name(FileOrigin{"slider"}, BANK_LIST), 129, "#;",
                    [](const char* line, const FileOrigin& at) {
                        read_bank_line(line, at);
                        return true;

@@ -69,7 +69,8 @@ bool list_line(const char* line, const FileOrigin& at) {
 }
 
 void load_list() {
-    pic_list_lines(file_dat_name(FileOrigin{"twister"}, "twister\\list.txt"), 512, list_line);
+    // The list has no comments: every line names a picture.
+    pic_list_lines(file_dat_name(FileOrigin{"twister"}, "twister\\list.txt"), 512, "", list_line);
 }
 
 void init(ModuleCall* call) {
