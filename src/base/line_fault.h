@@ -34,7 +34,8 @@ struct LineFault {
                    // said, and no field of the line is told as extra
     char read[LINE_FAULT_READ_MAX + 1]; // LINE_FAULT_READ_AS: the value as it was read; LINE_FAULT_NAME:
                                         // the name within the value, when it is not the whole value;
-                                        // LINE_FAULT_NUMBER: the fallback its reader takes (empty: 0)
+                                        // LINE_FAULT_NUMBER: the fallback its reader takes (empty: 0);
+                                        // LINE_FAULT_EXTRA: the text of the field nothing reads
 };
 
 // Notes the fault for the field, unless the line has one already (its first is told); nothing
