@@ -44,6 +44,56 @@ void line_fault_name(LineFault* fault, std::string_view value, int32_t field) {
     if (!value.empty()) line_fault_note(fault, LINE_FAULT_NAME, field);
 }
 
+void line_fault_empty(LineFault* fault, int32_t field) {
+    line_fault_note(fault, LINE_FAULT_EMPTY, field);
+}
+
+void line_fault_took(LineFault* fault, int32_t fields) {
+    if (!fault || fault->taken == LINE_TAKEN_REST) return;
+    const int32_t taken = util_clamp(fields, 0, LINE_TAKEN_REST - 1);
+    if (taken > fault->taken) fault->taken = static_cast<uint8_t>(taken);
+}
+
+void line_fault_rest(LineFault* fault) {
+    if (fault) fault->taken = LINE_TAKEN_REST;
+}
+
+namespace {
+// The start of field n of the line (at commas outside braces), or npos past its last field.
+size_t field_start(std::string_view line, int32_t n) {
+    size_t at = 0;
+    int32_t depth = 0;
+    for (int32_t field = 0; field < n; ++field) {
+        while (at < line.size() && (line[at] != ',' || depth > 0)) {
+            if (line[at] == '{') ++depth;
+            if (line[at] == '}' && depth > 0) --depth;
+            ++at;
+        }
+        if (at == line.size()) return std::string_view::npos;
+        ++at; // past the comma
+    }
+    return at;
+}
+} // namespace
+
+std::string_view line_field(std::string_view line, int32_t n) {
+    const size_t start = field_start(line, n);
+    if (start == std::string_view::npos) return {};
+    const size_t end = field_start(line, n + 1);
+    return util_trim_blanks(
+        line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - 1 - start));
+}
+
+void line_fault_extra(LineFault* fault, std::string_view line) {
+    if (!fault || fault->kind != LINE_FAULT_NONE || fault->taken == 0 || fault->taken == LINE_TAKEN_REST)
+        return;
+    for (int32_t n = fault->taken; field_start(line, n) != std::string_view::npos; ++n)
+        if (const std::string_view text = line_field(line, n); !text.empty()) {
+            note_with_text(fault, LINE_FAULT_EXTRA, text, n);
+            return;
+        }
+}
+
 int32_t line_number(LineFault* fault, std::string_view text, int32_t field) {
     const int32_t value = util_atoi(text);
     if (!util_is_number(text))

@@ -1,8 +1,9 @@
 // What the reader of a parameter or event line found wrong with one of its values: a name that names
-// nothing the reader has, a number that is none, or a number read from the start of a text that is
-// not wholly one. The reader goes on as before (the name is ignored, the number read as 0 or as its
-// leading part) and answers the fault; the script's own event path tells it, while the readers of
-// saved lines (snapshots, combos, restored rows) leave it unread.
+// nothing the reader has, a number that is none, a number read from the start of a text that is not
+// wholly one, or an empty value. The reader goes on as before (the name is ignored, the number read as
+// 0 or as its leading part) and answers the fault; the script's own event path tells it, while the
+// readers of saved lines (snapshots, combos, restored rows) leave it unread. The reader also says how
+// many of the line's comma fields it took, so that the event path can tell a field that nothing reads.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +17,12 @@ enum LineFaultKind : uint8_t {
     LINE_FAULT_NAME = 1,    // the value names nothing the reader has (a picture, a clip, an effect...)
     LINE_FAULT_NUMBER = 2,  // the value is no number where a number is read: it reads as 0, or as `read`
     LINE_FAULT_READ_AS = 3, // the value begins with a number but is not wholly one: it reads as `read`
+    LINE_FAULT_EXTRA = 4,   // a field past those the reader takes holds text, `read`: nothing reads it
+    LINE_FAULT_EMPTY = 5,   // the value after its comma is empty: it reads as the line's word alone
 };
+
+// `taken` of a reader that takes the rest of the line as it stands, commas and all.
+constexpr uint8_t LINE_TAKEN_REST = 255;
 
 // Room for the text of a number as read: a whole number, or a decimal in its shortest form.
 constexpr size_t LINE_FAULT_READ_MAX = 31;
@@ -24,9 +30,12 @@ constexpr size_t LINE_FAULT_READ_MAX = 31;
 struct LineFault {
     uint8_t kind;  // LineFaultKind
     uint8_t field; // the comma field of the line that holds the value (0 is the line's word)
+    uint8_t taken; // the fields 0..taken-1 are the reader's, or LINE_TAKEN_REST; 0: the reader has not
+                   // said, and no field of the line is told as extra
     char read[LINE_FAULT_READ_MAX + 1]; // LINE_FAULT_READ_AS: the value as it was read; LINE_FAULT_NAME:
                                         // the name within the value, when it is not the whole value;
-                                        // LINE_FAULT_NUMBER: the fallback its reader takes (empty: 0)
+                                        // LINE_FAULT_NUMBER: the fallback its reader takes (empty: 0);
+                                        // LINE_FAULT_EXTRA: the text of the field nothing reads
 };
 
 // Notes the fault for the field, unless the line has one already (its first is told); nothing
@@ -42,6 +51,23 @@ void line_fault_name(LineFault* fault, std::string_view value, int32_t field);
 // A name within the field's value that names nothing (the font of a "load" line), kept (cut to the
 // room) so that the notice quotes it rather than the whole value.
 void line_fault_name_within(LineFault* fault, std::string_view name, int32_t field);
+// An empty value of the field where the reader takes one, given with its comma ("blur,").
+void line_fault_empty(LineFault* fault, int32_t field);
+
+// The reader took the line's fields 0..fields-1 (or more, as it said before); nothing without a
+// record.
+void line_fault_took(LineFault* fault, int32_t fields);
+// The reader took the rest of the line as it stands: no field of it is extra.
+void line_fault_rest(LineFault* fault);
+// After the reader: the first field past those it took that holds more than blanks is noted as extra,
+// its text kept (cut to the room), unless the line has a fault already, or its reader did not say
+// what it took or took the rest. A value macro in braces is one field, commas and all
+// ("{for,0,255,5,4000}"), as a macro that was not expanded stays one value.
+void line_fault_extra(LineFault* fault, std::string_view line);
+// Field n (from 0) of the line, trimmed of blanks, split as line_fault_extra splits it: at commas
+// outside braces; empty past the line's last field.
+std::string_view line_field(std::string_view line, int32_t n);
+
 // util_atoi of the text, the text noted when it is no number (util_is_number), or when it only begins
 // with one (util_is_whole_number: trailing text, a fraction or an exponent).
 int32_t line_number(LineFault* fault, std::string_view text, int32_t field);

@@ -127,7 +127,21 @@ std::string script_notice_fault(const LineFault& fault, std::string_view line, s
     if (fault.kind == LINE_FAULT_NUMBER)
         return script_notice_no_number(value, what, fault.read[0] ? fault.read : "0");
     if (fault.kind == LINE_FAULT_READ_AS) return script_notice_read_as(value, what, fault.read);
+    if (fault.kind == LINE_FAULT_EXTRA)
+        return "extra field " + script_notice_word(fault.read) + " for " + std::string(what) + " is not read";
+    if (fault.kind == LINE_FAULT_EMPTY)
+        return "empty value for " + std::string(what) + " is read as " +
+               script_notice_word(line_field(line, 0)) + " alone";
     return {};
+}
+
+void script_event_extra_fields(const Event* event, int32_t taken) {
+    const std::string_view value = event->value ? event->value : "";
+    LineFault fault{};
+    line_fault_took(&fault, taken);
+    line_fault_extra(&fault, value);
+    if (fault.kind != LINE_FAULT_NONE)
+        script_event_unusable(event, script_notice_fault(fault, value, script_notice_word(event->key)));
 }
 
 std::string script_define_notice(std::string_view value) {

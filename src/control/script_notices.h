@@ -39,9 +39,14 @@ std::string script_notice_no_number(std::string_view text, std::string_view what
 std::string script_notice_read_as(std::string_view text, std::string_view what, std::string_view read);
 // The `what` of the value fault that a line's reader answered, the value being the fault's field of the
 // line, and what the value is for, such as `state word "pic" of module "picblur"`: `no "<value>" for
-// <what>`, the notice of no number, or that of a number read from its leading part; empty for no
-// fault.
+// <what>`, the notice of no number, that of a number read from its leading part, `extra field
+// "<field>" for <what> is not read` or `empty value for <what> is read as "<word>" alone`; empty for
+// no fault.
 std::string script_notice_fault(const LineFault& fault, std::string_view line, std::string_view what);
+
+// Tells the first field of the event's value past the `taken` fields that its handler reads
+// (line_fault_extra), as a field for the event's key: "goto,+100,x" reads its time only.
+void script_event_extra_fields(const Event* event, int32_t taken);
 
 // The `what` of a "$define" value ("NAME,number") that is not whole: no name, no value, a value that
 // is no number (read as 0), or one that only begins with a number (read as that); empty for a whole

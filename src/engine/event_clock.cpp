@@ -38,6 +38,8 @@ bool event_jump_time(const Event* event, int32_t* t, const char* otherwise) {
         script_event_unusable(event, "unreadable time " + script_notice_word(text) + ": " + otherwise);
         return false;
     }
+    // The time is the value's only field.
+    script_event_extra_fields(event, 1);
     *t = jump_time(event, text, rest);
     return true;
 }

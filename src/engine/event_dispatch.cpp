@@ -84,7 +84,9 @@ void tell_mixer(const Event* e, MixerEventResult result, const LineFault& fault)
 
 void on_mixer(Event* e) {
     LineFault fault{};
-    tell_mixer(e, mixer_event_dispatch(e->key, e->value, &fault), fault);
+    const MixerEventResult result = mixer_event_dispatch(e->key, e->value, &fault);
+    if (result == MIXER_EVENT_DONE) line_fault_extra(&fault, value_of(e));
+    tell_mixer(e, result, fault);
 }
 
 void on_mixer_fx(Event* e) {
@@ -108,6 +110,7 @@ void on_mouse_position(Event* e) {
     const int32_t set = layout_set();
     ENGINE_POINTER.x = INPUT_SETS.x[set] = value_number(e, 0);
     ENGINE_POINTER.y = INPUT_SETS.y[set] = value_number(e, 1);
+    script_event_extra_fields(e, 2);
     pointer_event_type();
     MIXER_HOOKS.keys_route();
 }
@@ -116,6 +119,7 @@ void on_mouse_buttons(Event* e) {
     const int32_t set = layout_set();
     ENGINE_POINTER.button = static_cast<uint8_t>(value_number(e, 0));
     ENGINE_POINTER.button2 = static_cast<uint8_t>(value_number(e, 1));
+    script_event_extra_fields(e, 2);
     INPUT_SETS.button[set] = ENGINE_POINTER.button;
     INPUT_SETS.button2[set] = ENGINE_POINTER.button2;
     pointer_event_type();
@@ -124,11 +128,13 @@ void on_mouse_buttons(Event* e) {
 
 void on_mouse_wheel(Event* e) {
     ENGINE_POINTER.wheel = INPUT_SETS.wheel[layout_set()] = value_number(e, 0);
+    script_event_extra_fields(e, 1);
     MIXER_HOOKS.keys_route();
 }
 
 void on_mouse_wheel_button(Event* e) {
     ENGINE_POINTER.wheel_button = static_cast<uint8_t>(value_number(e, 0));
+    script_event_extra_fields(e, 1);
     INPUT_SETS.wheel_button[layout_set()] = ENGINE_POINTER.wheel_button;
     MIXER_HOOKS.keys_route();
 }
@@ -143,12 +149,16 @@ int32_t line_row(Event* e, const char** line) {
 }
 
 // What the posteffects or the combos answered about a line of theirs: its word (of the kind, such as
-// "posteffect keyword") is none of theirs, or a value names nothing or is no number.
-void tell_answer(const Event* e, const ModuleCall& call, const char* line, const char* kind) {
+// "posteffect keyword") is none of theirs, a value names nothing or is no number, or a field past
+// those the word reads holds text.
+void tell_answer(const Event* e, ModuleCall& call, const char* line, const char* kind) {
     const std::string word = std::string(kind) + " " + script_notice_word(field_first(line));
-    if (call.unknown)
+    if (call.unknown) {
         script_event_unusable(e, "unknown " + word);
-    else if (call.fault.kind != LINE_FAULT_NONE)
+        return;
+    }
+    line_fault_extra(&call.fault, line);
+    if (call.fault.kind != LINE_FAULT_NONE)
         script_event_unusable(e, script_notice_fault(call.fault, line, word));
 }
 
@@ -234,6 +244,7 @@ void on_music_stop(Event*) {
 void on_module_position(Event* e) {
     MODULE_ORDER = value_number(e, 0);
     MODULE_ROW = value_number(e, 1);
+    script_event_extra_fields(e, 2);
     trigger_fire(TRIG_POSITION, trigger_check);
 }
 
@@ -248,13 +259,16 @@ void on_module_instrument(Event* e) {
     TrackerInstrument& in = TRACKER_INSTRUMENTS[slot];
     const std::string word = field_second(value_of(e));
     if (word == "on") {
+        script_event_extra_fields(e, 2);
         in.on = 1;
         in.fired = 1;
         trigger_fire(TRIG_INSTRUMENT, trigger_check);
     } else if (word == "note") {
         in.note = value_number(e, 2);
+        script_event_extra_fields(e, 3);
     } else if (word == "volume") {
         in.volume = value_number(e, 2);
+        script_event_extra_fields(e, 3);
     } else {
         script_event_unusable(e, "unknown instrument word " + script_notice_word(word));
     }

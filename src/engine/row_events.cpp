@@ -53,6 +53,7 @@ void event_source(const Event* event, std::string_view value) {
     const int32_t row = row_event_row(event, field_first(value), ROW_WORDS_CHANNELS | ROW_WORDS_CARRIED);
     if (row < 0) return;
     const std::string name = field_second(value);
+    script_event_extra_fields(event, 2);
     module_detach(row);
     if (name == "<none>") return;
     for (int32_t i = 0; MODULE_TABLE[i].dispatch; ++i) {
@@ -75,14 +76,15 @@ void tell_unknown_word(const Event* event, int32_t module, const char* line) {
                                             : module_word(module) + " has no state word " + word);
 }
 
-// Sends the line to the row's module and tells what the module answered about one of its values.
-// The module's table index when the module did not know the line's word, else -1 (also for an empty
-// row).
+// Sends the line to the row's module and tells what the module answered about one of its values, or a
+// field past those the module read. The module's table index when the module did not know the line's
+// word, else -1 (also for an empty row).
 int32_t send_line(const Event* event, int32_t row, const char* line) {
     ModuleCall call{};
     call.line = line;
     const int32_t module = LAYER_SLOTS[row].module;
     if (module_send(row, MODCMD_PARSE, &call) < 0) return -1;
+    if (!call.unknown) line_fault_extra(&call.fault, line);
     if (call.fault.kind != LINE_FAULT_NONE)
         script_event_unusable(event,
                               script_notice_fault(call.fault, line,
@@ -119,9 +121,12 @@ bool ends_with(const std::string& text, const char* tail) {
 }
 
 // True when the key text names a key: "enter", "space" or one character, after nothing but the
-// modifier words and the '-' that ends them ("lctrl-a", "shift-1", "lctrlshift-enter").
+// modifier words and the '-' that ends them ("lctrl-a", "shift-1", "lctrlshift-enter", "shift--").
+// A text that ends in the modifiers' '-' ("lctrl-") names none: the '-' key after modifiers follows
+// their own '-'.
 bool key_text_names_key(const std::string& keys) {
     if (keys.empty()) return false;
+    if (keys.size() > 1 && keys.back() == '-' && keys[keys.size() - 2] != '-') return false;
     std::string rest =
         keys.substr(0, keys.size() - (ends_with(keys, "enter") || ends_with(keys, "space") ? 5 : 1));
     for (const char* word : {"lctrl", "rctrl", "lalt", "ralt", "shift", "-"})
@@ -142,6 +147,7 @@ void event_key(const Event* event, std::string_view value, bool down) {
     if (row != -1) CURRENT_ROW = row;
     const std::string keys = field_second(value);
     if (!key_text_names_key(keys)) script_event_unusable(event, script_notice_word(keys) + " names no key");
+    script_event_extra_fields(event, 2);
     uint8_t key = 0;
     if (ends_with(keys, "enter"))
         key = 13;

@@ -45,6 +45,7 @@ int32_t list_entry(std::string_view value, LineFault* fault) {
 MixerEventResult sequence_entry(char (&list)[FADER_LIST_SIZE][MIXER_NAME_SIZE], std::string_view value,
                                 LineFault* fault, bool (*known_name)(const char*), MixerEventResult unknown) {
     const std::string name = field_second(value);
+    line_fault_took(fault, 2);
     const bool known = name.empty() || known_name(name.c_str());
     if (!known) line_fault_note(fault, LINE_FAULT_NAME, 1);
     mixer_text_copy(list[list_entry(value, fault)], name);
@@ -68,10 +69,13 @@ MixerEventResult mixer_event_dispatch(const char* key_text, const char* value_te
             line_fault_note(fault, LINE_FAULT_NAME, 0);
             return MIXER_EVENT_NO_VARIABLE;
         }
+        line_fault_took(fault, 2);
         mixer_var_set_text(var, field_second(value), fault);
         return MIXER_EVENT_DONE;
     }
     if (key == "blur") {
+        // The whole value is the name.
+        line_fault_rest(fault);
         const std::string name(value);
         mixer_blur_select(name.c_str());
         if (name.empty() || mixer_blur_find(name.c_str()) >= 0) return MIXER_EVENT_DONE;
@@ -85,18 +89,22 @@ MixerEventResult mixer_event_dispatch(const char* key_text, const char* value_te
     if (fader < 0) return mixer_fx_event_dispatch(key_text, value_text, fault);
     FaderGroup& g = MIXER.fader[fader];
     if (rest.empty()) {
+        line_fault_took(fault, 1);
         if (trans_set_fader(fader, field_first(value).c_str()) < 0) {
             line_fault_note(fault, LINE_FAULT_NAME, 0);
             return MIXER_EVENT_NO_TRANSITION;
         }
     } else if (rest == "_param") {
         // The text is kept as it stands; one the fader's transition cannot use is told.
+        line_fault_rest(fault);
         fader_param(fader, value);
         const FaderTransition& now = MIXER.trans[fader];
         trans_param_usable(now.name, now.param, fault, 0);
     } else if (rest == "_seq") {
         return sequence_entry(g.names, value, fault, transition_known, MIXER_EVENT_NO_TRANSITION);
     } else if (rest == "_param_seq") {
+        // A parameter text is never told for what follows it, as the fader's own parameter is not.
+        line_fault_rest(fault);
         const int32_t i = list_entry(value, fault);
         mixer_text_copy(g.params[i], field_second(value));
         trans_param_usable(g.names[i], g.params[i], fault, 1);

@@ -23,7 +23,8 @@ enum MixerEventResult : uint8_t {
 // "blur_seq" event (or one of the mixer's effect events). The fault record, when one is given, gets
 // the field of the value that holds the unknown name of a MIXER_EVENT_NO_ result, or a value of a
 // done event that names nothing or is no number where one is read, or a parameter text that the
-// fader's transition (the list entry's, for a sequence entry) cannot use.
+// fader's transition (the list entry's, for a sequence entry) cannot use; it also learns the fields
+// of the value the event reads (a name and a parameter text take the rest as it stands).
 MixerEventResult mixer_event_dispatch(const char* key, const char* value, LineFault* fault = nullptr);
 
 } // namespace tv

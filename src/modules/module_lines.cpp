@@ -29,6 +29,7 @@ void module_line_no_name(ModuleCall* call, std::string_view value, int32_t field
 }
 
 int32_t module_line_int(ModuleCall* call, std::string_view text, int32_t field) {
+    line_fault_took(&call->fault, field + 1);
     return line_number(&call->fault, text, field);
 }
 
@@ -38,6 +39,7 @@ int32_t module_line_clamped(ModuleCall* call, std::string_view text, int32_t low
 }
 
 float module_line_float(ModuleCall* call, const std::string& text, int32_t field) {
+    line_fault_took(&call->fault, field + 1);
     return static_cast<float>(line_decimal(&call->fault, text, field));
 }
 

@@ -26,7 +26,10 @@ float module_line_float(const std::string& text);
 void module_line_unknown(ModuleCall* call);
 void module_line_no_name(ModuleCall* call, std::string_view value, int32_t field = 1);
 // A value's number as util_atoi (or the clamp, or strtod) reads it; a value that is no number reads
-// as 0 and is answered.
+// as 0 and is answered. Each says that the line's fields up to the value's are taken, so that a field
+// after the last one a module reads is told ("pos_x,0,5": the "5"); a module that reads a further
+// field by other means, or the rest of the line as it stands, says so (line_fault_took,
+// line_fault_rest).
 int32_t module_line_int(ModuleCall* call, std::string_view text, int32_t field = 1);
 int32_t module_line_clamped(ModuleCall* call, std::string_view text, int32_t low, int32_t high,
                             int32_t field = 1);

@@ -73,6 +73,8 @@ void combo_command(ModuleCall* call) {
     const std::string second = lower(field_second(call->line));
     const std::string third = lower(field_third(call->line));
     LineFault* fault = &call->fault;
+    // "apply" reads a slot and a mark, every other word one value.
+    line_fault_took(fault, word == "apply" ? 3 : 2);
     if (word == "select") {
         select(channel, second, fault);
     } else if (word == "apply") {

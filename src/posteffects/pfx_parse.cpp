@@ -47,6 +47,13 @@ void effect_variant(PfxSettings* s, const PfxKeyword& k, const std::string& v2, 
     }
 }
 
+// An effect switch whose value 2 names a variant: its line takes three fields, also where value 1
+// ends it ("kaleido,on,v2").
+bool takes_variant(const PfxKeyword& k) {
+    return (k.form == PF_EFFECT || k.form == PF_EFFECT_ALWAYS) && pfx_field_present(k.fields[2]) &&
+           (k.words || k.value > 0);
+}
+
 // The effect switches: "off" or "0" switch the effect off, "on" or "1" switch it on, and any other
 // value 1 switches it on and goes on to the level and the variant.
 void effect_switch(const PfxKeyword& k, PfxSettings* s, const Values& v, int sw, LineFault* f) {
@@ -116,6 +123,15 @@ int32_t value_number(const Values& v, int32_t n, LineFault* f) {
 
 void apply(const PfxKeyword& k, PfxSettings* s, int32_t channel, const Values& v, LineFault* f) {
     const int sw = util_parse_switch(v.v1); // 0 off, 1 on, -1 anything else
+    // The fields the form takes: the keyword and value 1, a variant in value 2, three values for some;
+    // a preset ignores whatever values follow it.
+    if (k.form == PF_PRESET)
+        line_fault_rest(f);
+    else
+        line_fault_took(f, k.form == PF_INIT                                                  ? 1
+                           : k.form == PF_LEVEL3 || k.form == PF_GEN || k.form == PF_PIPELINE ? 4
+                           : takes_variant(k)                                                 ? 3
+                                                                                              : 2);
     switch (k.form) {
     case PF_STRICT_SWITCH:
         if (v.v1.empty()) return;
@@ -185,6 +201,12 @@ bool pfx_parse_line(PfxSettings* s, int32_t channel, std::string_view line, Line
     if (!s) return true;
     Values v{field_cut(field_second(line)), field_cut(field_third(line)), field_cut(field_fourth(line))};
     apply(*k, s, channel, v, fault);
+    // A value given empty after its comma ("blur,") reads as the keyword alone: told where the keyword
+    // takes a value.
+    const bool takes_value = k->form != PF_PRESET && k->form != PF_INIT;
+    if (takes_value && line.find(',') != std::string_view::npos && v.v1.empty() && v.v2.empty() &&
+        v.v3.empty())
+        line_fault_empty(fault, 1);
     return true;
 }
 

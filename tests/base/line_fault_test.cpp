@@ -134,5 +134,59 @@ TEST(LineFault, NoNumberCarriesTheReadersFallback) {
     EXPECT_STREQ(used.read, "");
 }
 
+// The first field past those a reader took that holds text is extra: a macro in braces is one field
+// with its commas; blank fields, a reader that took the rest, and one that did not say, tell none.
+TEST(LineFault, AFieldPastThoseTakenIsExtra) {
+    const struct {
+        const char* line;
+        int32_t taken; // -1: the rest as it stands
+        uint8_t kind;
+        int32_t field;
+        const char* read;
+    } cases[] = {
+        {"pos_x,0,5", 2, LINE_FAULT_EXTRA, 2, "5"},
+        {"cross_fade,12,8", 2, LINE_FAULT_EXTRA, 2, "8"},
+        {"+100,x", 1, LINE_FAULT_EXTRA, 1, "x"},
+        {"cross_fade,12", 2, LINE_FAULT_NONE, 0, ""},
+        {"cross_fade,12,", 2, LINE_FAULT_NONE, 0, ""},
+        {"cross_fade,12, ,\t", 2, LINE_FAULT_NONE, 0, ""},
+        {"cross_fade,12,, 8 ", 2, LINE_FAULT_EXTRA, 3, "8"},
+        {"cross_fade,{for,0,255,5,4000}", 2, LINE_FAULT_NONE, 0, ""},
+        {"cross_fade,{rnd,1,{x,y}},z", 2, LINE_FAULT_EXTRA, 2, "z"},
+        {"cross_fade,1,{for,0,255,5,4000}", 2, LINE_FAULT_EXTRA, 2, "{for,0,255,5,4000}"},
+        {"cross_fade,}{,1,2", 2, LINE_FAULT_NONE, 0, ""}, // the brace opened last holds the rest
+        {"text,5,hello, world", -1, LINE_FAULT_NONE, 0, ""},
+        {"pos_x,0,5", 0, LINE_FAULT_NONE, 0, ""},
+        {"mouse,1,2,3", 4, LINE_FAULT_NONE, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        LineFault fault{};
+        if (c.taken < 0)
+            line_fault_rest(&fault);
+        else
+            line_fault_took(&fault, c.taken);
+        line_fault_extra(&fault, c.line);
+        EXPECT_EQ(fault.kind, c.kind);
+        EXPECT_EQ(fault.field, c.field);
+        EXPECT_STREQ(fault.read, c.read);
+    }
+    // What a reader took only grows, and taking the rest stays; a line with a fault keeps it.
+    LineFault fault{};
+    line_fault_took(&fault, 4);
+    line_fault_took(&fault, 2);
+    EXPECT_EQ(fault.taken, 4);
+    line_fault_rest(&fault);
+    line_fault_took(&fault, 2);
+    EXPECT_EQ(fault.taken, LINE_TAKEN_REST);
+    LineFault first{};
+    line_fault_took(&first, 2);
+    line_number(&first, "12x", 1);
+    line_fault_extra(&first, "cross_fade,12x,8");
+    EXPECT_EQ(first.kind, LINE_FAULT_READ_AS);
+    EXPECT_EQ(line_field("a, {b,c} ,d", 1), "{b,c}");
+    EXPECT_EQ(line_field("a,b", 2), "");
+}
+
 } // namespace
 } // namespace tv

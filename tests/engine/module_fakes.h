@@ -14,6 +14,7 @@
 #include "base/mixer_flags.h"
 #include "base/startup_state.h"
 #include "engine/module_host.h"
+#include "modules/module_lines.h"
 #include "modules/module_table.h"
 #include "platform/input_devices.h"
 
@@ -123,11 +124,16 @@ inline void fake_handle(FakeModule& m, uint8_t command, ModuleCall* call) {
             for (int i = 0; i < FRAME_WIDTH * FRAME_HEIGHT; ++i) (*call->frame)[i] = 0x010000u + row->value;
         break;
     case MODCMD_PARSE:
-        // "value,n" is the one word of the test modules.
-        if (row && call->line && field_first(call->line) == "value")
+        // "value,n" is the word of the test modules; "caption,n,text" reads a number and takes the rest
+        // of the line as it stands.
+        if (row && call->line && field_first(call->line) == "value") {
             row->value = util_atoi(field_second(call->line));
-        else if (call->line)
+        } else if (row && call->line && field_first(call->line) == "caption") {
+            row->value = module_line_int(call, field_second(call->line));
+            line_fault_rest(&call->fault);
+        } else if (call->line) {
             call->unknown = 1;
+        }
         break;
     default: break;
     }

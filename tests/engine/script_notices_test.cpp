@@ -69,6 +69,16 @@ class ScriptNotices : public InterpreterTest {
         frame(100000020);
         return ::testing::internal::GetCapturedStderr();
     }
+    // One case of a table: from a clean list, notices and defines, the modules placed, the line played
+    // twice, as a show that repeats it has it, then a line that shows the show plays on.
+    static std::string play_case(const std::string& line) {
+        script_notices_clear();
+        event_list_clear();
+        trigger_list_clear();
+        script_defines_clear();
+        place_modules();
+        return play(line + "\n" + line + "\nlog,plays on\n");
+    }
 };
 
 TEST_F(ScriptNotices, EachUnusableLineIsNamedOnceAndTheShowPlaysOn) {
@@ -342,19 +352,118 @@ TEST_F(ScriptNotices, EachUnusableLineIsNamedOnceAndTheShowPlaysOn) {
     };
     EVENT_COMBO_COMMAND = combo_command; // the combos' own words (no combo is loaded)
     for (const auto& c : cases) {
-        script_notices_clear();
-        event_list_clear();
-        trigger_list_clear();
-        script_defines_clear();
-        place_modules();
-        // The line twice, as a show that repeats it has it, then a line that shows the show plays on.
-        const std::string log = play(std::string(c.line) + "\n" + c.line + "\nlog,plays on\n");
+        const std::string log = play_case(c.line);
         EXPECT_EQ(count_of(log, std::string(c.logged) + "\n"), 1) << c.line << "\n" << log;
         // (The insert's own "script > can't insert" line is no notice.)
         EXPECT_EQ(count_of(log, "script > ") - count_of(log, "script > can't insert "), 1) << c.line << "\n"
                                                                                            << log;
         EXPECT_EQ(count_of(log, "plays on\n"), 1) << c.line << "\n" << log;
     }
+}
+
+// A field that nothing reads is told, naming the line, and so is a value given empty where one is
+// read; fields that a word reads, or the rest that it takes as it stands, are not.
+TEST_F(ScriptNotices, FieldsThatNothingReadsAndEmptyValuesAreTold) {
+    const struct {
+        const char* line;
+        const char* logged; // the notice after the quoted line; null: the line is told nothing
+    } cases[] = {
+        {"state,right,pos_x,0,5",
+         "extra field \"5\" for state word \"pos_x\" of module \"picblur\" is not read"},
+        {"state,mst,fft_scale,12,8",
+         "extra field \"8\" for state word \"fft_scale\" of module \"barok\" is not read"},
+        {"state,all,value,3,4", nullptr}, // a module that does not say what it reads is told nothing
+        {"mixer,cross_fade,12,8", "extra field \"8\" for mixer variable \"cross_fade\" is not read"},
+        {"mixer,fader_invert,on,off", "extra field \"off\" for mixer variable \"fader_invert\" is not read"},
+        {"mixer,cross_fade,12,,8", "extra field \"8\" for mixer variable \"cross_fade\" is not read"},
+        {"mixer,cross_fade,12x,8", "\"12x\" for mixer variable \"cross_fade\" is read as 12"}, // the first
+        {"fader,cross,8", "extra field \"8\" for \"fader\" is not read"},
+        {"fader2_seq,3,lumakey,x", "extra field \"x\" for \"fader2_seq\" is not read"},
+        {"goto,+0,x", "extra field \"x\" for \"goto\" is not read"},
+        {"timeline_delete_up,99:00:00.000,x", "extra field \"x\" for \"timeline_delete_up\" is not read"},
+        {"posteffect,down,kaleido_rot,20,5",
+         "extra field \"5\" for posteffect keyword \"kaleido_rot\" is not read"},
+        {"posteffect,down,kaleido,5,v2,x",
+         "extra field \"x\" for posteffect keyword \"kaleido\" is not read"},
+        {"posteffect,down,mosaic,,x", "extra field \"x\" for posteffect keyword \"mosaic\" is not read"},
+        {"posteffect,down,high_color,1,2,3,4",
+         "extra field \"4\" for posteffect keyword \"high_color\" is not read"},
+        {"combo,up,autochange_time,10,20",
+         "extra field \"20\" for combo word \"autochange_time\" is not read"},
+        {"source,down,grass,x", "extra field \"x\" for \"source\" is not read"},
+        {"key_down,down,a,b", "extra field \"b\" for \"key_down\" is not read"},
+        {"mouse_position,1,2,3", "extra field \"3\" for \"mouse_position\" is not read"},
+        {"mouse_wheel,2,3", "extra field \"3\" for \"mouse_wheel\" is not read"},
+        {"module_instrument,3,on,5", "extra field \"5\" for \"module_instrument\" is not read"},
+        {"module_instrument,3,note,60,1", "extra field \"1\" for \"module_instrument\" is not read"},
+        // Empty values: a modifier with no key, a posteffect value given empty.
+        {"key_down,down,lctrl-", "\"lctrl-\" names no key"},
+        {"key_up,up,lctrlshift-", "\"lctrlshift-\" names no key"},
+        {"posteffect,down,blur,", "empty value for posteffect keyword \"blur\" is read as \"blur\" alone"},
+        {"posteffect,down,gray,,", "empty value for posteffect keyword \"gray\" is read as \"gray\" alone"},
+        {"posteffect,down,kaleido_type,", "empty value for posteffect keyword \"kaleido_type\" is read as "
+                                          "\"kaleido_type\" alone"},
+        {"posteffect,down,kaleido_rot,",
+         "\"\" for posteffect keyword \"kaleido_rot\" is no number, read as 0"},
+        // What a word reads, or takes as it stands, is not extra; nor is an empty field after the last.
+        {"state,down,caption,5,hello, world", nullptr},
+        {"state,right,scale,{for,0,100,50,100}", nullptr},
+        {"posteffect,down,kaleido,{for,5,9,4,100},v2", nullptr},
+        {"posteffect,down,kaleido,,v2", nullptr},
+        {"posteffect,down,kaleido,on,v2", nullptr}, // the variant is a field of the keyword's, "on" or not
+        {"posteffect,down,red_on,1", nullptr},      // a preset ignores its values
+        {"posteffect,down,blur", nullptr},
+        {"posteffect,down,gen,1,sin,50", nullptr},
+        {"mixer,cross_fade,12,", nullptr},
+        {"blur,luma", nullptr},
+        {"fader_param_seq,1,abc,def", nullptr},
+        {"cmd,fader,cross;fader_param,a,b", nullptr},
+        {"key_down,down,lctrl--", nullptr},
+        {"key_down,down,-", nullptr},
+        {"module_instrument,3,volume,100", nullptr},
+        {"set,str,name,hello, world", nullptr},
+        {"log,a,b,c", nullptr},
+        {"cmd,log,a,b;log,c", nullptr},
+        {"trigger,time,00:00:00.000,log,x,y", nullptr},
+        {"fx_overlay,0-100-600,0-70,fft_osci,640-360-line-tarv", nullptr},
+        {"insert,nothing.tvs,x", "script \"nothing.tvs,x\" cannot be read: nothing is inserted"},
+    };
+    EVENT_COMBO_COMMAND = combo_command; // the combos' own words (no combo is loaded)
+    for (const auto& c : cases) {
+        const std::string log = play_case(c.line);
+        const int told = count_of(log, "script > ") - count_of(log, "script > can't insert ");
+        if (c.logged) {
+            EXPECT_EQ(count_of(log, "\"" + std::string(c.line) + "\": " + c.logged + "\n"), 1)
+                << c.line << "\n"
+                << log;
+            EXPECT_EQ(told, 1) << c.line << "\n" << log;
+        } else {
+            EXPECT_EQ(told, 0) << c.line << "\n" << log;
+        }
+        EXPECT_EQ(count_of(log, "plays on\n"), 1) << c.line << "\n" << log;
+    }
+}
+
+// A line with a field that nothing reads plays as it did before it was told; so does one whose key
+// text has no key after its modifiers, or whose posteffect value is empty.
+TEST_F(ScriptNotices, AnExtraFieldOrEmptyValueLeavesTheValueRead) {
+    place_modules();
+    FAKES[0].calls.clear();
+    const std::string log = play("state,right,pos_x,0,5\nmixer,cross_fade,12,8\nposteffect,down,blur,\n"
+                                 "posteffect,down,kaleido_rot,20,5\nkey_down,down,lctrl-\n"
+                                 "state,down,caption,7,a,b\ngoto,+100,x\n");
+    const auto* bank = reinterpret_cast<const PicblurState*>(LAYER_SLOTS[2].state_buf);
+    EXPECT_FLOAT_EQ(bank->pos_x, 0.0f);
+    EXPECT_EQ(MIXER.fader_pos[0], 12);
+    EXPECT_EQ(PFX_CHANNEL[0]->blur, 1);
+    EXPECT_EQ(PFX_CHANNEL[0]->kaleido_rot, 20);
+    EXPECT_EQ(reinterpret_cast<const FakeState*>(LAYER_SLOTS[0].state_buf)->value, 7);
+    bool played = false;
+    for (const FakeCall& call : FAKES[0].calls)
+        played = played || (call.command == MODCMD_INPUT && call.key == '-' && call.lctrl == 1);
+    EXPECT_TRUE(played);
+    EXPECT_GE(SHOW_TIME_OFFSET, 100); // the jump is made
+    EXPECT_EQ(count_of(log, "script > "), 6) << log;
 }
 
 TEST_F(ScriptNotices, AValueMacroOverAnUnknownNameSaysItOnce) {

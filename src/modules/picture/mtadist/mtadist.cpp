@@ -7,6 +7,7 @@
 
 #include "base/fft_track.h"
 #include "base/fields.h"
+#include "base/line_fault.h"
 #include "base/numeric.h"
 #include "base/show_time.h"
 #include "base/startup_state.h"
@@ -50,6 +51,8 @@ void attach() {
 
 void parse(ModuleCall* call, WaveDistState* st) {
     const ModuleLine l = module_line_split(call);
+    // A line may carry a third field, which is ignored and so not told.
+    line_fault_took(&call->fault, 3);
     if (l.name == "pic") {
         st->pic = module_pic_from_line(call, MTADIST_PICTURES, l.value, st->pic);
         return;
