@@ -1,0 +1,424 @@
+// scripts/check-paths on small objects that the test compiles with the build's own compiler: every
+// spelling of a path call, a program start or a library load outside the file layer fails the check,
+// naming the object and the symbol (a plain call, one through a macro, an alias, a using-declaration,
+// an address or a function pointer alike), and what only looks like one (a member, a function of our
+// own, a call into base/, the C++ library's own futex wait) passes. A build folder is read by the
+// sources of its objects: the files of HOST_FILES get the host calls, base/ and os/ are not read.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/file_fixture.h"
+#include "tools/run_program.h"
+
+namespace tv {
+namespace {
+
+using test::contains;
+using test::TempFolder;
+using test::write_file;
+
+// The source tree; a relative source path (as a compiler cache may give it) is relative to the build
+// folder.
+std::filesystem::path source_top() {
+    const std::filesystem::path here =
+        std::filesystem::path(TV_BUILD_DIR) / std::filesystem::path(__FILE__).parent_path();
+    return (here.parent_path().parent_path()).lexically_normal();
+}
+
+std::string check_paths() {
+    return (source_top() / "scripts" / "check-paths").string();
+}
+
+constexpr const char* OWN_PATHS = "opens, lists, stats or changes a path by itself";
+constexpr const char* PROGRAM = "starts a program or loads a library by itself";
+constexpr const char* HOST_PATH = "takes a host path as it is";
+constexpr const char* GATE = "judges a name by itself";
+constexpr const char* SYSCALL = "calls the system by its number";
+
+// The ways the project compiles: without optimisation (the debug and sanitizer builds), and optimised
+// with the large-file and fortified forms of the C library's calls on top; both with debug lines, as
+// the release build has them.
+const std::vector<std::vector<std::string>> FLAG_SETS = {
+    {"-O0", "-g"},
+    {"-O3", "-g", "-D_FORTIFY_SOURCE=2", "-D_FILE_OFFSET_BITS=64"},
+};
+
+// A probe's source: the top (includes, declarations) and a function of namespace tv around the code,
+// which may use the path p.
+std::string probe_source(const std::string& top, const std::string& code) {
+    return top + "\nnamespace tv {\nvoid probe(const char* p) {\n    " + code + "\n}\n} // namespace tv\n";
+}
+
+// Compiles name.cpp of the source into name.o in the current folder; the compiler's output on a
+// failure.
+bool compile(const std::string& name, const std::string& source, const std::vector<std::string>& flags,
+             std::string* out) {
+    write_file(name + ".cpp", source);
+    std::vector<std::string> args{"-std=c++20", "-I" + (source_top() / "src").string()};
+    args.insert(args.end(), flags.begin(), flags.end());
+    args.insert(args.end(), {"-c", name + ".cpp", "-o", name + ".o"});
+    const test::RunResult r = test::run_program(TV_CXX_COMPILER, args);
+    *out = r.out;
+    return r.code == 0;
+}
+
+struct FailCase {
+    std::string top;
+    std::string code;
+    std::string symbol; // a regular expression for the symbol told
+    const char* told;
+};
+
+// A C function of the C library in each of the forms its headers may give it.
+std::string forms(const std::string& name) {
+    return "(__x?)?" + name + "(64)?(_2|_chk)?";
+}
+
+// One of our functions in namespace tv, with any parameters.
+std::string ours(const std::string& name) {
+    return "tv::" + name + "\\(.*\\)";
+}
+
+// A C function of a library, declared by the probe itself, called with the path.
+FailCase declared(const std::string& name, const char* told = OWN_PATHS) {
+    return {"extern \"C\" int " + name + "(const char* path);", name + "(p);", name, told};
+}
+
+// Each case, compiled in each way, fails the check on its own, naming the probe's object, its source
+// and the symbol.
+void expect_each_fails(const std::vector<FailCase>& cases) {
+    for (const std::vector<std::string>& flags : FLAG_SETS) {
+        for (const FailCase& c : cases) {
+            TempFolder tmp;
+            std::string out;
+            const std::string source = probe_source(c.top, c.code);
+            ASSERT_TRUE(compile("probe", source, flags, &out)) << source << "\n" << out;
+            const test::RunResult r = test::run_program(check_paths(), {"--objects", "probe.o"});
+            EXPECT_EQ(r.code, 1) << source << "\n" << flags[0] << "\n" << r.out;
+            const std::regex told("check-paths: probe\\.o \\(probe\\.cpp\\): \"(" + c.symbol + ")\" " +
+                                  c.told);
+            EXPECT_TRUE(std::regex_search(r.out, told)) << source << "\n" << flags[0] << "\n" << r.out;
+        }
+    }
+}
+
+TEST(CheckPaths, EachSpellingOfASystemCallFails) {
+    const std::string fcntl = "#include <fcntl.h>";
+    expect_each_fails({
+        {fcntl, "open(p, O_RDONLY);", forms("open"), OWN_PATHS},
+        {fcntl, "::open(p, O_RDONLY);", forms("open"), OWN_PATHS},
+        {fcntl, "(open)(p, O_RDONLY);", forms("open"), OWN_PATHS},
+        {fcntl, "__extension__ open(p, O_RDONLY);", forms("open"), OWN_PATHS},
+        {fcntl + "\n#define OPEN_READ(path) open(path, O_RDONLY)", "OPEN_READ(p);", forms("open"), OWN_PATHS},
+        {fcntl, "int (*f)(const char*, int, ...) = open;\n    f(p, O_RDONLY);", forms("open"), OWN_PATHS},
+        {fcntl + "\nnamespace tv::io {\nusing ::open;\n}", "io::open(p, O_RDONLY);", forms("open"),
+         OWN_PATHS},
+        {"extern \"C\" int open(const char*, int, ...);", "open(p, 0);", forms("open"), OWN_PATHS},
+        {fcntl, "open64(p, O_RDONLY);", forms("open"), OWN_PATHS},
+        {fcntl, "openat(AT_FDCWD, p, O_RDONLY);", forms("openat"), OWN_PATHS},
+        {fcntl, "creat64(p, 0644);", forms("creat"), OWN_PATHS},
+        {"#include <cstdio>", "::std::fopen(p, \"rb\");", forms("fopen"), OWN_PATHS},
+        {"#include <cstdio>\nnamespace s = std;", "s::fopen(p, \"rb\");", forms("fopen"), OWN_PATHS},
+        {"#include <cstdio>", "fopen64(p, \"rb\");", forms("fopen"), OWN_PATHS},
+        {"#include <cstdio>", "freopen(p, \"rb\", stdin);", forms("freopen"), OWN_PATHS},
+        {"#include <cstdio>", "std::remove(p);", forms("remove"), OWN_PATHS},
+        {"#include <cstdio>", "std::rename(p, \"b\");", forms("rename"), OWN_PATHS},
+        {"#include <unistd.h>\n#include <sys/syscall.h>\n#include <fcntl.h>",
+         "syscall(SYS_openat, AT_FDCWD, p, O_RDONLY);", "syscall", SYSCALL},
+        // The C++ library's futex wait beside it makes it no less a call of the probe's own.
+        {"#include <semaphore>\n#include <unistd.h>\n#include <sys/syscall.h>\n#include <fcntl.h>",
+         "std::counting_semaphore<2> s{0};\n    s.release();\n    s.acquire();\n"
+         "    syscall(SYS_openat, AT_FDCWD, p, O_RDONLY);",
+         "syscall", SYSCALL},
+        {"#include <sys/stat.h>", "struct stat st;\n    stat(p, &st);", forms("stat"), OWN_PATHS},
+        {"#include <sys/stat.h>", "struct stat64 st;\n    lstat64(p, &st);", forms("lstat"), OWN_PATHS},
+        {"#include <sys/stat.h>\n#include <fcntl.h>", "struct stat64 st;\n    fstatat64(3, p, &st, 0);",
+         forms("fstatat"), OWN_PATHS},
+        {"#include <sys/stat.h>\n#include <fcntl.h>",
+         "struct statx sx;\n    statx(AT_FDCWD, p, 0, STATX_SIZE, &sx);", forms("statx"), OWN_PATHS},
+        {"#include <sys/stat.h>\n#include <fcntl.h>", "utimensat(AT_FDCWD, p, nullptr, 0);",
+         forms("utimensat"), OWN_PATHS},
+        {"#include <sys/statvfs.h>", "struct statvfs64 s;\n    statvfs64(p, &s);", forms("statvfs"),
+         OWN_PATHS},
+        {"#include <sys/xattr.h>", "char b[16];\n    getxattr(p, \"user.x\", b, sizeof b);",
+         forms("getxattr"), OWN_PATHS},
+        {"#include <sys/inotify.h>", "inotify_add_watch(3, p, IN_MODIFY);", forms("inotify_add_watch"),
+         OWN_PATHS},
+        {"#include <unistd.h>", "pathconf(p, _PC_NAME_MAX);", forms("pathconf"), OWN_PATHS},
+        {"#include <unistd.h>", "access(p, R_OK);", forms("access"), OWN_PATHS},
+        {"#include <unistd.h>", "unlink(p);", forms("unlink"), OWN_PATHS},
+        {"#include <unistd.h>", "truncate64(p, 0);", forms("truncate"), OWN_PATHS},
+        {"#include <unistd.h>", "char b[64];\n    readlink(p, b, sizeof b);", forms("readlink"), OWN_PATHS},
+        {"#include <sys/stat.h>", "mkdir(p, 0755);", forms("mkdir"), OWN_PATHS},
+        {"#include <dirent.h>", "opendir(p);", forms("opendir"), OWN_PATHS},
+        {"#include <climits>\n#include <cstdlib>", "char b[PATH_MAX];\n    realpath(p, b);",
+         forms("realpath"), OWN_PATHS},
+        {"#include <cstdlib>", "canonicalize_file_name(p);", forms("canonicalize_file_name"), OWN_PATHS},
+        // Starting a program and loading a library.
+        {"#include <unistd.h>", "char* argv[] = {nullptr};\n    execv(p, argv);", forms("execv"), PROGRAM},
+        {"#include <unistd.h>", "char* argv[] = {nullptr};\n    execvp(p, argv);", forms("execvp"), PROGRAM},
+        {"#include <unistd.h>", "execl(p, p, nullptr);", forms("execl"), PROGRAM},
+        {"#include <unistd.h>", "char* argv[] = {nullptr};\n    execve(p, argv, argv);", forms("execve"),
+         PROGRAM},
+        {"#include <spawn.h>\nextern char** environ;",
+         "pid_t pid;\n    char* argv[] = {nullptr};\n    posix_spawn(&pid, p, nullptr, nullptr, argv, "
+         "environ);",
+         forms("posix_spawn"), PROGRAM},
+        {"#include <cstdlib>", "system(p);", forms("system"), PROGRAM},
+        {"#include <cstdlib>", "std::system(p);", forms("system"), PROGRAM},
+        {"#include <cstdio>", "popen(p, \"r\");", forms("popen"), PROGRAM},
+        {"#include <dlfcn.h>", "dlopen(p, RTLD_NOW);", forms("dlopen"), PROGRAM},
+        {"#include <dlfcn.h>", "dlsym(RTLD_DEFAULT, p);", forms("dlsym"), PROGRAM},
+    });
+}
+
+TEST(CheckPaths, TheFileStreamsAndTheFilesystemLibraryFail) {
+    const std::string stream = R"(std::basic_(i|o)?f(stream|ilebuf)<.*)";
+    expect_each_fails({
+        {"#include <fstream>", "std::ifstream in(p);", stream, OWN_PATHS},
+        {"#include <fstream>\n#include <string>", "std::ifstream in{std::string(p)};", stream, OWN_PATHS},
+        {"#include <fstream>", "std::ofstream out;\n    out.open(p);", stream, OWN_PATHS},
+        {"#include <fstream>", "std::fstream f(p, std::ios::in);", stream, OWN_PATHS},
+        {"#include <fstream>", "std::filebuf b;\n    b.open(p, std::ios::in);", stream, OWN_PATHS},
+        {"#include <fstream>\nusing namespace std;", "ifstream in(p);", stream, OWN_PATHS},
+        {"#include <fstream>\n#include <filesystem>", "std::ifstream in{std::filesystem::path(p)};",
+         stream + "|std::filesystem::.*", OWN_PATHS},
+        {"#include <filesystem>", "std::filesystem::exists(p);", "std::filesystem::.*", OWN_PATHS},
+        {"#include <filesystem>\nnamespace fs = std::filesystem;", "fs::remove(p);", "std::filesystem::.*",
+         OWN_PATHS},
+        {"#include <filesystem>\nusing namespace std::filesystem;",
+         "for (const directory_entry& e : directory_iterator(p)) (void)e;", "std::filesystem::.*", OWN_PATHS},
+        {"#include <experimental/filesystem>", "std::experimental::filesystem::exists(p);",
+         "std::experimental::filesystem::.*", OWN_PATHS},
+    });
+}
+
+TEST(CheckPaths, TheLibrariesPathLoadersFail) {
+    std::vector<FailCase> cases = {
+        // FreeType opens a font itself; only the font loader may hand it one (HOST_FILES).
+        {"extern \"C\" int FT_New_Face(void*, const char*, long, void**);",
+         "FT_New_Face(nullptr, p, 0, nullptr);", "FT_New_Face", HOST_PATH},
+        {"extern \"C\" int FT_Open_Face(void*, const void*, long, void**);",
+         "FT_Open_Face(nullptr, p, 0, nullptr);", "FT_Open_Face", OWN_PATHS},
+        {"extern \"C\" int FT_Attach_File(void*, const char*);", "FT_Attach_File(nullptr, p);",
+         "FT_Attach_File", OWN_PATHS},
+        {"extern \"C\" int avformat_open_input(void**, const char*, const void*, void**);",
+         "void* format = nullptr;\n    avformat_open_input(&format, p, nullptr, nullptr);",
+         "avformat_open_input", OWN_PATHS},
+        {"extern \"C\" int avio_open(void**, const char*, int);",
+         "void* io = nullptr;\n    avio_open(&io, p, 1);", "avio_open", OWN_PATHS},
+        {"extern \"C\" int avio_open2(void**, const char*, int, const void*, void**);",
+         "void* io = nullptr;\n    avio_open2(&io, p, 1, nullptr, nullptr);", "avio_open2", OWN_PATHS},
+        {"extern \"C\" void* SDL_RWFromFile(const char*, const char*);", "SDL_RWFromFile(p, \"rb\");",
+         "SDL_RWFromFile", OWN_PATHS},
+        // SDL_LoadBMP as SDL's header makes it: a macro over SDL_RWFromFile.
+        {"extern \"C\" void* SDL_RWFromFile(const char*, const char*);\n"
+         "extern \"C\" void* SDL_LoadBMP_RW(void*, int);\n"
+         "#define SDL_LoadBMP(file) SDL_LoadBMP_RW(SDL_RWFromFile(file, \"rb\"), 1)",
+         "SDL_LoadBMP(p);", "SDL_RWFromFile", OWN_PATHS},
+        {"#include <zlib.h>", "gzopen(p, \"rb\");", "gzopen(64)?", OWN_PATHS},
+        declared("SDL_OpenURL"),
+        declared("SDL_LoadFile"),
+        declared("SDL_LoadObject", PROGRAM),
+        declared("fftwf_import_wisdom_from_filename"),
+        declared("fftwf_export_wisdom_to_filename"),
+    };
+    // The loaders of the libraries a loader would reach for next.
+    for (const char* name :
+         {"IMG_Load", "Mix_LoadWAV", "Mix_LoadMUS", "TTF_OpenFont", "mpg123_open", "sf_open",
+          "DGifOpenFileName", "png_image_begin_read_from_file", "FcConfigAppFontAddFile"})
+        cases.push_back(declared(name));
+    expect_each_fails(cases);
+}
+
+// Our functions that take a host path, called or taken by address, through the project's own headers;
+// and the gate's judge.
+TEST(CheckPaths, TheHostFunctionsAndTheGateFail) {
+    expect_each_fails({
+        {"#include \"base/files.h\"", "file_host_read_all(p, nullptr);", ours("file_host_read_all"),
+         HOST_PATH},
+        {"#include \"base/files.h\"", "file_host_open(p, 0);", ours("file_host_open"), HOST_PATH},
+        {"#include \"base/file_write.h\"", "file_write_atomic(p, std::string(\"x\"), 0644);",
+         ours("file_write_atomic"), HOST_PATH},
+        {"#include \"base/pack.h\"", "pack_open(p);", ours("pack_open"), HOST_PATH},
+        {"#include \"gfx/tga.h\"", "tga_load_path(p, nullptr);", ours("tga_load_path"), HOST_PATH},
+        {"#include \"gfx/jpeg.h\"", "tv::jpeg_load_path(p, 0, nullptr);", ours("jpeg_load_path"), HOST_PATH},
+        {"#include \"gfx/gif.h\"", "gif_open_path(p);", ours("gif_open_path"), HOST_PATH},
+        {"#include \"platform/avi_reader.h\"", "avi_open_path(p, nullptr);", ours("avi_open_path"),
+         HOST_PATH},
+        {"#include \"control/script_load.h\"", "script_load_path(p);", ours("script_load_path"), HOST_PATH},
+        {"#include \"os/audio.h\"", "audio_stream_create_file(p, 0);", ours("audio_stream_create_file"),
+         HOST_PATH},
+        {"#include \"os/audio_decode.h\"", "audio_decode_file(p, nullptr, nullptr);",
+         ours("audio_decode_file"), HOST_PATH},
+        {"#include \"os/audio_encode.h\"", "audio_encode_file(p, AudioEncodeSpec{}, nullptr, 0, nullptr);",
+         ours("audio_encode_file"), HOST_PATH},
+        {"#include \"os/avi_riff.h\"", "avi_riff_read(p, nullptr);", ours("avi_riff_read"), HOST_PATH},
+        {"#include \"os/avi_write.h\"", "avi_write_file(p, AviWriteSpec{});", ours("avi_write_file"),
+         HOST_PATH},
+        {"#include \"os/media.h\"", "media_player_open(p, nullptr);", ours("media_player_open"), HOST_PATH},
+        {"#include \"os/capture_source.h\"", "capture_device_open(nullptr, p);", ours("capture_device_open"),
+         HOST_PATH},
+        {"#include \"os/capture_source.h\"\nvoid run(bool (*open)(tv::CaptureSource*, const char*));",
+         "run(&capture_device_open);", ours("capture_device_open"), HOST_PATH},
+        {"#include \"os/process.h\"", "os_process_spawn(p, {p});", ours("os_process_spawn"), HOST_PATH},
+        {"#include \"os/process.h\"\nusing Spawn = int (*)(const char*, const std::vector<std::string>&, "
+         "std::string*);\nextern Spawn SPAWN;",
+         "SPAWN = os_process_spawn;", ours("os_process_spawn"), HOST_PATH},
+        {"#include \"base/file_names.h\"", "file_name_stays_inside(p);", ours("file_name_stays_inside"),
+         GATE},
+    });
+}
+
+// What only looks like a path call: a member named open, our own functions named open, unlink or
+// file_open_thing, a call into base/, a handle's calls, the algorithm std::remove, the C++ library's
+// strings and streams of the console, and the futex wait of its semaphores and atomic waits.
+TEST(CheckPaths, WhatOnlyLooksLikeAPathCallPasses) {
+    const struct {
+        const char* top;
+        const char* code;
+    } cases[] = {
+        {"namespace tv {\nstruct Door {\n    int open(const char* path);\n};\n}",
+         "Door door;\n    door.open(p);"},
+        {"namespace tv {\nint open(const char* path, int mode);\n}", "open(p, 0);"},
+        {"namespace tv {\nstruct Event {\n    Event* next;\n};\nvoid unlink(Event* e);\n}",
+         "Event e{};\n    unlink(&e);"},
+        {"namespace tv {\nint file_open_thing(const char* name);\n}", "file_open_thing(p);"},
+        {"#include \"base/files.h\"",
+         "uint8_t* block = nullptr;\n    file_read_all(file_dat_name(FileOrigin{\"probe\"}, p), &block);"},
+        {"#include <sys/stat.h>\n#include <unistd.h>", "struct stat st;\n    fstat(3, &st);\n    close(3);"},
+        {"#include <algorithm>\n#include <string>",
+         "std::string s(p);\n    s.erase(std::remove(s.begin(), s.end(), ','), s.end());"},
+        {"#include <cstdio>\n#include <iostream>\n#include <string>",
+         "std::cout << std::string(p) << '\\n';\n    std::printf(\"cannot open(%s)\", p);"},
+        {"#include <atomic>\n#include <chrono>\n#include <semaphore>",
+         "std::counting_semaphore<4> s{0};\n    s.release();\n    s.acquire();\n"
+         "    (void)s.try_acquire_for(std::chrono::milliseconds(1));\n"
+         "    std::atomic<int> a{0};\n    a.notify_one();\n    a.wait(1);"},
+    };
+    for (const std::vector<std::string>& flags : FLAG_SETS) {
+        TempFolder tmp;
+        std::vector<std::string> args{"--objects"};
+        int n = 0;
+        for (const auto& c : cases) {
+            const std::string name = "probe" + std::to_string(n++);
+            std::string out;
+            const std::string source = probe_source(c.top, c.code);
+            ASSERT_TRUE(compile(name, source, flags, &out)) << source << "\n" << out;
+            args.push_back(name + ".o");
+        }
+        const test::RunResult r = test::run_program(check_paths(), args);
+        EXPECT_EQ(r.code, 0) << flags[0] << "\n" << r.out;
+        EXPECT_TRUE(contains(r.out, "reference no path, program or library call of their own")) << r.out;
+    }
+}
+
+// The lines that name an object of src/ ("check-paths: src/...: ..."), in order.
+std::vector<std::string> told_lines(const std::string& out) {
+    std::vector<std::string> told;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("check-paths: src/", 0) == 0) told.push_back(line);
+    return told;
+}
+
+// A build folder is read by the sources of its objects as CMake places them: the files of HOST_FILES
+// may reference the host calls and nothing else, base/ and os/ and what is not compiled from src/ are
+// not read, the program's entry is; an object the build's compile commands list must be there.
+TEST(CheckPaths, ABuildFolderIsReadByItsSources) {
+    TempFolder tmp;
+    const std::vector<std::string> flags{"-O2", "-g"};
+    const struct {
+        const char* name;
+        const char* top;
+        const char* code;
+    } probes[] = {
+        {"host", "#include \"control/script_load.h\"", "script_load_path(p);"},
+        {"font", "extern \"C\" int FT_New_Face(void*, const char*, long, void**);",
+         "FT_New_Face(nullptr, p, 0, nullptr);"},
+        {"own", "#include <fcntl.h>", "open(p, O_RDONLY);"},
+        {"gate", "#include \"base/file_names.h\"", "file_name_stays_inside(p);"},
+    };
+    for (const auto& p : probes) {
+        std::string out;
+        ASSERT_TRUE(compile(p.name, probe_source(p.top, p.code), flags, &out)) << out;
+    }
+    const std::string engine = "CMakeFiles/tarvelin_engine.dir/src/";
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> objects; // where in the build folder, which probe
+        int code;
+        std::vector<std::string> told;
+    } cases[] = {
+        {"the files of HOST_FILES reference their host calls; a test is not read",
+         {{engine + "engine/replay.cpp.o", "host"},
+          {engine + "gfx/text_ttf.cpp.o", "font"},
+          {"CMakeFiles/tarvelin_tests.dir/tests/engine/replay_test.cpp.o", "own"}},
+         0,
+         {}},
+        {"the same calls in other files",
+         {{engine + "engine/replay_other.cpp.o", "host"}, {engine + "gfx/text_other.cpp.o", "font"}},
+         1,
+         {"check-paths: src/engine/replay_other.cpp: \"tv::script_load_path(char const*)\" takes a host path "
+          "as "
+          "it is; only the files of HOST_FILES may",
+          "check-paths: src/gfx/text_other.cpp: \"FT_New_Face\" takes a host path as it is; only the files "
+          "of "
+          "HOST_FILES may"}},
+        {"a file of HOST_FILES gets the host calls alone",
+         {{engine + "engine/replay.cpp.o", "own"}, {engine + "gfx/text_ttf.cpp.o", "gate"}},
+         1,
+         {"check-paths: src/engine/replay.cpp: \"open\" opens, lists, stats or changes a path by itself; the "
+          "file "
+          "layer (base/) does",
+          "check-paths: src/gfx/text_ttf.cpp: \"tv::file_name_stays_inside(char const*)\" judges a name by "
+          "itself; "
+          "the gate (file_dat_name) does"}},
+        {"base/ and os/ are not read, the program's entry is",
+         {{engine + "base/files.cpp.o", "own"},
+          {engine + "base/file_names.cpp.o", "gate"},
+          {"CMakeFiles/tarvelin_os.dir/src/os/process.cpp.o", "own"},
+          {"CMakeFiles/tarvelin.dir/src/main.cpp.o", "own"}},
+         1,
+         {"check-paths: src/main.cpp: \"open\" opens, lists, stats or changes a path by itself; the file "
+          "layer "
+          "(base/) does"}},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all("build");
+        for (const auto& [where, probe] : c.objects) {
+            std::filesystem::create_directories(std::filesystem::path("build/" + where).parent_path());
+            std::filesystem::copy_file(probe + ".o", "build/" + where);
+        }
+        const test::RunResult r = test::run_program(check_paths(), {"build"});
+        EXPECT_EQ(r.code, c.code) << c.what << "\n" << r.out;
+        EXPECT_EQ(told_lines(r.out), c.told) << c.what << "\n" << r.out;
+    }
+    // An object that the build's compile commands list and the build lacks: the check reads nothing.
+    std::filesystem::remove_all("build");
+    std::filesystem::create_directories("build/" + engine + "gfx");
+    std::filesystem::copy_file("host.o", "build/" + engine + "gfx/tga.cpp.o");
+    write_file("build/compile_commands.json",
+               "[\n{\n  \"command\": \"/usr/bin/c++ -o " + engine +
+                   "gfx/tga.cpp.o -c /x/src/gfx/tga.cpp\",\n"
+                   "  \"file\": \"/x/src/gfx/tga.cpp\"\n},\n{\n  \"command\": \"/usr/bin/c++ -o " +
+                   engine +
+                   "gfx/jpeg.cpp.o -c /x/src/gfx/jpeg.cpp\",\n  \"file\": \"/x/src/gfx/jpeg.cpp\"\n}\n]\n");
+    test::RunResult r = test::run_program(check_paths(), {"build"});
+    EXPECT_EQ(r.code, 2) << r.out;
+    EXPECT_TRUE(contains(r.out, engine + "gfx/jpeg.cpp.o is not built")) << r.out;
+    // A folder without objects of src/.
+    std::filesystem::remove_all("build");
+    std::filesystem::create_directories("build/CMakeFiles");
+    r = test::run_program(check_paths(), {"build"});
+    EXPECT_EQ(r.code, 2) << r.out;
+    EXPECT_TRUE(contains(r.out, "no objects compiled from src/")) << r.out;
+}
+
+} // namespace
+} // namespace tv
