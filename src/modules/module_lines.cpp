@@ -9,8 +9,10 @@
 
 namespace tv {
 
-ModuleLine module_line_split(const ModuleCall* call) {
+ModuleLine module_line_split(ModuleCall* call) {
     if (!call->line) return {};
+    // The word and its value are the line's first two fields; a word that reads more says so.
+    line_fault_took(&call->fault, 2);
     return {field_first(call->line), field_second(call->line)};
 }
 

@@ -10,12 +10,14 @@
 
 namespace tv {
 
-// The trimmed, lower-cased text before the first comma and between the first and second comma.
+// The trimmed, lower-cased text before the first comma and between the first and second comma. The
+// split notes that the line's word takes these two fields, so that a field after them is told as one
+// nothing reads; a word that reads further fields, or the rest as it stands, notes that itself.
 struct ModuleLine {
     std::string name;
     std::string value;
 };
-ModuleLine module_line_split(const ModuleCall* call);
+ModuleLine module_line_split(ModuleCall* call);
 
 // A decimal number with an optional fraction and exponent (C notation); 0 when there is none.
 float module_line_float(const std::string& text);

@@ -372,6 +372,8 @@ TEST_F(ScriptNotices, FieldsThatNothingReadsAndEmptyValuesAreTold) {
          "extra field \"5\" for state word \"pos_x\" of module \"picblur\" is not read"},
         {"state,mst,fft_scale,12,8",
          "extra field \"8\" for state word \"fft_scale\" of module \"barok\" is not read"},
+        {"state,mst,zoom,x,y", "extra field \"y\" for state word \"zoom\" of module \"barok\" is not read"},
+        {"state,mst,stop,x", nullptr},    // a word's own value, though the word reads nothing of it
         {"state,all,value,3,4", nullptr}, // a module that does not say what it reads is told nothing
         {"mixer,cross_fade,12,8", "extra field \"8\" for mixer variable \"cross_fade\" is not read"},
         {"mixer,fader_invert,on,off", "extra field \"off\" for mixer variable \"fader_invert\" is not read"},

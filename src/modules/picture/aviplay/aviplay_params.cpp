@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/fields.h"
+#include "base/line_fault.h"
 #include "base/show_time.h"
 #include "modules/module_lines.h"
 #include "modules/picture/aviplay/aviplay_parts.h"
@@ -41,6 +42,7 @@ void aviplay_parse(ModuleCall* call, AviplayState* st) {
         aviplay_release_clip(st, row);
     } else if (line.name == "file") {
         const int32_t index = aviplay_find_clip(v, -1);
+        line_fault_took(&call->fault, 3); // "file,<clip>,prev"
         if (index >= 0)
             aviplay_select(st, row, index, field_third(call->line) == "prev" || st->keep_position);
         else
@@ -77,6 +79,7 @@ void aviplay_parse(ModuleCall* call, AviplayState* st) {
         if (st->bank < 0 || st->bank >= AVIPLAY_BANKS) module_line_no_name(call, v); // no bank of that number
     } else if (line.name == "load") {
         // The rest of the line is a clip line of the lists, appended to the bank.
+        line_fault_rest(&call->fault);
         const char* comma = std::strchr(call->line, ',');
         std::string clip_line = comma ? comma + 1 : "";
         field_trim_lower(clip_line);
