@@ -88,7 +88,9 @@ void load_map_file() {
     }
     char line[MAP_LINE_MAX + 1];
     while (text_reader_line(&reader, line, sizeof line)) {
-        if (!line[0] || line[0] == '#' || line[0] == ';') continue;
+        // Blank lines and comments, also after tabs, say nothing.
+        const std::string_view shown = util_trim_blanks(line);
+        if (shown.empty() || shown[0] == '#' || shown[0] == ';') continue;
         std::string key(line, std::strcspn(line, "="));
         field_trim_lower(key);
         if (is_map_key(key))

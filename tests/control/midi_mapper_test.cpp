@@ -232,8 +232,8 @@ TEST_F(MidiMapper, AControllerMapFileJoinsTheConfiguration) {
 // and changes nothing, also a key that a map line's value names as holding its number.
 TEST_F(MidiMapper, AControllerMapFileSetsTheMappersKeysOnly) {
     TempFolder folder;
-    write_file("dat/map.txt", "# keys\nmidi_mixer_xfade=10\nstate_dir=/tmp\n\nrecord=1\n"
-                              "midi_mixer_blur=knob\nknob=12\nmidi_launch_device_out=7\n");
+    write_file("dat/map.txt", "# keys\nmidi_mixer_xfade=10\nstate_dir=/tmp\n\t\nrecord=1\n"
+                              "midi_mixer_blur=knob\nknob=12\nmidi_launch_device_out=7\n\t; tabbed\n");
     testing::internal::CaptureStderr();
     configure({"midi_map=map.txt", "music=quelb.mp3"});
     const std::string out = testing::internal::GetCapturedStderr();
