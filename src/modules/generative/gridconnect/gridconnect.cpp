@@ -129,7 +129,8 @@ void save(const GridConnectState* st, void (*write_line)(const char*)) {
 }
 
 void parse(ModuleCall* call, GridConnectState* st) {
-    const std::string key = field_first(call->line), value = field_second(call->line);
+    const ModuleLine split = module_line_split(call);
+    const std::string &key = split.name, &value = split.value;
     const struct {
         const char* key;
         int32_t* field;

@@ -290,7 +290,8 @@ std::vector<std::string> vq3d_unsaved_words() {
 }
 
 void vq3d_parse(ModuleCall* call, Vq3dState* st, int32_t row) {
-    const std::string key = field_first(call->line), value = field_second(call->line);
+    const ModuleLine split = module_line_split(call);
+    const std::string &key = split.name, &value = split.value;
     for (const Param& p : table()) {
         if (p.key != key) continue;
         switch (p.action) {

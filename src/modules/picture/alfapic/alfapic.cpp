@@ -15,6 +15,7 @@
 #include "gfx/blend.h"
 #include "gfx/picture_ops.h"
 #include "gfx/rotate.h"
+#include "modules/module_lines.h"
 #include "modules/picture/pic_blend.h"
 #include "modules/picture/pic_lines.h"
 #include "modules/picture/pic_module.h"
@@ -164,7 +165,8 @@ void save(ModuleCall* call, const AlfapicState* st) {
     module_writef(call, "alfa2,%d", st->p[1].alfa);
     for (int32_t k = 1; k <= 2; ++k)
         for (const PictureKey& key : PICTURE_KEYS)
-            if (key.turn) module_writef(call, "%s,%ds", pic_key(key.format, k).c_str(), st->p[k - 1].*key.field);
+            if (key.turn)
+                module_writef(call, "%s,%ds", pic_key(key.format, k).c_str(), st->p[k - 1].*key.field);
 }
 
 // One per-picture key of either picture.
@@ -193,7 +195,8 @@ bool parse_picture_key(ModuleCall* call, AlfapicState* st, const std::string& ke
 }
 
 void parse(ModuleCall* call, AlfapicState* st) {
-    const std::string key = field_first(call->line), value = field_second(call->line);
+    const ModuleLine split = module_line_split(call);
+    const std::string &key = split.name, &value = split.value;
     const auto n = [&] { return module_line_int(call, value); };
     if (key == "overlay")
         st->overlay = util_clamp(n(), 0, 255);

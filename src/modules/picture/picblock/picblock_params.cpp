@@ -2,6 +2,7 @@
 #include <string>
 
 #include "base/fields.h"
+#include "modules/module_lines.h"
 #include "modules/picture/pic_lines.h"
 #include "modules/picture/pic_module.h"
 #include "modules/picture/picblock/picblock_parts.h"
@@ -38,7 +39,8 @@ void picblock_save(ModuleCall* call, const PicblockState* st) {
 }
 
 void picblock_parse(ModuleCall* call, PicblockState* st) {
-    const std::string key = field_first(call->line), value = field_second(call->line);
+    const ModuleLine split = module_line_split(call);
+    const std::string &key = split.name, &value = split.value;
     if (pic_parse_keys(call, st, key, value, NUMBER_KEYS) || pic_parse_keys(call, st, key, value, BYTE_KEYS))
         return;
     if (key != "photo")

@@ -67,7 +67,8 @@ void picblur_save(ModuleCall* call, const PicblurState* st) {
 
 void picblur_parse(ModuleCall* call, PicblurState* st) {
     if (!call->line) return;
-    const std::string key = field_first(call->line), value = field_second(call->line);
+    const ModuleLine split = module_line_split(call);
+    const std::string &key = split.name, &value = split.value;
     const int32_t row = call->layer < PICBLUR_ROWS ? call->layer : -1;
     const auto number = [&] { return module_line_int(call, value); };
     if (key == "load") {

@@ -14,6 +14,7 @@
 #include "base/startup_state.h"
 #include "gfx/blend.h"
 #include "gfx/picture_ops.h"
+#include "modules/module_lines.h"
 #include "modules/picture/pic_lines.h"
 #include "modules/picture/pic_module.h"
 #include "platform/input_context.h"
@@ -138,7 +139,8 @@ void save(ModuleCall* call, const PiclinerState* st) {
 }
 
 void parse(ModuleCall* call, PiclinerState* st) {
-    const std::string key = field_first(call->line), value = field_second(call->line);
+    const ModuleLine split = module_line_split(call);
+    const std::string &key = split.name, &value = split.value;
     if (pic_parse_keys(call, st, key, value, NUMBER_KEYS) ||
         pic_parse_keys(call, st, key, value, SWITCH_KEYS))
         return;

@@ -13,6 +13,7 @@
 #include "gfx/blit.h"
 #include "gfx/packed_ops.h"
 #include "gfx/picture_ops.h"
+#include "modules/module_lines.h"
 #include "modules/picture/pic_lines.h"
 #include "modules/picture/pic_module.h"
 #include "platform/input_context.h"
@@ -205,7 +206,8 @@ void save(ModuleCall* call, const PicslicerState* st) {
 }
 
 void parse(ModuleCall* call, PicslicerState* st) {
-    const std::string key = field_first(call->line), value = field_second(call->line);
+    const ModuleLine split = module_line_split(call);
+    const std::string &key = split.name, &value = split.value;
     if (key == "dir") {
         // Adds a direction, never takes one away.
         if (module_line_int(call, value) != 0)

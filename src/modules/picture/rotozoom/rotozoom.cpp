@@ -11,6 +11,7 @@
 #include "base/numeric.h"
 #include "base/show_time.h"
 #include "gfx/picture_ops.h"
+#include "modules/module_lines.h"
 #include "modules/picture/pic_blend.h"
 #include "modules/picture/pic_lines.h"
 #include "modules/picture/pic_module.h"
@@ -151,7 +152,8 @@ bool parse_keys(ModuleCall* call, RotozoomState* st, const std::string& key, con
 }
 
 void parse(ModuleCall* call, RotozoomState* st) {
-    const std::string key = field_first(call->line), value = field_second(call->line);
+    const ModuleLine split = module_line_split(call);
+    const std::string &key = split.name, &value = split.value;
     const auto n = [&] { return module_line_int(call, value); };
     if (key == "blend") {
         st->blend = n();

@@ -4,6 +4,7 @@
 #include "base/fields.h"
 #include "control/midi_mapper.h"
 #include "control/midi_store.h"
+#include "modules/module_lines.h"
 #include "modules/picture/pic_lines.h"
 #include "modules/picture/slider/slider_parts.h"
 #include "platform/input_context.h"
@@ -95,7 +96,8 @@ void slider_save(ModuleCall* call, const SliderState* st) {
 }
 
 void slider_parse(ModuleCall* call, SliderState* st) {
-    const std::string key = field_first(call->line), value = field_second(call->line);
+    const ModuleLine split = module_line_split(call);
+    const std::string &key = split.name, &value = split.value;
     if (key == "bank") {
         if (value == "<none>") {
             st->bank = -1;

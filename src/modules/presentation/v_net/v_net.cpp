@@ -58,7 +58,8 @@ void reset() {
 }
 
 void parse(ModuleCall* call, VNetState* st) {
-    const std::string key = field_first(call->line), value = field_second(call->line);
+    const ModuleLine split = module_line_split(call);
+    const std::string &key = split.name, &value = split.value;
     if (key == "type")
         st->type = module_line_clamped(call, value, 0, 255);
     else if (key == "dot_start")
