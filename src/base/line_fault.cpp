@@ -85,9 +85,13 @@ std::string_view line_field(std::string_view line, int32_t n) {
 }
 
 void line_fault_extra(LineFault* fault, std::string_view line) {
-    if (!fault || fault->kind != LINE_FAULT_NONE || fault->taken == 0 || fault->taken == LINE_TAKEN_REST)
-        return;
-    for (int32_t n = fault->taken; field_start(line, n) != std::string_view::npos; ++n)
+    if (!fault || fault->taken == 0 || fault->taken == LINE_TAKEN_REST) return;
+    line_fault_extra_after(fault, line, fault->taken);
+}
+
+void line_fault_extra_after(LineFault* fault, std::string_view line, int32_t taken) {
+    if (!fault || fault->kind != LINE_FAULT_NONE) return;
+    for (int32_t n = taken < 0 ? 0 : taken; field_start(line, n) != std::string_view::npos; ++n)
         if (const std::string_view text = line_field(line, n); !text.empty()) {
             note_with_text(fault, LINE_FAULT_EXTRA, text, n);
             return;

@@ -64,6 +64,9 @@ void line_fault_rest(LineFault* fault);
 // what it took or took the rest. A value macro in braces is one field, commas and all
 // ("{for,0,255,5,4000}"), as a macro that was not expanded stays one value.
 void line_fault_extra(LineFault* fault, std::string_view line);
+// The same for a reader that takes the fields 0..taken-1 of the line, none for 0, whatever the record
+// says it took.
+void line_fault_extra_after(LineFault* fault, std::string_view line, int32_t taken);
 // Field n (from 0) of the line, trimmed of blanks, split as line_fault_extra splits it: at commas
 // outside braces; empty past the line's last field.
 std::string_view line_field(std::string_view line, int32_t n);

@@ -138,8 +138,7 @@ std::string script_notice_fault(const LineFault& fault, std::string_view line, s
 void script_event_extra_fields(const Event* event, int32_t taken) {
     const std::string_view value = event->value ? event->value : "";
     LineFault fault{};
-    line_fault_took(&fault, taken);
-    line_fault_extra(&fault, value);
+    line_fault_extra_after(&fault, value, taken);
     if (fault.kind != LINE_FAULT_NONE)
         script_event_unusable(event, script_notice_fault(fault, value, script_notice_word(event->key)));
 }
@@ -152,7 +151,8 @@ std::string script_define_notice(std::string_view value) {
     // The value as script_define_line reads it.
     LineFault fault{};
     line_number(&fault, number, 1);
-    return script_notice_fault(fault, value, define);
+    line_fault_extra_after(&fault, value, 2); // the name and its number
+    return script_notice_fault(fault, value, fault.kind == LINE_FAULT_EXTRA ? "\"$define\"" : define);
 }
 
 int32_t script_notices_count() {

@@ -45,12 +45,13 @@ std::string script_notice_read_as(std::string_view text, std::string_view what, 
 std::string script_notice_fault(const LineFault& fault, std::string_view line, std::string_view what);
 
 // Tells the first field of the event's value past the `taken` fields that its handler reads
-// (line_fault_extra), as a field for the event's key: "goto,+100,x" reads its time only.
+// (line_fault_extra), as a field for the event's key: "goto,+100,x" reads its time only, and "nop,x"
+// (taken 0) reads nothing.
 void script_event_extra_fields(const Event* event, int32_t taken);
 
 // The `what` of a "$define" value ("NAME,number") that is not whole: no name, no value, a value that
-// is no number (read as 0), or one that only begins with a number (read as that); empty for a whole
-// one.
+// is no number (read as 0), one that only begins with a number (read as that), or a field after the
+// number; empty for a whole one.
 std::string script_define_notice(std::string_view value);
 
 // Notices told so far (for the tests); forgetting them lets every line be told again.

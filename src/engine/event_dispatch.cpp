@@ -71,7 +71,10 @@ void tell_mixer(const Event* e, MixerEventResult result, const LineFault& fault)
                           : result == MIXER_EVENT_NO_EFFECT     ? "unknown overlay effect "
                                                                 : nullptr;
     if (unknown) {
-        script_event_unusable(e, unknown + script_notice_word(field_nth(value, fault.field, ',', 1)));
+        // A blur's name is its whole value, commas and all.
+        const std::string name = std::strcmp(e->key, "blur") == 0 ? std::string(util_trim_blanks(value))
+                                                                  : field_nth(value, fault.field, ',', 1);
+        script_event_unusable(e, unknown + script_notice_word(name));
     } else if (fault.kind != LINE_FAULT_NONE) {
         // A mixer variable's value by the variable's name, any other by the event's key.
         const bool variable = std::strcmp(e->key, "mixer") == 0 || std::strcmp(e->key, "value") == 0;
@@ -233,11 +236,13 @@ void on_music(Event* e) {
         script_event_unusable(e, "music " + script_notice_word(e->value) + " " + why);
 }
 
-void on_music_replay(Event*) {
+void on_music_replay(Event* e) {
+    script_event_extra_fields(e, 0);
     sound_music_rewind();
 }
 
-void on_music_stop(Event*) {
+void on_music_stop(Event* e) {
+    script_event_extra_fields(e, 0);
     sound_music_stop();
 }
 
@@ -278,15 +283,18 @@ void on_log(Event* e) {
     if (e->value) log("%s", e->value);
 }
 
-void on_date(Event*) {
+void on_date(Event* e) {
+    script_event_extra_fields(e, 0);
     log("%s", util_timestamp_text().c_str());
 }
 
-void on_screen_snap(Event*) {
+void on_screen_snap(Event* e) {
+    script_event_extra_fields(e, 0);
     SNAP_REQUEST = 1;
 }
 
-void on_state_snap(Event*) {
+void on_state_snap(Event* e) {
+    script_event_extra_fields(e, 0);
     STATE_SNAP_REQUEST = 1;
 }
 
@@ -297,7 +305,8 @@ void on_timeline_delete_up(Event* e) {
 
 void on_nothing(Event*) {}
 
-void on_end(Event*) {
+void on_end(Event* e) {
+    script_event_extra_fields(e, 0);
     QUIT_STATE = 2;
 }
 
@@ -307,13 +316,15 @@ void on_cmd(Event* e) {
 }
 
 // Frame-saving mode from the start of a new count.
-void on_record(Event*) {
+void on_record(Event* e) {
+    script_event_extra_fields(e, 0);
     SAVING_FRAMES = 1;
     PRINTSCREEN_REQUEST = 0;
     SAVED_FRAME_COUNT = 0;
 }
 
-void on_screenshot(Event*) {
+void on_screenshot(Event* e) {
+    script_event_extra_fields(e, 0);
     PRINTSCREEN_REQUEST = 0;
     SNAP_REQUEST = 1;
     if (GUI_SHOWN) GUI_SNAP_REQUEST = 1;

@@ -373,7 +373,14 @@ TEST_F(ScriptNotices, FieldsThatNothingReadsAndEmptyValuesAreTold) {
         {"state,mst,fft_scale,12,8",
          "extra field \"8\" for state word \"fft_scale\" of module \"barok\" is not read"},
         {"state,mst,zoom,x,y", "extra field \"y\" for state word \"zoom\" of module \"barok\" is not read"},
-        {"state,mst,stop,x", nullptr},    // a word's own value, though the word reads nothing of it
+        {"state,mst,stop,x", nullptr}, // a word's own value, though the word reads nothing of it
+        {"state,right,fire,1,2",
+         "extra field \"2\" for state word \"fire\" of module \"picblur\" is not read"},
+        {"date,,now", "extra field \"now\" for \"date\" is not read"},
+        {"end,now", "extra field \"now\" for \"end\" is not read"},
+        {"$define,bar,2000,5", "extra field \"5\" for \"$define\" is not read"},
+        {"blur,motion,x", "unknown blur mode \"motion,x\""},
+        {"nop,anything", nullptr},        // a line that does nothing may carry any text
         {"state,all,value,3,4", nullptr}, // a module that does not say what it reads is told nothing
         {"mixer,cross_fade,12,8", "extra field \"8\" for mixer variable \"cross_fade\" is not read"},
         {"mixer,fader_invert,on,off", "extra field \"off\" for mixer variable \"fader_invert\" is not read"},
