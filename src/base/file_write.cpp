@@ -75,7 +75,7 @@ bool file_write_atomic(const std::string& path, const void* data, size_t n, int 
 bool file_append_atomic(const std::string& path, const std::string& bytes, int mode) {
     std::string whole;
     // The old text is read only from a regular file: a FIFO in its place would block the open.
-    const int fd = file_open_limited(path.c_str(), INT64_MAX, nullptr);
+    const int fd = file_open_checked(path.c_str(), O_RDONLY);
     if (fd >= 0) {
         const int64_t size = fd_size(fd);
         bool ok = size >= 0;

@@ -34,7 +34,7 @@ int open_file(const char* path) {
 
 // A read handle on the pack, which is checked again as it is opened by its path each time.
 int open_pack() {
-    return file_open_limited(PACK_PATH, INT64_MAX, nullptr);
+    return file_open_checked(PACK_PATH, O_RDONLY);
 }
 
 // A loose file into a block of its length + 1 zeroed bytes; its length, or -1.

@@ -217,7 +217,7 @@ int32_t pack_entry_size(const char* name) {
 int32_t pack_read_entry(const char* pack_path, uint32_t offset, int32_t stored_size, uint8_t** out) {
     *out = nullptr;
     // Opened by its path at each read: checked again, so that nothing put in its place blocks.
-    int fd = file_open_limited(pack_path, INT64_MAX, nullptr);
+    int fd = file_open_checked(pack_path, O_RDONLY);
     if (fd < 0) return -1;
     int64_t size = fd_size(fd);
     int64_t start = size - offset;
