@@ -49,7 +49,7 @@ constexpr const char* LAUNCH_DEVICE_OUT = "midi_launch_device_out";
 // these and the table's keys, and nothing else.
 const char* const MAPPER_KEYS[] = {PAD_ON, CONTROL_DEVICE, LAUNCH_DEVICE, LAUNCH_DEVICE_OUT};
 
-// Lines of a controller map file: configuration lines, at most this long.
+// Lines of a controller map file: configuration lines, at most this long (a longer one is cut).
 constexpr int32_t MAP_LINE_MAX = 255;
 
 // The controller input's thread: three-byte controller changes (any channel) into the ring.
@@ -75,14 +75,16 @@ bool is_map_key(const std::string& key) {
 
 // The lines of the controller map file that "midi_map" names join the configuration when they set a
 // key of the mapper; keys the configuration holds already keep their own value. A line with any other
-// key is told and left out, so that a map file cannot set what the rest of the show reads.
+// key is told and left out, so that a map file cannot set what the rest of the show reads. The file is
+// read as a checked text: a line feed alone ends a line, so no piece of a long line and no control
+// byte makes a line of its own, and no byte ends the reading early.
 void load_map_file() {
     if (!config_has_value("midi_map")) return;
     const char* name = config_text("midi_map");
     const DatName map = file_dat_name(FileOrigin{"midi_map"}, name);
     if (!map.ok()) return;
     TextReader reader;
-    if (!text_reader_open(&reader, map, TEXT_LIST, 1)) {
+    if (!text_reader_open(&reader, map, TEXT_CHECKED, 0)) {
         log("> midi_mapper < can't read the controller map %s", name);
         return;
     }

@@ -249,6 +249,42 @@ TEST_F(MidiMapper, AControllerMapFileSetsTheMappersKeysOnly) {
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 4) << out; // init and the three told lines
 }
 
+// A map line is one line however it is written: neither the rest of a long line nor what follows a
+// control byte is read as a line of its own, no byte ends the reading early, and the lines after a
+// long one keep their numbers.
+TEST_F(MidiMapper, AControllerMapLineIsOneLineHoweverItIsWritten) {
+    struct Case {
+        std::string text;
+        const char* told;
+        int32_t blur; // the controller of midi_mixer_blur, -1 off
+    } cases[] = {
+        {std::string(255, 'x') + "midi_touchpad_on\nmidi_mixer_blur=4\n", "map.txt line 1: xxx", 4},
+        {"midi_mixer_blur=11" + std::string(300, ' ') + "midi_touchpad_on\n", "line 1 is longer than 255",
+         11},
+        {"state_dir=/x\x0f"
+         "midi_touchpad_on\n\x0f"
+         "midi_mixer_blur=5\n",
+         "map.txt line 1: state_dir ", 5},
+        {std::string("midi_mixer_blur=6\0", 18) + "midi_touchpad_on\n", "control bytes skipped", 6},
+        {"# " + std::string(400, 'c') + "\n\nrecord=1\nmidi_mixer_blur=7\n", "map.txt line 3: record ", 7},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        write_file("dat/map.txt", c.text);
+        config_clear();
+        testing::internal::CaptureStderr();
+        configure({"midi_map=map.txt"});
+        const std::string out = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(contains(out, c.told)) << c.told << " in\n" << out;
+        EXPECT_EQ(midi_key_enabled("midi_mixer_blur") ? midi_controller_of("midi_mixer_blur") : -1, c.blur)
+            << out;
+        EXPECT_FALSE(config_has("midi_touchpad_on")) << out;
+        EXPECT_EQ(TOUCHPAD.on, 0);
+        EXPECT_FALSE(config_has("state_dir"));
+        EXPECT_FALSE(config_has("record"));
+    }
+}
+
 // The touch pad: x 1, y 2, on/off 3, buttons 10..21.
 class Touchpad : public MidiTest {
   protected:
