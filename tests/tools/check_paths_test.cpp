@@ -126,6 +126,14 @@ TEST(CheckPaths, EachSpellingOfASystemCallFails) {
         {"#include <cstdio>\nnamespace s = std;", "s::fopen(p, \"rb\");", forms("fopen"), OWN_PATHS},
         {"#include <cstdio>", "fopen64(p, \"rb\");", forms("fopen"), OWN_PATHS},
         {"#include <cstdio>", "freopen(p, \"rb\", stdin);", forms("freopen"), OWN_PATHS},
+        // A version asked for by name, and the C library's own names for its calls.
+        {"#include <cstdio>\nextern \"C\" FILE* old_fopen(const char*, const char*);\n"
+         "__asm__(\".symver old_fopen, fopen@GLIBC_2.2.5\");",
+         "old_fopen(p, \"rb\");", "fopen@GLIBC_2\\.2\\.5", OWN_PATHS},
+        declared("_IO_fopen"),
+        declared("__open_nocancel"),
+        declared("__libc_system", PROGRAM),
+        declared("_IO_popen", PROGRAM),
         {"#include <cstdio>", "std::remove(p);", forms("remove"), OWN_PATHS},
         {"#include <cstdio>", "std::rename(p, \"b\");", forms("rename"), OWN_PATHS},
         {"#include <unistd.h>\n#include <sys/syscall.h>\n#include <fcntl.h>",
@@ -156,6 +164,12 @@ TEST(CheckPaths, EachSpellingOfASystemCallFails) {
         {"#include <unistd.h>", "char b[64];\n    readlink(p, b, sizeof b);", forms("readlink"), OWN_PATHS},
         {"#include <sys/stat.h>", "mkdir(p, 0755);", forms("mkdir"), OWN_PATHS},
         {"#include <dirent.h>", "opendir(p);", forms("opendir"), OWN_PATHS},
+        // With large files, fts_open is fts64_open.
+        {"#include <fts.h>",
+         "char* paths[] = {const_cast<char*>(p), nullptr};\n    fts_open(paths, 0, nullptr);",
+         "fts(64)?_open", OWN_PATHS},
+        {"#include <fcntl.h>", "open_by_handle_at(3, nullptr, O_RDONLY);", forms("open_by_handle_at"),
+         OWN_PATHS},
         {"#include <climits>\n#include <cstdlib>", "char b[PATH_MAX];\n    realpath(p, b);",
          forms("realpath"), OWN_PATHS},
         {"#include <cstdlib>", "canonicalize_file_name(p);", forms("canonicalize_file_name"), OWN_PATHS},
@@ -174,7 +188,18 @@ TEST(CheckPaths, EachSpellingOfASystemCallFails) {
         {"#include <cstdio>", "popen(p, \"r\");", forms("popen"), PROGRAM},
         {"#include <dlfcn.h>", "dlopen(p, RTLD_NOW);", forms("dlopen"), PROGRAM},
         {"#include <dlfcn.h>", "dlsym(RTLD_DEFAULT, p);", forms("dlsym"), PROGRAM},
+        {"#include <wordexp.h>", "wordexp_t w;\n    wordexp(p, &w, 0);", forms("wordexp"), PROGRAM},
     });
+}
+
+// The C library's calls on a path that few programs make: mounts, swap, accounting, the mount table,
+// IPC keys, message catalogues and the login records.
+TEST(CheckPaths, TheRarerSystemCallsOnAPathFail) {
+    std::vector<FailCase> cases;
+    for (const char* name : {"open_tree", "move_mount", "mount_setattr", "swapon", "swapoff", "acct",
+                             "setmntent", "ftok", "catopen", "utmpname", "updwtmp"})
+        cases.push_back(declared(name));
+    expect_each_fails(cases);
 }
 
 TEST(CheckPaths, TheFileStreamsAndTheFilesystemLibraryFail) {
@@ -185,6 +210,12 @@ TEST(CheckPaths, TheFileStreamsAndTheFilesystemLibraryFail) {
         {"#include <fstream>", "std::ofstream out;\n    out.open(p);", stream, OWN_PATHS},
         {"#include <fstream>", "std::fstream f(p, std::ios::in);", stream, OWN_PATHS},
         {"#include <fstream>", "std::filebuf b;\n    b.open(p, std::ios::in);", stream, OWN_PATHS},
+        {"#include <fstream>", "std::wifstream in(p);", stream, OWN_PATHS},
+        {"#include <fstream>", "std::basic_ofstream<char16_t> out(p);",
+         stream + "|std::__basic_file<char>::open.*", OWN_PATHS},
+        // The strings of the old ABI.
+        {"#define _GLIBCXX_USE_CXX11_ABI 0\n#include <fstream>\n#include <string>",
+         "std::ifstream in{std::string(p)};", stream, OWN_PATHS},
         {"#include <fstream>\nusing namespace std;", "ifstream in(p);", stream, OWN_PATHS},
         {"#include <fstream>\n#include <filesystem>", "std::ifstream in{std::filesystem::path(p)};",
          stream + "|std::filesystem::.*", OWN_PATHS},
@@ -225,8 +256,16 @@ TEST(CheckPaths, TheLibrariesPathLoadersFail) {
         declared("SDL_OpenURL"),
         declared("SDL_LoadFile"),
         declared("SDL_LoadObject", PROGRAM),
+        declared("SDL_GL_LoadLibrary", PROGRAM),
+        declared("SDL_Vulkan_LoadLibrary", PROGRAM),
+        declared("SDL_hid_open_path"),
+        declared("av_fopen_utf8"),
+        declared("av_tempfile"),
+        declared("avformat_alloc_output_context2"),
+        declared("av_hwdevice_ctx_create"),
         declared("fftwf_import_wisdom_from_filename"),
         declared("fftwf_export_wisdom_to_filename"),
+        declared("sfftw_import_system_wisdom_"),
     };
     // The loaders of the libraries a loader would reach for next.
     for (const char* name :
@@ -246,8 +285,7 @@ TEST(CheckPaths, TheHostFunctionsAndTheGateFail) {
         {"#include \"base/file_write.h\"", "file_write_atomic(p, std::string(\"x\"), 0644);",
          ours("file_write_atomic"), HOST_PATH},
         {"#include \"base/pack.h\"", "pack_open(p);", ours("pack_open"), HOST_PATH},
-        {"#include \"base/file_check.h\"", "file_open_checked(p, 0);", ours("file_open_checked"),
-         HOST_PATH},
+        {"#include \"base/file_check.h\"", "file_open_checked(p, 0);", ours("file_open_checked"), HOST_PATH},
         {"#include \"os/file_kind.h\"", "os_path_regular(p);", ours("os_path_regular"), HOST_PATH},
         {"#include \"gfx/tga.h\"", "tga_load_path(p, nullptr);", ours("tga_load_path"), HOST_PATH},
         {"#include \"gfx/jpeg.h\"", "tv::jpeg_load_path(p, 0, nullptr);", ours("jpeg_load_path"), HOST_PATH},
@@ -275,6 +313,10 @@ TEST(CheckPaths, TheHostFunctionsAndTheGateFail) {
          "SPAWN = os_process_spawn;", ours("os_process_spawn"), HOST_PATH},
         {"#include \"base/file_names.h\"", "file_name_stays_inside(p);", ours("file_name_stays_inside"),
          GATE},
+        // A host function that returns a string carries the string's ABI tag in its name.
+        {"#include <string>\nnamespace tv {\nstd::string file_host_match_name(const char* pattern, int "
+         "index);\n}",
+         "file_host_match_name(p, 0);", "tv::file_host_match_name\\[abi:cxx11\\]\\(.*\\)", HOST_PATH},
     });
 }
 
@@ -299,6 +341,12 @@ TEST(CheckPaths, WhatOnlyLooksLikeAPathCallPasses) {
          "std::string s(p);\n    s.erase(std::remove(s.begin(), s.end(), ','), s.end());"},
         {"#include <cstdio>\n#include <iostream>\n#include <string>",
          "std::cout << std::string(p) << '\\n';\n    std::printf(\"cannot open(%s)\", p);"},
+        // The C library's names beside the path calls' forms: the single-threaded flag of the shared
+        // pointers, and a version asked for by name.
+        {"#include <memory>", "auto a = std::make_shared<int>(1);\n    auto b = a;\n    (void)b;"},
+        {"extern \"C\" void* old_memcpy(void*, const void*, unsigned long);\n"
+         "__asm__(\".symver old_memcpy, memcpy@GLIBC_2.2.5\");",
+         "char b[4];\n    old_memcpy(b, p, sizeof b);"},
         {"#include <atomic>\n#include <chrono>\n#include <semaphore>",
          "std::counting_semaphore<4> s{0};\n    s.release();\n    s.acquire();\n"
          "    (void)s.try_acquire_for(std::chrono::milliseconds(1));\n"
@@ -421,6 +469,44 @@ TEST(CheckPaths, ABuildFolderIsReadByItsSources) {
     r = test::run_program(check_paths(), {"build"});
     EXPECT_EQ(r.code, 2) << r.out;
     EXPECT_TRUE(contains(r.out, "no objects compiled from src/")) << r.out;
+}
+
+// The objects given are read wherever they lie and whatever holds them: a folder with spaces, an
+// archive (member by member); a file that is no object, or a symbol the check cannot demangle, fails
+// the check with nothing judged.
+TEST(CheckPaths, TheObjectsGivenAreReadOrFailTheCheck) {
+    TempFolder tmp;
+    std::string out;
+    ASSERT_TRUE(compile("own", probe_source("#include <fcntl.h>", "open(p, O_RDONLY);"), {"-O2", "-g"}, &out))
+        << out;
+    ASSERT_TRUE(compile("mangled", probe_source("extern \"C\" int _Zoddly(const char*);", "_Zoddly(p);"),
+                        {"-O2"}, &out))
+        << out;
+    std::filesystem::create_directories("a folder");
+    std::filesystem::copy_file("own.o", "a folder/own probe.o");
+    ASSERT_EQ(test::run_program("/usr/bin/env", {"ar", "rc", "own.a", "own.o"}).code, 0);
+    write_file("empty.o", "");
+    write_file("text.o", "int open;\n");
+    const struct {
+        std::vector<std::string> objects;
+        int code;
+        std::string told;
+    } cases[] = {
+        {{"a folder/own probe.o"}, 1, "check-paths: a folder/own probe.o (own.cpp): \"open\" opens"},
+        {{"own.a"}, 1, "check-paths: own.a (own.cpp): \"open\" opens"},
+        {{"empty.o"}, 2, "could not read the objects"},
+        {{"text.o", "own.o"}, 2, "could not read the objects"},
+        {{"own.o", "mangled.o"},
+         2,
+         "check-paths: mangled.o (mangled.cpp): cannot read the symbol \"_Zoddly\""},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"--objects"};
+        args.insert(args.end(), c.objects.begin(), c.objects.end());
+        const test::RunResult r = test::run_program(check_paths(), args);
+        EXPECT_EQ(r.code, c.code) << c.objects[0] << "\n" << r.out;
+        EXPECT_TRUE(contains(r.out, c.told)) << c.objects[0] << "\n" << r.out;
+    }
 }
 
 } // namespace
