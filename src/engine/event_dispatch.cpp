@@ -61,9 +61,11 @@ void on_row(Event* e) {
     row_event_dispatch(e);
 }
 
-// What a mixer event named that the mixer does not have, or a value that it could not read.
-void tell_mixer(const Event* e, MixerEventResult result, const LineFault& fault) {
+// What a mixer event named that the mixer does not have, a value that it could not read, or a field
+// of a done event past those it read.
+void tell_mixer(const Event* e, MixerEventResult result, LineFault fault) {
     const std::string_view value = value_of(e);
+    if (result == MIXER_EVENT_DONE) line_fault_extra(&fault, value);
     const char* unknown = result == MIXER_EVENT_NO_VARIABLE     ? "unknown mixer variable "
                           : result == MIXER_EVENT_NO_TRANSITION ? "unknown fader transition "
                           : result == MIXER_EVENT_NO_BLUR       ? "unknown blur mode "
@@ -87,14 +89,18 @@ void tell_mixer(const Event* e, MixerEventResult result, const LineFault& fault)
 
 void on_mixer(Event* e) {
     LineFault fault{};
-    const MixerEventResult result = mixer_event_dispatch(e->key, e->value, &fault);
-    if (result == MIXER_EVENT_DONE) line_fault_extra(&fault, value_of(e));
-    tell_mixer(e, result, fault);
+    tell_mixer(e, mixer_event_dispatch(e->key, e->value, &fault), fault);
 }
 
 void on_mixer_fx(Event* e) {
     LineFault fault{};
     tell_mixer(e, mixer_fx_event_dispatch(e->key, e->value, &fault), fault);
+}
+
+// The logo show's switch reads no value.
+void on_morvax(Event* e) {
+    script_event_extra_fields(e, 0);
+    on_mixer_fx(e);
 }
 
 // Pointer events: the engine's pointer and the pointer set of the current layout take the values, so
@@ -384,7 +390,7 @@ constexpr KeyHandler VOCABULARY[] = {
     {"screen_snap", on_screen_snap},
     {"state_snap", on_state_snap},
     {"timeline_delete_up", on_timeline_delete_up},
-    {"morvax", on_mixer_fx},
+    {"morvax", on_morvax},
     {"nop", on_nothing},
     {"end", on_end},
     {"cmd", on_cmd},

@@ -31,6 +31,7 @@ void parameter_answer(LineFault* fault, const LineFault& answer, int32_t field) 
 // none of the three.
 MixerEventResult overlay_mode(const std::string& mode, const std::string& name, LineFault* fault) {
     if (mode != "on" && mode != "off" && mode != "end") return MIXER_EVENT_OTHER;
+    line_fault_took(fault, 2);
     const int32_t row = mixer_fx_find(name.c_str());
     if (row < 0) return unknown_name(fault, 1, MIXER_EVENT_NO_EFFECT);
     if (!OVERLAY_FX[row].active) return MIXER_EVENT_DONE;
@@ -47,6 +48,7 @@ MixerEventResult overlay_mode(const std::string& mode, const std::string& name, 
 // "fx_overlay,attack-hold-release,start-peak,name,param".
 MixerEventResult overlay_start(std::string_view value, LineFault* fault) {
     const std::string times = field_first(value), levels = field_second(value), name = field_third(value);
+    line_fault_took(fault, 4);
     const int32_t row = mixer_fx_find(name.c_str());
     if (row < 0) return unknown_name(fault, 2, MIXER_EVENT_NO_EFFECT);
     int32_t t[3], level[2];
@@ -64,6 +66,7 @@ MixerEventResult overlay_start(std::string_view value, LineFault* fault) {
 // "fx_scene_fade,duration,name,param".
 MixerEventResult scene_fade(std::string_view value, LineFault* fault) {
     const std::string duration = field_first(value), name = field_second(value), param = field_third(value);
+    line_fault_took(fault, 3);
     const int32_t row = mixer_cut_find(name.c_str());
     if (row < 0) return unknown_name(fault, 1, MIXER_EVENT_NO_CUT);
     int32_t ms[1];

@@ -141,7 +141,7 @@ void mixer_var_set_text(MixerVar* var, std::string_view text, LineFault* fault) 
         else if (starts_as_number(text))
             value = util_clamp(line_number(fault, text, 1), 0, 1);
         else
-            line_fault_name(fault, text, 1);
+            line_fault_note(fault, LINE_FAULT_NAME, 1); // an empty value too: it sets nothing
     } else if (var->min == -1 && var->max == 1) {
         // Directions: a recorded number replays as itself.
         if (text == "down")
@@ -151,8 +151,8 @@ void mixer_var_set_text(MixerVar* var, std::string_view text, LineFault* fault) 
         else if (starts_as_number(text))
             value = util_clamp(line_number(fault, text, 1), -1, 1);
         else {
-            value = 1; // as any other word sets it
-            line_fault_name(fault, text, 1);
+            value = 1; // as any other word sets it, an empty one too
+            line_fault_note(fault, LINE_FAULT_NAME, 1);
         }
     } else if (std::strcmp(var->name, "time_distort_type") == 0 && text == "norm") {
         value = 1;

@@ -23,9 +23,9 @@ extern MixerVar MIXER_VARS[MIXER_VAR_COUNT + 1];
 // The row of that exact name, or null.
 MixerVar* mixer_var_find(std::string_view name);
 // Sets a row from a script's value text by its range and takes the new value as reported. A text that
-// the row does not take as it is written (a word of none of its words, no number where a number is
-// read, a fader map row that holds no map) is noted in the fault record for field 1 of the event's value
-// ("name,text"), when one is given.
+// the row does not take as it is written (a word of none of its words, an empty switch or direction
+// value, no number where a number is read, a fader map row that holds no map) is noted in the fault
+// record for field 1 of the event's value ("name,text"), when one is given.
 void mixer_var_set_text(MixerVar* var, std::string_view text, LineFault* fault = nullptr);
 // Posts a done "mixer" event for every row whose value differs from the last one reported. Every
 // last value starts at -1, so the first call records the whole starting state (at SHOW_TIME_OFFSET,

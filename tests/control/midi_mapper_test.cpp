@@ -232,12 +232,17 @@ TEST_F(MidiMapper, AControllerMapFileJoinsTheConfiguration) {
 // and changes nothing, also a key that a map line's value names as holding its number.
 TEST_F(MidiMapper, AControllerMapFileSetsTheMappersKeysOnly) {
     TempFolder folder;
+    // A comment longer than a line, after a tab or blanks, is one comment too.
     write_file("dat/map.txt", "# keys\nmidi_mixer_xfade=10\nstate_dir=/tmp\n\t\nrecord=1\n"
-                              "midi_mixer_blur=knob\nknob=12\nmidi_launch_device_out=7\n\t; tabbed\n");
+                              "midi_mixer_blur=knob\nknob=12\nmidi_launch_device_out=7\n\t; tabbed\n"
+                              "\t# " +
+                                  std::string(600, 'c') + "\n \t;" + std::string(70000, 'c') +
+                                  "\r\nmidi_mixer_key_up=12\n");
     testing::internal::CaptureStderr();
     configure({"midi_map=map.txt", "music=quelb.mp3"});
     const std::string out = testing::internal::GetCapturedStderr();
     EXPECT_EQ(midi_controller_of("midi_mixer_xfade"), 10);
+    EXPECT_EQ(midi_controller_of("midi_mixer_key_up"), 12);
     EXPECT_STREQ(config_text("midi_launch_device_out"), "7");
     EXPECT_FALSE(config_has("state_dir"));
     EXPECT_FALSE(config_has("record"));

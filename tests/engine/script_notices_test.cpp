@@ -12,6 +12,7 @@
 #include "engine/interpreter_fixture.h"
 #include "gfx/tga.h"
 #include "mixer/mixer_state.h"
+#include "mixer/scene_cut.h"
 #include "modules/picture/picblur/picblur.h"
 #include "os/audio.h"
 #include "os/media_fixtures.h"
@@ -405,6 +406,10 @@ TEST_F(ScriptNotices, FieldsThatNothingReadsAndEmptyValuesAreTold) {
         {"mouse_wheel,2,3", "extra field \"3\" for \"mouse_wheel\" is not read"},
         {"module_instrument,3,on,5", "extra field \"5\" for \"module_instrument\" is not read"},
         {"module_instrument,3,note,60,1", "extra field \"1\" for \"module_instrument\" is not read"},
+        {"fx_scene_fade,1000,cross,0,x", "extra field \"x\" for \"fx_scene_fade\" is not read"},
+        {"fx_overlay,0-100-600,0-70,flash,0,x", "extra field \"x\" for \"fx_overlay\" is not read"},
+        {"fx_overlay,end,flash,x", "extra field \"x\" for \"fx_overlay\" is not read"},
+        {"morvax,on", "extra field \"on\" for \"morvax\" is not read"},
         // Empty values: a modifier with no key, a posteffect value given empty.
         {"key_down,down,lctrl-", "\"lctrl-\" names no key"},
         {"key_up,up,lctrlshift-", "\"lctrlshift-\" names no key"},
@@ -414,6 +419,10 @@ TEST_F(ScriptNotices, FieldsThatNothingReadsAndEmptyValuesAreTold) {
                                           "\"kaleido_type\" alone"},
         {"posteffect,down,kaleido_rot,",
          "\"\" for posteffect keyword \"kaleido_rot\" is no number, read as 0"},
+        // A mixer switch or direction given no value: the switch keeps its value, the direction reads 1.
+        {"mixer,fader_invert,", "no \"\" for mixer variable \"fader_invert\""},
+        {"value,gray", "no \"\" for mixer variable \"gray\""},
+        {"mixer,fader_rotate_dir,", "no \"\" for mixer variable \"fader_rotate_dir\""},
         // What a word reads, or takes as it stands, is not extra; nor is an empty field after the last.
         {"state,down,caption,5,hello, world", nullptr},
         {"state,right,scale,{for,0,100,50,100}", nullptr},
@@ -435,6 +444,9 @@ TEST_F(ScriptNotices, FieldsThatNothingReadsAndEmptyValuesAreTold) {
         {"cmd,log,a,b;log,c", nullptr},
         {"trigger,time,00:00:00.000,log,x,y", nullptr},
         {"fx_overlay,0-100-600,0-70,fft_osci,640-360-line-tarv", nullptr},
+        {"fx_overlay,0-100-600,0-70,flash,0,", nullptr},
+        {"fx_scene_fade,1000,cross", nullptr},
+        {"morvax", nullptr},
         {"insert,nothing.tvs,x", "script \"nothing.tvs,x\" cannot be read: nothing is inserted"},
     };
     EVENT_COMBO_COMMAND = combo_command; // the combos' own words (no combo is loaded)
@@ -458,9 +470,11 @@ TEST_F(ScriptNotices, FieldsThatNothingReadsAndEmptyValuesAreTold) {
 TEST_F(ScriptNotices, AnExtraFieldOrEmptyValueLeavesTheValueRead) {
     place_modules();
     FAKES[0].calls.clear();
+    MIXER.fader[0].invert = 1;
     const std::string log = play("state,right,pos_x,0,5\nmixer,cross_fade,12,8\nposteffect,down,blur,\n"
                                  "posteffect,down,kaleido_rot,20,5\nkey_down,down,lctrl-\n"
-                                 "state,down,caption,7,a,b\ngoto,+100,x\n");
+                                 "state,down,caption,7,a,b\nmixer,fader_invert,\nmixer,fader_rotate_dir,\n"
+                                 "fx_scene_fade,1000,cross,0,x\ngoto,+100,x\n");
     const auto* bank = reinterpret_cast<const PicblurState*>(LAYER_SLOTS[2].state_buf);
     EXPECT_FLOAT_EQ(bank->pos_x, 0.0f);
     EXPECT_EQ(MIXER.fader_pos[0], 12);
@@ -471,8 +485,12 @@ TEST_F(ScriptNotices, AnExtraFieldOrEmptyValueLeavesTheValueRead) {
     for (const FakeCall& call : FAKES[0].calls)
         played = played || (call.command == MODCMD_INPUT && call.key == '-' && call.lctrl == 1);
     EXPECT_TRUE(played);
+    EXPECT_EQ(MIXER.fader[0].invert, 1);
+    EXPECT_EQ(MIXER.fader[0].rotate_dir, 1);
+    EXPECT_EQ(SCENECUT_STATE, 1); // the cut is started
+    EXPECT_EQ(SCENECUT_DURATION, 1000);
     EXPECT_GE(SHOW_TIME_OFFSET, 100); // the jump is made
-    EXPECT_EQ(count_of(log, "script > "), 6) << log;
+    EXPECT_EQ(count_of(log, "script > "), 9) << log;
 }
 
 TEST_F(ScriptNotices, AValueMacroOverAnUnknownNameSaysItOnce) {
