@@ -102,18 +102,16 @@ int text_reader_line(TextReader* reader, char* dest, int32_t capacity) {
     if (line_start) ++reader->line;
     reader->in_line =
         reader->pos > start && reader->pos < reader->size && reader->data[reader->pos - 1] != '\n';
-    // A comment is one line however long it is, so that no piece of it is read as an entry.
-    if (reader->rules == TEXT_LIST && line_start && dest[0] && std::strchr(reader->comments, dest[0]))
-        text_reader_skip_rest(reader);
-    return got;
-}
-
-void text_reader_skip_rest(TextReader* reader) {
-    // Only a piece that filled the room goes on; one that a byte 15 ended is a line of its own.
-    if (!reader->in_line || reader->data[reader->pos - 1] == 15) return;
-    while (reader->pos < reader->size && reader->data[reader->pos++] != '\n') {
+    // A comment is one line however long it is: the rest of one that filled the room is skipped, so
+    // that no piece of it is read as an entry. (A piece that a byte 15 ended is a line of its own.)
+    const bool room_full = reader->in_line && reader->data[reader->pos - 1] != 15;
+    if (reader->rules == TEXT_LIST && line_start && room_full && dest[0] &&
+        std::strchr(reader->comments, dest[0])) {
+        while (reader->pos < reader->size && reader->data[reader->pos++] != '\n') {
+        }
+        reader->in_line = false;
     }
-    reader->in_line = false;
+    return got;
 }
 
 FileOrigin text_reader_origin(const TextReader* reader) {

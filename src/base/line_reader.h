@@ -73,10 +73,6 @@ void text_reader_close(TextReader* reader);
 // Next line into dest (at most capacity - 1 characters, NUL-terminated): 1 when a line was read (an
 // empty line too), 0 at the end of the block (for a list, also at a byte 15 that begins a line).
 int text_reader_line(TextReader* reader, char* dest, int32_t capacity);
-// TEXT_LIST and TEXT_PLAIN: the line of the last piece read is done, however long it is: when the piece
-// filled the room, the rest of its line up to the line feed is skipped. A list whose own reader knows
-// a comment that the reader's comment characters do not begin (one after a tab) calls it for that.
-void text_reader_skip_rest(TextReader* reader);
 // Where the last line read came from: the file and the line's number.
 FileOrigin text_reader_origin(const TextReader* reader);
 

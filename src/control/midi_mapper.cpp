@@ -90,13 +90,10 @@ void load_map_file() {
     }
     char line[MAP_LINE_MAX + 1];
     while (text_reader_line(&reader, line, sizeof line)) {
-        // Blank lines and comments, also after tabs, say nothing; a long comment is one line.
+        // Blank lines and comments, also after tabs, say nothing (a comment longer than a line is cut
+        // and told, as a script's is, and stays one line).
         const std::string_view shown = util_trim_blanks(line);
-        if (shown.empty()) continue;
-        if (shown[0] == '#' || shown[0] == ';') {
-            text_reader_skip_rest(&reader);
-            continue;
-        }
+        if (shown.empty() || shown[0] == '#' || shown[0] == ';') continue;
         std::string key(line, std::strcspn(line, "="));
         field_trim_lower(key);
         if (is_map_key(key))

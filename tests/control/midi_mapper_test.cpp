@@ -251,7 +251,10 @@ TEST_F(MidiMapper, AControllerMapFileSetsTheMappersKeysOnly) {
     for (const char* told :
          {"map.txt line 3: state_dir ", "map.txt line 5: record ", "map.txt line 7: knob "})
         EXPECT_TRUE(contains(out, told)) << told << " in\n" << out;
-    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 4) << out; // init and the three told lines
+    // A comment longer than a line is cut and told as such, and no piece of it is read as a key.
+    for (const char* told : {"map.txt) >> line 10 is longer", "map.txt) >> line 11 is longer"})
+        EXPECT_TRUE(contains(out, told)) << told << " in\n" << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 6) << out; // init, three lines, two comments
 }
 
 // A map line is one line however it is written: neither the rest of a long line nor what follows a
