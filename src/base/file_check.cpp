@@ -29,10 +29,10 @@ constexpr KindLimit KIND_LIMITS[] = {
 };
 constexpr int64_t DEFAULT_LIMIT = 256 * MIB;
 
-// The reason a file with this status is refused, or null when it may be read.
-const char* refusal(const struct stat& st, int64_t limit) {
-    if (const char* kind = os_file_kind_refusal(st.st_mode)) return kind;
-    if (int64_t{st.st_size} > limit) return "too large";
+// The reason a file of this mode and length is refused, or null when it may be read.
+const char* refusal(uint32_t mode, int64_t size, int64_t limit) {
+    if (const char* kind = os_file_kind_refusal(mode)) return kind;
+    if (size > limit) return "too large";
     return nullptr;
 }
 
@@ -46,29 +46,24 @@ void log_refusal(const char* path, const char* why, int64_t size, int64_t limit)
 
 // The open of file_open_limited with the flags given (an access mode, and O_CREAT where wanted).
 int open_checked(const char* path, int flags, int64_t limit, int64_t* size, const char** why_out) {
-    // Without O_NONBLOCK the open of a FIFO waits for a writer.
-    int fd;
-    do fd = ::open(path, flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0600);
-    while (fd < 0 && errno == EINTR);
+    uint32_t mode = 0;
+    int64_t length = 0;
+    const int fd = os_open_nowait(path, flags, &mode, &length);
     if (fd < 0) {
         if (why_out) *why_out = std::strerror(errno);
         return -1;
     }
-    struct stat st {};
-    const char* why = ::fstat(fd, &st) != 0 ? "unreadable" : refusal(st, limit);
-    if (!why) {
-        const int status = ::fcntl(fd, F_GETFL);
-        if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) why = "unreadable";
-    }
+    const char* why = refusal(mode, length, limit);
+    if (!why && !os_fd_blocking(fd)) why = "unreadable";
     if (why) {
         // A folder is what a name without its file finds; only the other refusals are worth a word.
-        if (!S_ISDIR(st.st_mode)) log_refusal(path, why, int64_t{st.st_size}, limit);
+        if (!S_ISDIR(mode)) log_refusal(path, why, length, limit);
         if (why_out) *why_out = why;
         ::close(fd);
-        errno = S_ISDIR(st.st_mode) ? EISDIR : std::strcmp(why, "too large") == 0 ? EFBIG : EINVAL;
+        errno = S_ISDIR(mode) ? EISDIR : std::strcmp(why, "too large") == 0 ? EFBIG : EINVAL;
         return -1;
     }
-    if (size) *size = int64_t{st.st_size};
+    if (size) *size = length;
     return fd;
 }
 
@@ -100,7 +95,7 @@ bool file_path_regular(const char* path) {
     struct stat st {};
     if (::stat(path, &st) != 0) return true; // a missing or unreadable file is the opener's to report
     int64_t limit = file_size_limit(path);
-    const char* why = refusal(st, limit);
+    const char* why = refusal(st.st_mode, int64_t{st.st_size}, limit);
     if (why) log_refusal(path, why, int64_t{st.st_size}, limit);
     return why == nullptr;
 }

@@ -1,4 +1,5 @@
 // The font engine, its cache of opened faces and the entry point of text rendering.
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -8,7 +9,6 @@
 #include FT_FREETYPE_H
 
 #include "base/fd_io.h"
-#include "base/file_check.h"
 #include "base/files.h"
 #include "base/log.h"
 #include "gfx/text_ttf.h"
@@ -24,13 +24,17 @@ namespace {
 
 FT_Library TEXT_ENGINE = nullptr;
 
-// The stored bytes of a pack entry: the font file as it was packed.
-uint8_t* text_pack_bytes(const DatName& name, int32_t size) {
-    if (size <= 0) return nullptr;
+// The font file's bytes: a pack entry as it was packed, or the loose file under dat/ (size 0), whose
+// checked open never waits on a FIFO in its place, as FreeType's own open of the name would.
+uint8_t* text_file_bytes(const DatName& name, int32_t* size) {
     const int fd = file_open(name);
     if (fd < 0) return nullptr;
-    uint8_t* data = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(size)));
-    bool ok = data && fd_read_full(fd, data, static_cast<size_t>(size));
+    if (*size == 0) {
+        const int64_t length = fd_size(fd);
+        *size = length > 0 && length < INT32_MAX ? static_cast<int32_t>(length) : 0;
+    }
+    uint8_t* data = *size > 0 ? static_cast<uint8_t*>(std::malloc(static_cast<size_t>(*size))) : nullptr;
+    bool ok = data && fd_read_full(fd, data, static_cast<size_t>(*size));
     ::close(fd);
     if (ok) return data;
     std::free(data);
@@ -45,17 +49,10 @@ FontFace text_face_open_locked(const DatName& name) {
     if (FONT_FACE_COUNT >= FONT_FACE_SLOTS || !TEXT_ENGINE) return nullptr;
 
     FT_Face face = nullptr;
-    uint8_t* data = nullptr;
     const FileSpot spot = file_spot(name);
-    if (spot.offset) {
-        data = text_pack_bytes(name, spot.size);
-        if (!data || FT_New_Memory_Face(TEXT_ENGINE, data, spot.size, 0, &face) != 0) face = nullptr;
-    } else {
-        // FreeType opens the file itself: it must be a regular file of a sane size.
-        if (!file_path_regular(spot.path.c_str()) ||
-            FT_New_Face(TEXT_ENGINE, spot.path.c_str(), 0, &face) != 0)
-            face = nullptr;
-    }
+    int32_t size = spot.offset ? spot.size : 0;
+    uint8_t* data = spot.offset && size <= 0 ? nullptr : text_file_bytes(name, &size);
+    if (!data || FT_New_Memory_Face(TEXT_ENGINE, data, size, 0, &face) != 0) face = nullptr;
     if (!face) {
         std::free(data);
         return nullptr;

@@ -7,8 +7,8 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
+#include "os/av_input.h"
 #include "os/av_log.h"
-#include "os/file_kind.h"
 
 namespace tv {
 
@@ -17,7 +17,7 @@ namespace {
 const double MONO_TO_STEREO[2] = {1.0, 1.0};
 
 struct DecodeState {
-    AVFormatContext* format = nullptr;
+    AvInput input; // closed last
     AVCodecContext* codec = nullptr;
     SwrContext* resample = nullptr;
     AVPacket* packet = nullptr;
@@ -27,7 +27,6 @@ struct DecodeState {
         av_packet_free(&packet);
         swr_free(&resample);
         avcodec_free_context(&codec);
-        avformat_close_input(&format);
     }
 };
 
@@ -67,25 +66,23 @@ bool audio_decode_file(const char* path, std::vector<int16_t>* out, std::string*
     av_log_quiet();
     out->clear();
     DecodeState s;
-    // The decoder opens the file itself and would wait for good on a FIFO, or read a device forever.
-    if (!os_path_regular(path)) {
-        *error = "not a regular file";
+    // The decoder reads a checked regular file: a FIFO would hold its open for good, a device its
+    // reads.
+    const AvInputResult opened = av_input_open(&s.input, path, nullptr);
+    if (opened != AvInputResult::OPENED) {
+        *error = opened == AvInputResult::REFUSED ? "not a regular file" : "cannot open the file";
         return false;
     }
-    if (avformat_open_input(&s.format, path, nullptr, nullptr) < 0) {
-        *error = "cannot open the file";
-        return false;
-    }
-    if (avformat_find_stream_info(s.format, nullptr) < 0) {
+    if (avformat_find_stream_info(s.input.format, nullptr) < 0) {
         *error = "cannot read the file's streams";
         return false;
     }
-    int index = av_find_best_stream(s.format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    int index = av_find_best_stream(s.input.format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     if (index < 0) {
         *error = "no sound stream";
         return false;
     }
-    AVStream* stream = s.format->streams[index];
+    AVStream* stream = s.input.format->streams[index];
     const AVCodec* decoder = avcodec_find_decoder(stream->codecpar->codec_id);
     if (!decoder) {
         *error = "no decoder for the sound";
@@ -116,7 +113,7 @@ bool audio_decode_file(const char* path, std::vector<int16_t>* out, std::string*
         return false;
     }
     const size_t max_samples = AUDIO_DECODE_MAX_BYTES / 2;
-    while (av_read_frame(s.format, s.packet) >= 0) {
+    while (av_read_frame(s.input.format, s.packet) >= 0) {
         bool ok = true;
         if (s.packet->stream_index == index && avcodec_send_packet(s.codec, s.packet) >= 0)
             ok = audio_decode_receive(s, out);

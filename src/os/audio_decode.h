@@ -16,7 +16,7 @@ constexpr uint64_t AUDIO_DECODE_MAX_BYTES = uint64_t{1} << 30;
 
 // Decodes the first audio stream of the file at path. False with a reason in error when the file
 // does not open or holds no decodable sound; a path that names no regular file (a FIFO, a device, a
-// folder) is refused at once with a log line, never opened.
+// folder) is refused at once with a log line, never waited on.
 bool audio_decode_file(const char* path, std::vector<int16_t>* out, std::string* error);
 
 } // namespace tv

@@ -11,6 +11,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "os/av_input.h"
 #include "os/av_log.h"
 #include "os/avi_riff.h"
 
@@ -18,8 +19,7 @@ namespace tv {
 
 // The opened container; shared by the file, its streams and their frame readers.
 struct AviDemux {
-    AVFormatContext* format = nullptr;
-    ~AviDemux() { avformat_close_input(&format); }
+    AvInput input;
 };
 
 struct AviFileHandle {
@@ -71,7 +71,7 @@ void put_le32(uint8_t* p, uint32_t v) {
 
 // The next decoded frame of the stream into reader->ahead; false at the end or on an error.
 bool avi_decode_next(AviFrameReader* r) {
-    AVFormatContext* fmt = r->demux->format;
+    AVFormatContext* fmt = r->demux->input.format;
     for (;;) {
         int got = avcodec_receive_frame(r->codec, r->ahead);
         if (got == 0) {
@@ -95,7 +95,7 @@ int64_t avi_frame_index(const AVFrame* f) {
 }
 
 void avi_seek(AviFrameReader* r, int64_t index) {
-    av_seek_frame(r->demux->format, r->av_index, index, AVSEEK_FLAG_BACKWARD);
+    av_seek_frame(r->demux->input.format, r->av_index, index, AVSEEK_FLAG_BACKWARD);
     avcodec_flush_buffers(r->codec);
     av_frame_unref(r->last);
     av_frame_unref(r->ahead);
@@ -126,8 +126,8 @@ int avifile_open(const char* path, AviFileHandle** file) {
     if (!path || !avi_riff_read(path, &f->headers)) return AVI_ERR_FILE;
     f->demux = std::make_shared<AviDemux>();
     const AVInputFormat* avi = av_find_input_format("avi");
-    if (avformat_open_input(&f->demux->format, path, avi, nullptr) < 0) return AVI_ERR_FILE;
-    if (avformat_find_stream_info(f->demux->format, nullptr) < 0) return AVI_ERR_FILE;
+    if (av_input_open(&f->demux->input, path, avi) != AvInputResult::OPENED) return AVI_ERR_FILE;
+    if (avformat_find_stream_info(f->demux->input.format, nullptr) < 0) return AVI_ERR_FILE;
     *file = f.release();
     return AVI_OK;
 }
@@ -146,7 +146,7 @@ int avifile_get_stream(AviFileHandle* file, uint32_t type, int32_t index, AviStr
         if (h.type != type) continue;
         if (seen++ != index) continue;
         int32_t av_index = -1, count = 0;
-        AVFormatContext* fmt = file->demux->format;
+        AVFormatContext* fmt = file->demux->input.format;
         for (unsigned i = 0; i < fmt->nb_streams; ++i) {
             if (fmt->streams[i]->codecpar->codec_type != kind) continue;
             if (count++ == index) {
@@ -193,7 +193,7 @@ int avistream_info(AviStreamHandle* stream, AviStreamFacts* facts) {
 
 AviFrameReader* avistream_frame_open(AviStreamHandle* stream, int32_t width, int32_t height) {
     if (!stream || stream->av_index < 0 || !avi_size_possible(width, height)) return nullptr;
-    AVStream* st = stream->demux->format->streams[stream->av_index];
+    AVStream* st = stream->demux->input.format->streams[stream->av_index];
     const AVCodec* decoder = avcodec_find_decoder(st->codecpar->codec_id);
     if (!decoder) return nullptr;
     auto r = std::make_unique<AviFrameReader>();

@@ -1,8 +1,12 @@
 #include "os/avi_riff.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <memory>
+
+#include "os/file_kind.h"
 
 namespace tv {
 
@@ -74,8 +78,14 @@ bool avi_riff_parse_hdrl(const uint8_t* data, size_t size, std::vector<AviStream
 }
 
 bool avi_riff_read(const char* path, std::vector<AviStreamHeader>* streams) {
-    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path, "rb"), std::fclose);
-    if (!f) return false;
+    // Read through a checked open: a FIFO in the file's place would hold a plain open for good.
+    bool refused = false;
+    const int fd = os_open_regular(path, &refused);
+    std::unique_ptr<FILE, int (*)(FILE*)> f(fd >= 0 ? ::fdopen(fd, "rb") : nullptr, std::fclose);
+    if (!f) {
+        if (fd >= 0) ::close(fd);
+        return false;
+    }
     uint8_t head[12];
     if (std::fread(head, 1, 12, f.get()) != 12 || le32(head) != RIFF || le32(head + 8) != AVI_) return false;
     // The header list comes first in an AVI file; other chunks before it (padding) are skipped.
