@@ -19,14 +19,6 @@ void os_file_refusal_log(const char* path, const char* why) {
     log("FILEREAD REFUSED: %s is %s", path, why);
 }
 
-bool os_path_regular(const char* path) {
-    struct stat st {};
-    if (!path || ::stat(path, &st) != 0) return true;
-    const char* why = os_file_kind_refusal(st.st_mode);
-    if (why) os_file_refusal_log(path, why);
-    return why == nullptr;
-}
-
 int os_open_nowait(const char* path, int flags, uint32_t* mode, int64_t* size) {
     // Without O_NONBLOCK the open of a FIFO waits for a writer.
     int fd;

@@ -12,9 +12,6 @@ namespace tv {
 const char* os_file_kind_refusal(uint32_t mode);
 // The log line of a refused file: "FILEREAD REFUSED: <path> is <why>".
 void os_file_refusal_log(const char* path, const char* why);
-// True when the path (through its links) names a regular file, or nothing, which the opener reports
-// itself; anything else is logged as refused.
-bool os_path_regular(const char* path);
 // Opens the path with the flags given (an access mode, O_CREAT...) without ever waiting on it, for
 // the caller to judge what it opened by *mode and *size, taken from the descriptor itself: a check of
 // the name before the open could be outrun by a FIFO put in its place. The descriptor, or -1 (errno

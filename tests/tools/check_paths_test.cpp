@@ -286,7 +286,7 @@ TEST(CheckPaths, TheHostFunctionsAndTheGateFail) {
          ours("file_write_atomic"), HOST_PATH},
         {"#include \"base/pack.h\"", "pack_open(p);", ours("pack_open"), HOST_PATH},
         {"#include \"base/file_check.h\"", "file_open_checked(p, 0);", ours("file_open_checked"), HOST_PATH},
-        {"#include \"os/file_kind.h\"", "os_path_regular(p);", ours("os_path_regular"), HOST_PATH},
+        {"#include \"os/file_kind.h\"", "os_open_regular(p, nullptr);", ours("os_open_regular"), HOST_PATH},
         {"#include \"gfx/tga.h\"", "tga_load_path(p, nullptr);", ours("tga_load_path"), HOST_PATH},
         {"#include \"gfx/jpeg.h\"", "tv::jpeg_load_path(p, 0, nullptr);", ours("jpeg_load_path"), HOST_PATH},
         {"#include \"gfx/gif.h\"", "gif_open_path(p);", ours("gif_open_path"), HOST_PATH},
@@ -408,7 +408,7 @@ TEST(CheckPaths, ABuildFolderIsReadByItsSources) {
     } cases[] = {
         {"the files of HOST_FILES reference their host calls; a test is not read",
          {{engine + "engine/replay.cpp.o", "host"},
-          {engine + "gfx/text_ttf.cpp.o", "font"},
+          {engine + "gfx/jpeg.cpp.o", "font"},
           {"CMakeFiles/tarvelin_tests.dir/tests/engine/replay_test.cpp.o", "own"}},
          0,
          {}},
@@ -422,12 +422,12 @@ TEST(CheckPaths, ABuildFolderIsReadByItsSources) {
           "of "
           "HOST_FILES may"}},
         {"a file of HOST_FILES gets the host calls alone",
-         {{engine + "engine/replay.cpp.o", "own"}, {engine + "gfx/text_ttf.cpp.o", "gate"}},
+         {{engine + "engine/replay.cpp.o", "own"}, {engine + "gfx/jpeg.cpp.o", "gate"}},
          1,
          {"check-paths: src/engine/replay.cpp: \"open\" opens, lists, stats or changes a path by itself; the "
           "file "
           "layer (base/) does",
-          "check-paths: src/gfx/text_ttf.cpp: \"tv::file_name_stays_inside(char const*)\" judges a name by "
+          "check-paths: src/gfx/jpeg.cpp: \"tv::file_name_stays_inside(char const*)\" judges a name by "
           "itself; "
           "the gate (file_dat_name) does"}},
         {"base/ and os/ are not read, the program's entry is",
