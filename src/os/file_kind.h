@@ -1,7 +1,7 @@
-// The kind of file a path names, asked before a library reads the path (the sound decoders, the clip
-// library): the open of a FIFO waits for a writer and a device's reads may never end, so only a
-// regular file is handed on. The file layer's own checks take their reasons and their log line from
-// here too.
+// The kind of file a path names, judged on the descriptor opened for it before a library reads it (the
+// sound decoders, the clip library): the open of a FIFO waits for a writer and a device's reads may
+// never end, so only a regular file is handed on. The file layer's own checks take their reasons and
+// their log line from here too.
 #pragma once
 
 #include <cstdint>

@@ -231,9 +231,8 @@ TEST(CheckPaths, TheFileStreamsAndTheFilesystemLibraryFail) {
 
 TEST(CheckPaths, TheLibrariesPathLoadersFail) {
     std::vector<FailCase> cases = {
-        // FreeType opens a font itself; only the font loader may hand it one (HOST_FILES).
         {"extern \"C\" int FT_New_Face(void*, const char*, long, void**);",
-         "FT_New_Face(nullptr, p, 0, nullptr);", "FT_New_Face", HOST_PATH},
+         "FT_New_Face(nullptr, p, 0, nullptr);", "FT_New_Face", OWN_PATHS},
         {"extern \"C\" int FT_Open_Face(void*, const void*, long, void**);",
          "FT_Open_Face(nullptr, p, 0, nullptr);", "FT_Open_Face", OWN_PATHS},
         {"extern \"C\" int FT_Attach_File(void*, const char*);", "FT_Attach_File(nullptr, p);",
@@ -408,28 +407,30 @@ TEST(CheckPaths, ABuildFolderIsReadByItsSources) {
     } cases[] = {
         {"the files of HOST_FILES reference their host calls; a test is not read",
          {{engine + "engine/replay.cpp.o", "host"},
-          {engine + "gfx/jpeg.cpp.o", "font"},
+          {engine + "gfx/tga.cpp.o", "host"},
           {"CMakeFiles/tarvelin_tests.dir/tests/engine/replay_test.cpp.o", "own"}},
          0,
          {}},
         {"the same calls in other files",
-         {{engine + "engine/replay_other.cpp.o", "host"}, {engine + "gfx/text_other.cpp.o", "font"}},
+         {{engine + "engine/replay_other.cpp.o", "host"}},
          1,
          {"check-paths: src/engine/replay_other.cpp: \"tv::script_load_path(char const*)\" takes a host path "
           "as "
-          "it is; only the files of HOST_FILES may",
-          "check-paths: src/gfx/text_other.cpp: \"FT_New_Face\" takes a host path as it is; only the files "
-          "of "
-          "HOST_FILES may"}},
+          "it is; only the files of HOST_FILES may"}},
         {"a file of HOST_FILES gets the host calls alone",
-         {{engine + "engine/replay.cpp.o", "own"}, {engine + "gfx/jpeg.cpp.o", "gate"}},
+         {{engine + "engine/replay.cpp.o", "own"},
+          {engine + "gfx/jpeg.cpp.o", "gate"},
+          {engine + "gfx/tga.cpp.o", "font"}},
          1,
          {"check-paths: src/engine/replay.cpp: \"open\" opens, lists, stats or changes a path by itself; the "
           "file "
           "layer (base/) does",
           "check-paths: src/gfx/jpeg.cpp: \"tv::file_name_stays_inside(char const*)\" judges a name by "
           "itself; "
-          "the gate (file_dat_name) does"}},
+          "the gate (file_dat_name) does",
+          "check-paths: src/gfx/tga.cpp: \"FT_New_Face\" opens, lists, stats or changes a path by itself; "
+          "the "
+          "file layer (base/) does"}},
         {"base/ and os/ are not read, the program's entry is",
          {{engine + "base/files.cpp.o", "own"},
           {engine + "base/file_names.cpp.o", "gate"},
