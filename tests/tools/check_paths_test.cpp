@@ -1,13 +1,16 @@
 // scripts/check-paths on small objects that the test compiles with the build's own compiler: every
 // spelling of a path call, a program start or a library load outside the file layer fails the check,
 // naming the object and the symbol (a plain call, one through a macro, an alias, a using-declaration,
-// an address or a function pointer alike), and what only looks like one (a member, a function of our
-// own, a call into base/, the C++ library's own futex wait) passes. A build folder is read by the
-// sources of its objects: the files of HOST_FILES get the host calls, base/ and os/ are not read.
+// an address or a function pointer alike), and so does any use of libav or SDL, a system call made by
+// an instruction of its own, and a private name of the C library; what only looks like one (a member,
+// a function of our own, a call into base/, the C++ library's own futex wait) passes. A build folder
+// is read by the sources of its objects: the files of HOST_FILES get the host calls, base/ and os/ are
+// read only for their functions that take a host path, each of which must be listed.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -39,6 +42,10 @@ constexpr const char* PROGRAM = "starts a program or loads a library by itself";
 constexpr const char* HOST_PATH = "takes a host path as it is";
 constexpr const char* GATE = "judges a name by itself";
 constexpr const char* SYSCALL = "calls the system by its number";
+constexpr const char* INSTRUCTION =
+    "\\(an instruction in tv::probe\\(char const\\*\\)\\) calls the system by its number";
+constexpr const char* PRIVATE = "is a private name of the C library";
+constexpr const char* PLATFORM = "calls libav or SDL by itself; these libraries are the platform layer's";
 
 // The ways the project compiles: without optimisation (the debug and sanitizer builds), and optimised
 // with the large-file and fortified forms of the C library's calls on top; both with debug lines, as
@@ -49,9 +56,10 @@ const std::vector<std::vector<std::string>> FLAG_SETS = {
 };
 
 // A probe's source: the top (includes, declarations) and a function of namespace tv around the code,
-// which may use the path p.
-std::string probe_source(const std::string& top, const std::string& code) {
-    return top + "\nnamespace tv {\nvoid probe(const char* p) {\n    " + code + "\n}\n} // namespace tv\n";
+// which may use the path p (or the parameters given).
+std::string probe_source(const std::string& top, const std::string& code,
+                         const std::string& params = "const char* p") {
+    return top + "\nnamespace tv {\nvoid probe(" + params + ") {\n    " + code + "\n}\n} // namespace tv\n";
 }
 
 // Compiles name.cpp of the source into name.o in the current folder; the compiler's output on a
@@ -143,6 +151,22 @@ TEST(CheckPaths, EachSpellingOfASystemCallFails) {
          "std::counting_semaphore<2> s{0};\n    s.release();\n    s.acquire();\n"
          "    syscall(SYS_openat, AT_FDCWD, p, O_RDONLY);",
          "syscall", SYSCALL},
+        // A system call by an instruction of its own names no symbol: open(p, O_RDONLY) by its number,
+        // spelled as the instruction or as its bytes, and the 32-bit entries.
+        {"",
+         "long r;\n    __asm__ volatile(\"syscall\" : \"=a\"(r) : \"a\"(2L), \"D\"(p), \"S\"(0L) : \"rcx\", "
+         "\"r11\", \"memory\");",
+         "syscall", INSTRUCTION},
+        {"",
+         "long r;\n    __asm__ volatile(\".byte 0x0f, 0x05\" : \"=a\"(r) : \"a\"(2L), \"D\"(p), \"S\"(0L) : "
+         "\"rcx\", \"r11\", \"memory\");",
+         "syscall", INSTRUCTION},
+        {"", "__asm__ volatile(\"int $0x80\" : : \"a\"(5), \"b\"(p), \"c\"(0) : \"memory\");", "int \\$0x80",
+         INSTRUCTION},
+        {"", "__asm__ volatile(\"sysenter\" : : \"a\"(5), \"b\"(p) : \"memory\");", "sysenter", INSTRUCTION},
+        // The C library's private names: its own parts' way to the system's files, and another.
+        declared("__nss_files_fopen", PRIVATE),
+        declared("__nss_files_data_open", PRIVATE),
         {"#include <sys/stat.h>", "struct stat st;\n    stat(p, &st);", forms("stat"), OWN_PATHS},
         {"#include <sys/stat.h>", "struct stat64 st;\n    lstat64(p, &st);", forms("lstat"), OWN_PATHS},
         {"#include <sys/stat.h>\n#include <fcntl.h>", "struct stat64 st;\n    fstatat64(3, p, &st, 0);",
@@ -265,6 +289,30 @@ TEST(CheckPaths, TheLibrariesPathLoadersFail) {
         declared("fftwf_import_wisdom_from_filename"),
         declared("fftwf_export_wisdom_to_filename"),
         declared("sfftw_import_system_wisdom_"),
+        // libav and SDL are the platform layer's whole: an open through a field of libav's own
+        // context (an io_open that reads a host file) names no path call, and fails by the calls
+        // around it; so does any other call of theirs.
+        {"extern \"C\" {\n#include <libavformat/avformat.h>\n}",
+         "AVFormatContext* c = avformat_alloc_context();\n    AVIOContext* pb = nullptr;\n"
+         "    c->io_open(c, &pb, \"/etc/hostname\", AVIO_FLAG_READ, nullptr);\n"
+         "    unsigned char b[64];\n    avio_read(pb, b, sizeof b);",
+         "avformat_alloc_context", PLATFORM},
+        {"#include <SDL2/SDL.h>",
+         "SDL_Init(SDL_INIT_TIMER);\n    SDL_RWops* rw = SDL_RWFromConstMem(p, 1);\n    (void)rw;",
+         "SDL_Init|SDL_RWFromConstMem", PLATFORM},
+        declared("av_malloc", PLATFORM),
+        declared("avcodec_alloc_context3", PLATFORM),
+        declared("avutil_version", PLATFORM),
+        declared("avpriv_report_missing_feature", PLATFORM),
+        declared("avsubtitle_free", PLATFORM),
+        declared("swr_alloc", PLATFORM),
+        declared("swresample_version", PLATFORM),
+        declared("sws_getContext", PLATFORM),
+        declared("swscale_version", PLATFORM),
+        declared("avdevice_register_all", PLATFORM),
+        declared("avfilter_graph_alloc", PLATFORM),
+        declared("SDL_CreateWindow", PLATFORM),
+        declared("SDLTest_RandomInit", PLATFORM),
     };
     // The loaders of the libraries a loader would reach for next.
     for (const char* name :
@@ -272,6 +320,104 @@ TEST(CheckPaths, TheLibrariesPathLoadersFail) {
           "DGifOpenFileName", "png_image_begin_read_from_file", "FcConfigAppFontAddFile"})
         cases.push_back(declared(name));
     expect_each_fails(cases);
+}
+
+// A tool's output, without its line end.
+std::string output_line(const test::RunResult& r) {
+    std::string line = r.out;
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    return line;
+}
+
+// The C names that a library the compiler links against defines for others (its dynamic symbols when
+// it is shared), as nm reads them; none when the compiler knows no such library.
+std::vector<std::string> defined_names(const std::string& library) {
+    const test::RunResult where = test::run_program(TV_CXX_COMPILER, {"-print-file-name=" + library});
+    const std::string path = output_line(where);
+    if (where.code != 0 || !std::filesystem::path(path).is_absolute() || !std::filesystem::exists(path))
+        return {};
+    const bool shared = library.size() > 3 && library.compare(library.size() - 3, 3, ".so") == 0;
+    const test::RunResult r =
+        test::run_program("/usr/bin/env", {"nm", shared ? "-D" : "-g", "--defined-only", path});
+    EXPECT_EQ(r.code, 0) << r.out;
+    // "address type name"; the version nodes (A) and the linker's own marks are no names of the library.
+    const std::set<std::string> marks = {"_edata", "_end", "__bss_start", "_init", "_fini"};
+    std::vector<std::string> names;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string address, type, name;
+        if (!(fields >> address >> type >> name) || type.size() != 1 || type == "A") continue;
+        name = name.substr(0, name.find('@'));
+        if (!marks.count(name)) names.push_back(name);
+    }
+    return names;
+}
+
+// The names the check tells of a probe that references each of the C names given (by address, as
+// data).
+std::set<std::string> told_names(const std::vector<std::string>& names) {
+    std::string source;
+    for (const std::string& name : names) source += "extern \"C\" char " + name + ";\n";
+    source += "extern void* const REFERENCES[];\nvoid* const REFERENCES[] = {\n";
+    for (const std::string& name : names) source += "    &" + name + ",\n";
+    source += "};\n";
+    std::string out;
+    EXPECT_TRUE(compile("probe", source, {"-O0"}, &out)) << out;
+    const test::RunResult r = test::run_program(check_paths(), {"--objects", "probe.o"});
+    EXPECT_EQ(r.code, 1) << r.out;
+    std::set<std::string> told;
+    const std::regex line("^check-paths: probe\\.o \\(probe\\.cpp\\): \"([^\"]+)\" ");
+    std::istringstream lines(r.out);
+    std::smatch m;
+    for (std::string text; std::getline(lines, text);)
+        if (std::regex_search(text, m, line)) told.insert(m[1]);
+    return told;
+}
+
+// Each name that libav's and SDL's installed libraries export, whatever its prefix, fails the check.
+TEST(CheckPaths, EveryNameLibavAndSdlExportFails) {
+    TempFolder tmp;
+    std::vector<std::string> names;
+    for (const char* library :
+         {"libavformat.so", "libavcodec.so", "libavutil.so", "libswresample.so", "libswscale.so",
+          "libavdevice.so", "libavfilter.so", "libSDL2.so", "libSDL2_test.a"}) {
+        const std::vector<std::string> defined = defined_names(library);
+        // The libraries the build links are there.
+        if (std::string(library) == "libavformat.so" || std::string(library) == "libSDL2.so") {
+            EXPECT_FALSE(defined.empty()) << library;
+        }
+        names.insert(names.end(), defined.begin(), defined.end());
+    }
+    const std::set<std::string> unique(names.begin(), names.end());
+    const std::set<std::string> told = told_names({unique.begin(), unique.end()});
+    for (const std::string& name : unique) EXPECT_TRUE(told.count(name)) << name;
+}
+
+// Each private name of the C library and its dynamic loader fails the check.
+TEST(CheckPaths, EveryPrivateNameOfTheCLibraryFails) {
+    TempFolder tmp;
+    const test::RunResult where = test::run_program(TV_CXX_COMPILER, {"-print-file-name=libc.so.6"});
+    const std::string libc = output_line(where);
+    ASSERT_TRUE(std::filesystem::exists(libc)) << where.out;
+    const test::RunResult headers = test::run_program("/usr/bin/env", {"readelf", "-lW", libc});
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(headers.out, m, std::regex("program interpreter: ([^\\]]+)\\]")))
+        << headers.out;
+    const test::RunResult r = test::run_program("/usr/bin/env", {"readelf", "--dyn-syms", "-W", libc, m[1]});
+    ASSERT_EQ(r.code, 0) << r.out;
+    std::set<std::string> names;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string f[8];
+        for (std::string& field : f) fields >> field;
+        const size_t at = f[7].find("@GLIBC_PRIVATE");
+        if (f[6] != "UND" && at != std::string::npos) names.insert(f[7].substr(0, f[7].find('@')));
+    }
+    ASSERT_TRUE(names.count("__nss_files_fopen")) << r.out;
+    const std::set<std::string> told = told_names({names.begin(), names.end()});
+    for (const std::string& name : names) EXPECT_TRUE(told.count(name)) << name;
 }
 
 // Our functions that take a host path, called or taken by address, through the project's own headers;
@@ -312,6 +458,10 @@ TEST(CheckPaths, TheHostFunctionsAndTheGateFail) {
          "SPAWN = os_process_spawn;", ours("os_process_spawn"), HOST_PATH},
         {"#include \"base/file_names.h\"", "file_name_stays_inside(p);", ours("file_name_stays_inside"),
          GATE},
+        // By its name alone, whatever its parameters.
+        {"namespace tv {\nstruct AvInput;\nint av_input_open(AvInput* in, const char* path, const void* "
+         "format);\n}",
+         "av_input_open(nullptr, p, nullptr);", ours("av_input_open"), HOST_PATH},
         // A host function that returns a string carries the string's ABI tag in its name.
         {"#include <string>\nnamespace tv {\nstd::string file_host_match_name(const char* pattern, int "
          "index);\n}",
@@ -321,7 +471,9 @@ TEST(CheckPaths, TheHostFunctionsAndTheGateFail) {
 
 // What only looks like a path call: a member named open, our own functions named open, unlink or
 // file_open_thing, a call into base/, a handle's calls, the algorithm std::remove, the C++ library's
-// strings and streams of the console, and the futex wait of its semaphores and atomic waits.
+// strings and streams of the console, and the futex wait of its semaphores and atomic waits; our own
+// functions named like libav's and SDL's, libjpeg's and FreeType's other calls, and a system call's
+// bytes as data.
 TEST(CheckPaths, WhatOnlyLooksLikeAPathCallPasses) {
     const struct {
         const char* top;
@@ -350,6 +502,12 @@ TEST(CheckPaths, WhatOnlyLooksLikeAPathCallPasses) {
          "std::counting_semaphore<4> s{0};\n    s.release();\n    s.acquire();\n"
          "    (void)s.try_acquire_for(std::chrono::milliseconds(1));\n"
          "    std::atomic<int> a{0};\n    a.notify_one();\n    a.wait(1);"},
+        {"namespace tv {\nint SDL_Init(unsigned flags);\nvoid* av_malloc(unsigned long size);\n}",
+         "SDL_Init(0);\n    av_malloc(1);"},
+        {"extern \"C\" void* jpeg_std_error(void*);\nextern \"C\" int FT_Init_FreeType(void**);",
+         "jpeg_std_error(nullptr);\n    FT_Init_FreeType(nullptr);"},
+        {"static const unsigned char CODE[] = {0x0f, 0x05, 0x0f, 0x34, 0xcd, 0x80};",
+         "volatile unsigned char c = CODE[p[0] % sizeof CODE];\n    (void)c;"},
     };
     for (const std::vector<std::string>& flags : FLAG_SETS) {
         TempFolder tmp;
@@ -377,9 +535,20 @@ std::vector<std::string> told_lines(const std::string& out) {
     return told;
 }
 
+// Lays the probes' objects out as the build folder "build", anew: each object (a probe's name) at its
+// place under it.
+void make_build(const std::vector<std::pair<std::string, std::string>>& objects) {
+    std::filesystem::remove_all("build");
+    for (const auto& [where, probe] : objects) {
+        std::filesystem::create_directories(std::filesystem::path("build/" + where).parent_path());
+        std::filesystem::copy_file(probe + ".o", "build/" + where);
+    }
+}
+
 // A build folder is read by the sources of its objects as CMake places them: the files of HOST_FILES
-// may reference the host calls and nothing else, base/ and os/ and what is not compiled from src/ are
-// not read, the program's entry is; an object the build's compile commands list must be there.
+// may reference the host calls and nothing else, base/ and os/ may open a path and judge a name, what
+// is not compiled from src/ is not read, the program's entry is; an object the build's compile
+// commands list must be there.
 TEST(CheckPaths, ABuildFolderIsReadByItsSources) {
     TempFolder tmp;
     const std::vector<std::string> flags{"-O2", "-g"};
@@ -387,16 +556,20 @@ TEST(CheckPaths, ABuildFolderIsReadByItsSources) {
         const char* name;
         const char* top;
         const char* code;
+        const char* params = "const char* p";
     } probes[] = {
         {"host", "#include \"control/script_load.h\"", "script_load_path(p);"},
         {"font", "extern \"C\" int FT_New_Face(void*, const char*, long, void**);",
          "FT_New_Face(nullptr, p, 0, nullptr);"},
         {"own", "#include <fcntl.h>", "open(p, O_RDONLY);"},
         {"gate", "#include \"base/file_names.h\"", "file_name_stays_inside(p);"},
+        // An open of a path of its own: in base/ and os/ a function that takes a path and reaches a path
+        // call is one more to list (below).
+        {"fixed", "#include <fcntl.h>", "open(\"/etc/hostname\", flags);", "int flags"},
     };
     for (const auto& p : probes) {
         std::string out;
-        ASSERT_TRUE(compile(p.name, probe_source(p.top, p.code), flags, &out)) << out;
+        ASSERT_TRUE(compile(p.name, probe_source(p.top, p.code, p.params), flags, &out)) << out;
     }
     const std::string engine = "CMakeFiles/tarvelin_engine.dir/src/";
     const struct {
@@ -431,10 +604,10 @@ TEST(CheckPaths, ABuildFolderIsReadByItsSources) {
           "check-paths: src/gfx/tga.cpp: \"FT_New_Face\" opens, lists, stats or changes a path by itself; "
           "the "
           "file layer (base/) does"}},
-        {"base/ and os/ are not read, the program's entry is",
-         {{engine + "base/files.cpp.o", "own"},
+        {"base/ and os/ may open a path and judge a name, the program's entry may not",
+         {{engine + "base/files.cpp.o", "fixed"},
           {engine + "base/file_names.cpp.o", "gate"},
-          {"CMakeFiles/tarvelin_os.dir/src/os/process.cpp.o", "own"},
+          {"CMakeFiles/tarvelin_os.dir/src/os/process.cpp.o", "fixed"},
           {"CMakeFiles/tarvelin.dir/src/main.cpp.o", "own"}},
          1,
          {"check-paths: src/main.cpp: \"open\" opens, lists, stats or changes a path by itself; the file "
@@ -442,11 +615,7 @@ TEST(CheckPaths, ABuildFolderIsReadByItsSources) {
           "(base/) does"}},
     };
     for (const auto& c : cases) {
-        std::filesystem::remove_all("build");
-        for (const auto& [where, probe] : c.objects) {
-            std::filesystem::create_directories(std::filesystem::path("build/" + where).parent_path());
-            std::filesystem::copy_file(probe + ".o", "build/" + where);
-        }
+        make_build(c.objects);
         const test::RunResult r = test::run_program(check_paths(), {"build"});
         EXPECT_EQ(r.code, c.code) << c.what << "\n" << r.out;
         EXPECT_EQ(told_lines(r.out), c.told) << c.what << "\n" << r.out;
@@ -472,6 +641,113 @@ TEST(CheckPaths, ABuildFolderIsReadByItsSources) {
     EXPECT_TRUE(contains(r.out, "no objects compiled from src/")) << r.out;
 }
 
+// In a build folder each function of base/ and os/ that takes a path (a C string, a string, a string
+// view) and reaches a path call, by itself or through other functions of base/ and os/ (called, or
+// taken by address), is listed in HOST_CALLS or NOT_HOST_CALLS; and NOT_HOST_CALLS names no function of
+// theirs that is not such a one.
+TEST(CheckPaths, EachHostPathFunctionOfBaseAndOsIsListed) {
+    const std::string open_it =
+        "#include <fcntl.h>\nnamespace tv {\nnamespace {\n__attribute__((noinline)) int "
+        "open_it(const char* p) {\n    return open(p, O_RDONLY);\n}\n} // namespace\n}";
+    const struct {
+        const char* name;
+        std::string source;
+    } probes[] = {
+        {"direct", probe_source("#include <fcntl.h>", "open(p, O_RDONLY);")},
+        {"string", probe_source("#include <string>\n#include \"os/file_kind.h\"",
+                                "bool fifo = false;\n    os_open_regular(path.c_str(), &fifo);",
+                                "const std::string& path")},
+        {"view", probe_source("#include <string_view>\nnamespace tv {\nint open_fixed(int flags);\n}",
+                              "open_fixed(static_cast<int>(name.size()));", "std::string_view name")},
+        {"opener", "#include <fcntl.h>\nnamespace tv {\nint open_fixed(int flags) {\n    return "
+                   "open(\"/etc/hostname\", flags);\n}\n}\n"},
+        {"local", probe_source(open_it, "open_it(p);")},
+        {"pointer",
+         probe_source(open_it + "\nnamespace tv {\nvoid run(int (*f)(const char*), const char* p);\n}",
+                      "run(&open_it, p);")},
+        {"listed", "#include <sys/stat.h>\nnamespace tv {\nbool file_host_exists(const char* path) {\n"
+                   "    struct stat st;\n    return stat(path, &st) == 0;\n}\n}\n"},
+        {"lock", "#include <fcntl.h>\nnamespace tv {\nint instance_lock_take(const char* name) {\n"
+                 "    return open(\"/run/probe.lock\", O_RDWR | O_CREAT, 0600);\n}\n}\n"},
+        {"no_path", probe_source("#include <fcntl.h>", "open(\"/etc/hostname\", flags);", "int flags")},
+        {"measure", probe_source("#include <cstring>\nnamespace tv {\nextern unsigned long LENGTH;\n}",
+                                 "LENGTH = std::strlen(p);")},
+        {"port", "#include <string>\nnamespace tv {\nint midi_port_find(bool output, const char* text, "
+                 "std::string* error) {\n    return output && text && error ? 1 : 0;\n}\n}\n"},
+    };
+    const std::string os = "CMakeFiles/tarvelin_os.dir/src/os/";
+    const std::string base = "CMakeFiles/tarvelin_engine.dir/src/base/";
+    const std::string unlisted = "; HOST_CALLS lists it, or NOT_HOST_CALLS with why it takes no host path";
+    const std::string through_open_it =
+        " \\(through tv::\\(anonymous namespace\\)::open_it\\(char const\\*\\)( \\[clone [^\\]]+\\])*\\)";
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> objects; // where in the build folder, which probe
+        int code;
+        std::vector<std::string> told; // a regular expression for each line told, in order
+    } cases[] = {
+        {"a new function of os/ that opens the path it takes",
+         {{os + "new_open.cpp.o", "direct"}},
+         1,
+         {R"x(check-paths: src/os/new_open\.cpp: "tv::probe\(char const\*\)" takes a path and reaches ")x" +
+          forms("open") + "\"" + unlisted}},
+        {"a string handed to a host call",
+         {{base + "new_string.cpp.o", "string"}},
+         1,
+         {R"x(check-paths: src/base/new_string\.cpp: "tv::probe\(std::__cxx11::basic_string<.*> const&\)" )x"
+          R"x(takes a path and reaches "tv::os_open_regular\(char const\*, bool\*\)")x" +
+          unlisted}},
+        {"a string view, through a function of another object that takes none",
+         {{base + "new_view.cpp.o", "view"}, {os + "opener.cpp.o", "opener"}},
+         1,
+         {R"x(check-paths: src/base/new_view\.cpp: "tv::probe\(std::basic_string_view<.*>\)" takes a path )x"
+          R"x(and reaches ")x" +
+          forms("open") + R"x(" \(through tv::open_fixed\(int\)\))x" + unlisted}},
+        {"through a function of its own object, called or taken by address",
+         {{os + "local.cpp.o", "local"}, {os + "pointer.cpp.o", "pointer"}},
+         1,
+         {R"x(check-paths: src/os/local\.cpp: "tv::probe\(char const\*\)" takes a path and reaches ")x" +
+              forms("open") + "\"" + through_open_it + unlisted,
+          R"x(check-paths: src/os/pointer\.cpp: "tv::probe\(char const\*\)" takes a path and reaches ")x" +
+              forms("open") + "\"" + through_open_it + unlisted}},
+        {"the listed ones, and what takes no path or reaches no path call",
+         {{base + "files.cpp.o", "listed"},
+          {os + "instance_lock.cpp.o", "lock"},
+          {os + "fixed.cpp.o", "no_path"},
+          {base + "measure.cpp.o", "measure"},
+          {os + "opener.cpp.o", "opener"}},
+         0,
+         {}},
+        {"NOT_HOST_CALLS names only functions that take a path and reach a path call",
+         {{os + "midi.cpp.o", "port"}},
+         1,
+         {R"x(check-paths: src/os/midi\.cpp: "tv::midi_port_find" is in NOT_HOST_CALLS and takes no path or )x"
+          R"x(reaches no path call)x"}},
+    };
+    for (const std::vector<std::string>& flags : FLAG_SETS) {
+        TempFolder tmp;
+        for (const auto& p : probes) {
+            std::string out;
+            ASSERT_TRUE(compile(p.name, p.source, flags, &out)) << p.source << "\n" << out;
+        }
+        for (const auto& c : cases) {
+            make_build(c.objects);
+            const test::RunResult r = test::run_program(check_paths(), {"build"});
+            EXPECT_EQ(r.code, c.code) << c.what << "\n" << flags[0] << "\n" << r.out;
+            const std::vector<std::string> told = told_lines(r.out);
+            EXPECT_EQ(told.size(), c.told.size()) << c.what << "\n" << flags[0] << "\n" << r.out;
+            for (size_t i = 0; i < told.size() && i < c.told.size(); ++i)
+                EXPECT_TRUE(std::regex_match(told[i], std::regex(c.told[i]))) << c.what << "\n"
+                                                                              << flags[0] << "\n"
+                                                                              << told[i] << "\n"
+                                                                              << c.told[i];
+            if (c.code == 0) {
+                EXPECT_TRUE(contains(r.out, "functions of src/base/ and src/os/")) << r.out;
+            }
+        }
+    }
+}
+
 // The objects given are read wherever they lie and whatever holds them: a folder with spaces, an
 // archive (member by member); a file that is no object, or a symbol the check cannot demangle, fails
 // the check with nothing judged.
@@ -495,6 +771,8 @@ TEST(CheckPaths, TheObjectsGivenAreReadOrFailTheCheck) {
     } cases[] = {
         {{"a folder/own probe.o"}, 1, "check-paths: a folder/own probe.o (own.cpp): \"open\" opens"},
         {{"own.a"}, 1, "check-paths: own.a (own.cpp): \"open\" opens"},
+        // An archive after another object gets a line of its own name from nm first.
+        {{"own.o", "own.a"}, 1, "check-paths: own.a (own.cpp): \"open\" opens"},
         {{"empty.o"}, 2, "could not read the objects"},
         {{"text.o", "own.o"}, 2, "could not read the objects"},
         {{"own.o", "mangled.o"},
