@@ -30,6 +30,10 @@ void module_line_no_name(ModuleCall* call, std::string_view value, int32_t field
     if (value != "unknown") line_fault_name(&call->fault, value, field);
 }
 
+void module_line_alone(ModuleCall* call) {
+    line_fault_word_alone(&call->fault);
+}
+
 int32_t module_line_int(ModuleCall* call, std::string_view text, int32_t field) {
     line_fault_took(&call->fault, field + 1);
     return line_number(&call->fault, text, field);
