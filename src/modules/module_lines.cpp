@@ -26,8 +26,10 @@ void module_line_unknown(ModuleCall* call) {
 }
 
 void module_line_no_name(ModuleCall* call, std::string_view value, int32_t field) {
-    // "unknown" is what saves write for no picture, as the registry names none.
-    if (value != "unknown") line_fault_name(&call->fault, value, field);
+    // "unknown" is what saves write for no picture, as the registry names none. An empty value names
+    // nothing either and changes nothing; only the script's own line is told, as no reader of saved
+    // lines tells what the module answers.
+    if (value != "unknown") line_fault_note(&call->fault, LINE_FAULT_NAME, field);
 }
 
 void module_line_alone(ModuleCall* call) {

@@ -24,8 +24,8 @@ ModuleLine module_line_split(ModuleCall* call);
 float module_line_float(const std::string& text);
 
 // Answers to a parameter line (command 6), which the script's "state" event tells: the line's word
-// is none of the module's; a value (field 1 unless given) names nothing the module has (not answered
-// for an empty one or "unknown", which saves write for none).
+// is none of the module's; a value (field 1 unless given) names nothing the module has, an empty one
+// too (not answered for "unknown", which saves write for no picture).
 void module_line_unknown(ModuleCall* call);
 void module_line_no_name(ModuleCall* call, std::string_view value, int32_t field = 1);
 // The line's word takes no value (a switch it turns on, a step it takes): a value given it is told

@@ -312,7 +312,8 @@ TEST_F(ScriptNotices, EachUnusableLineIsNamedOnceAndTheShowPlaysOn) {
          "\"nan\" for state word \"rot_pos\" of module \"picblur\" is no number, read as 0"},
         {"state,right,pos_x,1e400",
          "\"1e400\" for state word \"pos_x\" of module \"picblur\" is no number, read as 0"},
-        // A picture bank "load" that names no picture.
+        // A picture bank "load" or "pic" that names no picture.
+        {"state,right,pic,", "\"state,right,pic,\": no \"\" for state word \"pic\" of module \"picblur\""},
         {"state,right,load,", "\"state,right,load,\": no \"\" for state word \"load\" of module \"picblur\""},
         {"state,right,load", "\"state,right,load\": no \"\" for state word \"load\" of module \"picblur\""},
         {"state,right,load,banka",
@@ -481,23 +482,25 @@ TEST_F(ScriptNotices, FieldsThatNothingReadsAndEmptyValuesAreTold) {
 }
 
 // A line with a field that nothing reads plays as it did before it was told; so does one whose key
-// text has no key after its modifiers, whose posteffect value is empty, or whose word takes no value
-// but is given one.
+// text has no key after its modifiers, whose posteffect value is empty, whose word takes no value but
+// is given one, or whose picture name is empty.
 TEST_F(ScriptNotices, AnExtraFieldOrEmptyValueLeavesTheValueRead) {
     place_modules();
     FAKES[0].calls.clear();
     MIXER.fader[0].invert = 1;
     const auto* bank = reinterpret_cast<const PicblurState*>(LAYER_SLOTS[2].state_buf);
     const auto* barok = reinterpret_cast<const BarokState*>(LAYER_SLOTS[3].state_buf);
+    const int32_t shown = bank->pic;
     const std::string log = play("state,right,pos_x,0,5\nmixer,cross_fade,12,8\nposteffect,down,blur,\n"
                                  "posteffect,down,kaleido_rot,20,5\nkey_down,down,lctrl-\n"
                                  "state,down,caption,7,a,b\nmixer,fader_invert,\nmixer,fader_rotate_dir,\n"
                                  "state,right,fire,0\nstate,right,red_off,1\nstate,mst,flash,x\n"
-                                 "fx_scene_fade,1000,cross,0,x\ngoto,+100,x\n");
+                                 "state,right,pic,\nfx_scene_fade,1000,cross,0,x\ngoto,+100,x\n");
     EXPECT_FLOAT_EQ(bank->pos_x, 0.0f);
     EXPECT_EQ(bank->fire, 1); // a word that takes no value does what it does alone
     EXPECT_EQ(bank->red, 0);
     EXPECT_NE(barok->flash_time, 0); // the flash runs
+    EXPECT_EQ(bank->pic, shown);
     EXPECT_EQ(MIXER.fader_pos[0], 12);
     EXPECT_EQ(PFX_CHANNEL[0]->blur, 1);
     EXPECT_EQ(PFX_CHANNEL[0]->kaleido_rot, 20);
@@ -511,7 +514,7 @@ TEST_F(ScriptNotices, AnExtraFieldOrEmptyValueLeavesTheValueRead) {
     EXPECT_EQ(SCENECUT_STATE, 1); // the cut is started
     EXPECT_EQ(SCENECUT_DURATION, 1000);
     EXPECT_GE(SHOW_TIME_OFFSET, 100); // the jump is made
-    EXPECT_EQ(count_of(log, "script > "), 12) << log;
+    EXPECT_EQ(count_of(log, "script > "), 13) << log;
 }
 
 TEST_F(ScriptNotices, AValueMacroOverAnUnknownNameSaysItOnce) {
@@ -634,7 +637,6 @@ TEST_F(ScriptNotices, UsableLinesAndLinesFromElsewhereSayNothing) {
                                  "source,mst,barok\n"
                                  "state,right,blur,100\n"
                                  "state,right,pos_x,.5\n"
-                                 "state,right,pic,\n"
                                  "state,mst,scale_pause,1\n"
                                  "state,mst,red_level,100\n"
                                  "posteffect,down,kaleido,on\n"

@@ -1,6 +1,7 @@
 // The words of the modules' parameter lines that take no value (a switch the word turns on, a step it
 // takes): given one, as "fire,0", the word still does what it does alone, and the script's "state"
-// event says that the value is not read. Saved lines, which write such words alone, read back without
+// event says that the value is not read. A name given empty names nothing: the line changes nothing
+// and is answered as a name of nothing. Saved lines, which write such words alone, read back without
 // an answer. The modules run on the harness with the default show's files.
 #include <gtest/gtest.h>
 
@@ -22,11 +23,13 @@ namespace {
 
 // A module on the harness with rows 0 and 1 attached, opened with the default show's files.
 struct OpenModule {
-    // The picture bank holds the show's pictures, the camera source shows its test pattern.
-    explicit OpenModule(const std::string& name) : name(name) {
+    // The picture bank holds the show's pictures unless told otherwise; the camera source shows its
+    // test pattern.
+    explicit OpenModule(const std::string& name, const std::string& bank = "picblur_dir=dalmor")
+        : name(name) {
         testing::internal::CaptureStderr();
-        opened = harness_open(&h, name.c_str(), 1280, 720,
-                              {"source_" + name, "picblur_dir=dalmor", "capture_device=pattern"});
+        opened =
+            harness_open(&h, name.c_str(), 1280, 720, {"source_" + name, bank, "capture_device=pattern"});
         testing::internal::GetCapturedStderr();
         harness_set_time(5000);
     }
@@ -141,6 +144,66 @@ TEST(ModuleWords, FireGivenAValueStillTurnsFireOn) {
     module.parse(1, "flash,x");
     EXPECT_EQ(st->fire, 1);
     EXPECT_EQ(st->flash, 1);
+}
+
+// A picture, clip, text, model or other name given empty names nothing: the row keeps what it shows,
+// and the line is answered as a name of nothing, as a misspelt name is. (The picture bank's empty name
+// names nothing in a bank without pictures; see the next test for one with them.)
+TEST(ModuleWords, AnEmptyNameIsAnsweredAndChangesNothing) {
+    test::TempFolder folder;
+    ASSERT_TRUE(fuzz::fuzz_show_data()) << "the default show's files";
+    const struct {
+        const char* module;
+        std::vector<const char*> words;
+    } names[] = {
+        {"picblur", {"pic"}},
+        {"alfapic", {"pic1", "pic2"}},
+        {"rotozoom", {"p1", "p2"}},
+        {"picblock", {"photo"}},
+        {"picliner", {"photo"}},
+        {"mtadist", {"pic"}},
+        {"noise", {"pic"}},
+        {"twister", {"pic"}},
+        {"banner", {"banner"}},
+        {"poemviz", {"banner"}},
+        {"aviplay", {"file"}},
+        {"render", {"store_point"}},
+        {"vq-3d", {"model", "model2", "model_txt", "model2_txt"}},
+    };
+    for (const auto& m : names) {
+        SCOPED_TRACE(m.module);
+        OpenModule module(m.module, "picblur_dir=<none>");
+        ASSERT_TRUE(module.opened);
+        for (const char* word : m.words) {
+            module.attach_rows();
+            const std::vector<uint8_t> before = module.row_state(0);
+            for (const std::string& line : {std::string(word) + ",", std::string(word) + ",  "}) {
+                const ModuleCall call = module.parse(0, line);
+                EXPECT_EQ(module.notice(line, call), std::string("no \"\" for state word \"") + word +
+                                                         "\" of module \"" + m.module + "\"")
+                    << line;
+                EXPECT_EQ(module.row_state(0), before) << line;
+            }
+        }
+    }
+}
+
+// The picture bank's entries of its lists have no alias, and an empty name selects the first of them by
+// it, as a picture of the bank: the line names a picture and says nothing.
+TEST(ModuleWords, AnEmptyPictureNameOfTheBankSelectsItsFirstEntryWithoutAlias) {
+    test::TempFolder folder;
+    ASSERT_TRUE(fuzz::fuzz_show_data()) << "the default show's files";
+    OpenModule module("picblur");
+    ASSERT_TRUE(module.opened);
+    ASSERT_GT(picblur::entry_count, 1);
+    ASSERT_EQ(picblur::entries[0].alias[0], 0);
+    module.attach_rows();
+    module.parse(0, std::string("pic,") + picblur::entries[1].name);
+    const auto* st = static_cast<const PicblurState*>(harness_row_state(&module.h, 0));
+    ASSERT_EQ(st->pic, 1);
+    const ModuleCall call = module.parse(0, "pic,");
+    EXPECT_EQ(module.notice("pic,", call), "");
+    EXPECT_EQ(st->pic, 0);
 }
 
 // With every word that takes no value given alone, a row's saved lines read back on another row

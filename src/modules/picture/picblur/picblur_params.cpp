@@ -27,7 +27,9 @@ void write(ModuleCall* call, const char* format, ...) {
     call->write_line(line);
 }
 
-// The entry whose name or alias is the text, as the "pic" line selects it, or -1.
+// The entry whose name or alias is the text, as the "pic" line selects it, or -1. An empty text is the
+// alias of a list entry (which has none) and the name of a browse entry, so it names one of them when
+// the bank holds any.
 int32_t find_entry(const std::string& text) {
     for (int32_t i = 0; i < entry_count; ++i)
         if (text == entries[i].name || text == entries[i].alias) return i;
