@@ -49,13 +49,17 @@ void line_fault_empty(LineFault* fault, int32_t field) {
 }
 
 void line_fault_took(LineFault* fault, int32_t fields) {
-    if (!fault || fault->taken == LINE_TAKEN_REST) return;
-    const int32_t taken = util_clamp(fields, 0, LINE_TAKEN_REST - 1);
+    if (!fault || fault->taken == LINE_TAKEN_REST || fault->taken == LINE_TAKEN_WORD) return;
+    const int32_t taken = util_clamp(fields, 0, LINE_TAKEN_WORD - 1);
     if (taken > fault->taken) fault->taken = static_cast<uint8_t>(taken);
 }
 
 void line_fault_rest(LineFault* fault) {
     if (fault) fault->taken = LINE_TAKEN_REST;
+}
+
+void line_fault_word_alone(LineFault* fault) {
+    if (fault) fault->taken = LINE_TAKEN_WORD;
 }
 
 namespace {
@@ -86,7 +90,7 @@ std::string_view line_field(std::string_view line, int32_t n) {
 
 void line_fault_extra(LineFault* fault, std::string_view line) {
     if (!fault || fault->taken == 0 || fault->taken == LINE_TAKEN_REST) return;
-    line_fault_extra_after(fault, line, fault->taken);
+    line_fault_extra_after(fault, line, fault->taken == LINE_TAKEN_WORD ? 1 : fault->taken);
 }
 
 void line_fault_extra_after(LineFault* fault, std::string_view line, int32_t taken) {

@@ -23,6 +23,9 @@ enum LineFaultKind : uint8_t {
 
 // `taken` of a reader that takes the rest of the line as it stands, commas and all.
 constexpr uint8_t LINE_TAKEN_REST = 255;
+// `taken` of a reader whose word takes no value (a switch it turns on, a step it takes): it took the
+// word, field 0, alone, so that a value given it is a field nothing reads.
+constexpr uint8_t LINE_TAKEN_WORD = 254;
 
 // Room for the text of a number as read: a whole number, or a decimal in its shortest form.
 constexpr size_t LINE_FAULT_READ_MAX = 31;
@@ -30,8 +33,8 @@ constexpr size_t LINE_FAULT_READ_MAX = 31;
 struct LineFault {
     uint8_t kind;  // LineFaultKind
     uint8_t field; // the comma field of the line that holds the value (0 is the line's word)
-    uint8_t taken; // the fields 0..taken-1 are the reader's, or LINE_TAKEN_REST; 0: the reader has not
-                   // said, and no field of the line is told as extra
+    uint8_t taken; // the fields 0..taken-1 are the reader's, or LINE_TAKEN_REST, or LINE_TAKEN_WORD; 0:
+                   // the reader has not said, and no field of the line is told as extra
     char read[LINE_FAULT_READ_MAX + 1]; // LINE_FAULT_READ_AS: the value as it was read; LINE_FAULT_NAME:
                                         // the name within the value, when it is not the whole value;
                                         // LINE_FAULT_NUMBER: the fallback its reader takes (empty: 0);
@@ -59,6 +62,9 @@ void line_fault_empty(LineFault* fault, int32_t field);
 void line_fault_took(LineFault* fault, int32_t fields);
 // The reader took the rest of the line as it stands: no field of it is extra.
 void line_fault_rest(LineFault* fault);
+// The reader's word takes no value: it took the word alone, whatever it said before ("fire,0" is read
+// as "fire", its "0" a field nothing reads).
+void line_fault_word_alone(LineFault* fault);
 // After the reader: the first field past those it took that holds more than blanks is noted as extra,
 // its text kept (cut to the room), unless the line has a fault already, or its reader did not say
 // what it took or took the rest. A value macro in braces is one field, commas and all

@@ -127,8 +127,14 @@ std::string script_notice_fault(const LineFault& fault, std::string_view line, s
     if (fault.kind == LINE_FAULT_NUMBER)
         return script_notice_no_number(value, what, fault.read[0] ? fault.read : "0");
     if (fault.kind == LINE_FAULT_READ_AS) return script_notice_read_as(value, what, fault.read);
-    if (fault.kind == LINE_FAULT_EXTRA)
-        return "extra field " + script_notice_word(fault.read) + " for " + std::string(what) + " is not read";
+    if (fault.kind == LINE_FAULT_EXTRA) {
+        std::string notice =
+            "extra field " + script_notice_word(fault.read) + " for " + std::string(what) + " is not read";
+        // A word that takes no value did what it does alone: "fire,0" still turns fire on.
+        if (fault.taken == LINE_TAKEN_WORD)
+            notice += ": " + script_notice_word(line_field(line, 0)) + " takes no value and is read alone";
+        return notice;
+    }
     if (fault.kind == LINE_FAULT_EMPTY)
         return "empty value for " + std::string(what) + " is read as " +
                script_notice_word(line_field(line, 0)) + " alone";

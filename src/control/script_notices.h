@@ -40,8 +40,8 @@ std::string script_notice_read_as(std::string_view text, std::string_view what, 
 // The `what` of the value fault that a line's reader answered, the value being the fault's field of the
 // line, and what the value is for, such as `state word "pic" of module "picblur"`: `no "<value>" for
 // <what>`, the notice of no number, that of a number read from its leading part, `extra field
-// "<field>" for <what> is not read` or `empty value for <what> is read as "<word>" alone`; empty for
-// no fault.
+// "<field>" for <what> is not read` (with `: "<word>" takes no value and is read alone` when the word
+// takes none) or `empty value for <what> is read as "<word>" alone`; empty for no fault.
 std::string script_notice_fault(const LineFault& fault, std::string_view line, std::string_view what);
 
 // Tells the first field of the event's value past the `taken` fields that its handler reads

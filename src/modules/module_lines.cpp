@@ -26,8 +26,14 @@ void module_line_unknown(ModuleCall* call) {
 }
 
 void module_line_no_name(ModuleCall* call, std::string_view value, int32_t field) {
-    // "unknown" is what saves write for no picture, as the registry names none.
-    if (value != "unknown") line_fault_name(&call->fault, value, field);
+    // "unknown" is what saves write for no picture, as the registry names none. An empty value names
+    // nothing either and changes nothing; only the script's own line is told, as no reader of saved
+    // lines tells what the module answers.
+    if (value != "unknown") line_fault_note(&call->fault, LINE_FAULT_NAME, field);
+}
+
+void module_line_alone(ModuleCall* call) {
+    line_fault_word_alone(&call->fault);
 }
 
 int32_t module_line_int(ModuleCall* call, std::string_view text, int32_t field) {

@@ -13,6 +13,7 @@
 #include "gfx/tga.h"
 #include "mixer/mixer_state.h"
 #include "mixer/scene_cut.h"
+#include "modules/generative/barok/barok.h"
 #include "modules/picture/picblur/picblur.h"
 #include "os/audio.h"
 #include "os/media_fixtures.h"
@@ -311,7 +312,8 @@ TEST_F(ScriptNotices, EachUnusableLineIsNamedOnceAndTheShowPlaysOn) {
          "\"nan\" for state word \"rot_pos\" of module \"picblur\" is no number, read as 0"},
         {"state,right,pos_x,1e400",
          "\"1e400\" for state word \"pos_x\" of module \"picblur\" is no number, read as 0"},
-        // A picture bank "load" that names no picture.
+        // A picture bank "load" or "pic" that names no picture.
+        {"state,right,pic,", "\"state,right,pic,\": no \"\" for state word \"pic\" of module \"picblur\""},
         {"state,right,load,", "\"state,right,load,\": no \"\" for state word \"load\" of module \"picblur\""},
         {"state,right,load", "\"state,right,load\": no \"\" for state word \"load\" of module \"picblur\""},
         {"state,right,load,banka",
@@ -373,10 +375,21 @@ TEST_F(ScriptNotices, FieldsThatNothingReadsAndEmptyValuesAreTold) {
          "extra field \"5\" for state word \"pos_x\" of module \"picblur\" is not read"},
         {"state,mst,fft_scale,12,8",
          "extra field \"8\" for state word \"fft_scale\" of module \"barok\" is not read"},
-        {"state,mst,zoom,x,y", "extra field \"y\" for state word \"zoom\" of module \"barok\" is not read"},
-        {"state,mst,stop,x", nullptr}, // a word's own value, though the word reads nothing of it
-        {"state,right,fire,1,2",
-         "extra field \"2\" for state word \"fire\" of module \"picblur\" is not read"},
+        // A word that takes no value: the value given it is the field nothing reads.
+        {"state,mst,stop,x", "extra field \"x\" for state word \"stop\" of module \"barok\" is not read: "
+                             "\"stop\" takes no value and is read alone"},
+        {"state,right,fire,1,2", "extra field \"1\" for state word \"fire\" of module \"picblur\" is not "
+                                 "read: \"fire\" takes no value and is read alone"},
+        {"state,right,fire,0", "extra field \"0\" for state word \"fire\" of module \"picblur\" is not "
+                               "read: \"fire\" takes no value and is read alone"},
+        {"state,right,red_off,1", "extra field \"1\" for state word \"red_off\" of module \"picblur\" is "
+                                  "not read: \"red_off\" takes no value and is read alone"},
+        {"state,right,fire,,on", "extra field \"on\" for state word \"fire\" of module \"picblur\" is not "
+                                 "read: \"fire\" takes no value and is read alone"},
+        {"state,mst,flash,x", "extra field \"x\" for state word \"flash\" of module \"barok\" is not read: "
+                              "\"flash\" takes no value and is read alone"},
+        {"state,mst,zoom,x,y", "extra field \"x\" for state word \"zoom\" of module \"barok\" is not read: "
+                               "\"zoom\" takes no value and is read alone"},
         {"date,,now", "extra field \"now\" for \"date\" is not read"},
         {"end,now", "extra field \"now\" for \"end\" is not read"},
         {"$define,bar,2000,5", "extra field \"5\" for \"$define\" is not read"},
@@ -425,6 +438,9 @@ TEST_F(ScriptNotices, FieldsThatNothingReadsAndEmptyValuesAreTold) {
         {"mixer,fader_rotate_dir,", "no \"\" for mixer variable \"fader_rotate_dir\""},
         // What a word reads, or takes as it stands, is not extra; nor is an empty field after the last.
         {"state,down,caption,5,hello, world", nullptr},
+        {"state,right,fire", nullptr},
+        {"state,right,fire,", nullptr},
+        {"state,mst,scale_pause,1", nullptr},
         {"state,right,scale,{for,0,100,50,100}", nullptr},
         {"posteffect,down,kaleido,{for,5,9,4,100},v2", nullptr},
         {"posteffect,down,kaleido,,v2", nullptr},
@@ -466,17 +482,25 @@ TEST_F(ScriptNotices, FieldsThatNothingReadsAndEmptyValuesAreTold) {
 }
 
 // A line with a field that nothing reads plays as it did before it was told; so does one whose key
-// text has no key after its modifiers, or whose posteffect value is empty.
+// text has no key after its modifiers, whose posteffect value is empty, whose word takes no value but
+// is given one, or whose picture name is empty.
 TEST_F(ScriptNotices, AnExtraFieldOrEmptyValueLeavesTheValueRead) {
     place_modules();
     FAKES[0].calls.clear();
     MIXER.fader[0].invert = 1;
+    const auto* bank = reinterpret_cast<const PicblurState*>(LAYER_SLOTS[2].state_buf);
+    const auto* barok = reinterpret_cast<const BarokState*>(LAYER_SLOTS[3].state_buf);
+    const int32_t shown = bank->pic;
     const std::string log = play("state,right,pos_x,0,5\nmixer,cross_fade,12,8\nposteffect,down,blur,\n"
                                  "posteffect,down,kaleido_rot,20,5\nkey_down,down,lctrl-\n"
                                  "state,down,caption,7,a,b\nmixer,fader_invert,\nmixer,fader_rotate_dir,\n"
-                                 "fx_scene_fade,1000,cross,0,x\ngoto,+100,x\n");
-    const auto* bank = reinterpret_cast<const PicblurState*>(LAYER_SLOTS[2].state_buf);
+                                 "state,right,fire,0\nstate,right,red_off,1\nstate,mst,flash,x\n"
+                                 "state,right,pic,\nfx_scene_fade,1000,cross,0,x\ngoto,+100,x\n");
     EXPECT_FLOAT_EQ(bank->pos_x, 0.0f);
+    EXPECT_EQ(bank->fire, 1); // a word that takes no value does what it does alone
+    EXPECT_EQ(bank->red, 0);
+    EXPECT_NE(barok->flash_time, 0); // the flash runs
+    EXPECT_EQ(bank->pic, shown);
     EXPECT_EQ(MIXER.fader_pos[0], 12);
     EXPECT_EQ(PFX_CHANNEL[0]->blur, 1);
     EXPECT_EQ(PFX_CHANNEL[0]->kaleido_rot, 20);
@@ -490,7 +514,7 @@ TEST_F(ScriptNotices, AnExtraFieldOrEmptyValueLeavesTheValueRead) {
     EXPECT_EQ(SCENECUT_STATE, 1); // the cut is started
     EXPECT_EQ(SCENECUT_DURATION, 1000);
     EXPECT_GE(SHOW_TIME_OFFSET, 100); // the jump is made
-    EXPECT_EQ(count_of(log, "script > "), 9) << log;
+    EXPECT_EQ(count_of(log, "script > "), 13) << log;
 }
 
 TEST_F(ScriptNotices, AValueMacroOverAnUnknownNameSaysItOnce) {
@@ -613,7 +637,6 @@ TEST_F(ScriptNotices, UsableLinesAndLinesFromElsewhereSayNothing) {
                                  "source,mst,barok\n"
                                  "state,right,blur,100\n"
                                  "state,right,pos_x,.5\n"
-                                 "state,right,pic,\n"
                                  "state,mst,scale_pause,1\n"
                                  "state,mst,red_level,100\n"
                                  "posteffect,down,kaleido,on\n"

@@ -1,7 +1,8 @@
 // Every module reads its own saved lines back as lines of its language: each line that a row's save
 // writes names a word the module knows, a name it has and a number where it reads one, so that the
-// script's "state" event says nothing about a state the module wrote itself; a word of none of them is
-// answered as unknown. The modules run on the harness with the default show's files.
+// script's "state" event says nothing about a state the module wrote itself, but for the empty name of
+// a row that shows no picture; a word of none of them is answered as unknown. The modules run on the
+// harness with the default show's files.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -46,7 +47,11 @@ TEST(ModuleSavedLines, EveryModuleReadsItsOwnSavedLinesAsKnown) {
             call.line = line.c_str();
             harness_send(&h, 1, MODCMD_PARSE, &call);
             EXPECT_EQ(call.unknown, 0) << line;
-            EXPECT_EQ(call.fault.kind, LINE_FAULT_NONE) << line << " (field " << int(call.fault.field) << ")";
+            // A row that shows no picture saves an empty name ("pic,"): read back, it names nothing,
+            // changes nothing and is answered so, as the script's line of it is told.
+            const bool empty_name = !line.empty() && line.find(',') == line.size() - 1;
+            EXPECT_EQ(call.fault.kind, empty_name ? LINE_FAULT_NAME : LINE_FAULT_NONE)
+                << line << " (field " << int(call.fault.field) << ")";
             ++lines;
         }
         // A word of none of them is answered as unknown by every module that a channel row shows (the

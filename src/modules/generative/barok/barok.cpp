@@ -23,8 +23,10 @@ void parse(ModuleCall* call, BarokState* st) {
     const int32_t now = SHOW_TIME_MS.load(std::memory_order_relaxed);
     if (barok_parse_mode(call, &st->modes, l.name, l.value, now)) return;
     if (l.name == "only_flash") {
+        module_line_alone(call);
         st->only_flash = 1;
     } else if (l.name == "flash") {
+        module_line_alone(call);
         st->flash_time = now;
         barok_tree_build(now);
     } else if (l.name == "fft_scale") {
@@ -48,6 +50,17 @@ void tick(ModuleCall* call, BarokState* st) {
 
 bool barok_parse_mode(ModuleCall* call, BarokModes* m, const std::string& name, const std::string& value,
                       int32_t now) {
+    if (name == "scale_pause") {
+        if (module_line_int(call, value) == 1) {
+            m->scale_paused = 1;
+            m->scale_pause_time = now;
+        } else {
+            // Resumes where the spread stopped.
+            m->scale_start += now - m->scale_pause_time;
+            m->scale_paused = 0;
+        }
+        return true;
+    }
     if (name == "stop") {
         m->show = 0;
     } else if (name == "show") {
@@ -66,18 +79,10 @@ bool barok_parse_mode(ModuleCall* call, BarokModes* m, const std::string& name, 
     } else if (name == "scale") {
         m->scale = 1;
         m->scale_start = now;
-    } else if (name == "scale_pause") {
-        if (module_line_int(call, value) == 1) {
-            m->scale_paused = 1;
-            m->scale_pause_time = now;
-        } else {
-            // Resumes where the spread stopped.
-            m->scale_start += now - m->scale_pause_time;
-            m->scale_paused = 0;
-        }
     } else {
         return false;
     }
+    module_line_alone(call); // the other modes take no value
     return true;
 }
 

@@ -86,8 +86,8 @@ int32_t barok_tree_grow(BarokSegment* tree, int32_t i, int32_t n, float x, float
 const BarokSegment* barok_tree();
 
 // One mode line of the script ("stop", "show", "rot", "flow", "zoom", "zoom_pause", "scale",
-// "scale_pause") applied at the time; false for any other name. A value that is no number is answered
-// in the call.
+// "scale_pause") applied at the time; false for any other name. A pause value that is no number is
+// answered in the call, and so is a value given one of the others, which take none.
 bool barok_parse_mode(ModuleCall* call, BarokModes* modes, const std::string& name, const std::string& value,
                       int32_t now);
 

@@ -60,6 +60,7 @@ void parse(ModuleCall* call, ShifterState* st) {
     }
     for (const FlagKey& k : FLAGS)
         if (l.name == k.key) {
+            module_line_alone(call); // a flag's word turns it on, and takes no value
             st->*k.field = 1;
             return;
         }

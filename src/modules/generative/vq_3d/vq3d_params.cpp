@@ -24,7 +24,7 @@ enum Action : uint8_t {
     A_MODEL,       // a model by its path or index
     A_TEXTURE,     // a picture by its registry name or index, or a channel
     A_TIMED,       // the clamped value, and the show time into a second field
-    A_MORPH_START, // the master morph starts now
+    A_MORPH_START, // the master morph starts now (the word takes no value, as the next two)
     A_MORPH_STORE, // the row's animation fields become its morph snapshot
     A_NEW_INTERPOL // object 1's sequence starts again
 };
@@ -314,12 +314,17 @@ void vq3d_parse(ModuleCall* call, Vq3dState* st, int32_t row) {
             if (!named || t < -4) module_line_no_name(call, value);
             break;
         }
-        case A_MORPH_START: st->master_morph_start = SHOW_TIME_MS; break;
+        case A_MORPH_START:
+            module_line_alone(call);
+            st->master_morph_start = SHOW_TIME_MS;
+            break;
         case A_MORPH_STORE:
+            module_line_alone(call);
             if (row >= 0 && row < VQ3D_CHANNELS)
                 for (int o = 0; o < 2; ++o) VQ3D_MORPH_STORE[row][o] = st->obj[o].anim;
             break;
         case A_NEW_INTERPOL: {
+            module_line_alone(call);
             const int32_t m = st->obj[0].model;
             const int32_t s = m >= 0 && m < VQ3D_MODEL_COUNT ? VQ3D_MODEL_SEQ[m] : -1;
             if (s >= 0 && s <= VQ3D_SEQUENCE_LAST) VQ3D_SEQUENCES[s].start.store(-1);

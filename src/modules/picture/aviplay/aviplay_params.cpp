@@ -39,6 +39,7 @@ void aviplay_parse(ModuleCall* call, AviplayState* st) {
     const int32_t row = call->layer;
     if (line.name == "nofile") {
         // No clip: the row lets its clip go, as a selection does.
+        module_line_alone(call);
         aviplay_release_clip(st, row);
     } else if (line.name == "file") {
         const int32_t index = aviplay_find_clip(v, -1);
@@ -55,24 +56,32 @@ void aviplay_parse(ModuleCall* call, AviplayState* st) {
         const float fps = module_line_float(call, v);
         if (c) st->reader.fps = fps;
     } else if (line.name == "dir_forward") {
+        module_line_alone(call);
         st->direction = 0;
     } else if (line.name == "dir_backward") {
+        module_line_alone(call);
         st->direction = 1;
     } else if (line.name == "loop" || line.name == "noloop") {
+        module_line_alone(call);
         if (c) c->loop = line.name == "loop" ? 1 : 0;
     } else if (line.name == "pingpong") {
+        module_line_alone(call);
         if (c) c->pingpong = 1;
     } else if (line.name == "deinterlace") {
         // Saved with the clip, but not read back: the clip's list line sets it.
+        module_line_alone(call);
     } else if (line.name == "rewind_forward") {
         st->rewind_forward = module_line_int(call, v);
     } else if (line.name == "rewind_backward") {
         st->rewind_backward = module_line_int(call, v);
     } else if (line.name == "rand_frame") {
+        module_line_alone(call);
         st->rand_frame = 1;
     } else if (line.name == "rand_seek") {
+        module_line_alone(call);
         aviplay_random_seek(st);
     } else if (line.name == "mouse_pos") {
+        module_line_alone(call);
         st->mouse_pos = 1;
     } else if (line.name == "bank") {
         st->bank = module_line_int(call, v);

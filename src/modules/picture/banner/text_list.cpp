@@ -66,6 +66,7 @@ void text_show_parse(TextShow* show, ModuleCall* call, const TextTable& table) {
     } else if (l.name == "time_show") {
         show->time_show = module_line_clamped(call, l.value, 0, 9999999);
     } else if (l.name == "show") {
+        module_line_alone(call);
         show->shown = 1;
         show->start_time = SHOW_TIME_MS.load(std::memory_order_relaxed);
     } else if (l.name == "pos_x") {

@@ -225,6 +225,7 @@ void parse(ModuleCall* call, CaptureState* st) {
     const ModuleLine line = module_line_split(call);
     for (int32_t m = 0; m < 4; ++m)
         if (line.name == MODE_WORDS[m]) {
+            module_line_alone(call); // a mode's word takes no value
             st->display_mode = m;
             return;
         }

@@ -27,7 +27,9 @@ void write(ModuleCall* call, const char* format, ...) {
     call->write_line(line);
 }
 
-// The entry whose name or alias is the text, as the "pic" line selects it, or -1.
+// The entry whose name or alias is the text, as the "pic" line selects it, or -1. An empty text is the
+// alias of a list entry (which has none) and the name of a browse entry, so it names one of them when
+// the bank holds any.
 int32_t find_entry(const std::string& text) {
     for (int32_t i = 0; i < entry_count; ++i)
         if (text == entries[i].name || text == entries[i].alias) return i;
@@ -112,22 +114,29 @@ void picblur_parse(ModuleCall* call, PicblurState* st) {
     } else if (key == "blur") {
         st->blur = static_cast<uint8_t>(util_clamp(number(), 0, 127)); // a weight row of the blend table
     } else if (key == "blur_flash") {
+        module_line_alone(call);
         st->blur_flash = 1;
     } else if (key == "fire") {
+        module_line_alone(call);
         st->fire = 1;
     } else if (key == "flash") {
+        module_line_alone(call);
         st->flash = 1;
     } else if (key == "color_cut") {
         st->color_cut = static_cast<uint8_t>(util_clamp(number(), 0, 7)); // an index into the masks
     } else if (key == "color_cut_type") {
         st->color_cut_type = static_cast<uint8_t>(number());
     } else if (key == "color_cut_rand") {
+        module_line_alone(call);
         st->color_cut_rand = 1;
     } else if (key == "red_off") {
+        module_line_alone(call);
         st->red = 0;
     } else if (key == "green_off") {
+        module_line_alone(call);
         st->green = 0;
     } else if (key == "blue_off") {
+        module_line_alone(call);
         st->blue = 0;
     } else {
         module_line_unknown(call);

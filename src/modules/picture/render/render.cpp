@@ -51,6 +51,7 @@ void parse(ModuleCall* call, RenderState* st) {
     } else if (l.name == "render_pos") {
         st->render_pos = util_clamp(module_line_int(call, l.value), 0, LAST_POS);
     } else if (l.name == "clear") {
+        module_line_alone(call);
         st->clear = 1;
     } else {
         module_line_unknown(call);

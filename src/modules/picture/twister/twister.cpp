@@ -102,12 +102,15 @@ void tick(int32_t time) {
 
 void parse(ModuleCall* call, TwisterState* st) {
     const ModuleLine l = module_line_split(call);
-    if (l.name == "pic")
+    if (l.name == "pic") {
         st->pic = module_pic_from_line(call, TWISTER_PICTURES, l.value, st->pic);
-    else if (l.name == "fft")
-        st->fft = 1; // whatever the value
-    else
+    } else if (l.name == "fft") {
+        // The word turns the sound on, whatever its value: a value given it is told.
+        module_line_alone(call);
+        st->fft = 1;
+    } else {
         module_line_unknown(call);
+    }
 }
 
 void render(const ModuleCall* call, const TwisterState* st) {
