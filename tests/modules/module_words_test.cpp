@@ -189,7 +189,7 @@ TEST(ModuleWords, AnEmptyNameIsAnsweredAndChangesNothing) {
 }
 
 // The picture bank's entries of its lists have no alias, and an empty name selects the first of them by
-// it, as a picture of the bank: the line names a picture and says nothing.
+// it, as a picture of the bank: the picture is shown, and the line is told as read as that picture.
 TEST(ModuleWords, AnEmptyPictureNameOfTheBankSelectsItsFirstEntryWithoutAlias) {
     test::TempFolder folder;
     ASSERT_TRUE(fuzz::fuzz_show_data()) << "the default show's files";
@@ -202,7 +202,9 @@ TEST(ModuleWords, AnEmptyPictureNameOfTheBankSelectsItsFirstEntryWithoutAlias) {
     const auto* st = static_cast<const PicblurState*>(harness_row_state(&module.h, 0));
     ASSERT_EQ(st->pic, 1);
     const ModuleCall call = module.parse(0, "pic,");
-    EXPECT_EQ(module.notice("pic,", call), "");
+    EXPECT_EQ(module.notice("pic,", call),
+              std::string("\"\" for state word \"pic\" of module \"picblur\" is read as ") +
+                  picblur::entries[0].name);
     EXPECT_EQ(st->pic, 0);
 }
 

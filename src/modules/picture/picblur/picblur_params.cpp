@@ -82,6 +82,8 @@ void picblur_parse(ModuleCall* call, PicblurState* st) {
             module_line_no_name(call, value);
             return;
         }
+        // An empty name selects the first entry without an alias: told as read as that entry.
+        if (value.empty()) line_fault_read_as(&call->fault, entries[i].name, 1);
         picblur_show(st, i);
     } else if (key == "pos_x") {
         st->pos_x = module_line_float(call, value);
