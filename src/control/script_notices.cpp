@@ -1,5 +1,6 @@
 #include "control/script_notices.h"
 
+#include <cstdio>
 #include <mutex>
 #include <string>
 #include <unordered_set>
@@ -103,7 +104,20 @@ std::string script_event_text(const Event* event) {
 
 std::string script_notice_word(std::string_view word) {
     std::string quoted(1, '"');
-    quoted.append(cut(word, SCRIPT_NOTICE_WORD_MAX)).push_back('"');
+    // A tab or another control character would not be seen in the log: it is written as its escape.
+    for (const char c : cut(word, SCRIPT_NOTICE_WORD_MAX)) {
+        const auto byte = static_cast<uint8_t>(c);
+        if (c == '\t') {
+            quoted += "\\t";
+        } else if (byte < 32 || byte == 127) {
+            char escape[5];
+            std::snprintf(escape, sizeof escape, "\\x%02x", byte);
+            quoted += escape;
+        } else {
+            quoted.push_back(c);
+        }
+    }
+    quoted.push_back('"');
     return quoted;
 }
 

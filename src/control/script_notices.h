@@ -28,7 +28,8 @@ void script_line_unusable(std::string_view where, std::string_view line, std::st
 void script_event_unusable(const Event* event, std::string_view what);
 // The event as a line of script text without its time: "key,value", or the key alone.
 std::string script_event_text(const Event* event);
-// An outside word in double quotes, cut, for the `what` of a notice.
+// An outside word in double quotes, cut, for the `what` of a notice; a tab in it is shown as \t and
+// another control character as \x and its two hex digits.
 std::string script_notice_word(std::string_view word);
 // The `what` of a value that is no number where a number is read: `"<text>" for <what> is no
 // number, read as 0` (or as the reader's fallback).
