@@ -501,6 +501,28 @@ TEST_F(ScriptNotices, AKeyTextSaysWhichWordIsNoModifier) {
     for (const auto& c : cases) expect_told(c.line, c.logged.empty() ? nullptr : c.logged.c_str());
 }
 
+// A line whose value a macro expanded is told as it was written, beside the step it expanded to; a
+// notice of the macro itself, given before it expands, quotes the line as written alone.
+TEST_F(ScriptNotices, AMacroLineIsQuotedAsWrittenBesideItsStep) {
+    place_modules();
+    const std::string log =
+        play("mixer,cross_fade,{for,0,255,5,1000}x\nmixer,blur,{rnd,7,7}x\n"
+             "posteffect,down,gray,{for,2,9,1,100}x\nmixer,cross_fade2,{for,0,x,5,100}\n");
+    for (const char* told : {
+             "script > at 00:00:00.000: \"mixer,cross_fade,{for,0,255,5,1000}x\" expanded to "
+             "\"mixer,cross_fade,0x\": \"0x\" for mixer variable \"cross_fade\" is read as 0\n",
+             "script > at 00:00:00.000: \"mixer,blur,{rnd,7,7}x\" expanded to \"mixer,blur,7x\": \"7x\" for "
+             "mixer variable \"blur\" is read as 7\n",
+             "script > at 00:00:00.000: \"posteffect,down,gray,{for,2,9,1,100}x\" expanded to "
+             "\"posteffect,down,gray,2x\": no \"2x\" for posteffect keyword \"gray\"\n",
+             "script > at 00:00:00.000: \"mixer,cross_fade2,{for,0,x,5,100}\": \"x\" for the macro \"for\" "
+             "is "
+             "no number, read as 0\n",
+         })
+        EXPECT_EQ(count_of(log, told), 1) << told << "\n" << log;
+    EXPECT_EQ(count_of(log, "script > "), 4) << log;
+}
+
 // A line with a field that nothing reads plays as it did before it was told; so does one whose key
 // text has no key after its modifiers, or whose posteffect value is empty.
 TEST_F(ScriptNotices, AnExtraFieldOrEmptyValueLeavesTheValueRead) {
