@@ -55,6 +55,13 @@ void text_reader_close(TextReader* reader) {
 
 namespace {
 
+// True when the line is a comment of the reader's: its first character other than a space is one of
+// the reader's comment characters.
+bool comment_line(const TextReader* reader, const char* line) {
+    while (*line == ' ') ++line;
+    return *line && std::strchr(reader->comments, *line);
+}
+
 // A line of a checked text (TEXT_CHECKED).
 int checked_line(TextReader* reader, char* dest, int32_t capacity) {
     if (reader->pos >= reader->size) {
@@ -82,7 +89,8 @@ int checked_line(TextReader* reader, char* dest, int32_t capacity) {
             cut = true;
     }
     dest[stored] = 0;
-    if (cut)
+    // A comment is one line however long: what of it was cut is no text the reader reads.
+    if (cut && !comment_line(reader, dest))
         log("WARNING (%s) >> line %d is longer than %d characters: cut, its rest skipped", reader->what,
             reader->line, capacity - 1);
     return 1;

@@ -34,8 +34,10 @@ int file_block_line(const char* data, int32_t size, int32_t* pos, char* dest, in
 enum TextRules : uint8_t {
     // Scripts and checked texts: a carriage return is skipped and a line feed ends a line; other control
     // bytes (all below 32 but the tab, and 127) are skipped, told once per file; a line longer than the
-    // room is cut, and the rest of it up to its line feed skipped, told once per line. So no byte of the
-    // text ends the reading early, and no part of a long line is read as a line of its own.
+    // room is cut, and the rest of it up to its line feed skipped, told once per line, unless it is a
+    // comment (its first character other than a space is one of the reader's comment characters, none
+    // unless set). So no byte of the text ends the reading early, and no part of a long line is read as
+    // a line of its own.
     TEXT_CHECKED = 0,
     // List files: byte 15 ends a line, and a long line goes on as the next (file_block_line); the
     // pieces of a long line keep its number, so the numbers count the file's lines. A comment longer
@@ -58,7 +60,8 @@ struct TextReader {
     uint8_t rules;        // TextRules
     uint8_t trim;         // TEXT_LIST and TEXT_PLAIN: lines trimmed and lower-cased
     const char* file;     // where the names its lines give came from (what, unless set apart)
-    const char* comments; // TEXT_LIST: the characters that begin a comment line ("#;" unless set)
+    const char* comments; // the characters that begin a comment line: "#;" for TEXT_LIST, none for
+                          // TEXT_CHECKED, unless set
     uint8_t* block;       // the bytes text_reader_open read, freed by text_reader_close
 };
 

@@ -6,6 +6,9 @@
 
 namespace tv {
 
+// Longest line of script text as read; a saved line, its CR LF included, fits in it too.
+constexpr int SCRIPT_LINE_MAX = 127;
+
 // The events that the value macros of one script line (or one posted event) gave, however deeply
 // nested: they share one budget, so a line can never fill the memory with its steps.
 struct MacroFamily {
@@ -13,6 +16,7 @@ struct MacroFamily {
     int32_t refs; // events that belong to it
     uint8_t told; // its bound was reached and logged
     uint32_t id;  // its number among the families made: what is told of its steps is told once
+    char written[SCRIPT_LINE_MAX + 1]; // the value as its line wrote it, macros and all (cut to fit)
 };
 
 struct Event {
@@ -50,8 +54,6 @@ struct PostOrigin {
 // A script line, live input, a recorded change: nobody's work.
 constexpr PostOrigin POST_DIRECT{0, 0, 0};
 
-// Longest line of script text as read; a saved line, its CR LF included, fits in it too.
-constexpr int SCRIPT_LINE_MAX = 127;
 // Events that the value macros of one line may give in all, nested ones included.
 constexpr int32_t MACRO_EVENTS_PER_LINE = 100000;
 

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -455,7 +456,10 @@ bool event_post_step(Event* source, PostOrigin origin, int32_t time_ms, const ch
             return false;
         }
         static uint32_t families = 0;
-        *family = MacroFamily{MACRO_EVENTS_PER_LINE, 1, 0, ++families};
+        *family = MacroFamily{MACRO_EVENTS_PER_LINE, 1, 0, ++families, {}};
+        // The value before its macro expanded, which its notices quote beside each step's.
+        if (source->unexpanded)
+            std::snprintf(family->written, sizeof family->written, "%s", source->unexpanded);
         source->family = family;
     }
     if (family->left <= 0) {

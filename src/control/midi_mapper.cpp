@@ -19,6 +19,7 @@
 #include "control/midi_inputs.h"
 #include "control/midi_monitor.h"
 #include "control/midi_ring.h"
+#include "control/script_notices.h"
 #include "os/time.h"
 #include "platform/input_context.h"
 #include "platform/input_devices.h"
@@ -75,9 +76,10 @@ bool is_map_key(const std::string& key) {
 
 // The lines of the controller map file that "midi_map" names join the configuration when they set a
 // key of the mapper; keys the configuration holds already keep their own value. A line with any other
-// key is told and left out, so that a map file cannot set what the rest of the show reads. The file is
-// read as a checked text: a line feed alone ends a line, so no piece of a long line and no control
-// byte makes a line of its own, and no byte ends the reading early.
+// key is told, quoted so that a tab or blank in it shows, and left out, so that a map file cannot set
+// what the rest of the show reads. The file is read as a checked text: a line feed alone ends a line,
+// so no piece of a long line and no control byte makes a line of its own, and no byte ends the
+// reading early.
 void load_map_file() {
     if (!config_has_value("midi_map")) return;
     const char* name = config_text("midi_map");
@@ -100,7 +102,7 @@ void load_map_file() {
             config_add_line(line);
         else
             log("> midi_mapper < %s line %d: %s is no key of a controller map; left out", name,
-                static_cast<int>(reader.line), key.c_str());
+                static_cast<int>(reader.line), script_notice_word(key).c_str());
     }
     text_reader_close(&reader);
 }

@@ -1,5 +1,7 @@
 #include "control/script_notices.h"
 
+#include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <unordered_set>
@@ -63,13 +65,27 @@ std::string without_numbers(std::string_view what) {
     return kept;
 }
 
-void tell(std::string_view where, std::string_view line, std::string_view what) {
-    const std::string text(cut(line, SCRIPT_NOTICE_LINE_MAX));
+// Logs the notice of the line, quoted; a line that a value macro expanded is quoted as it was written,
+// then as what it expanded to.
+void tell(std::string_view where, std::string_view line, std::string_view what,
+          std::string_view expanded = {}) {
+    std::string text = "\"" + std::string(cut(line, SCRIPT_NOTICE_LINE_MAX)) + "\"";
+    if (!expanded.empty())
+        text += " expanded to \"" + std::string(cut(expanded, SCRIPT_NOTICE_LINE_MAX)) + "\"";
     const std::string reason(what);
     if (where.empty())
-        log("script > \"%s\": %s", text.c_str(), reason.c_str());
+        log("script > %s: %s", text.c_str(), reason.c_str());
     else
-        log("script > %s: \"%s\": %s", std::string(where).c_str(), text.c_str(), reason.c_str());
+        log("script > %s: %s: %s", std::string(where).c_str(), text.c_str(), reason.c_str());
+}
+
+// The event's line as it was written when a value macro has changed its value since (the steps of a
+// ramp share their line's), else empty.
+std::string written_text(const Event* event) {
+    const char* written =
+        event->family && event->family->written[0] ? event->family->written : event->unexpanded;
+    if (!written || !event->value || std::strcmp(written, event->value) == 0) return {};
+    return std::string(cut(event->key ? event->key : "", SCRIPT_NOTICE_LINE_MAX)) + "," + written;
 }
 
 } // namespace
@@ -91,8 +107,12 @@ void script_event_unusable(const Event* event, std::string_view what) {
     } else {
         memory += what;
     }
-    if (first_time(std::move(memory)))
+    if (!first_time(std::move(memory))) return;
+    const std::string written = written_text(event);
+    if (written.empty())
         tell("at " + script_format_time(event->time_ms), script_event_text(event), what);
+    else
+        tell("at " + script_format_time(event->time_ms), written, what, script_event_text(event));
 }
 
 std::string script_event_text(const Event* event) {
@@ -103,7 +123,20 @@ std::string script_event_text(const Event* event) {
 
 std::string script_notice_word(std::string_view word) {
     std::string quoted(1, '"');
-    quoted.append(cut(word, SCRIPT_NOTICE_WORD_MAX)).push_back('"');
+    // A tab or another control character would not be seen in the log: it is written as its escape.
+    for (const char c : cut(word, SCRIPT_NOTICE_WORD_MAX)) {
+        const auto byte = static_cast<uint8_t>(c);
+        if (c == '\t') {
+            quoted += "\\t";
+        } else if (byte < 32 || byte == 127) {
+            char escape[5];
+            std::snprintf(escape, sizeof escape, "\\x%02x", byte);
+            quoted += escape;
+        } else {
+            quoted.push_back(c);
+        }
+    }
+    quoted.push_back('"');
     return quoted;
 }
 

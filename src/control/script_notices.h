@@ -24,11 +24,13 @@ constexpr size_t SCRIPT_NOTICE_WORD_MAX = 31;
 void script_line_unusable(std::string_view where, std::string_view line, std::string_view what);
 // The same for a due event, its text "key,value" and its show time: told once per key and `what`;
 // the steps of one value macro, whose notices differ only in their numbers ("5x", "10x", ...), say it
-// once.
+// once. An event whose value a macro has expanded is quoted as its line was written, then as the step:
+// `"mixer,blur,{rnd,1,5}x" expanded to "mixer,blur,3x": <what>`.
 void script_event_unusable(const Event* event, std::string_view what);
 // The event as a line of script text without its time: "key,value", or the key alone.
 std::string script_event_text(const Event* event);
-// An outside word in double quotes, cut, for the `what` of a notice.
+// An outside word in double quotes, cut, for the `what` of a notice; a tab in it is shown as \t and
+// another control character as \x and its two hex digits.
 std::string script_notice_word(std::string_view word);
 // The `what` of a value that is no number where a number is read: `"<text>" for <what> is no
 // number, read as 0` (or as the reader's fallback).

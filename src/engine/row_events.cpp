@@ -1,5 +1,6 @@
 #include "engine/row_events.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -115,29 +116,72 @@ void event_state(const Event* event, const char* value) {
     }
 }
 
-bool ends_with(const std::string& text, const char* tail) {
-    const size_t n = std::strlen(tail);
-    return text.size() >= n && text.compare(text.size() - n, n, tail) == 0;
+bool ends_with(std::string_view text, std::string_view tail) {
+    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
 }
 
-// True when the key text names a key: "enter", "space" or one character, after nothing but the
-// modifier words and the '-' that ends them ("lctrl-a", "shift-1", "lctrlshift-enter", "shift--").
-// A text that ends in the modifiers' '-' ("lctrl-") names none: the '-' key after modifiers follows
-// their own '-'.
-bool key_text_names_key(const std::string& keys) {
-    if (keys.empty()) return false;
-    if (keys.size() > 1 && keys.back() == '-' && keys[keys.size() - 2] != '-') return false;
-    std::string rest =
-        keys.substr(0, keys.size() - (ends_with(keys, "enter") || ends_with(keys, "space") ? 5 : 1));
-    for (const char* word : {"lctrl", "rctrl", "lalt", "ralt", "shift", "-"})
-        for (size_t at = rest.find(word); at != std::string::npos; at = rest.find(word))
-            rest.erase(at, std::strlen(word));
-    return rest.empty();
+// The modifier words a key text is read with; each one found anywhere in the text sets its flag.
+constexpr const char* KEY_MODIFIERS[] = {"lctrl", "rctrl", "lalt", "ralt", "shift"};
+
+// The key text's key: "enter", "space" or its last character.
+std::string_view key_of(std::string_view keys) {
+    if (keys.empty()) return keys;
+    return keys.substr(keys.size() - (ends_with(keys, "enter") || ends_with(keys, "space") ? 5 : 1));
+}
+
+// True when the text is modifier words alone, one after another ("lctrlshift"; "" too).
+bool modifier_words(std::string_view run) {
+    while (!run.empty()) {
+        bool found = false;
+        for (const char* word : KEY_MODIFIERS)
+            if (run.substr(0, std::strlen(word)) == word) {
+                run.remove_prefix(std::strlen(word));
+                found = true;
+                break;
+            }
+        if (!found) return false;
+    }
+    return true;
+}
+
+// The key text as it is played, written as keys_post_down writes it: the modifiers found in it, the
+// '-' after them and the key ("lshift-a" plays "shift-a").
+std::string key_text_played(const std::string& keys) {
+    std::string played;
+    for (const char* word : KEY_MODIFIERS)
+        if (keys.find(word) != std::string::npos) played += word;
+    if (!played.empty()) played += '-';
+    return played.append(key_of(keys));
+}
+
+// What is wrong with a key text, or empty when it names a key: "enter", "space" or one character,
+// after modifier words alone and the '-'s between them ("lctrl-a", "shift-1", "lctrlshift-enter",
+// "shift--"). A text that ends in the modifiers' '-' ("lctrl-") names none: the '-' key after
+// modifiers follows their own '-'. Before a '-', a word that is no modifier ("lshift-a", "shlctrlift-a")
+// is told with what the text plays, since its flags come from the modifier words found anywhere in it;
+// a text without such a '-' that is not one of these ("escape") names no key.
+std::string key_text_fault(const std::string& keys) {
+    const std::string no_key = script_notice_word(keys) + " names no key";
+    if (keys.empty()) return no_key;
+    if (keys.size() > 1 && keys.back() == '-' && keys[keys.size() - 2] != '-') return no_key;
+    const std::string_view head = std::string_view(keys).substr(0, keys.size() - key_of(keys).size());
+    if (head.find('-') == std::string_view::npos) return modifier_words(head) ? std::string() : no_key;
+    for (size_t start = 0; start <= head.size();) {
+        const size_t end = std::min(head.find('-', start), head.size());
+        const std::string_view run = head.substr(start, end - start);
+        if (!modifier_words(run))
+            return script_notice_word(run) + " in " + script_notice_word(keys) +
+                   " is no modifier (the modifiers are lctrl, rctrl, lalt, ralt and shift), played as " +
+                   script_notice_word(key_text_played(keys));
+        start = end + 1;
+    }
+    return {};
 }
 
 // "row,modifiers-key", as keys_post_down records it: the key goes to the row (for the event's length
 // the current row) with the modifiers the text names; the live modifiers and the row come back after.
-// A key text that names no key is told, and played as before (its last character).
+// A key text that names no key, or has a word that is no modifier, is told, and played as before
+// (its last character, with the modifiers found in it).
 void event_key(const Event* event, std::string_view value, bool down) {
     if (!loop_jump_open()) return;
     InputEvent& ev = INPUT_EVENT;
@@ -146,7 +190,7 @@ void event_key(const Event* event, std::string_view value, bool down) {
     const int32_t row = keys_parse_row(field_first(value), ROW_WORDS_KEYS);
     if (row != -1) CURRENT_ROW = row;
     const std::string keys = field_second(value);
-    if (!key_text_names_key(keys)) script_event_unusable(event, script_notice_word(keys) + " names no key");
+    if (const std::string fault = key_text_fault(keys); !fault.empty()) script_event_unusable(event, fault);
     script_event_extra_fields(event, 2);
     uint8_t key = 0;
     if (ends_with(keys, "enter"))

@@ -49,6 +49,7 @@ struct GifImage {
     uint8_t sorted;
     uint8_t reserved;
     uint8_t table_bits;
+    uint8_t damaged;    // its data did not give every row whole: a row's rest, or a whole row, is 0
     GifPalette* table;  // always present, empty without a local table
     uint8_t** rows;     // height rows of width colour indices
     uint8_t* row_block; // the bytes the rows point into
@@ -90,8 +91,10 @@ struct GifDecoder {
     int32_t bit_count;
     uint8_t block[255];
     int32_t block_size, block_pos;
+    int32_t block_got; // bytes of the block the file held; the rest, past its end, read as 0
     uint8_t end_of_data;
-    uint8_t broken; // a minimum code size past 11: every row stays 0
+    uint8_t broken;  // a minimum code size past 11: every row stays 0
+    uint8_t damaged; // a row was left unfinished: the data ended, or held a code that names nothing
     uint32_t prefix[GIF_CODES];
     uint8_t suffix[GIF_CODES];
     uint8_t stack[GIF_CODES];
@@ -99,8 +102,11 @@ struct GifDecoder {
 
 // The file of the checked name read into a new object, or null when it cannot be opened, does not
 // begin with "GIF" or its screen is refused. GIFs are read only as loose files under dat/, never from
-// the pack. gif_load, the loader of the show's pictures, is gif_open that logs a file that does not
-// load as "FILEREAD ERROR: <name>", as a picture that does not load is logged.
+// the pack. gif_load, the loader of the show's pictures, is gif_open that also refuses a file that
+// gives no picture: one without an image, or whose first image does not decode whole or has no colour
+// table. It logs what is wrong, then "FILEREAD ERROR: <name>", as a picture that does not load is
+// logged. A later image that does not decode whole is kept as it decoded, so that an animation plays
+// on, and told with the file; so is a later image without a colour table, where the frames end.
 GifFile* gif_open(const DatName& name);
 GifFile* gif_load(const DatName& name);
 // The same from a path of the host, used as it is: the decoder's own tests.
@@ -113,7 +119,8 @@ void gif_free(GifFile* gif);
 
 // Sets the decoder up for the minimum code size.
 void gif_lzw_init(GifDecoder* decoder, int32_t min_code_size);
-// Decodes the next row of colour indices; a row it cannot finish keeps zeros in the rest.
+// Decodes the next row of colour indices; a row it cannot finish keeps zeros in the rest, and the
+// decoder is marked damaged.
 void gif_lzw_decode(FILE* file, GifDecoder* decoder, uint8_t* row, int32_t length);
 
 // One new 32-bit picture per image block (records and pixels from plain allocations, released with
@@ -123,9 +130,9 @@ Picture* gif_frame_to_picture(const GifImage* image, const GifExtension* extensi
                               const Picture* previous);
 
 // Reading primitives: a byte past the end reads 0, a 16-bit value needs both bytes (else 0), a block
-// read that gets fewer bytes fills the rest with zeros.
+// read that gets fewer bytes fills the rest with zeros and says how many it got.
 uint8_t gif_read_byte(FILE* file);
 int32_t gif_read_u16(FILE* file);
-void gif_read_block(FILE* file, uint8_t* dest, int32_t size);
+int32_t gif_read_block(FILE* file, uint8_t* dest, int32_t size);
 
 } // namespace tv

@@ -19,18 +19,24 @@ void gif_lzw_reset_table(GifDecoder* d, bool first = false) {
 }
 
 // Bytes come from the data sub-blocks in turn; after the zero-size terminator every byte reads as 0.
+// A byte is only asked for while a row is still unfinished, so one past the data leaves it so.
 uint8_t gif_lzw_byte(FILE* file, GifDecoder* d) {
-    if (d->end_of_data) return 0;
+    if (d->end_of_data) {
+        d->damaged = 1;
+        return 0;
+    }
     if (d->block_pos >= d->block_size) {
         uint8_t size = gif_read_byte(file);
         if (size == 0) {
             d->end_of_data = 1;
+            d->damaged = 1;
             return 0;
         }
-        gif_read_block(file, d->block, size);
+        d->block_got = gif_read_block(file, d->block, size);
         d->block_size = size;
         d->block_pos = 0;
     }
+    if (d->block_pos >= d->block_got) d->damaged = 1; // the file ended inside the block
     return d->block[d->block_pos++];
 }
 
@@ -78,18 +84,31 @@ void gif_lzw_init(GifDecoder* d, int32_t min_code_size) {
     d->bit_count = 0;
     d->block_size = 0;
     d->block_pos = 0;
+    d->block_got = 0;
     d->end_of_data = 0;
+    d->damaged = 0;
     gif_lzw_reset_table(d, true);
 }
 
 void gif_lzw_decode(FILE* file, GifDecoder* d, uint8_t* row, int32_t length) {
     int32_t i = 0;
     while (d->stack_depth > 0 && i < length) row[i++] = d->stack[--d->stack_depth];
-    if (d->broken) return;
+    // The rest of a row it cannot finish keeps 0.
+    const auto unfinished = [d] {
+        d->stack_depth = 0;
+        d->damaged = 1;
+    };
+    if (d->broken) {
+        if (i < length) unfinished();
+        return;
+    }
 
     while (i < length) {
         int32_t code = gif_lzw_code(file, d);
-        if (code == d->end_code) return; // the rest of the row keeps 0
+        if (code == d->end_code) {
+            unfinished();
+            return;
+        }
         if (code == d->clear_code) {
             gif_lzw_reset_table(d);
             continue;
@@ -101,7 +120,7 @@ void gif_lzw_decode(FILE* file, GifDecoder* d, uint8_t* row, int32_t length) {
             if (d->prefix[code] == GIF_NO_CODE) {
                 // Only the code being defined right now may be unknown: previous string + its first byte.
                 if (code != d->next_code - 2 || d->previous == GIF_NO_CODE) {
-                    d->stack_depth = 0;
+                    unfinished();
                     return;
                 }
                 uint8_t first = gif_lzw_first_byte(d, d->previous);
@@ -111,13 +130,13 @@ void gif_lzw_decode(FILE* file, GifDecoder* d, uint8_t* row, int32_t length) {
             }
             for (int32_t links = 0; walk > d->clear_code; links++) {
                 if (walk >= GIF_CODES || links > GIF_CODES - 2 || !gif_lzw_push(d, d->suffix[walk])) {
-                    d->stack_depth = 0;
+                    unfinished();
                     return;
                 }
                 walk = static_cast<int32_t>(d->prefix[walk]);
             }
             if (!gif_lzw_push(d, static_cast<uint8_t>(walk))) {
-                d->stack_depth = 0;
+                unfinished();
                 return;
             }
             while (d->stack_depth > 0 && i < length) row[i++] = d->stack[--d->stack_depth];

@@ -21,10 +21,11 @@ int32_t gif_read_u16(FILE* file) {
     return b[0] | (b[1] << 8);
 }
 
-void gif_read_block(FILE* file, uint8_t* dest, int32_t size) {
-    if (size <= 0) return;
+int32_t gif_read_block(FILE* file, uint8_t* dest, int32_t size) {
+    if (size <= 0) return 0;
     size_t got = std::fread(dest, 1, static_cast<size_t>(size), file);
     if (got < static_cast<size_t>(size)) std::memset(dest + got, 0, static_cast<size_t>(size) - got);
+    return static_cast<int32_t>(got);
 }
 
 namespace {
@@ -168,6 +169,7 @@ GifImage* gif_read_image(FILE* file, GifFile* gif) {
             gif_lzw_decode(file, decoder, image->rows[y], image->width);
     }
     if (!decoder->end_of_data) gif_skip_sub_blocks(file);
+    image->damaged = decoder->damaged;
     std::free(decoder);
     return image;
 }
@@ -285,8 +287,53 @@ GifFile* gif_open(const DatName& name) {
     return name.ok() ? gif_open_path(file_dat_path(name).c_str()) : nullptr;
 }
 
+namespace {
+
+// True when the show can play the GIF read from the path: it has an image, and its first image decodes
+// whole and has a colour table, so that it gives a first frame; else false, with what is wrong. Of the
+// later images the first that does not decode whole is told, kept as it decoded, and the first without
+// a colour table, where the frames end.
+bool gif_gives_frames(const GifFile* gif, const char* path) {
+    int32_t images = 0, damaged = 0, no_table = 0;
+    const GifImage* first = nullptr;
+    const bool screen_table = gif->screen->table->length > 0;
+    for (int32_t i = 0; i < gif->block_count; i++) {
+        const GifImage* image = gif->blocks[i]->image;
+        if (!image) continue;
+        ++images;
+        if (!first) first = image;
+        if (image->damaged && !damaged) damaged = images;
+        if (image->table->length == 0 && !screen_table && !no_table) no_table = images;
+    }
+    if (!first) {
+        log("> gfxlib < gif %s: no image", path);
+        return false;
+    }
+    if (damaged == 1) {
+        log("> gfxlib < gif %s: its first image does not decode", path);
+        return false;
+    }
+    if (no_table == 1) {
+        log("> gfxlib < gif %s: its first image has no colour table", path);
+        return false;
+    }
+    if (damaged > 0)
+        log("> gfxlib < gif %s: image %d of %d does not decode whole; it is kept as it decoded", path,
+            damaged, images);
+    if (no_table > 0)
+        log("> gfxlib < gif %s: image %d of %d has no colour table; the frames end before it", path, no_table,
+            images);
+    return true;
+}
+
+} // namespace
+
 GifFile* gif_load(const DatName& name) {
     GifFile* gif = gif_open(name);
+    if (gif && !gif_gives_frames(gif, file_dat_path(name).c_str())) {
+        gif_free(gif);
+        gif = nullptr;
+    }
     // As a picture that does not load is told; a name the gate refused has its own line.
     if (!gif && name.ok()) logf("FILEREAD ERROR: %s", name.c_str());
     return gif;

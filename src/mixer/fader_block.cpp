@@ -56,6 +56,7 @@ void fader_maps_load() {
         return;
     }
     reader.what = "fader_init"; // the log's name; the names still come from the list
+    reader.comments = "#;";     // a comment longer than a line is cut without a word
     char line[LIST_LINE_CAPACITY];
     while (FADERS.map_count < FADER_MAP_MAX && text_reader_line(&reader, line, LIST_LINE_CAPACITY)) {
         field_trim_lower(line);

@@ -126,6 +126,39 @@ TEST(LineReader, ALongCommentOfAListStaysOneLine) {
     EXPECT_EQ(read, (std::vector<std::string>{"1 #abcd", "1 efg", "2 ;abcd", "3 x"}));
 }
 
+// A checked text whose reader says which characters begin its comments cuts a long comment without a
+// word, after spaces too; a long line that is no comment is cut and told, as are the comments of a
+// reader that names none (a script's). Either way the rest of the line is skipped.
+TEST(LineReader, ACheckedTextCutsALongCommentWithoutAWord) {
+    const struct {
+        std::string text;
+        const char* comments; // null: the reader's own (none)
+        std::vector<std::string> lines;
+        bool told;
+    } cases[] = {
+        {"# abcdefgh\nnx\n", "#;", {"1 # a", "2 nx"}, false},
+        {"  ;abcdefgh\r\nx\n", "#;", {"1   ;", "2 x"}, false},
+        {"\t#abcdefgh\nx\n", "#;", {"1 \t#a", "2 x"}, true}, // a tab is no space
+        {"abcdefgh\n#\n", "#;", {"1 abc", "2 #"}, true},
+        {"# abcdefgh\nnx\n", nullptr, {"1 # a", "2 nx"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TextReader r;
+        text_reader_init(&r, c.text.data(), static_cast<int32_t>(c.text.size()), "list.txt", TEXT_CHECKED);
+        if (c.comments) r.comments = c.comments;
+        char line[4];
+        std::vector<std::string> read;
+        testing::internal::CaptureStderr();
+        while (text_reader_line(&r, line, sizeof line)) read.push_back(std::to_string(r.line) + " " + line);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(read, c.lines);
+        EXPECT_EQ(err, c.told ? "WARNING (list.txt) >> line 1 is longer than 3 characters: cut, its rest "
+                                "skipped\n"
+                              : "");
+    }
+}
+
 // What the log says of a name on the line after a long one: the list's line of that name.
 TEST(LineReader, ANameAfterALongLineIsToldWithItsOwnLine) {
     const std::string list = std::string(300, 'a') + ".tga\n../outside.tga\n";

@@ -248,13 +248,24 @@ TEST_F(MidiMapper, AControllerMapFileSetsTheMappersKeysOnly) {
     EXPECT_FALSE(config_has("record"));
     EXPECT_FALSE(config_has("knob"));
     EXPECT_NE(midi_controller_of("midi_mixer_blur"), 12);
-    for (const char* told :
-         {"map.txt line 3: state_dir ", "map.txt line 5: record ", "map.txt line 7: knob "})
+    for (const char* told : {"map.txt line 3: \"state_dir\" is no key",
+                             "map.txt line 5: \"record\" is no key", "map.txt line 7: \"knob\" is no key"})
         EXPECT_TRUE(contains(out, told)) << told << " in\n" << out;
     // A comment longer than a line is cut and told as such, and no piece of it is read as a key.
     for (const char* told : {"map.txt) >> line 10 is longer", "map.txt) >> line 11 is longer"})
         EXPECT_TRUE(contains(out, told)) << told << " in\n" << out;
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 6) << out; // init, three lines, two comments
+}
+
+// The mapper set up from a clean configuration that names dat/map.txt, written with the text; what
+// it logged.
+std::string configure_map(const std::string& text) {
+    write_file("dat/map.txt", text);
+    config_clear();
+    testing::internal::CaptureStderr();
+    config_add_line("midi_map=map.txt");
+    midi_mapper_init();
+    return testing::internal::GetCapturedStderr();
 }
 
 // A map line is one line however it is written: neither the rest of a long line nor what follows a
@@ -266,23 +277,20 @@ TEST_F(MidiMapper, AControllerMapLineIsOneLineHoweverItIsWritten) {
         const char* told;
         int32_t blur; // the controller of midi_mixer_blur, -1 off
     } cases[] = {
-        {std::string(255, 'x') + "midi_touchpad_on\nmidi_mixer_blur=4\n", "map.txt line 1: xxx", 4},
+        {std::string(255, 'x') + "midi_touchpad_on\nmidi_mixer_blur=4\n", "map.txt line 1: \"xxx", 4},
         {"midi_mixer_blur=11" + std::string(300, ' ') + "midi_touchpad_on\n", "line 1 is longer than 255",
          11},
         {"state_dir=/x\x0f"
          "midi_touchpad_on\n\x0f"
          "midi_mixer_blur=5\n",
-         "map.txt line 1: state_dir ", 5},
+         "map.txt line 1: \"state_dir\" ", 5},
         {std::string("midi_mixer_blur=6\0", 18) + "midi_touchpad_on\n", "control bytes skipped", 6},
-        {"# " + std::string(400, 'c') + "\n\nrecord=1\nmidi_mixer_blur=7\n", "map.txt line 3: record ", 7},
+        {"# " + std::string(400, 'c') + "\n\nrecord=1\nmidi_mixer_blur=7\n", "map.txt line 3: \"record\" ",
+         7},
     };
     for (const Case& c : cases) {
         TempFolder folder;
-        write_file("dat/map.txt", c.text);
-        config_clear();
-        testing::internal::CaptureStderr();
-        configure({"midi_map=map.txt"});
-        const std::string out = testing::internal::GetCapturedStderr();
+        const std::string out = configure_map(c.text);
         EXPECT_TRUE(contains(out, c.told)) << c.told << " in\n" << out;
         EXPECT_EQ(midi_key_enabled("midi_mixer_blur") ? midi_controller_of("midi_mixer_blur") : -1, c.blur)
             << out;
@@ -290,6 +298,31 @@ TEST_F(MidiMapper, AControllerMapLineIsOneLineHoweverItIsWritten) {
         EXPECT_EQ(TOUCHPAD.on, 0);
         EXPECT_FALSE(config_has("state_dir"));
         EXPECT_FALSE(config_has("record"));
+    }
+}
+
+// A key that is no key of the map because of a tab or a blank in it is quoted, its tab shown, so that
+// the log says why: the line is left out as any other foreign key's.
+TEST_F(MidiMapper, AForeignKeyIsQuotedSoThatItsTabsShow) {
+    const struct {
+        const char* text;
+        const char* told; // the whole notice after "> midi_mapper < "
+    } cases[] = {
+        {"midi_mixer_blur\t=5\n",
+         "map.txt line 1: \"midi_mixer_blur\\t\" is no key of a controller map; left out"},
+        {"\tmidi_mixer_blur=5\n",
+         "map.txt line 1: \"\\tmidi_mixer_blur\" is no key of a controller map; left out"},
+        {"# blur\nmidi mixer blur=5\n",
+         "map.txt line 2: \"midi mixer blur\" is no key of a controller map; left out"},
+        {"state_dir\t\t=x\n", "map.txt line 1: \"state_dir\\t\\t\" is no key of a controller map; left out"},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        const std::string out = configure_map(c.text);
+        EXPECT_TRUE(contains(out, std::string("> midi_mapper < ") + c.told + "\n")) << c.told << " in\n"
+                                                                                    << out;
+        EXPECT_EQ(midi_key_enabled("midi_mixer_blur"), 0) << out;
+        EXPECT_FALSE(config_has("state_dir"));
     }
 }
 

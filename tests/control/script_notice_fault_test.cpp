@@ -25,5 +25,31 @@ TEST(ScriptNoticeFault, ANameIsQuotedFromItsFieldOrAsTheReaderKeptIt) {
     EXPECT_STREQ(whole.read, "");
 }
 
+// A word is quoted as it reads, cut to its room; a tab or another control character in it is shown
+// as its escape, so that the log shows what the text holds. A backslash stays as it is written.
+TEST(ScriptNoticeWord, ControlCharactersAreShownAsEscapes) {
+    // A word of tabs alone is cut to its room before its tabs are shown.
+    std::string tabs_shown = "\"";
+    for (size_t i = 0; i < SCRIPT_NOTICE_WORD_MAX; ++i) tabs_shown += "\\t";
+    tabs_shown += "\"";
+    const struct {
+        std::string word, quoted;
+    } cases[] = {
+        {"state_dir", "\"state_dir\""},
+        {"", "\"\""},
+        {"midi_touchpad_x\t", "\"midi_touchpad_x\\t\""},
+        {"\tkey word", "\"\\tkey word\""},
+        {"a\x01"
+         "b\x1f\x7f",
+         "\"a\\x01b\\x1f\\x7f\""},
+        {std::string("nul\0", 4), "\"nul\\x00\""},
+        {"pictures\\fix\\t.tga", "\"pictures\\fix\\t.tga\""},
+        {"caf\xc3\xa9", "\"caf\xc3\xa9\""},
+        {std::string(40, 'w'), "\"" + std::string(SCRIPT_NOTICE_WORD_MAX, 'w') + "\""},
+        {std::string(40, '\t'), tabs_shown},
+    };
+    for (const auto& c : cases) EXPECT_EQ(script_notice_word(c.word), c.quoted) << c.quoted;
+}
+
 } // namespace
 } // namespace tv

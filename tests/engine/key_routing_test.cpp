@@ -185,6 +185,12 @@ TEST_F(KeyRouting, KeyEventsPlayIntoTheRowsAndRestoreTheRow) {
         {"key_down", "down,lctrl-a", {"0:A:t2:lctrl"}},
         {"key_up", "right,shift-1", {"2:1:t1:shift"}},
         {"key_down", "tool,x", {"3:X:t2"}}, // not a row word: the current row takes it
+        // A word that is no modifier is told, and the modifier words found anywhere in it still count.
+        {"key_down", "down,lshift-a", {"0:A:t2:shift"}},
+        {"key_down", "down,shlctrlift-a", {"0:A:t2:lctrl"}},
+        {"key_down", "down,x-a", {"0:A:t2"}},
+        {"key_up", "up,lctrl-x-enter", {"1:\r:t1:lctrl"}},
+        {"key_down", "down,escape", {"0:E:t2"}},
     };
     for (const auto& c : cases) {
         clear_calls();

@@ -81,6 +81,20 @@ class ScriptNotices : public InterpreterTest {
         place_modules();
         return play(line + "\n" + line + "\nlog,plays on\n");
     }
+    // One case of a table of lines and their notices: the line, played twice, is told once with the
+    // notice after its quoted text, or (logged null) told nothing; the show plays on.
+    static void expect_told(const char* line, const char* logged) {
+        const std::string log = play_case(line);
+        const int told = count_of(log, "script > ") - count_of(log, "script > can't insert ");
+        if (logged) {
+            EXPECT_EQ(count_of(log, "\"" + std::string(line) + "\": " + logged + "\n"), 1) << line << "\n"
+                                                                                           << log;
+            EXPECT_EQ(told, 1) << line << "\n" << log;
+        } else {
+            EXPECT_EQ(told, 0) << line << "\n" << log;
+        }
+        EXPECT_EQ(count_of(log, "plays on\n"), 1) << line << "\n" << log;
+    }
 };
 
 TEST_F(ScriptNotices, EachUnusableLineIsNamedOnceAndTheShowPlaysOn) {
@@ -466,19 +480,63 @@ TEST_F(ScriptNotices, FieldsThatNothingReadsAndEmptyValuesAreTold) {
         {"insert,nothing.tvs,x", "script \"nothing.tvs,x\" cannot be read: nothing is inserted"},
     };
     EVENT_COMBO_COMMAND = combo_command; // the combos' own words (no combo is loaded)
-    for (const auto& c : cases) {
-        const std::string log = play_case(c.line);
-        const int told = count_of(log, "script > ") - count_of(log, "script > can't insert ");
-        if (c.logged) {
-            EXPECT_EQ(count_of(log, "\"" + std::string(c.line) + "\": " + c.logged + "\n"), 1)
-                << c.line << "\n"
-                << log;
-            EXPECT_EQ(told, 1) << c.line << "\n" << log;
-        } else {
-            EXPECT_EQ(told, 0) << c.line << "\n" << log;
-        }
-        EXPECT_EQ(count_of(log, "plays on\n"), 1) << c.line << "\n" << log;
-    }
+    for (const auto& c : cases) expect_told(c.line, c.logged);
+}
+
+// A key text is told when a word before its key is no modifier, with what it plays: its flags come from
+// the modifier words found anywhere in it, so "lshift-a" plays shift-A and the jumble "shlctrlift-a"
+// lctrl-A. Modifier words written one after another or between '-'s say nothing.
+TEST_F(ScriptNotices, AKeyTextSaysWhichWordIsNoModifier) {
+    const char* const modifiers = " is no modifier (the modifiers are lctrl, rctrl, lalt, ralt and shift), "
+                                  "played as ";
+    const struct {
+        const char* line;
+        std::string logged; // the notice after the quoted line; empty: the line is told nothing
+    } cases[] = {
+        {"key_down,down,lshift-a", std::string("\"lshift\" in \"lshift-a\"") + modifiers + "\"shift-a\""},
+        {"key_down,down,shlctrlift-a",
+         std::string("\"shlctrlift\" in \"shlctrlift-a\"") + modifiers + "\"lctrl-a\""},
+        {"key_up,up,lctrl-x-enter",
+         std::string("\"x\" in \"lctrl-x-enter\"") + modifiers + "\"lctrl-enter\""},
+        {"key_down,down,a-b", std::string("\"a\" in \"a-b\"") + modifiers + "\"b\""},
+        {"key_down,right,ctrl--", std::string("\"ctrl\" in \"ctrl--\"") + modifiers + "\"-\""},
+        {"key_down,down,lctrlshiftx-a",
+         std::string("\"lctrlshiftx\" in \"lctrlshiftx-a\"") + modifiers + "\"lctrlshift-a\""},
+        // Without a '-' before the key, a text of other words names no key.
+        {"key_down,down,shlctrlifta", "\"shlctrlifta\" names no key"},
+        {"key_down,down,f1", "\"f1\" names no key"},
+        {"key_down,down,lctrl-shift-a", ""},
+        {"key_down,down,lctrlshift-a", ""},
+        {"key_down,down,ralt-lalt-rctrl-1", ""},
+        {"key_down,down,shiftenter", ""},
+        {"key_down,down,--", ""},
+        {"key_down,down,-a", ""},
+        {"key_up,up,space", ""},
+        {"key_down,down,LCTRL-A", ""}, // a script is read in lower case
+    };
+    for (const auto& c : cases) expect_told(c.line, c.logged.empty() ? nullptr : c.logged.c_str());
+}
+
+// A line whose value a macro expanded is told as it was written, beside the step it expanded to; a
+// notice of the macro itself, given before it expands, quotes the line as written alone.
+TEST_F(ScriptNotices, AMacroLineIsQuotedAsWrittenBesideItsStep) {
+    place_modules();
+    const std::string log =
+        play("mixer,cross_fade,{for,0,255,5,1000}x\nmixer,blur,{rnd,7,7}x\n"
+             "posteffect,down,gray,{for,2,9,1,100}x\nmixer,cross_fade2,{for,0,x,5,100}\n");
+    for (const char* told : {
+             "script > at 00:00:00.000: \"mixer,cross_fade,{for,0,255,5,1000}x\" expanded to "
+             "\"mixer,cross_fade,0x\": \"0x\" for mixer variable \"cross_fade\" is read as 0\n",
+             "script > at 00:00:00.000: \"mixer,blur,{rnd,7,7}x\" expanded to \"mixer,blur,7x\": \"7x\" for "
+             "mixer variable \"blur\" is read as 7\n",
+             "script > at 00:00:00.000: \"posteffect,down,gray,{for,2,9,1,100}x\" expanded to "
+             "\"posteffect,down,gray,2x\": no \"2x\" for posteffect keyword \"gray\"\n",
+             "script > at 00:00:00.000: \"mixer,cross_fade2,{for,0,x,5,100}\": \"x\" for the macro \"for\" "
+             "is "
+             "no number, read as 0\n",
+         })
+        EXPECT_EQ(count_of(log, told), 1) << told << "\n" << log;
+    EXPECT_EQ(count_of(log, "script > "), 4) << log;
 }
 
 // A line with a field that nothing reads plays as it did before it was told; so does one whose key

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -164,6 +165,7 @@ TEST_F(GifTest, SignatureMustBeGif) {
 TEST(GifByName, OnlyTheLooseFileUnderDatIsRead) {
     tv::test::TempFolder tmp;
     Bytes b = gif_header(2, 2, 1);
+    put_image(b, image_of(2, 2, {0, 1, 1, 0}));
     b.push_back(';');
     const std::string bytes(b.begin(), b.end());
     tv::test::write_file("tarvelin.dat", tv::test::pack_image({{"anim\\packed.gif", bytes, true}}));
@@ -319,6 +321,108 @@ TEST_F(GifTest, GarbageCodesNeverLeaveTheTables) {
         Composed c(load(b));
         ASSERT_NE(c.gif, nullptr) << m;
         EXPECT_EQ(c.count, 1) << m;
+    }
+}
+
+// An image whose data does not give every row whole is marked damaged (its rows end in zeros, as
+// before); one whose data gives its rows, and more, is not.
+TEST_F(GifTest, AnImageWhoseDataEndsOrGoesWrongIsMarkedDamaged) {
+    const Bytes indices = pattern(8, 4, 4, 3);
+    // An 8 x 4 image of minimum code size m over the LZW data as it is given.
+    const auto image = [](const Bytes& data, int m = 2) {
+        Bytes b = gif_header(8, 4, 2);
+        put_descriptor(b, 0, 0, 8, 4, 0);
+        b.push_back(uint8_t(m));
+        const Bytes blocks = sub_blocks(data);
+        b.insert(b.end(), blocks.begin(), blocks.end());
+        b.push_back(';');
+        return b;
+    };
+    const Bytes whole = lzw_encode(indices, 2);
+    Bytes longer_indices = indices;
+    longer_indices.insert(longer_indices.end(), indices.begin(), indices.end());
+    Bytes cut_file = image(whole);
+    cut_file.resize(cut_file.size() - 6); // the data's last bytes, its terminator and the trailer
+    const struct {
+        const char* what;
+        Bytes file;
+        int damaged;
+    } cases[] = {
+        {"whole", image(whole), 0},
+        {"more data than its rows", image(lzw_encode(longer_indices, 2)), 0},
+        {"the end code before the last row",
+         image(lzw_encode(Bytes(indices.begin(), indices.begin() + 20), 2)), 1},
+        {"the data ends early", image(Bytes(whole.begin(), whole.begin() + whole.size() / 2)), 1},
+        {"the file ends early", cut_file, 1},
+        {"a code that names no string", image({0xCC, 0x01}), 1}, // clear, 1, then code 7
+        {"a code size past 11", image(whole, 12), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        tv::GifFile* gif = load(c.file);
+        ASSERT_NE(gif, nullptr);
+        ASSERT_EQ(gif->block_count, 1);
+        EXPECT_EQ(gif->blocks[0]->image->damaged, c.damaged);
+        if (!c.damaged) EXPECT_EQ(rows_of(gif->blocks[0]->image), indices);
+        tv::gif_free(gif);
+    }
+}
+
+// The show's loader refuses a GIF that gives no picture, as a picture that does not read is refused:
+// what is wrong, then FILEREAD ERROR. A later image that does not decode whole, or has no colour table,
+// is told and the GIF loads: its frames play as they decoded, and end before an image without colours.
+TEST(GifByName, TheShowsLoaderRefusesAGifThatGivesNoPicture) {
+    using gif_fixture::Bytes;
+    const Bytes frame = gif_fixture::lzw_encode(pattern(4, 4, 4, 1), 2);
+    // A 4 x 4 image at (0, 0) over the LZW data, with a local table of four colours when asked.
+    const auto image = [](Bytes& b, const Bytes& data, bool local_table = false) {
+        put_descriptor(b, 0, 0, 4, 4, local_table ? 0x81 : 0);
+        if (local_table) put_palette(b, 2);
+        b.push_back(2);
+        const Bytes blocks = sub_blocks(data);
+        b.insert(b.end(), blocks.begin(), blocks.end());
+    };
+    const Bytes half(frame.begin(), frame.begin() + frame.size() / 2);
+    const auto file = [&](int table_bits, std::vector<std::pair<Bytes, bool>> images,
+                          const char* tail = ";") {
+        Bytes b = gif_header(4, 4, table_bits);
+        for (const auto& [data, local] : images) image(b, data, local);
+        b.insert(b.end(), tail, tail + std::strlen(tail));
+        return std::string(b.begin(), b.end());
+    };
+    const std::string told = "> gfxlib < gif dat/anim/t.gif: ";
+    const std::string refused = "FILEREAD ERROR: anim\\t.gif\n";
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* logged; // after the told prefix; null: nothing is logged
+        bool loads;
+        int frames;
+    } cases[] = {
+        {"two whole frames", file(2, {{frame, false}, {frame, false}}), nullptr, true, 2},
+        {"a junk body", file(2, {}, "this is no picture at all"), "no image", false, 0},
+        {"no image", file(2, {}), "no image", false, 0},
+        {"a first image that is cut", file(2, {{half, false}, {frame, false}}),
+         "its first image does not decode", false, 0},
+        {"a first image without colours", file(0, {{frame, false}, {frame, true}}),
+         "its first image has no colour table", false, 0},
+        {"a later image that is cut", file(2, {{frame, false}, {half, false}, {frame, false}}),
+         "image 2 of 3 does not decode whole; it is kept as it decoded", true, 3},
+        {"a later image without colours", file(0, {{frame, true}, {frame, true}, {frame, false}}),
+         "image 3 of 3 has no colour table; the frames end before it", true, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        tv::test::TempFolder tmp;
+        tv::test::write_file("dat/anim/t.gif", c.bytes);
+        testing::internal::CaptureStderr();
+        tv::GifFile* gif = tv::gif_load(tv::test::dat("anim\\t.gif"));
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err, c.logged ? told + c.logged + "\n" + (c.loads ? "" : refused) : "");
+        ASSERT_EQ(gif != nullptr, c.loads);
+        if (!gif) continue;
+        Composed composed(gif);
+        EXPECT_EQ(composed.count, c.frames);
     }
 }
 

@@ -86,6 +86,34 @@ TEST_F(FaderSetup, ListLinesCommentsAndMissingFiles) {
     EXPECT_NE(FADERS.key_table, nullptr);
 }
 
+// A comment longer than a line stays one comment and says nothing, after spaces too; a long line that
+// is no comment is cut and told, and no piece of either is read as a map.
+TEST_F(FaderSetup, ALongCommentStaysOneCommentWithoutAWord) {
+    write_map("dat/tarvelin/fadermaps/ramp.tga", 160, 120, 9);
+    const struct {
+        std::string list;
+        int maps;
+        bool cut_told;
+    } cases[] = {
+        {"# " + std::string(300, 'c') + " z ramp.tga\na ramp.tga\n", 1, false},
+        {";" + std::string(1000, ';') + "\nb ramp.tga\n", 1, false},
+        {"   # " + std::string(200, 'c') + "\r\nc ramp.tga\r\n", 1, false},
+        {"a ramp.tga" + std::string(200, ' ') + "z ramp.tga\nd ramp.tga\n", 2, true},
+    };
+    for (const auto& c : cases) {
+        write_list(c.list);
+        testing::internal::CaptureStderr();
+        fader_init();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(FADERS.map_count, c.maps) << c.list.substr(0, 20);
+        EXPECT_EQ(err.find("(fader_init) >> line 1 is longer than 127 characters") != std::string::npos,
+                  c.cut_told)
+            << err;
+        EXPECT_EQ(err.find("WARNING"), err.rfind("WARNING")) << err; // one warning at most
+        fader_release();
+    }
+}
+
 TEST_F(FaderSetup, AtMostThirtySixMaps) {
     write_map("dat/tarvelin/fadermaps/m.tga", 160, 120, 1);
     std::string list;

@@ -498,7 +498,13 @@ TEST_F(ShowContent, TheInterpreterEventsOfTheScriptPlayThroughToTheEnd) {
 TEST_F(ShowContent, ThePictureBankLoadsEveryKindOfPicture) {
     std::filesystem::rename("out/dat", "dat");
     ModuleHarness h;
-    ASSERT_TRUE(harness_open(&h, "picblur", 320, 180, {"source_picblur", "picblur_dir=dalmor"}));
+    testing::internal::CaptureStderr();
+    const bool opened = harness_open(&h, "picblur", 320, 180, {"source_picblur", "picblur_dir=dalmor"});
+    const std::string loading = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(opened) << loading;
+    // Every picture reads whole, the GIF's frames too.
+    EXPECT_EQ(loading.find("> gfxlib <"), std::string::npos) << loading;
+    EXPECT_EQ(loading.find("FILEREAD ERROR"), std::string::npos) << loading;
     const struct {
         const char* name;
         int group, on_use, gif, browse, kind, width, height;

@@ -123,16 +123,19 @@ void number_read_as(LineFault* fault, const std::string& text, const char* what,
     if (!util_is_whole_number(text)) line_fault_read_as(fault, what + std::to_string(value), 1);
 }
 
-// A clip's sound that is not there is told where its line is read; the clip keeps it and plays
-// without sound, as when the sound does not open. A list's line is named by the list and its number,
-// a "load" line by its notice, which names the sound.
-void sound_missing(const FileOrigin& at, const DatName& sound, LineFault* fault) {
+// A clip's sound that is not there, or a "sound=" that names no file, is told where its line is read:
+// a list's line by the list and its number, a "load" line by its notice, which quotes the name (the
+// sound, or "sound=" itself). The clip plays without sound, as when the sound does not open.
+void sound_told(const FileOrigin& at, const std::string& what, const std::string& name, LineFault* fault) {
     if (at.line > 0)
-        log("AVIPLAY: %s line %d: sound %s does not exists!", at.where, static_cast<int>(at.line),
-            sound.c_str());
+        log("AVIPLAY: %s line %d: %s", at.where, static_cast<int>(at.line), what.c_str());
     else
-        log("AVIPLAY: sound %s does not exists!", sound.c_str());
-    line_fault_name_within(fault, sound.str(), 1);
+        log("AVIPLAY: %s", what.c_str());
+    line_fault_name_within(fault, name, 1);
+}
+
+void sound_missing(const FileOrigin& at, const DatName& sound, LineFault* fault) {
+    sound_told(at, "sound " + sound.str() + " does not exists!", sound.str(), fault);
 }
 
 void apply_options(ClipEntry* c, const std::vector<std::string>& fields, const FileOrigin& at,
@@ -172,7 +175,7 @@ void apply_options(ClipEntry* c, const std::vector<std::string>& fields, const F
         }
         if (option_value(f, "sound=", &v)) {
             if (v.empty()) {
-                log("AVIPLAY: sound %s refused, it leaves the clip folder", v.c_str());
+                sound_told(at, "sound= names no file", "sound=", fault);
             } else if (const DatName sound = file_dat_name(at, LIST_FOLDER, v); sound.ok()) {
                 c->has_sound = 1;
                 put_text(c->sound_path, CLIP_FOLDER + v);

@@ -210,6 +210,32 @@ TEST_F(AviplayTest, AMissingSoundIsToldAtItsLineAndTheClipPlaysWithout) {
     }
 }
 
+// An empty "sound=" names no file: a list's is told with the list and its line, a "load" line's in its
+// notice, which quotes "sound=". The clip is placed without a sound, as before.
+TEST_F(AviplayTest, AnEmptySoundIsToldAsNamingNoFile) {
+    write_clip("a.avi", 16, 8, counting_frames(2));
+    list("0 q a.avi name=first\n"
+         "0 w a.avi sound= name=quiet\n");
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(open());
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "AVIPLAY: aviplay\\list.txt line 2: sound= names no file\n"
+                   "> aviplay < 2 clips\n");
+    ASSERT_EQ(count(), 2);
+    EXPECT_EQ(clip(1).has_sound, 0);
+    EXPECT_STREQ(clip(1).name, "quiet");
+    harness_attach(&h, 0);
+    LineFault fault{};
+    err = answer_logged(&h, 0, "load,0 e a.avi sound= name=later", &fault);
+    EXPECT_EQ(err, "AVIPLAY: sound= names no file\n");
+    EXPECT_EQ(fault.kind, LINE_FAULT_NAME);
+    EXPECT_EQ(fault.field, 1);
+    EXPECT_STREQ(fault.read, "sound=");
+    ASSERT_EQ(count(), 3);
+    EXPECT_EQ(clip(2).has_sound, 0);
+    EXPECT_STREQ(clip(2).name, "later");
+}
+
 // A "load" line's bank and option numbers that are not wholly numbers, and a midi note that is none,
 // are answered with what they are read as; the clip takes the values as before. A list file's same
 // lines answer nothing (its reader has no record), and the "bank" word answers a bank that is none.

@@ -205,6 +205,48 @@ TEST_F(PicblurTest, ALoadLineThatAddsNoPictureIsAnswered) {
     }
 }
 
+// A GIF that gives no picture goes the way a damaged TGA goes: its loading line and FILEREAD ERROR, no
+// entry, and a "pic" line that names it is answered as naming nothing. A GIF whose later frame does
+// not decode is told and plays all its frames.
+TEST_F(PicblurTest, AGifThatDoesNotDecodeIsToldAsADamagedTgaIs) {
+    using namespace gif_fixture;
+    Bytes junk = gif_header(40, 30, 2);
+    const char body[] = "no image data here";
+    junk.insert(junk.end(), body, body + sizeof body - 1);
+    // Three frames, the second's data ending halfway through its rows.
+    const Bytes fill(40 * 30, 1);
+    Bytes late = gif_header(40, 30, 2);
+    for (const size_t pixels : {fill.size(), fill.size() / 2, fill.size()}) {
+        put_gce(late, false, 0);
+        put_image(late, image_of(40, 30, Bytes(fill.begin(), fill.begin() + pixels)));
+    }
+    late.push_back(';');
+    write_file("dat/pictures/fix/list.txt", "banka bad.tga\nbankb junk.gif\nbankc late.gif\n");
+    write_file("dat/pictures/fix/bad.tga", tga_file(32, 32, 32, 1).substr(0, 1000));
+    write_file("dat/pictures/fix/junk.gif", std::string(junk.begin(), junk.end()));
+    write_file("dat/pictures/fix/late.gif", std::string(late.begin(), late.end()));
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(open());
+    const std::string err = testing::internal::GetCapturedStderr();
+    for (const char* told :
+         {"> gfxlib < tga dat/pictures/fix/bad.tga: 32 x 32 image truncated\nFILEREAD ERROR: "
+          "pictures\\fix\\bad.tga\n",
+          "> gfxlib < gif dat/pictures/fix/junk.gif: no image\nFILEREAD ERROR: pictures\\fix\\junk.gif\n",
+          "> gfxlib < gif dat/pictures/fix/late.gif: image 2 of 3 does not decode whole; it is kept as it "
+          "decoded\n"})
+        EXPECT_NE(err.find(told), std::string::npos) << told << " in\n" << err;
+    EXPECT_EQ(err.find("FILEREAD ERROR: pictures\\fix\\late.gif"), std::string::npos) << err;
+    ASSERT_EQ(picblur::entry_count, 1);
+    EXPECT_STREQ(entry(0).name, "late.gif");
+    harness_attach(&h, 0);
+    for (const char* line : {"pic,bad.tga", "pic,junk.gif"}) expect_answer(&h, 0, line, LINE_FAULT_NAME, "");
+    expect_answer(&h, 0, "pic,late.gif", LINE_FAULT_NONE, "");
+    testing::internal::CaptureStderr();
+    harness_render(&h, 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(entry(0).gif_frame_count, 3);
+}
+
 // Two rows on one on-use entry, rendered at once on two threads: one load, two uses, and the pixels
 // stay until the last row leaves. Run under ThreadSanitizer in CI.
 TEST_F(PicblurTest, OnUseEntriesLoadOnceForTwoRowsAndTheLastRowFreesThem) {
