@@ -16,6 +16,10 @@ namespace {
 
 const double MONO_TO_STEREO[2] = {1.0, 1.0};
 
+// The sound files a show is handed, each one file of its own (MPEG audio, WAV, Ogg, FLAC, AIFF). No
+// container that may name other files (a playlist, a join list, a QuickTime or MP4 file) is read.
+constexpr char SOUND_FORMATS[] = "mp3,wav,ogg,flac,aiff";
+
 struct DecodeState {
     AvInput input; // closed last
     AVCodecContext* codec = nullptr;
@@ -68,7 +72,7 @@ bool audio_decode_file(const char* path, std::vector<int16_t>* out, std::string*
     DecodeState s;
     // The decoder reads a checked regular file: a FIFO would hold its open for good, a device its
     // reads.
-    const AvInputResult opened = av_input_open(&s.input, path, nullptr);
+    const AvInputResult opened = av_input_open(&s.input, path, SOUND_FORMATS);
     if (opened != AvInputResult::OPENED) {
         *error = opened == AvInputResult::REFUSED ? "not a regular file" : "cannot open the file";
         return false;

@@ -125,8 +125,7 @@ int avifile_open(const char* path, AviFileHandle** file) {
     auto f = std::make_unique<AviFileHandle>();
     if (!path || !avi_riff_read(path, &f->headers)) return AVI_ERR_FILE;
     f->demux = std::make_shared<AviDemux>();
-    const AVInputFormat* avi = av_find_input_format("avi");
-    if (av_input_open(&f->demux->input, path, avi) != AvInputResult::OPENED) return AVI_ERR_FILE;
+    if (av_input_open(&f->demux->input, path, "avi") != AvInputResult::OPENED) return AVI_ERR_FILE;
     if (avformat_find_stream_info(f->demux->input.format, nullptr) < 0) return AVI_ERR_FILE;
     *file = f.release();
     return AVI_OK;
