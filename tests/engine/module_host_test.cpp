@@ -10,6 +10,7 @@
 #include "engine/input_routing.h"
 #include "engine/module_host.h"
 #include "module_fakes.h"
+#include "modules/fft_band.h"
 #include "modules/module_table.h"
 #include "platform/input_context.h"
 #include "platform/input_hooks.h"
@@ -286,6 +287,18 @@ TEST_F(ModuleHostTest, UnloadAnsweredToDetachIsIgnored) {
     module_detach(0);
     EXPECT_EQ(FAKES[0].commands(), (Commands{MODCMD_DETACH}));
     EXPECT_EQ(LAYER_SLOTS[0].module, -1);
+}
+
+// The spectrum band a module published goes with the modules: after the host's reset no band is
+// published, as at the start, and the 3D model viewer cuts nothing.
+TEST_F(ModuleHostTest, TheResetTakesThePublishedBandBack) {
+    FFT_BAND_TOP = 40;
+    FFT_BAND_BOTTOM = 80;
+    FFT_BAND_INWARD = 1;
+    module_host_reset();
+    EXPECT_EQ(FFT_BAND_TOP.load(), -1);
+    EXPECT_EQ(FFT_BAND_BOTTOM.load(), 0);
+    EXPECT_EQ(FFT_BAND_INWARD.load(), 0);
 }
 
 // Outside interactive play, and in key-trigger mode, a key goes to the triggers and to the overcontrol
