@@ -13,7 +13,6 @@
 #include "modules/fft_band.h"
 #include "modules/module_table.h"
 #include "platform/input_context.h"
-#include "platform/input_hooks.h"
 
 namespace tv::test {
 namespace {
@@ -340,7 +339,7 @@ TEST_F(ModuleHostTest, KeysForTheTriggersReachTheOvercontrolModule) {
     KEY_QUEUE[KEY_QUEUE_COUNT++] = KeyQueueEntry{1, 0x22, 0, 'G'};
     input_keyboard_poll();
     EXPECT_TRUE(FAKES[0].calls.empty());
-    input_hooks_clear();
+    // The routing stays installed, as the program (and every test) has it.
     input_reset();
     INTERACTIVE = 0;
 }
