@@ -15,6 +15,7 @@
 #include "base/startup_state.h"
 #include "engine/engine_init.h"
 #include "mixer/mixer_state.h"
+#include "platform/input_context.h"
 #include "platform/input_devices.h"
 
 namespace {
@@ -34,6 +35,9 @@ class ResetAfterEachTest : public ::testing::EmptyTestEventListener {
         // The mixer's record and view, which only a show's start sets: as a fresh process has them.
         tv::MIXER = tv::MixerState{};
         tv::MIXER_LAYOUT = tv::LAYOUT_MASTER;
+        // The pointer's input sets and the engine's pointer, which only a show's start resets.
+        tv::INPUT_SETS = tv::InputSets{};
+        tv::ENGINE_POINTER = tv::InputPointer{};
         // The engine thread's random generator as a fresh process has it.
         tv::rand_seed(1);
     }
