@@ -58,6 +58,7 @@ TEST_F(SoundRecordTest, RawSamplesGoToANumberedFileWhenTheNameExists) {
     EXPECT_TRUE(test::contains(testing::internal::GetCapturedStderr(), "sound recording into take.raw file"));
     sound_record_shutdown();
     EXPECT_EQ(SOUND_RECORD_HANDLE, -1);
+    EXPECT_EQ(SOUND_RECORD_FILE_ON, 0); // a later start asks for a file again
     std::string expected(reinterpret_cast<const char*>(first), sizeof first);
     expected.append(reinterpret_cast<const char*>(second), sizeof second);
     EXPECT_EQ(test::read_file("dat/take001.raw"), expected);
