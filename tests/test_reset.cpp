@@ -7,12 +7,15 @@
 
 #include "base/config.h"
 #include "base/engine_settings.h"
+#include "base/mixer_flags.h"
 #include "base/pack.h"
 #include "base/random.h"
 #include "base/show_time.h"
 #include "base/snap_requests.h"
 #include "base/startup_state.h"
 #include "engine/engine_init.h"
+#include "mixer/mixer_state.h"
+#include "platform/input_context.h"
 #include "platform/input_devices.h"
 
 namespace {
@@ -29,6 +32,12 @@ class ResetAfterEachTest : public ::testing::EmptyTestEventListener {
         tv::LOADING_ABORTED = 0;
         tv::ENGINE_RUNNING = 0;
         tv::SHOW_TIME_MS = 0;
+        // The mixer's record and view, which only a show's start sets: as a fresh process has them.
+        tv::MIXER = tv::MixerState{};
+        tv::MIXER_LAYOUT = tv::LAYOUT_MASTER;
+        // The pointer's input sets and the engine's pointer, which only a show's start resets.
+        tv::INPUT_SETS = tv::InputSets{};
+        tv::ENGINE_POINTER = tv::InputPointer{};
         // The engine thread's random generator as a fresh process has it.
         tv::rand_seed(1);
     }

@@ -18,6 +18,7 @@
 #include "base/log.h"
 #include "base/mem.h"
 #include "base/pack.h"
+#include "os/file_kind.h"
 
 namespace tv {
 
@@ -116,6 +117,15 @@ DatName free_name(const DatName& name) {
     return DatName();
 }
 
+// False, with a log line, when something other than a regular file lies at the loose name: a link, a
+// FIFO, a device, a folder.
+bool loose_kept(const std::string& path) {
+    bool refused = false;
+    const int fd = os_open_kept(path.c_str(), O_RDONLY, OS_OPEN_NO_LINK, &refused);
+    if (fd >= 0) ::close(fd);
+    return !refused;
+}
+
 // Removes a file under dat/ that may be read-only.
 void remove_loose(const std::string& path) {
     ::chmod(path.c_str(), 0600);
@@ -163,10 +173,15 @@ int file_exists(const DatName& name) {
 
 int file_create(const DatName& name, uint8_t overwrite) {
     if (!name.ok()) return -1;
+    // A link or a FIFO put at the name would take what is written elsewhere: it is refused and told,
+    // neither numbered past nor removed. The open itself follows no link and waits on nothing either,
+    // for one put there in the meantime.
+    if (!loose_kept(file_dat_path(name))) return -1;
     const DatName chosen = overwrite ? name : free_name(name);
     if (!chosen.ok()) return -1;
     if (overwrite) remove_loose(file_dat_path(chosen));
-    return ::open(file_dat_path(chosen).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    bool refused = false;
+    return os_open_kept(file_dat_path(chosen).c_str(), O_RDWR | O_CREAT, OS_OPEN_NO_LINK, &refused);
 }
 
 std::string file_save(const DatName& name, uint8_t overwrite, const std::string& bytes, int mode) {

@@ -32,7 +32,8 @@ int32_t file_read_all(const DatName& name, uint8_t** out);
 // handle of its own stored bytes, so reading ends at the entry's end.
 int file_open(const DatName& name);
 int file_exists(const DatName& name);
-// Read/write handle under dat/, or -1; without overwrite an existing name gets a free number.
+// Read/write handle under dat/ on a regular file, or -1; without overwrite an existing name gets a free
+// number. A link, a FIFO, a device or a folder at the name is refused with a log line.
 int file_create(const DatName& name, uint8_t overwrite);
 // The bytes as a whole file under dat/, written through a temporary name and a rename (a failure
 // leaves the old file, or none); without overwrite an existing name gets a free number as with

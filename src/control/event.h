@@ -123,7 +123,7 @@ int event_append(int32_t time_ms, const char* key, const char* value, uint8_t do
 // the walk: the events the old time made due fire once the new time reaches them.
 void event_fire_due(int32_t now, EventFilter filter, EventHandler handler);
 
-// Frees every event; the list becomes empty.
+// Frees every event; the list becomes empty, with no event lost to a failed allocation yet.
 void event_list_clear();
 // Deletes every event later than t.
 void event_cut_after(int32_t t);

@@ -535,6 +535,8 @@ void event_fire_due(int32_t now, EventFilter filter, EventHandler handler) {
 void event_list_clear() {
     while (EVENT_HEAD != EVENT_FIRST) delete_event(EVENT_HEAD->next);
     WORK_EVENTS = 0;
+    // A new list's first lost event is told again.
+    ALLOC_FAILURES = 0;
 }
 
 int32_t event_work_count() {

@@ -177,10 +177,14 @@ void launchpad_launch_random() {
 
 void launchpad_shutdown() {
     std::lock_guard<std::recursive_mutex> hold(launchpad_lock());
-    if (LAUNCHPAD_DEVICE == -1) return;
-    launchpad_leds_off();
-    launchpad_close_output();
-    LAUNCHPAD_DEVICE = -1;
+    if (LAUNCHPAD_DEVICE != -1) {
+        launchpad_leds_off();
+        launchpad_close_output();
+        LAUNCHPAD_DEVICE = -1;
+    }
+    // The pads' scripts and samples go with the device: a later start reads its list into an empty
+    // grid.
+    grid_clear();
 }
 
 } // namespace tv

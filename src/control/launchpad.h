@@ -85,6 +85,7 @@ void launchpad_show_grid();
 void launchpad_show_pad(int32_t column, int32_t row);
 uint8_t launchpad_refresh_wanted();
 void launchpad_refresh();
+// Turns the lights off and closes the device, and empties the grid.
 void launchpad_shutdown();
 
 // The light colours (velocity bytes: red in bits 0-1, green in bits 4-5) by mode and scene.

@@ -28,6 +28,7 @@
 #include "mixer/fader_block.h"
 #include "mixer/mixer_output.h"
 #include "mixer/mixer_state.h"
+#include "modules/presentation/morvax/morvax.h"
 #include "os/time.h"
 #include "platform/input_context.h"
 #include "platform/input_devices.h"
@@ -79,6 +80,7 @@ void input_record_start() {
 void engine_release() {
     live_screen_engine_release();
     module_host_reset();
+    morvax_release();
     pfx_release();
     picreg_clear();
     sys3d_release();

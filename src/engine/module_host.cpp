@@ -12,6 +12,7 @@
 #include "base/log.h"
 #include "base/mem.h"
 #include "gfx/row_table.h"
+#include "modules/fft_band.h"
 #include "platform/input_context.h"
 #include "posteffects/pfx_combos.h"
 #include "posteffects/pfx_dispatch.h"
@@ -328,6 +329,7 @@ void module_host_reset() {
     MODULE_PFX_EDIT = nullptr;
     MODULE_PFX_EDIT_SIZE = 0;
     MODULE_PFX_DISPATCH = pfx_dispatch;
+    fft_band_clear();
 }
 
 } // namespace tv

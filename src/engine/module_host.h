@@ -56,8 +56,8 @@ void core_nop(ModuleCall* call);
 void module_parse_ignore(ModuleCall* call);
 void core_swap_ints(int32_t* a, int32_t* b);
 
-// Back to the start-up state: table, rows, counters, the posteffects dispatch; releases the rows'
-// state copies and the posteffect records (tests).
+// Back to the start-up state: table, rows, counters, the posteffects dispatch, the published spectrum
+// band; releases the rows' state copies and the posteffect records (tests).
 void module_host_reset();
 
 } // namespace tv

@@ -246,7 +246,9 @@ void panel_release_all() {
         r = next;
     }
     REGISTERED = nullptr;
+    // No widget is left to give back the pointer or the keys (a text being edited).
     GUI_CAPTURE = GuiCapture{};
+    GUI_KEYS_TAKEN = 0;
 }
 
 } // namespace tv

@@ -45,7 +45,7 @@ void widget_show(Panel* panel, const void* record);
 // Releases a panel's title and widget nodes, each widget's pictures first (WIDGET_FREE); the panel
 // record and the widget records are their owner's.
 void panel_release(Panel* panel);
-// Forgets every registered panel, releasing each, and the capture.
+// Forgets every registered panel, releasing each, the capture and the keys a text widget took.
 void panel_release_all();
 
 } // namespace tv

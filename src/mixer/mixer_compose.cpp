@@ -261,6 +261,11 @@ void mixer_fader_swap_prev() {
     for (int f = 0; f < FADER_COUNT; ++f) mem_swap(&FADER_POS[f], &FADER_POS_MIX[f]);
 }
 
+void mixer_compose_clear() {
+    TICK_REMAINDER = 0;
+    for (int32_t& rest : ROW_TICK_REMAINDER) rest = 0;
+}
+
 void mixer_compose(int32_t elapsed) {
     // The pointer as it is on entry comes back before fader 3.
     const int32_t kept_x = ENGINE_POINTER.x, kept_y = ENGINE_POINTER.y;

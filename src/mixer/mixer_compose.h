@@ -19,5 +19,7 @@ void mixer_fader_automation();
 // After the channel renders: FADER_POS holds the base positions again, FADER_POS_MIX the modulated.
 void mixer_fader_swap_prev();
 void mixer_compose(int32_t elapsed_ms);
+// Back to no time carried over from one compose to the next (the mixer's release does it).
+void mixer_compose_clear();
 
 } // namespace tv

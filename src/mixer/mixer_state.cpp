@@ -12,6 +12,7 @@
 #include "base/startup_state.h"
 #include "gfx/picture_file.h"
 #include "gfx/picture_ops.h"
+#include "mixer/mixer_compose.h"
 #include "mixer/mixer_vars.h"
 #include "mixer/overlay_fx.h"
 #include "mixer/scene_cut.h"
@@ -75,6 +76,7 @@ void mixer_init() {
 }
 
 void mixer_release() {
+    mixer_compose_clear();
     mixer_vars_forget();
     mixer_fx_release();
     mixer_cut_mesh_release();

@@ -98,7 +98,7 @@ extern const char* PRESET_CROSS_TEXTS[10]; // "cf1".."cf10"
 
 void mixer_init();
 // Releases the mixer's buffers: the mask, the motion-blur frame, the time-distortion ring and map, the
-// scene cuts' store and the overlay effects' snapshots.
+// scene cuts' store and the overlay effects' snapshots; and forgets the time the compose carries over.
 void mixer_release();
 // The joystick's axes (0..65535, 32767 at rest) move faders 1 and 2.
 void mixer_joystick_faders(int32_t x, int32_t y);

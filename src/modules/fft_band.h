@@ -12,4 +12,7 @@ extern std::atomic<int32_t> FFT_BAND_TOP;    // upper edge row; below 0 while no
 extern std::atomic<int32_t> FFT_BAND_BOTTOM; // lower edge row
 extern std::atomic<int32_t> FFT_BAND_INWARD; // non-zero: the band opens toward the picture's middle
 
+// Back to no band published, as the program starts (when the modules are released).
+void fft_band_clear();
+
 } // namespace tv

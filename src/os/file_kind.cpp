@@ -12,7 +12,8 @@ namespace tv {
 
 const char* os_file_kind_refusal(uint32_t mode) {
     if (S_ISREG(mode)) return nullptr;
-    return S_ISDIR(mode) ? "a folder" : "not a regular file";
+    if (S_ISDIR(mode)) return "a folder";
+    return S_ISLNK(mode) ? "a link" : "not a regular file";
 }
 
 void os_file_refusal_log(const char* path, const char* why) {
@@ -44,17 +45,41 @@ bool os_fd_blocking(int fd) {
 
 int os_open_regular(const char* path, bool* refused) {
     *refused = false;
+    return path ? os_open_kept(path, O_RDONLY, 0, refused) : -1;
+}
+
+int os_open_kept(const char* path, int flags, uint32_t rules, bool* refused) {
+    *refused = false;
     uint32_t mode = 0;
     int64_t size = 0;
-    const int fd = path ? os_open_nowait(path, O_RDONLY, &mode, &size) : -1;
-    if (fd < 0) return -1;
+    // O_NOFOLLOW refuses a link at the last name with ELOOP; a link in the folders above is the
+    // user's own arrangement and is followed.
+    const int fd = os_open_nowait(path, (rules & OS_OPEN_NO_LINK) ? flags | O_NOFOLLOW : flags, &mode, &size);
+    if (fd < 0) {
+        if (errno == ELOOP && (rules & OS_OPEN_NO_LINK)) {
+            os_file_refusal_log(path, "a link");
+            *refused = true;
+            errno = ELOOP;
+        }
+        return -1;
+    }
     const char* why = os_file_kind_refusal(mode);
+    if (!why && (rules & OS_OPEN_OURS)) {
+        // In a folder that others may write too, a file of the name may have been put there for us.
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid())
+            why = "not ours";
+        else if (st.st_mode & (S_IWGRP | S_IWOTH))
+            why = "writable by others";
+    }
     if (!why && os_fd_blocking(fd)) return fd;
+    const int error = why ? EINVAL : errno;
     if (why) {
         os_file_refusal_log(path, why);
         *refused = true;
     }
     ::close(fd);
+    errno = error;
     return -1;
 }
 

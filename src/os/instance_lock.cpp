@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "os/file_kind.h"
+
 namespace tv {
 
 namespace {
@@ -25,7 +27,13 @@ std::string lock_path(const char* name) {
 
 int instance_lock_take(const char* name) {
     if (LOCK_FD >= 0) return INSTANCE_TAKEN;
-    int fd = ::open(lock_path(name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // The temp folder is everyone's, and so may be the runtime folder: a FIFO there would hold the
+    // start in its open, and a link or a file another user put at the name would take the lock
+    // elsewhere. Only a regular file of our own that no one else may write is locked; anything else
+    // is refused with a log line.
+    bool refused = false;
+    int fd =
+        os_open_kept(lock_path(name).c_str(), O_RDWR | O_CREAT, OS_OPEN_NO_LINK | OS_OPEN_OURS, &refused);
     if (fd < 0) return INSTANCE_ERROR;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         int err = errno;

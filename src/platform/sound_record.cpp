@@ -145,6 +145,8 @@ void sound_record_shutdown() {
             static_cast<unsigned long long>(dropped));
     int fd = SOUND_RECORD_HANDLE.exchange(-1);
     if (fd >= 0 && ::close(fd) != 0) log("sound record: closing the raw sound file failed");
+    // The file was this recording's: a later start asks for one again.
+    SOUND_RECORD_FILE_ON = 0;
 }
 
 } // namespace tv

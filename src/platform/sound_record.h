@@ -32,7 +32,7 @@ int sound_record_callback(AudioHandle handle, const void* buffer, uint32_t lengt
 // RECORD_CHANNEL. False when the device does not open or the recording does not start.
 bool sound_record_start(int32_t device);
 // Stops the recording (its callback has ended when this returns), lets the writer write out what is
-// queued, then closes the raw sound file.
+// queued, then closes the raw sound file; the file is no longer wanted.
 void sound_record_shutdown();
 
 } // namespace tv

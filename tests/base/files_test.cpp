@@ -136,6 +136,29 @@ TEST(Files, CreateNumbersFreeNames) {
     EXPECT_EQ(create_named("rec\\w.t", 0, "x"), "dat/rec/w1000.t");
 }
 
+// A link at the name of a file to be created, whether it is overwritten or numbered past, is refused
+// and told: the file behind it keeps its bytes and its mode, and the link stays as it was.
+TEST(Files, CreateRefusesALinkAtTheName) {
+    TempFolder tmp;
+    std::filesystem::create_directories("dat/rec");
+    write_file("victim.txt", "keep");
+    ASSERT_EQ(::chmod("victim.txt", 0644), 0);
+    const std::string victim = tmp.path() + "/victim.txt";
+    ASSERT_EQ(::symlink(victim.c_str(), "dat/rec/show.ctl"), 0);
+    for (uint8_t overwrite : {0, 1}) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(file_create(test::dat("rec\\show.ctl"), overwrite), -1) << int(overwrite);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(contains(err, "FILEREAD REFUSED: dat/rec/show.ctl is a link")) << err;
+        EXPECT_TRUE(std::filesystem::is_symlink("dat/rec/show.ctl"));
+        EXPECT_FALSE(std::filesystem::exists("dat/rec/show001.ctl"));
+        EXPECT_EQ(read_file("victim.txt"), "keep");
+        struct stat st {};
+        ASSERT_EQ(::stat("victim.txt", &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0644u);
+    }
+}
+
 TEST(Files, NamesThatLeaveDatAreRefused) {
     TempFolder tmp;
     write_file("victim.txt", "keep");

@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "base/fft_track.h"
+#include "base/fifo_watchdog.h"
 #include "base/file_fixture.h"
 #include "base/file_write.h"
 #include "base/files.h"
@@ -39,35 +40,6 @@
 
 namespace tv::test {
 namespace {
-
-// Runs the call; should it still run after the deadline, opens the FIFO's other end until it
-// returns, which wakes a reader that waits in its open and ends its reads. True when the call
-// returned by itself.
-bool returns_unreleased(const std::string& fifo, const std::function<void()>& call) {
-    std::mutex lock;
-    std::condition_variable changed;
-    bool done = false, released = false;
-    std::thread watchdog([&] {
-        std::unique_lock<std::mutex> hold(lock);
-        if (changed.wait_for(hold, std::chrono::seconds(20), [&] { return done; })) return;
-        released = true;
-        while (!done) {
-            hold.unlock();
-            const int fd = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-            if (fd >= 0) ::close(fd);
-            hold.lock();
-            changed.wait_for(hold, std::chrono::milliseconds(100), [&] { return done; });
-        }
-    });
-    call();
-    {
-        std::lock_guard<std::mutex> hold(lock);
-        done = true;
-    }
-    changed.notify_all();
-    watchdog.join();
-    return !released;
-}
 
 struct LoaderCase {
     const char* loader;

@@ -10,9 +10,9 @@
 #include "engine/input_routing.h"
 #include "engine/module_host.h"
 #include "module_fakes.h"
+#include "modules/fft_band.h"
 #include "modules/module_table.h"
 #include "platform/input_context.h"
-#include "platform/input_hooks.h"
 
 namespace tv::test {
 namespace {
@@ -288,6 +288,18 @@ TEST_F(ModuleHostTest, UnloadAnsweredToDetachIsIgnored) {
     EXPECT_EQ(LAYER_SLOTS[0].module, -1);
 }
 
+// The spectrum band a module published goes with the modules: after the host's reset no band is
+// published, as at the start, and the 3D model viewer cuts nothing.
+TEST_F(ModuleHostTest, TheResetTakesThePublishedBandBack) {
+    FFT_BAND_TOP = 40;
+    FFT_BAND_BOTTOM = 80;
+    FFT_BAND_INWARD = 1;
+    module_host_reset();
+    EXPECT_EQ(FFT_BAND_TOP.load(), -1);
+    EXPECT_EQ(FFT_BAND_BOTTOM.load(), 0);
+    EXPECT_EQ(FFT_BAND_INWARD.load(), 0);
+}
+
 // Outside interactive play, and in key-trigger mode, a key goes to the triggers and to the overcontrol
 // module (input command 3 on its own state record), and is then consumed; without an overcontrol
 // module nobody gets it.
@@ -327,7 +339,7 @@ TEST_F(ModuleHostTest, KeysForTheTriggersReachTheOvercontrolModule) {
     KEY_QUEUE[KEY_QUEUE_COUNT++] = KeyQueueEntry{1, 0x22, 0, 'G'};
     input_keyboard_poll();
     EXPECT_TRUE(FAKES[0].calls.empty());
-    input_hooks_clear();
+    // The routing stays installed, as the program (and every test) has it.
     input_reset();
     INTERACTIVE = 0;
 }

@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "base/config.h"
+#include "base/fifo_watchdog.h"
 #include "base/file_fixture.h"
 #include "os/audio.h"
 #include "platform/sound_record.h"
@@ -55,6 +58,7 @@ TEST_F(SoundRecordTest, RawSamplesGoToANumberedFileWhenTheNameExists) {
     EXPECT_TRUE(test::contains(testing::internal::GetCapturedStderr(), "sound recording into take.raw file"));
     sound_record_shutdown();
     EXPECT_EQ(SOUND_RECORD_HANDLE, -1);
+    EXPECT_EQ(SOUND_RECORD_FILE_ON, 0); // a later start asks for a file again
     std::string expected(reinterpret_cast<const char*>(first), sizeof first);
     expected.append(reinterpret_cast<const char*>(second), sizeof second);
     EXPECT_EQ(test::read_file("dat/take001.raw"), expected);
@@ -127,6 +131,69 @@ TEST_F(SoundRecordTest, AFileThatCannotBeCreatedStopsTheRecording) {
     EXPECT_NE(err.find("sound record: can't create dat\\../outside.raw file"), std::string::npos);
     EXPECT_EQ(SOUND_RECORD_FILE_ON, 0);
     EXPECT_EQ(SOUND_RECORD_HANDLE, -1);
+}
+
+// Something other than a file put at the raw file's name (a FIFO, a link to a file elsewhere, to no
+// file yet or to a device) would take the recorded sound elsewhere: the callback refuses it at once
+// with a line naming it, writes nothing behind it and stops the recording, as for a file that cannot
+// be created.
+TEST_F(SoundRecordTest, AFifoOrALinkAtTheNameIsRefusedAndNothingIsWrittenThrough) {
+    test::TempFolder folder;
+    const std::string outside = folder.path() + "/elsewhere/victim.raw";
+    const struct {
+        const char* what;
+        std::function<bool()> make;
+        const char* why;
+    } cases[] = {
+        {"a FIFO", [] { return ::mkfifo("dat/take.raw", 0600) == 0; }, "not a regular file"},
+        {"a link to a file elsewhere",
+         [&] {
+             test::write_file(outside, "keep");
+             return ::symlink(outside.c_str(), "dat/take.raw") == 0;
+         },
+         "a link"},
+        {"a link to no file yet", [&] { return ::symlink(outside.c_str(), "dat/take.raw") == 0; }, "a link"},
+        {"a link to /dev/null", [] { return ::symlink("/dev/null", "dat/take.raw") == 0; }, "a link"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all("dat");
+        std::filesystem::remove_all("elsewhere");
+        std::filesystem::create_directories("dat");
+        std::filesystem::create_directories("elsewhere");
+        ASSERT_TRUE(c.make());
+        const bool had_victim = std::filesystem::exists(outside);
+        const struct stat before = [&] {
+            struct stat st {};
+            ::stat(outside.c_str(), &st);
+            return st;
+        }();
+        config_clear();
+        config_add_line("sound_record=take.raw");
+        SOUND_RECORD_FILE_ON = 1;
+        std::vector<int16_t> samples(256, 1000);
+        int result = 1;
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(test::returns_unreleased("dat/take.raw", [&] {
+            result = sound_record_callback(1, samples.data(), 512, nullptr);
+        })) << "the callback blocked";
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(result, 0);
+        EXPECT_TRUE(test::contains(err, std::string("FILEREAD REFUSED: dat/take.raw is ") + c.why)) << err;
+        EXPECT_TRUE(test::contains(err, "sound record: can't create dat\\take.raw file")) << err;
+        EXPECT_EQ(SOUND_RECORD_FILE_ON, 0);
+        EXPECT_EQ(SOUND_RECORD_HANDLE, -1);
+        // No file was numbered past it, and nothing behind the link was made, written or changed.
+        EXPECT_FALSE(std::filesystem::exists("dat/take001.raw"));
+        EXPECT_EQ(std::filesystem::exists(outside), had_victim);
+        if (had_victim) {
+            struct stat after {};
+            ASSERT_EQ(::stat(outside.c_str(), &after), 0);
+            EXPECT_EQ(test::read_file(outside), "keep");
+            EXPECT_EQ(after.st_mode, before.st_mode);
+        }
+        sound_record_shutdown();
+    }
 }
 
 TEST_F(SoundRecordTest, StartRecordsIntoTheCallbackUntilShutdown) {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/file_fixture.h"
@@ -42,10 +43,42 @@ inline int wait_with_deadline(pid_t pid, int* status, int deadline_ms = PROGRAM_
     return -1;
 }
 
+using EnvironmentSettings = std::vector<std::pair<std::string, std::string>>;
+
+// A started program's environment: this process's own with the settings in place. This process's own
+// stays as it is, so that no later test in it runs with another test's display, drivers or runtime
+// folder (gone with its test's folder).
+class ChildEnvironment {
+  public:
+    explicit ChildEnvironment(const EnvironmentSettings& settings) {
+        for (char** e = environ; *e; ++e) {
+            const std::string entry = *e;
+            const std::string name = entry.substr(0, entry.find('='));
+            bool set = false;
+            for (const auto& [key, value] : settings) set = set || key == name;
+            if (!set) entries_.push_back(entry);
+        }
+        for (const auto& [key, value] : settings) entries_.push_back(key + "=" + value);
+        for (std::string& e : entries_) pointers_.push_back(e.data());
+        pointers_.push_back(nullptr);
+    }
+    char** get() { return pointers_.data(); }
+
+  private:
+    std::vector<std::string> entries_;
+    std::vector<char*> pointers_;
+};
+
+// SDL's dummy drivers, and the current folder as the runtime folder of the single-instance lock.
+inline EnvironmentSettings run_settings() {
+    return {{"SDL_VIDEODRIVER", "dummy"},
+            {"SDL_AUDIODRIVER", "dummy"},
+            {"XDG_RUNTIME_DIR", std::filesystem::current_path().string()}};
+}
+
+// The same settings in this process, for a test that takes the program's lock itself.
 inline void run_environment() {
-    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ::setenv("XDG_RUNTIME_DIR", std::filesystem::current_path().c_str(), 1);
+    for (const auto& [key, value] : run_settings()) ::setenv(key.c_str(), value.c_str(), 1);
 }
 
 inline RunResult run_result(int status, bool hung, std::string out) {
@@ -77,11 +110,11 @@ inline RunResult run_program(const std::string& program, const std::vector<std::
         posix_spawn_file_actions_addclose(&actions, 2);
     else
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    run_environment();
+    ChildEnvironment environment(run_settings());
     pid_t pid = -1;
     int status = -1;
     bool hung = false;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environment.get()) == 0) {
         if (stop_after_ms >= 0 || !stop_on.empty()) {
             const int limit = stop_on.empty() ? stop_after_ms : PROGRAM_DEADLINE_MS;
             bool ended = false;
@@ -117,12 +150,12 @@ inline RunResult run_program_pipe_closed_after(const std::string& program,
     posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
     posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
-    run_environment();
+    ChildEnvironment environment(run_settings());
     pid_t pid = -1;
     int status = -1;
     bool hung = false;
     std::string out;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environment.get()) == 0) {
         ::close(fds[1]);
         char chunk[4096];
         ssize_t n;

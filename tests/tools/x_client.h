@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "run_program.h"
 
 namespace tv::test {
 
@@ -91,12 +91,12 @@ inline std::vector<uint32_t> screenshot(XCalls& x, Display* d, Window w, int wid
 inline pid_t spawn_on_display(const std::string& display, const std::string& runtime,
                               const std::string& folder, const std::string& program, const char* argument,
                               const std::string& log) {
-    ::setenv("DISPLAY", display.c_str(), 1);
-    ::setenv("SDL_VIDEODRIVER", "x11", 1);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     // The X libraries keep memory to the end of the process: only the run itself is checked here.
-    ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    ChildEnvironment environment({{"DISPLAY", display},
+                                  {"SDL_VIDEODRIVER", "x11"},
+                                  {"SDL_AUDIODRIVER", "dummy"},
+                                  {"XDG_RUNTIME_DIR", runtime},
+                                  {"ASAN_OPTIONS", "detect_leaks=0"}});
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -106,7 +106,7 @@ inline pid_t spawn_on_display(const std::string& display, const std::string& run
     if (argument) argv.push_back(const_cast<char*>(argument));
     argv.push_back(nullptr);
     pid_t pid = -1;
-    const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environment.get());
     posix_spawn_file_actions_destroy(&actions);
     return failed ? -1 : pid;
 }

@@ -39,12 +39,7 @@ MorvaxState STATE{};
 std::atomic<bool> RESET_ASKED{false};
 
 void init() {
-    gfx_pic_free(&MORVAX.strip);
-    gfx_pic_free(&MORVAX.font);
-    gfx_pic_free(&MORVAX.logo);
-    sys3d_scene_release(&MORVAX.scene);
-    std::free(MORVAX.trail);
-    MORVAX.trail = nullptr;
+    morvax_release();
     file_load_picture(file_dat_name(FileOrigin{"morvax"}, "morvax\\txt3.tga"), &MORVAX.strip);
     sys3d_scene_load(file_dat_name(FileOrigin{"morvax"}, "morvax\\morvax.3d"), &MORVAX.scene);
     file_load_picture(file_dat_name(FileOrigin{"morvax"}, "morvax\\fontterminal12.tga"), &MORVAX.font);
@@ -71,6 +66,15 @@ void tick(int32_t t) {
 }
 
 } // namespace
+
+void morvax_release() {
+    gfx_pic_free(&MORVAX.strip);
+    gfx_pic_free(&MORVAX.font);
+    gfx_pic_free(&MORVAX.logo);
+    sys3d_scene_release(&MORVAX.scene);
+    std::free(MORVAX.trail);
+    MORVAX.trail = nullptr;
+}
 
 void morvax_request_reset() {
     RESET_ASKED.store(true);

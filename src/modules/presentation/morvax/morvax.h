@@ -45,6 +45,9 @@ extern MorvaxData MORVAX;
 extern const char* const MORVAX_TEXT[];
 
 void morvax_dispatch(uint8_t command, ModuleCall* call);
+// Releases what init loaded: the strip, the model, the font, the logo and the trail, which is made
+// for the frame size of that start (at the engine's release; a later init loads them again).
+void morvax_release();
 
 // Asks for a reset from another thread (the GUI's logo button): the next tick, on the engine thread,
 // resets the show before it advances.
