@@ -16,17 +16,14 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "base/fifo_watchdog.h"
 #include "base/file_fixture.h"
 #include "control/media_slots.h"
 #include "modules/picture/aviplay/aviplay_parts.h"
@@ -38,33 +35,6 @@
 
 namespace tv::test {
 namespace {
-
-// Runs the call; should it still run after the deadline, calls release every 100 ms until it returns.
-// True when the call returned by itself.
-bool returns_unreleased(const std::function<void()>& call, const std::function<void()>& release) {
-    std::mutex lock;
-    std::condition_variable changed;
-    bool done = false, released = false;
-    std::thread watchdog([&] {
-        std::unique_lock<std::mutex> hold(lock);
-        if (changed.wait_for(hold, std::chrono::seconds(15), [&] { return done; })) return;
-        released = true;
-        while (!done) {
-            hold.unlock();
-            release();
-            hold.lock();
-            changed.wait_for(hold, std::chrono::milliseconds(100), [&] { return done; });
-        }
-    });
-    call();
-    {
-        std::lock_guard<std::mutex> hold(lock);
-        done = true;
-    }
-    changed.notify_all();
-    watchdog.join();
-    return !released;
-}
 
 // The opens of files in the folders watched, as "<folder>/<name>".
 class OpenWatch {
