@@ -21,6 +21,14 @@ int32_t clock_fixed_step_ms() {
     return FPS_VIDEO > 0 ? 1000 / FPS_VIDEO : 40;
 }
 
+void clock_fixed_step_end_at(int32_t time_ms) {
+    if (!SAVING_FRAMES && !FIXED_STEP) return;
+    const int32_t step = clock_fixed_step_ms();
+    const int32_t now = SHOW_TIME_MS;
+    // The frame's time step, from the previous frame's time, is what is left up to the time.
+    if (now < time_ms && int64_t{time_ms} - now < step) SHOW_TIME_MS = show_time_add(time_ms, -step);
+}
+
 void clock_update() {
     if (SAVING_FRAMES || FIXED_STEP) {
         SHOW_TIME_MS = show_time_add(SHOW_TIME_MS, clock_fixed_step_ms());

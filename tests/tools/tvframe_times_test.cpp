@@ -1,8 +1,7 @@
-// The frame tvframe writes for a time: the first frame at or after it, in the fixed steps of the frame
-// rate (40 ms unless fps_video sets another), and its line names that frame's time. A time on a step
-// gets the frame at that time; a time between two steps gets the later one; a time at or before the
-// script's start gets the show's first frame, which the clock's first step puts one step after the
-// start.
+// The frame tvframe writes for a time: the show at that time, in the fixed steps of the frame rate (40
+// ms unless fps_video sets another), the last step shortened to end on the time; its line names the
+// frame's time. A time at or before the script's start gets the show's first frame, which the clock's
+// first step puts one whole step after the start.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -36,6 +35,9 @@ class TvframeTimes : public ::testing::Test {
         // The same script starting later, for tvframe's -s.
         test::write_file("late.ctl",
                          std::regex_replace(script, std::regex("00:00:00.000,start"), "00:00:01.000,start"));
+        // The same script with the first channel turned black at 1520, a step after 1480.
+        test::write_file("cut.ctl", std::regex_replace(script, std::regex("00:01:00.000,end"),
+                                                       "00:00:01.520,source,down,black\n00:01:00.000,end"));
     }
     struct Written {
         int32_t ms = -1;
@@ -57,33 +59,34 @@ class TvframeTimes : public ::testing::Test {
     }
 };
 
-TEST_F(TvframeTimes, TheFrameWrittenIsTheFirstAtOrAfterTheTime) {
+TEST_F(TvframeTimes, TheFrameWrittenIsTheShowAtTheTime) {
     const struct {
         const char* asked;
         std::vector<std::string> extra;
         int32_t written;
     } cases[] = {
-        // Steps of 40 ms from the start at 0.
+        // Steps of 40 ms from the start at 0; a time between two steps ends a shorter last step.
         {"0", {}, 40},
-        {"20", {}, 40},
+        {"20", {}, 20},
         {"40", {}, 40},
         {"1480", {}, 1480},
-        {"1500", {}, 1520},
-        {"1540", {}, 1560},
+        {"1500", {}, 1500},
+        {"1540", {}, 1540},
         {"2000", {}, 2000},
-        {"2020", {}, 2040},
-        {"48500", {}, 48520},
-        // Steps of 20 ms put those times on a frame.
+        {"2020", {}, 2020},
+        {"48500", {}, 48500},
+        // Steps of 20 ms.
         {"0", {"-c", "fps_video=50"}, 20},
         {"20", {"-c", "fps_video=50"}, 20},
         {"1500", {"-c", "fps_video=50"}, 1500},
         {"2020", {"-c", "fps_video=50"}, 2020},
-        // Steps of 33 ms (1000 / 30, cut): 1485 and 1518 are frames, 1500 lies between them.
+        // Steps of 33 ms (1000 / 30, cut): 1485 is a step, 1500 lies between two.
         {"1485", {"-c", "fps_video=30"}, 1485},
-        {"1500", {"-c", "fps_video=30"}, 1518},
-        // A script that starts at 1000: its first frame comes one step later.
+        {"1500", {"-c", "fps_video=30"}, 1500},
+        // A script that starts at 1000: its first frame comes one step later, or sooner on the time.
         {"200", {"-s", "late.ctl"}, 1040},
         {"1000", {"-s", "late.ctl"}, 1040},
+        {"1020", {"-s", "late.ctl"}, 1020},
         {"1480", {"-s", "late.ctl"}, 1480},
     };
     for (const auto& c : cases) {
@@ -92,6 +95,21 @@ TEST_F(TvframeTimes, TheFrameWrittenIsTheFirstAtOrAfterTheTime) {
         EXPECT_EQ(w.ms, c.written);
         // A frame the show drew: the picture shows on the first channel.
         EXPECT_GT(w.lit, 0);
+    }
+}
+
+// The frame at a time between two steps is the show at that time, not at the next step: before an
+// event at the next step it shows what the show showed then.
+TEST_F(TvframeTimes, AFrameBetweenTwoStepsComesBeforeTheNextStepsEvents) {
+    const struct {
+        const char* asked;
+        bool lit;
+    } cases[] = {{"1480", true}, {"1500", true}, {"1519", true}, {"1520", false}, {"1530", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked);
+        const Written w = frame_at(c.asked, {"-s", "cut.ctl"});
+        EXPECT_EQ(w.ms, std::atoi(c.asked));
+        EXPECT_EQ(w.lit > 0, c.lit) << w.lit << " pixels lit";
     }
 }
 

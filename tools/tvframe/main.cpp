@@ -1,10 +1,10 @@
 // tvframe [-c LINE]... [-s SCRIPT] SHOWDIR TIME_MS OUT.png: plays the show in SHOWDIR headless, in
 // fixed steps of 1000 / fps_video ms (40 ms unless a -c line sets fps_video) and without sound, up to
-// the given show time (whole milliseconds), and writes the output picture of the first frame at or
-// after that time as a PNG file. Each -c adds a configuration line before the built-in ones (so a
-// module outside the built-in configuration loads with its "source_<name>" line); -s plays the script
-// file SCRIPT in place of the show's own. Arguments it cannot use end it with 2 and the usage
-// (frame_arguments.h); a show whose time does not reach the asked time ends it with 1.
+// the given show time (whole milliseconds), the last step shortened to end on it, and writes the
+// output picture of the frame at that time as a PNG file. Each -c adds a configuration line before the
+// built-in ones (so a module outside the built-in configuration loads with its "source_<name>" line); -s
+// plays the script file SCRIPT in place of the show's own. Arguments it cannot use end it with 2 and the
+// usage (frame_arguments.h); a show whose time does not reach the asked time ends it with 1.
 #include <unistd.h>
 
 #include <cstdio>
@@ -55,9 +55,10 @@ int main(int argc, char** argv) {
     // than four times the frames the time needs in fixed steps, and 100 more for a short time.
     const int32_t until = args.until_ms;
     const int64_t bound = 4 * (int64_t{until} / tv::clock_fixed_step_ms() + 1) + 100;
-    // The frame written is the first one at or after the time. One frame is always played: before it
-    // the output holds no picture of the show at all, and the clock's first step comes before the
-    // first frame, so a time at or before the script's start gets the show's first frame.
+    // The frame written is the one at the time: a step that would pass it is shortened to end on it.
+    // One frame is always played: before it the output holds no picture of the show at all, and the
+    // clock's first step comes before the first frame, so a time at or before the script's start gets
+    // the show's first frame, a whole step after the start.
     int64_t frames = 0;
     do {
         if (frames++ == bound) {
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
                          static_cast<long long>(bound), tv::SHOW_TIME_MS.load(), until);
             return 1;
         }
+        tv::clock_fixed_step_end_at(until);
         tv::core_frame();
     } while (tv::SHOW_TIME_MS.load() < until && tv::QUIT_STATE.load() != 2);
     const std::string& out = args.out;
