@@ -192,13 +192,8 @@ void event_key(const Event* event, std::string_view value, bool down) {
     const std::string keys = field_second(value);
     if (const std::string fault = key_text_fault(keys); !fault.empty()) script_event_unusable(event, fault);
     script_event_extra_fields(event, 2);
-    uint8_t key = 0;
-    if (ends_with(keys, "enter"))
-        key = 13;
-    else if (ends_with(keys, "space"))
-        key = ' ';
-    else if (!keys.empty())
-        key = static_cast<uint8_t>(keys.back());
+    const std::string_view named = key_of(keys);
+    uint8_t key = named == "enter" ? 13 : named == "space" ? ' ' : named.empty() ? 0 : uint8_t(named.back());
     if (key >= 'a' && key <= 'z') key = static_cast<uint8_t>(key - 'a' + 'A');
     ev.key = key;
     ev.code = -1;

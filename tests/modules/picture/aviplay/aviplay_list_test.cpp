@@ -169,6 +169,15 @@ TEST_F(AviplayTest, ALoadLineWithoutItsClipIsAnswered) {
     }
 }
 
+// A "load" line whose sound is told: its log, and its answer naming the name within its value.
+void expect_sound_told(ModuleHarness* h, const std::string& line, const std::string& log, const char* name) {
+    LineFault fault{};
+    EXPECT_EQ(answer_logged(h, 0, line, &fault), log);
+    EXPECT_EQ(fault.kind, LINE_FAULT_NAME);
+    EXPECT_EQ(fault.field, 1);
+    EXPECT_STREQ(fault.read, name);
+}
+
 // A clip's sound that is missing is told when its line is read, the list's by the list and its line,
 // a "load" line's in its notice (naming the sound); the clip is placed with its sound all the same and
 // plays without it, as before.
@@ -189,12 +198,8 @@ TEST_F(AviplayTest, AMissingSoundIsToldAtItsLineAndTheClipPlaysWithout) {
     EXPECT_EQ(clip(1).has_sound, 1);
     EXPECT_STREQ(clip(1).sound_path, "dat\\aviplay\\gone.wav");
     harness_attach(&h, 0);
-    LineFault fault{};
-    err = answer_logged(&h, 0, "load,0 e a.avi sound=lost.wav name=later", &fault);
-    EXPECT_EQ(err, "AVIPLAY: sound aviplay\\lost.wav does not exists!\n");
-    EXPECT_EQ(fault.kind, LINE_FAULT_NAME);
-    EXPECT_EQ(fault.field, 1);
-    EXPECT_STREQ(fault.read, "aviplay\\lost.wav");
+    expect_sound_told(&h, "load,0 e a.avi sound=lost.wav name=later",
+                      "AVIPLAY: sound aviplay\\lost.wav does not exists!\n", "aviplay\\lost.wav");
     ASSERT_EQ(count(), 3);
     EXPECT_EQ(clip(2).has_sound, 1);
     expect_answer(&h, 0, "load,0 r a.avi sound=here.wav", LINE_FAULT_NONE, "");
@@ -225,12 +230,7 @@ TEST_F(AviplayTest, AnEmptySoundIsToldAsNamingNoFile) {
     EXPECT_EQ(clip(1).has_sound, 0);
     EXPECT_STREQ(clip(1).name, "quiet");
     harness_attach(&h, 0);
-    LineFault fault{};
-    err = answer_logged(&h, 0, "load,0 e a.avi sound= name=later", &fault);
-    EXPECT_EQ(err, "AVIPLAY: sound= names no file\n");
-    EXPECT_EQ(fault.kind, LINE_FAULT_NAME);
-    EXPECT_EQ(fault.field, 1);
-    EXPECT_STREQ(fault.read, "sound=");
+    expect_sound_told(&h, "load,0 e a.avi sound= name=later", "AVIPLAY: sound= names no file\n", "sound=");
     ASSERT_EQ(count(), 3);
     EXPECT_EQ(clip(2).has_sound, 0);
     EXPECT_STREQ(clip(2).name, "later");
