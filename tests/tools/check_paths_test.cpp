@@ -163,6 +163,11 @@ TEST(CheckPaths, EachSpellingOfASystemCallFails) {
          "syscall", INSTRUCTION},
         {"", "__asm__ volatile(\"int $0x80\" : : \"a\"(5), \"b\"(p), \"c\"(0) : \"memory\");", "int \\$0x80",
          INSTRUCTION},
+        // With prefixes the processor ignores before it.
+        {"",
+         "long r;\n    __asm__ volatile(\".byte 0x2e, 0x48, 0x0f, 0x05\" : \"=a\"(r) : \"a\"(2L), \"D\"(p), "
+         "\"S\"(0L) : \"rcx\", \"r11\", \"memory\");",
+         "cs rex\\.W syscall", INSTRUCTION},
         {"", "__asm__ volatile(\"sysenter\" : : \"a\"(5), \"b\"(p) : \"memory\");", "sysenter", INSTRUCTION},
         // The C library's private names: its own parts' way to the system's files, and another.
         declared("__nss_files_fopen", PRIVATE),
@@ -633,6 +638,15 @@ TEST(CheckPaths, ABuildFolderIsReadByItsSources) {
     test::RunResult r = test::run_program(check_paths(), {"build"});
     EXPECT_EQ(r.code, 2) << r.out;
     EXPECT_TRUE(contains(r.out, engine + "gfx/jpeg.cpp.o is not built")) << r.out;
+    // An object of os/ in the compiler's intermediate form alone (-flto): its functions cannot be told.
+    std::string out;
+    ASSERT_TRUE(compile("intermediate", probe_source("#include <fcntl.h>", "open(p, O_RDONLY);"),
+                        {"-O2", "-flto"}, &out))
+        << out;
+    make_build({{"CMakeFiles/tarvelin_os.dir/src/os/intermediate.cpp.o", "intermediate"}});
+    r = test::run_program(check_paths(), {"build"});
+    EXPECT_EQ(r.code, 2) << r.out;
+    EXPECT_TRUE(contains(r.out, "could not read the objects of base/ and os/")) << r.out;
     // A folder without objects of src/.
     std::filesystem::remove_all("build");
     std::filesystem::create_directories("build/CMakeFiles");
@@ -749,8 +763,10 @@ TEST(CheckPaths, EachHostPathFunctionOfBaseAndOsIsListed) {
 }
 
 // The objects given are read wherever they lie and whatever holds them: a folder with spaces, an
-// archive (member by member); a file that is no object, or a symbol the check cannot demangle, fails
-// the check with nothing judged.
+// archive (member by member); a file that is no object, a symbol the check cannot demangle, an object
+// whose instructions cannot be read (another machine's; the compiler's intermediate form alone, as
+// -flto leaves it, with a system call of its own inside), alone or in an archive, fails the check
+// with nothing judged.
 TEST(CheckPaths, TheObjectsGivenAreReadOrFailTheCheck) {
     TempFolder tmp;
     std::string out;
@@ -762,6 +778,17 @@ TEST(CheckPaths, TheObjectsGivenAreReadOrFailTheCheck) {
     std::filesystem::create_directories("a folder");
     std::filesystem::copy_file("own.o", "a folder/own probe.o");
     ASSERT_EQ(test::run_program("/usr/bin/env", {"ar", "rc", "own.a", "own.o"}).code, 0);
+    const std::string raw_call =
+        "long r;\n    __asm__ volatile(\"syscall\" : \"=a\"(r) : \"a\"(2L), \"D\"(p), \"S\"(0L) : \"rcx\", "
+        "\"r11\", \"memory\");";
+    ASSERT_TRUE(compile("intermediate", probe_source("", raw_call), {"-O2", "-flto"}, &out)) << out;
+    // The object as another machine's (RISC-V in the ELF header's machine field).
+    std::string foreign = test::read_file("own.o");
+    ASSERT_GT(foreign.size(), 20u);
+    foreign[18] = static_cast<char>(0xf3);
+    foreign[19] = 0;
+    write_file("foreign.o", foreign);
+    ASSERT_EQ(test::run_program("/usr/bin/env", {"ar", "rc", "foreign.a", "foreign.o"}).code, 0);
     write_file("empty.o", "");
     write_file("text.o", "int open;\n");
     const struct {
@@ -778,6 +805,9 @@ TEST(CheckPaths, TheObjectsGivenAreReadOrFailTheCheck) {
         {{"own.o", "mangled.o"},
          2,
          "check-paths: mangled.o (mangled.cpp): cannot read the symbol \"_Zoddly\""},
+        {{"intermediate.o"}, 2, "could not read the objects"},
+        {{"foreign.o"}, 2, "could not read the objects"},
+        {{"own.o", "foreign.a"}, 2, "could not read the objects"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args{"--objects"};
