@@ -163,6 +163,11 @@ TEST(CheckPaths, EachSpellingOfASystemCallFails) {
          "syscall", INSTRUCTION},
         {"", "__asm__ volatile(\"int $0x80\" : : \"a\"(5), \"b\"(p), \"c\"(0) : \"memory\");", "int \\$0x80",
          INSTRUCTION},
+        // With prefixes the processor ignores before it.
+        {"",
+         "long r;\n    __asm__ volatile(\".byte 0x2e, 0x48, 0x0f, 0x05\" : \"=a\"(r) : \"a\"(2L), \"D\"(p), "
+         "\"S\"(0L) : \"rcx\", \"r11\", \"memory\");",
+         "cs rex\\.W syscall", INSTRUCTION},
         {"", "__asm__ volatile(\"sysenter\" : : \"a\"(5), \"b\"(p) : \"memory\");", "sysenter", INSTRUCTION},
         // The C library's private names: its own parts' way to the system's files, and another.
         declared("__nss_files_fopen", PRIVATE),
@@ -633,6 +638,15 @@ TEST(CheckPaths, ABuildFolderIsReadByItsSources) {
     test::RunResult r = test::run_program(check_paths(), {"build"});
     EXPECT_EQ(r.code, 2) << r.out;
     EXPECT_TRUE(contains(r.out, engine + "gfx/jpeg.cpp.o is not built")) << r.out;
+    // An object of os/ in the compiler's intermediate form alone (-flto): its functions cannot be told.
+    std::string out;
+    ASSERT_TRUE(compile("intermediate", probe_source("#include <fcntl.h>", "open(p, O_RDONLY);"),
+                        {"-O2", "-flto"}, &out))
+        << out;
+    make_build({{"CMakeFiles/tarvelin_os.dir/src/os/intermediate.cpp.o", "intermediate"}});
+    r = test::run_program(check_paths(), {"build"});
+    EXPECT_EQ(r.code, 2) << r.out;
+    EXPECT_TRUE(contains(r.out, "could not read the objects of base/ and os/")) << r.out;
     // A folder without objects of src/.
     std::filesystem::remove_all("build");
     std::filesystem::create_directories("build/CMakeFiles");
@@ -643,12 +657,23 @@ TEST(CheckPaths, ABuildFolderIsReadByItsSources) {
 
 // In a build folder each function of base/ and os/ that takes a path (a C string, a string, a string
 // view) and reaches a path call, by itself or through other functions of base/ and os/ (called, or
-// taken by address), is listed in HOST_CALLS or NOT_HOST_CALLS; and NOT_HOST_CALLS names no function of
-// theirs that is not such a one.
+// taken by address, in code or in data: a table, a function pointer, a virtual table), is listed in
+// HOST_CALLS or NOT_HOST_CALLS; and NOT_HOST_CALLS names no function of theirs that is not such a one.
 TEST(CheckPaths, EachHostPathFunctionOfBaseAndOsIsListed) {
     const std::string open_it =
         "#include <fcntl.h>\nnamespace tv {\nnamespace {\n__attribute__((noinline)) int "
         "open_it(const char* p) {\n    return open(p, O_RDONLY);\n}\n} // namespace\n}";
+    // A function that takes a path and jumps through a table of its cases, before one that opens a path
+    // it does not take: the table's entries count from the table, so the last cases are not the next
+    // function's.
+    std::string jumps = "switch (i) {\n";
+    for (int i = 0; i < 24; ++i)
+        jumps += "    case " + std::to_string(i) + ": return p[" + std::to_string(i) + "] " + "*+-^"[i % 4] +
+                 " " + std::to_string(i + 3) + ";\n";
+    jumps += "    default: return 0;\n    }";
+    const std::string switched =
+        "#include <fcntl.h>\nnamespace tv {\nint probe(const char* p, int i) {\n    " + jumps +
+        "\n}\nint open_next(int flags) {\n    return open(\"/etc/hostname\", flags);\n}\n}\n";
     const struct {
         const char* name;
         std::string source;
@@ -665,6 +690,29 @@ TEST(CheckPaths, EachHostPathFunctionOfBaseAndOsIsListed) {
         {"pointer",
          probe_source(open_it + "\nnamespace tv {\nvoid run(int (*f)(const char*), const char* p);\n}",
                       "run(&open_it, p);")},
+        {"mutable", probe_source("#include <fcntl.h>", "open(p, O_RDONLY);", "char* p")},
+        // Through data: a table of openers, a function pointer set at the start (in another object), a
+        // virtual table.
+        {"table",
+         probe_source(open_it + "\nnamespace tv {\nnamespace {\nint skip(const char*) {\n    return "
+                                "0;\n}\nint (*const OPENERS[])(const char*) = {skip, open_it};\n}\n}",
+                      "OPENERS[i](p);", "const char* p, int i")},
+        {"pointer_set",
+         "#include <fcntl.h>\nnamespace tv {\nint (*OPENER)(const char*, int, ...) = open;\n}\n"},
+        {"pointer_used",
+         probe_source("namespace tv {\nextern int (*OPENER)(const char*, int, ...);\n}", "OPENER(p, 0);")},
+        {"virtual",
+         probe_source(
+             "#include <fcntl.h>\nnamespace tv {\nstruct Opener {\n    virtual int go(const char* p);\n"
+             "};\nint Opener::go(const char* p) {\n    return open(p, O_RDONLY);\n}\n"
+             "void run(Opener* o, const char* p);\n}",
+             "Opener o;\n    run(&o, p);")},
+        // Data that holds no path call: a table of names, and of functions that make none.
+        {"names",
+         probe_source("#include <cstring>\nnamespace tv {\nnamespace {\nconst char* const NAMES[] = "
+                      "{\"a\", \"b\"};\nunsigned long (*const MEASURE[])(const char*) = {std::strlen};\n}\n}",
+                      "MEASURE[0](p);\n    MEASURE[0](NAMES[i]);", "const char* p, int i")},
+        {"switched", switched},
         {"listed", "#include <sys/stat.h>\nnamespace tv {\nbool file_host_exists(const char* path) {\n"
                    "    struct stat st;\n    return stat(path, &st) == 0;\n}\n}\n"},
         {"lock", "#include <fcntl.h>\nnamespace tv {\nint instance_lock_take(const char* name) {\n"
@@ -710,8 +758,33 @@ TEST(CheckPaths, EachHostPathFunctionOfBaseAndOsIsListed) {
               forms("open") + "\"" + through_open_it + unlisted,
           R"x(check-paths: src/os/pointer\.cpp: "tv::probe\(char const\*\)" takes a path and reaches ")x" +
               forms("open") + "\"" + through_open_it + unlisted}},
+        {"a C string that is not const",
+         {{os + "mutable.cpp.o", "mutable"}},
+         1,
+         {R"x(check-paths: src/os/mutable\.cpp: "tv::probe\(char\*\)" takes a path and reaches ")x" +
+          forms("open") + "\"" + unlisted}},
+        {"through a table of functions, a function pointer of another object, a virtual table",
+         {{os + "table.cpp.o", "table"},
+          {os + "pointer_set.cpp.o", "pointer_set"},
+          {base + "pointer_used.cpp.o", "pointer_used"},
+          {os + "virtual.cpp.o", "virtual"}},
+         1,
+         {R"x(check-paths: src/base/pointer_used\.cpp: "tv::probe\(char const\*\)" takes a path )x"
+          R"x(and reaches ")x" +
+              forms("open") + R"x(" \(through tv::OPENER\))x" + unlisted,
+          R"x(check-paths: src/os/table\.cpp: "tv::probe\(char const\*, int\)" takes a path and reaches ")x" +
+              forms("open") + R"x(" \(through tv::\(anonymous namespace\)::OPENERS > )x" +
+              R"x(tv::\(anonymous namespace\)::open_it\(char const\*\)( \[clone [^\]]+\])*\))x" + unlisted,
+          R"x(check-paths: src/os/virtual\.cpp: "tv::Opener::go\(char const\*\)" takes a path )x"
+          R"x(and reaches ")x" +
+              forms("open") + "\"" + unlisted,
+          R"x(check-paths: src/os/virtual\.cpp: "tv::probe\(char const\*\)" takes a path and reaches ")x" +
+              forms("open") + R"x(" \(through (tv::Opener::Opener\(\) > )?vtable for tv::Opener > )x" +
+              R"x(tv::Opener::go\(char const\*\)\))x" + unlisted}},
         {"the listed ones, and what takes no path or reaches no path call",
          {{base + "files.cpp.o", "listed"},
+          {os + "names.cpp.o", "names"},
+          {os + "switched.cpp.o", "switched"},
           {os + "instance_lock.cpp.o", "lock"},
           {os + "fixed.cpp.o", "no_path"},
           {base + "measure.cpp.o", "measure"},
@@ -749,8 +822,10 @@ TEST(CheckPaths, EachHostPathFunctionOfBaseAndOsIsListed) {
 }
 
 // The objects given are read wherever they lie and whatever holds them: a folder with spaces, an
-// archive (member by member); a file that is no object, or a symbol the check cannot demangle, fails
-// the check with nothing judged.
+// archive (member by member); a file that is no object, a symbol the check cannot demangle, an object
+// whose instructions cannot be read (another machine's; the compiler's intermediate form alone, as
+// -flto leaves it, with a system call of its own inside), alone or in an archive, fails the check
+// with nothing judged.
 TEST(CheckPaths, TheObjectsGivenAreReadOrFailTheCheck) {
     TempFolder tmp;
     std::string out;
@@ -762,6 +837,17 @@ TEST(CheckPaths, TheObjectsGivenAreReadOrFailTheCheck) {
     std::filesystem::create_directories("a folder");
     std::filesystem::copy_file("own.o", "a folder/own probe.o");
     ASSERT_EQ(test::run_program("/usr/bin/env", {"ar", "rc", "own.a", "own.o"}).code, 0);
+    const std::string raw_call =
+        "long r;\n    __asm__ volatile(\"syscall\" : \"=a\"(r) : \"a\"(2L), \"D\"(p), \"S\"(0L) : \"rcx\", "
+        "\"r11\", \"memory\");";
+    ASSERT_TRUE(compile("intermediate", probe_source("", raw_call), {"-O2", "-flto"}, &out)) << out;
+    // The object as another machine's (RISC-V in the ELF header's machine field).
+    std::string foreign = test::read_file("own.o");
+    ASSERT_GT(foreign.size(), 20u);
+    foreign[18] = static_cast<char>(0xf3);
+    foreign[19] = 0;
+    write_file("foreign.o", foreign);
+    ASSERT_EQ(test::run_program("/usr/bin/env", {"ar", "rc", "foreign.a", "foreign.o"}).code, 0);
     write_file("empty.o", "");
     write_file("text.o", "int open;\n");
     const struct {
@@ -778,6 +864,9 @@ TEST(CheckPaths, TheObjectsGivenAreReadOrFailTheCheck) {
         {{"own.o", "mangled.o"},
          2,
          "check-paths: mangled.o (mangled.cpp): cannot read the symbol \"_Zoddly\""},
+        {{"intermediate.o"}, 2, "could not read the objects"},
+        {{"foreign.o"}, 2, "could not read the objects"},
+        {{"own.o", "foreign.a"}, 2, "could not read the objects"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args{"--objects"};
