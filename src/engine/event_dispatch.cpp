@@ -476,10 +476,14 @@ void event_dispatch(Event* event) {
             return;
         }
     // No key of the vocabulary: said once in the log, except for the keys that mark the clock ("start",
-    // "restart") or record a controller ("midi"). A key that begins like a clock time is a line whose
-    // time did not read.
-    for (const char* quiet : {"start", "restart", "midi"})
-        if (std::strcmp(event->key, quiet) == 0) return;
+    // "restart"), which take no value (one given them is told), or record a controller ("midi"). A
+    // key that begins like a clock time is a line whose time did not read.
+    for (const char* mark : {"start", "restart"})
+        if (std::strcmp(event->key, mark) == 0) {
+            script_event_extra_fields(event, 0);
+            return;
+        }
+    if (std::strcmp(event->key, "midi") == 0) return;
     if (script_is_clock_time(event->key))
         script_line_unusable("at " + script_format_time(event->time_ms), script_event_text(event),
                              "unreadable time");

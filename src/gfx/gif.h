@@ -100,13 +100,14 @@ struct GifDecoder {
     uint8_t stack[GIF_CODES];
 };
 
-// The file of the checked name read into a new object, or null when it cannot be opened, does not
-// begin with "GIF" or its screen is refused. GIFs are read only as loose files under dat/, never from
-// the pack. gif_load, the loader of the show's pictures, is gif_open that also refuses a file that
-// gives no picture: one without an image, or whose first image does not decode whole or has no colour
-// table. It logs what is wrong, then "FILEREAD ERROR: <name>", as a picture that does not load is
-// logged. A later image that does not decode whole is kept as it decoded, so that an animation plays
-// on, and told with the file; so is a later image without a colour table, where the frames end.
+// The file of the checked name read into a new object, or null when it cannot be opened, does not begin
+// with "GIF" or its screen is refused. GIFs are read only as loose files under dat/, never from the
+// pack. gif_load, the loader of the show's pictures, is gif_open that also refuses a file that gives no
+// picture: one whose screen is empty, one without an image, or whose first image does not decode whole
+// or has no colour table. It logs what is wrong, then "FILEREAD ERROR: <name>", as a picture that does
+// not load is logged. A later image that does not decode whole is kept as it decoded, so that an
+// animation plays on, and told with the file; so is a later image without a colour table, where the
+// frames end.
 GifFile* gif_open(const DatName& name);
 GifFile* gif_load(const DatName& name);
 // The same from a path of the host, used as it is: the decoder's own tests.

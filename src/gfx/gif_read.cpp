@@ -289,11 +289,16 @@ GifFile* gif_open(const DatName& name) {
 
 namespace {
 
-// True when the show can play the GIF read from the path: it has an image, and its first image decodes
-// whole and has a colour table, so that it gives a first frame; else false, with what is wrong. Of the
-// later images the first that does not decode whole is told, kept as it decoded, and the first without
-// a colour table, where the frames end.
+// True when the show can play the GIF read from the path: its screen, the size of every frame, is not
+// empty, it has an image, and its first image decodes whole and has a colour table, so that it gives a
+// first frame; else false, with what is wrong. Of the later images the first that does not decode
+// whole is told, kept as it decoded, and the first without a colour table, where the frames end.
 bool gif_gives_frames(const GifFile* gif, const char* path) {
+    if (gif->screen->width <= 0 || gif->screen->height <= 0) {
+        log("> gfxlib < gif %s: its screen is empty (%d x %d)", path, gif->screen->width,
+            gif->screen->height);
+        return false;
+    }
     int32_t images = 0, damaged = 0, no_table = 0;
     const GifImage* first = nullptr;
     const bool screen_table = gif->screen->table->length > 0;

@@ -123,15 +123,15 @@ int32_t value_number(const Values& v, int32_t n, LineFault* f) {
 
 void apply(const PfxKeyword& k, PfxSettings* s, int32_t channel, const Values& v, LineFault* f) {
     const int sw = util_parse_switch(v.v1); // 0 off, 1 on, -1 anything else
-    // The fields the form takes: the keyword and value 1, a variant in value 2, three values for some;
-    // a preset ignores whatever values follow it.
-    if (k.form == PF_PRESET)
-        line_fault_rest(f);
+    // The fields the form takes: the keyword and value 1, a variant in value 2, three values for some.
+    // A preset and the reset take no value: they ignore one given them ("red_on,0" still turns red
+    // on), which is told.
+    if (k.form == PF_PRESET || k.form == PF_INIT)
+        line_fault_word_alone(f);
     else
-        line_fault_took(f, k.form == PF_INIT                                                  ? 1
-                           : k.form == PF_LEVEL3 || k.form == PF_GEN || k.form == PF_PIPELINE ? 4
-                           : takes_variant(k)                                                 ? 3
-                                                                                              : 2);
+        line_fault_took(f, k.form == PF_LEVEL3 || k.form == PF_GEN || k.form == PF_PIPELINE ? 4
+                           : takes_variant(k)                                               ? 3
+                                                                                            : 2);
     switch (k.form) {
     case PF_STRICT_SWITCH:
         if (v.v1.empty()) return;

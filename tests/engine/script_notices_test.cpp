@@ -437,6 +437,15 @@ TEST_F(ScriptNotices, FieldsThatNothingReadsAndEmptyValuesAreTold) {
         {"fx_overlay,0-100-600,0-70,flash,0,x", "extra field \"x\" for \"fx_overlay\" is not read"},
         {"fx_overlay,end,flash,x", "extra field \"x\" for \"fx_overlay\" is not read"},
         {"morvax,on", "extra field \"on\" for \"morvax\" is not read"},
+        {"start,x", "extra field \"x\" for \"start\" is not read"},
+        {"restart,0", "extra field \"0\" for \"restart\" is not read"},
+        // A preset and the reset take no value: the value given them is the field nothing reads.
+        {"posteffect,down,red_on,0", "extra field \"0\" for posteffect keyword \"red_on\" is not read: "
+                                     "\"red_on\" takes no value and is read alone"},
+        {"posteffect,down,allfx_on,off", "extra field \"off\" for posteffect keyword \"allfx_on\" is not "
+                                         "read: \"allfx_on\" takes no value and is read alone"},
+        {"posteffect,down,init,x", "extra field \"x\" for posteffect keyword \"init\" is not read: "
+                                   "\"init\" takes no value and is read alone"},
         // Empty values: a modifier with no key, a posteffect value given empty.
         {"key_down,down,lctrl-", "\"lctrl-\" names no key"},
         {"key_up,up,lctrlshift-", "\"lctrlshift-\" names no key"},
@@ -459,7 +468,8 @@ TEST_F(ScriptNotices, FieldsThatNothingReadsAndEmptyValuesAreTold) {
         {"posteffect,down,kaleido,{for,5,9,4,100},v2", nullptr},
         {"posteffect,down,kaleido,,v2", nullptr},
         {"posteffect,down,kaleido,on,v2", nullptr}, // the variant is a field of the keyword's, "on" or not
-        {"posteffect,down,red_on,1", nullptr},      // a preset ignores its values
+        {"posteffect,down,red_on,", nullptr},
+        {"posteffect,down,reset", nullptr},
         {"posteffect,down,blur", nullptr},
         {"posteffect,down,gen,1,sin,50", nullptr},
         {"mixer,cross_fade,12,", nullptr},
@@ -477,6 +487,8 @@ TEST_F(ScriptNotices, FieldsThatNothingReadsAndEmptyValuesAreTold) {
         {"fx_overlay,0-100-600,0-70,flash,0,", nullptr},
         {"fx_scene_fade,1000,cross", nullptr},
         {"morvax", nullptr},
+        {"start", nullptr},
+        {"start,", nullptr},
         {"insert,nothing.tvs,x", "script \"nothing.tvs,x\" cannot be read: nothing is inserted"},
     };
     EVENT_COMBO_COMMAND = combo_command; // the combos' own words (no combo is loaded)
@@ -540,8 +552,8 @@ TEST_F(ScriptNotices, AMacroLineIsQuotedAsWrittenBesideItsStep) {
 }
 
 // A line with a field that nothing reads plays as it did before it was told; so does one whose key
-// text has no key after its modifiers, whose posteffect value is empty, whose word takes no value but
-// is given one, or whose picture name is empty.
+// text has no key after its modifiers, whose posteffect value is empty, whose word or posteffect preset
+// takes no value but is given one, or whose picture name is empty.
 TEST_F(ScriptNotices, AnExtraFieldOrEmptyValueLeavesTheValueRead) {
     place_modules();
     FAKES[0].calls.clear();
@@ -553,7 +565,8 @@ TEST_F(ScriptNotices, AnExtraFieldOrEmptyValueLeavesTheValueRead) {
                                  "posteffect,down,kaleido_rot,20,5\nkey_down,down,lctrl-\n"
                                  "state,down,caption,7,a,b\nmixer,fader_invert,\nmixer,fader_rotate_dir,\n"
                                  "state,right,fire,0\nstate,right,red_off,1\nstate,mst,flash,x\n"
-                                 "state,right,pic,\nfx_scene_fade,1000,cross,0,x\ngoto,+100,x\n");
+                                 "state,right,pic,\nposteffect,down,red_25%,0\nfx_scene_fade,1000,cross,0,x\n"
+                                 "goto,+100,x\n");
     EXPECT_FLOAT_EQ(bank->pos_x, 0.0f);
     EXPECT_EQ(bank->fire, 1); // a word that takes no value does what it does alone
     EXPECT_EQ(bank->red, 0);
@@ -571,8 +584,9 @@ TEST_F(ScriptNotices, AnExtraFieldOrEmptyValueLeavesTheValueRead) {
     EXPECT_EQ(MIXER.fader[0].rotate_dir, 1);
     EXPECT_EQ(SCENECUT_STATE, 1); // the cut is started
     EXPECT_EQ(SCENECUT_DURATION, 1000);
-    EXPECT_GE(SHOW_TIME_OFFSET, 100); // the jump is made
-    EXPECT_EQ(count_of(log, "script > "), 13) << log;
+    EXPECT_GE(SHOW_TIME_OFFSET, 100);         // the jump is made
+    EXPECT_EQ(PFX_CHANNEL[0]->red_level, 63); // a preset sets its level whatever its value
+    EXPECT_EQ(count_of(log, "script > "), 14) << log;
 }
 
 TEST_F(ScriptNotices, AValueMacroOverAnUnknownNameSaysItOnce) {

@@ -368,9 +368,10 @@ TEST_F(GifTest, AnImageWhoseDataEndsOrGoesWrongIsMarkedDamaged) {
     }
 }
 
-// The show's loader refuses a GIF that gives no picture, as a picture that does not read is refused:
-// what is wrong, then FILEREAD ERROR. A later image that does not decode whole, or has no colour table,
-// is told and the GIF loads: its frames play as they decoded, and end before an image without colours.
+// The show's loader refuses a GIF that gives no picture (an empty screen, no image, a first image that
+// does not decode or has no colours), as a picture that does not read is refused: what is wrong, then
+// FILEREAD ERROR. A later image that does not decode whole, or has no colour table, is told and the GIF
+// loads: its frames play as they decoded, and end before an image without colours.
 TEST(GifByName, TheShowsLoaderRefusesAGifThatGivesNoPicture) {
     using gif_fixture::Bytes;
     const Bytes frame = gif_fixture::lzw_encode(pattern(4, 4, 4, 1), 2);
@@ -383,9 +384,9 @@ TEST(GifByName, TheShowsLoaderRefusesAGifThatGivesNoPicture) {
         b.insert(b.end(), blocks.begin(), blocks.end());
     };
     const Bytes half(frame.begin(), frame.begin() + frame.size() / 2);
-    const auto file = [&](int table_bits, std::vector<std::pair<Bytes, bool>> images,
-                          const char* tail = ";") {
-        Bytes b = gif_header(4, 4, table_bits);
+    const auto file = [&](int table_bits, std::vector<std::pair<Bytes, bool>> images, const char* tail = ";",
+                          int screen_width = 4, int screen_height = 4) {
+        Bytes b = gif_header(screen_width, screen_height, table_bits);
         for (const auto& [data, local] : images) image(b, data, local);
         b.insert(b.end(), tail, tail + std::strlen(tail));
         return std::string(b.begin(), b.end());
@@ -401,6 +402,10 @@ TEST(GifByName, TheShowsLoaderRefusesAGifThatGivesNoPicture) {
     } cases[] = {
         {"two whole frames", file(2, {{frame, false}, {frame, false}}), nullptr, true, 2},
         {"a junk body", file(2, {}, "this is no picture at all"), "no image", false, 0},
+        {"a screen of no width", file(2, {{frame, false}}, ";", 0, 4), "its screen is empty (0 x 4)", false,
+         0},
+        {"a screen of no height", file(2, {{frame, false}}, ";", 4, 0), "its screen is empty (4 x 0)", false,
+         0},
         {"no image", file(2, {}), "no image", false, 0},
         {"a first image that is cut", file(2, {{half, false}, {frame, false}}),
          "its first image does not decode", false, 0},
