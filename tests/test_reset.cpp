@@ -13,6 +13,7 @@
 #include "base/show_time.h"
 #include "base/snap_requests.h"
 #include "base/startup_state.h"
+#include "control/script_notices.h"
 #include "engine/engine_init.h"
 #include "mixer/mixer_state.h"
 #include "platform/input_context.h"
@@ -26,6 +27,8 @@ class ResetAfterEachTest : public ::testing::EmptyTestEventListener {
         tv::pack_clear();
         tv::config_clear();
         tv::engine_settings_clear();
+        // The script notices told once a process: each test's scripts are told as in a fresh one.
+        tv::script_notices_clear();
         tv::SNAP_REQUEST = tv::STATE_SNAP_REQUEST = 0;
         tv::GUI_SNAP_REQUEST = tv::GUI_STATE_SNAP_REQUEST = 0;
         tv::QUIT_STATE = 0;

@@ -97,10 +97,35 @@ int32_t finish_read(const char* name, int32_t len, uint8_t** out) {
     return len;
 }
 
-// The name's first free numbered variant while it exists: stem.ext becomes stem001.ext, stem002.ext,
-// ...; a name without an extension gets the number at its end. Refused when none is free.
-DatName free_name(const DatName& name) {
-    if (!file_exists(name)) return name;
+// What a name holds for a new file: nothing (free), a file (taken: a pack entry or a regular file), or
+// something that stops the new file (refused).
+enum class NameHeld { FREE, TAKEN, REFUSED };
+
+// A name is taken when it exists, as file_exists finds it.
+NameHeld name_exists(const DatName& name) {
+    return file_exists(name) ? NameHeld::TAKEN : NameHeld::FREE;
+}
+
+// A name is taken by a regular file at it, not followed through a link, or else by a pack entry. A
+// link, a FIFO, a device or a folder at it is refused with a log line; a name that cannot be looked at
+// at all stops the new file too.
+NameHeld name_kept(const DatName& name) {
+    bool refused = false;
+    const int fd = os_open_kept(file_dat_path(name).c_str(), O_RDONLY, OS_OPEN_NO_LINK, &refused);
+    if (fd >= 0) {
+        ::close(fd);
+        return NameHeld::TAKEN;
+    }
+    if (refused || errno != ENOENT) return NameHeld::REFUSED;
+    return file_spot(name).offset ? NameHeld::TAKEN : NameHeld::FREE;
+}
+
+// The name's first free numbered variant while it is taken: stem.ext becomes stem001.ext, stem002.ext,
+// ...; a name without an extension gets the number at its end. Refused when none is free, or when a
+// name tried is refused.
+DatName free_name(const DatName& name, NameHeld (*held)(const DatName&)) {
+    NameHeld state = held(name);
+    if (state != NameHeld::TAKEN) return state == NameHeld::FREE ? name : DatName();
     const std::string& chosen = name.str();
     size_t dot = chosen.find_last_of('.');
     size_t sep = chosen.find_last_of("/\\");
@@ -112,18 +137,10 @@ DatName free_name(const DatName& name) {
         std::snprintf(number, sizeof number, "%03d", n);
         // A number between a name's stem and its ending keeps it inside: the gate never refuses it.
         DatName numbered = file_dat_name(FileOrigin{"file_create"}, stem + number + ext);
-        if (!file_exists(numbered)) return numbered;
+        state = held(numbered);
+        if (state != NameHeld::TAKEN) return state == NameHeld::FREE ? numbered : DatName();
     }
     return DatName();
-}
-
-// False, with a log line, when something other than a regular file lies at the loose name: a link, a
-// FIFO, a device, a folder.
-bool loose_kept(const std::string& path) {
-    bool refused = false;
-    const int fd = os_open_kept(path.c_str(), O_RDONLY, OS_OPEN_NO_LINK, &refused);
-    if (fd >= 0) ::close(fd);
-    return !refused;
 }
 
 // Removes a file under dat/ that may be read-only.
@@ -173,20 +190,21 @@ int file_exists(const DatName& name) {
 
 int file_create(const DatName& name, uint8_t overwrite) {
     if (!name.ok()) return -1;
-    // A link or a FIFO put at the name would take what is written elsewhere: it is refused and told,
-    // neither numbered past nor removed. The open itself follows no link and waits on nothing either,
-    // for one put there in the meantime.
-    if (!loose_kept(file_dat_path(name))) return -1;
-    const DatName chosen = overwrite ? name : free_name(name);
+    // A link or a FIFO put at the name, or at a numbered name tried, would take what is written
+    // elsewhere: it is refused and told, neither numbered past nor removed.
+    const DatName chosen =
+        overwrite ? (name_kept(name) == NameHeld::REFUSED ? DatName() : name) : free_name(name, name_kept);
     if (!chosen.ok()) return -1;
     if (overwrite) remove_loose(file_dat_path(chosen));
+    // The file is made new, following no link and waiting on nothing: whatever is put at the name
+    // after it was found free (a link, a FIFO, another's file or a hard link to one) is not opened.
     bool refused = false;
-    return os_open_kept(file_dat_path(chosen).c_str(), O_RDWR | O_CREAT, OS_OPEN_NO_LINK, &refused);
+    return os_open_kept(file_dat_path(chosen).c_str(), O_RDWR | O_CREAT | O_EXCL, OS_OPEN_NO_LINK, &refused);
 }
 
 std::string file_save(const DatName& name, uint8_t overwrite, const std::string& bytes, int mode) {
     if (!name.ok()) return std::string();
-    const DatName chosen = overwrite ? name : free_name(name);
+    const DatName chosen = overwrite ? name : free_name(name, name_exists);
     if (!chosen.ok() || !file_write_atomic(file_dat_path(chosen), bytes, mode)) return std::string();
     return chosen.str();
 }

@@ -33,7 +33,8 @@ int32_t file_read_all(const DatName& name, uint8_t** out);
 int file_open(const DatName& name);
 int file_exists(const DatName& name);
 // Read/write handle under dat/ on a regular file, or -1; without overwrite an existing name gets a free
-// number. A link, a FIFO, a device or a folder at the name is refused with a log line.
+// number. A link, a FIFO, a device or a folder at the name, or at a numbered name tried, is refused
+// with a log line; the file is made new, so nothing put at the name meanwhile is opened.
 int file_create(const DatName& name, uint8_t overwrite);
 // The bytes as a whole file under dat/, written through a temporary name and a rename (a failure
 // leaves the old file, or none); without overwrite an existing name gets a free number as with

@@ -108,6 +108,8 @@ void pfx_release() {
     combo_clear_all();
     pfx_release_buffers();
     pfx_notices_clear();
+    // The generator switch the initialisation set from the configuration goes with it.
+    PFX_GENS_ALL = 0;
 }
 
 void pfx_release_buffers() {

@@ -30,7 +30,7 @@ void pfx_init();
 // The defaults into the working copy; for a channel 0..3 also its runtime record is cleared and its
 // offset map, feedback frame and merge frame are emptied.
 void pfx_reset(int32_t channel);
-// Releases the triangulation and frees the posteffects' buffers.
+// Releases the triangulation and frees the posteffects' buffers; the generator switch goes off.
 void pfx_release();
 // Frees every buffer, map and table the initialisation allocated.
 void pfx_release_buffers();

@@ -134,26 +134,36 @@ TEST_F(SoundRecordTest, AFileThatCannotBeCreatedStopsTheRecording) {
 }
 
 // Something other than a file put at the raw file's name (a FIFO, a link to a file elsewhere, to no
-// file yet or to a device) would take the recorded sound elsewhere: the callback refuses it at once
-// with a line naming it, writes nothing behind it and stops the recording, as for a file that cannot
-// be created.
+// file yet or to a device, a folder), or at the numbered name an earlier recording's file leads to,
+// would take the recorded sound elsewhere: the callback refuses it at once with one line naming it,
+// writes nothing behind it and stops the recording, as for a file that cannot be created.
 TEST_F(SoundRecordTest, AFifoOrALinkAtTheNameIsRefusedAndNothingIsWrittenThrough) {
     test::TempFolder folder;
     const std::string outside = folder.path() + "/elsewhere/victim.raw";
+    const auto fifo = [](const std::string& at) { return ::mkfifo(at.c_str(), 0600) == 0; };
+    const auto link_out = [&](const std::string& at) {
+        test::write_file(outside, "keep");
+        return ::symlink(outside.c_str(), at.c_str()) == 0;
+    };
+    const auto link_none = [&](const std::string& at) { return ::symlink(outside.c_str(), at.c_str()) == 0; };
+    const auto link_null = [](const std::string& at) { return ::symlink("/dev/null", at.c_str()) == 0; };
+    const auto folder_at = [](const std::string& at) { return ::mkdir(at.c_str(), 0700) == 0; };
     const struct {
         const char* what;
-        std::function<bool()> make;
+        std::function<bool(const std::string&)> make;
         const char* why;
+        bool numbered; // put at take001.raw, take.raw being an earlier recording's file
     } cases[] = {
-        {"a FIFO", [] { return ::mkfifo("dat/take.raw", 0600) == 0; }, "not a regular file"},
-        {"a link to a file elsewhere",
-         [&] {
-             test::write_file(outside, "keep");
-             return ::symlink(outside.c_str(), "dat/take.raw") == 0;
-         },
-         "a link"},
-        {"a link to no file yet", [&] { return ::symlink(outside.c_str(), "dat/take.raw") == 0; }, "a link"},
-        {"a link to /dev/null", [] { return ::symlink("/dev/null", "dat/take.raw") == 0; }, "a link"},
+        {"a FIFO", fifo, "not a regular file", false},
+        {"a link to a file elsewhere", link_out, "a link", false},
+        {"a link to no file yet", link_none, "a link", false},
+        {"a link to /dev/null", link_null, "a link", false},
+        {"a folder", folder_at, "a folder", false},
+        {"a FIFO at the numbered name", fifo, "not a regular file", true},
+        {"a link to a file elsewhere at the numbered name", link_out, "a link", true},
+        {"a link to no file yet at the numbered name", link_none, "a link", true},
+        {"a link to /dev/null at the numbered name", link_null, "a link", true},
+        {"a folder at the numbered name", folder_at, "a folder", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -161,7 +171,10 @@ TEST_F(SoundRecordTest, AFifoOrALinkAtTheNameIsRefusedAndNothingIsWrittenThrough
         std::filesystem::remove_all("elsewhere");
         std::filesystem::create_directories("dat");
         std::filesystem::create_directories("elsewhere");
-        ASSERT_TRUE(c.make());
+        if (c.numbered) test::write_file("dat/take.raw", "old");
+        const std::string at = c.numbered ? "dat/take001.raw" : "dat/take.raw";
+        const std::string next = c.numbered ? "dat/take002.raw" : "dat/take001.raw";
+        ASSERT_TRUE(c.make(at));
         const bool had_victim = std::filesystem::exists(outside);
         const struct stat before = [&] {
             struct stat st {};
@@ -174,17 +187,21 @@ TEST_F(SoundRecordTest, AFifoOrALinkAtTheNameIsRefusedAndNothingIsWrittenThrough
         std::vector<int16_t> samples(256, 1000);
         int result = 1;
         testing::internal::CaptureStderr();
-        EXPECT_TRUE(test::returns_unreleased("dat/take.raw", [&] {
+        EXPECT_TRUE(test::returns_unreleased(at, [&] {
             result = sound_record_callback(1, samples.data(), 512, nullptr);
         })) << "the callback blocked";
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(result, 0);
-        EXPECT_TRUE(test::contains(err, std::string("FILEREAD REFUSED: dat/take.raw is ") + c.why)) << err;
+        const std::string refusal = "FILEREAD REFUSED: " + at + " is " + c.why + "\n";
+        EXPECT_TRUE(test::contains(err, refusal)) << err;
+        EXPECT_EQ(err.find("FILEREAD"), err.rfind("FILEREAD")) << "told once only:\n" << err;
         EXPECT_TRUE(test::contains(err, "sound record: can't create dat\\take.raw file")) << err;
         EXPECT_EQ(SOUND_RECORD_FILE_ON, 0);
         EXPECT_EQ(SOUND_RECORD_HANDLE, -1);
-        // No file was numbered past it, and nothing behind the link was made, written or changed.
-        EXPECT_FALSE(std::filesystem::exists("dat/take001.raw"));
+        // No file was numbered past it, the earlier file is as it was, and nothing behind the link was
+        // made, written or changed.
+        EXPECT_FALSE(std::filesystem::exists(next));
+        if (c.numbered) EXPECT_EQ(test::read_file("dat/take.raw"), "old");
         EXPECT_EQ(std::filesystem::exists(outside), had_victim);
         if (had_victim) {
             struct stat after {};

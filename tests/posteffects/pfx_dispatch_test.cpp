@@ -169,6 +169,7 @@ TEST_F(PfxDispatch, InitSetsRuntimesCountsAndTheGeneratorSwitch) {
     EXPECT_EQ(PFX_GENS_ALL, 1);
 
     pfx_dispatch(PFXCMD_RELEASE, &call);
+    EXPECT_EQ(PFX_GENS_ALL, 0);
     for (const Buffer& b : all_buffers()) EXPECT_EQ(*b.slot, nullptr) << b.name << b.channel;
 }
 
